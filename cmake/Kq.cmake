@@ -1,0 +1,54 @@
+# Helpers that keep each folder's CMakeLists short: a folder is one library whose sources are
+# the .cpp/.h files it holds, and each test folder is one GoogleTest executable.
+
+set(KQ_PCH_HEADERS <QString> <QStringList> <QVariant> <QList> <QHash> <QMap> <QDateTime>
+    <QDebug> <memory> <vector> <functional>)
+
+function(kq_collect out)
+    set(files)
+    foreach(dir IN LISTS ARGN)
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS
+            ${dir}/*.cpp ${dir}/*.h ${dir}/*.c)
+        list(APPEND files ${found})
+    endforeach()
+    set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# kq_library(name DIRS dir... LIBS lib...)
+function(kq_library name)
+    cmake_parse_arguments(KQ "" "" "DIRS;LIBS" ${ARGN})
+    if(NOT KQ_DIRS)
+        set(KQ_DIRS ${CMAKE_CURRENT_SOURCE_DIR})
+    endif()
+    kq_collect(sources ${KQ_DIRS})
+    set(cpp ${sources})
+    list(FILTER cpp INCLUDE REGEX "\\.(cpp|c)$")
+    if(cpp)
+        add_library(${name} STATIC ${sources})
+        target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+        target_link_libraries(${name} PUBLIC ${KQ_LIBS})
+        target_precompile_headers(${name} PRIVATE ${KQ_PCH_HEADERS})
+    else()
+        # A folder that holds no code yet still stands in the dependency graph.
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+        target_link_libraries(${name} INTERFACE ${KQ_LIBS})
+    endif()
+endfunction()
+
+# kq_test(name LIBS lib...): every .cpp of the current folder is one test executable.
+function(kq_test name)
+    cmake_parse_arguments(KQ "" "" "LIBS" ${ARGN})
+    kq_collect(sources ${CMAKE_CURRENT_SOURCE_DIR})
+    set(cpp ${sources})
+    list(FILTER cpp INCLUDE REGEX "\\.cpp$")
+    if(NOT cpp)
+        return()
+    endif()
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE testsupport ${KQ_LIBS})
+    target_precompile_headers(${name} PRIVATE ${KQ_PCH_HEADERS} <gtest/gtest.h>)
+    gtest_discover_tests(${name}
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The workstation as the program sees it: names, folders, other programs.
+namespace shell {
+
+// COMPUTERNAME when set, else the host name. Letter case as found.
+QString computerName();
+// USERNAME when set, else the login name. Letter case as found.
+QString userName();
+// TEMP, then TMP, else a private per-user folder created with mode 0700.
+QString tempFolder();
+
+// The folder of the executable, unless another was set (tests, a relocated installation).
+QString programFolder();
+void setProgramFolder(const QString &folder);
+// A per-user folder for what the program would write beside itself when that is not writable.
+QString userDataFolder();
+// programFolder() when it can be written to, else userDataFolder().
+QString writableProgramFolder();
+
+} // namespace shell

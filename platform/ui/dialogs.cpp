@@ -1,0 +1,32 @@
+#include "platform/ui/dialogs.h"
+
+#include "platform/ui/qtdialogs.h"
+
+namespace ui {
+
+namespace {
+Dialogs *installed = nullptr;
+}
+
+Dialogs &dialogs()
+{
+    static QtDialogs qtDialogs;
+    return installed ? *installed : qtDialogs;
+}
+
+void installDialogs(Dialogs *replacement)
+{
+    installed = replacement;
+}
+
+int msgBox(const QString &text, int style, const QString &title)
+{
+    return dialogs().messageBox(text, style, title);
+}
+
+void terminate(int exitCode)
+{
+    dialogs().terminate(exitCode);
+}
+
+} // namespace ui

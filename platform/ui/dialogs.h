@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+
+// Every modal question and the end of the program go through one Dialogs object, so that the
+// program shows Qt dialogs and tests answer from a script.
+namespace ui {
+
+// Windows message-box style codes: a button set plus an icon.
+enum Buttons {
+    OkOnly = 0,
+    OkCancel = 1,
+    AbortRetryIgnore = 2,
+    YesNoCancel = 3,
+    YesNo = 4,
+    RetryCancel = 5,
+};
+
+enum Icon {
+    Critical = 16,
+    Question = 32,
+    Exclamation = 48,
+    Information = 64,
+};
+
+// Windows message-box answer codes.
+enum Answer {
+    AnswerOk = 1,
+    AnswerCancel = 2,
+    AnswerAbort = 3,
+    AnswerRetry = 4,
+    AnswerIgnore = 5,
+    AnswerYes = 6,
+    AnswerNo = 7,
+};
+
+// Thrown by a Dialogs implementation whose terminate() cannot end the process (tests), so the
+// code that asked for the end unwinds instead of going on. Error idioms must let it pass.
+struct ProgramEnded
+{
+    int exitCode = 0;
+};
+
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+
+    // style = button set + icon (+ the default-button and modality bits, which are ignored).
+    virtual int messageBox(const QString &text, int style, const QString &title) = 0;
+    // Returns the typed text; an empty text when cancelled (as the Windows input box does),
+    // with *accepted telling the two apart when the caller cares.
+    virtual QString inputBox(const QString &prompt, const QString &title,
+                             const QString &defaultText, bool *accepted = nullptr) = 0;
+    // Both return an empty text when cancelled.
+    virtual QString openFileName(const QString &title, const QString &filter,
+                                 const QString &folder) = 0;
+    virtual QString saveFileName(const QString &title, const QString &filter,
+                                 const QString &folder) = 0;
+    // Ends the program at once. Never returns.
+    [[noreturn]] virtual void terminate(int exitCode) = 0;
+};
+
+// The Dialogs in use; the Qt one unless another was installed.
+Dialogs &dialogs();
+// Installs another Dialogs (not owned); nullptr restores the Qt one.
+void installDialogs(Dialogs *replacement);
+
+// Shorthands for the installed Dialogs.
+int msgBox(const QString &text, int style = OkOnly, const QString &title = QString());
+[[noreturn]] void terminate(int exitCode = 0);
+
+} // namespace ui
