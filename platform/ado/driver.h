@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/ado/types.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+// What an engine (SQLite, ODBC) gives the connection and recordset classes. Not for the program.
+namespace ado {
+
+struct ColumnInfo
+{
+    QString name;           // as the query names it
+    int type = adVarWChar;  // ADO DataType
+    qint32 definedSize = 0;
+    int precision = 0;
+    int scale = 0;
+    QString baseTable;      // empty for computed columns
+    QString baseColumn;
+    bool nullable = true;
+    bool autoIncrement = false;
+    bool key = false;       // part of the base table's primary key
+};
+
+struct ResultSet
+{
+    bool hasColumns = false;
+    QList<ColumnInfo> columns;
+    QVector<QVector<QVariant>> rows;
+    qint64 recordsAffected = -1;
+};
+
+struct ConnectionSpec;
+
+class Driver
+{
+public:
+    virtual ~Driver() = default;
+
+    virtual QString engineName() const = 0;   // "sqlite", "odbc"
+    // Throws ado::Exception; the diagnostics go to *errors.
+    virtual void open(const ConnectionSpec &spec, int timeoutSeconds, QList<Error> *errors) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+
+    // Runs a batch as the server would (statements in order) and returns each result. Throws
+    // ado::Exception on the first failure, with every diagnostic in *errors (also warnings of
+    // a run that succeeded).
+    virtual QList<ResultSet> execute(const QString &sql, int timeoutSeconds,
+                                     QList<Error> *errors) = 0;
+    // Runs one statement with positional '?' parameters (recordset write-back). Returns the
+    // number of rows it changed.
+    virtual qint64 executeWithParameters(const QString &sql, const QVariantList &parameters,
+                                         QList<Error> *errors) = 0;
+    // The identity value the last INSERT of this connection generated.
+    virtual QVariant lastIdentity() = 0;
+
+    virtual void beginTransaction(QList<Error> *errors) = 0;
+    virtual void commit(QList<Error> *errors) = 0;
+    virtual void rollback(QList<Error> *errors) = 0;
+
+    virtual QString defaultDatabase() const = 0;
+    virtual void setDefaultDatabase(const QString &database, QList<Error> *errors) = 0;
+
+    // Schema lists, for openSchema and for write-back (key columns of a base table).
+    virtual QStringList tables(QList<Error> *errors) = 0;
+    virtual QList<ColumnInfo> tableColumns(const QString &table, QList<Error> *errors) = 0;
+
+    // How the engine quotes a name in the statements the layer builds.
+    virtual QString quoteName(const QString &name) const = 0;
+};
+
+} // namespace ado
