@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 namespace ado {
@@ -13,6 +14,7 @@ namespace ado {
 class Recordset;
 class Driver;
 struct ConnectionData;
+struct ConnectionSpec;
 
 // The connection's error list: describes the last operation only (cleared when one starts).
 class Errors
@@ -77,6 +79,12 @@ public:
 
     // The engine behind an open connection (recordsets use it); null while closed.
     Driver *driver() const;
+
+    // The engine for a parsed connection text: SQLite for server "sqlite", ODBC otherwise.
+    using DriverFactory = std::function<std::unique_ptr<Driver>(const ConnectionSpec &)>;
+    static std::unique_ptr<Driver> createDefaultDriver(const ConnectionSpec &spec);
+    // Tests wrap the engines (a connection that breaks on demand); nullptr restores the default.
+    static void setDriverFactory(DriverFactory factory);
 
 private:
     friend class Recordset;
