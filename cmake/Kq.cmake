@@ -7,7 +7,7 @@ set(KQ_PCH_HEADERS <QString> <QStringList> <QVariant> <QList> <QHash> <QMap> <QD
 function(kq_collect out)
     set(files)
     foreach(dir IN LISTS ARGN)
-        file(GLOB_RECURSE found CONFIGURE_DEPENDS
+        file(GLOB found CONFIGURE_DEPENDS
             ${dir}/*.cpp ${dir}/*.h ${dir}/*.c)
         list(APPEND files ${found})
     endforeach()
