@@ -2,10 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +23,19 @@ QString &programFolderOverride()
 QString env(const char *name)
 {
     return qEnvironmentVariable(name).trimmed();
+}
+
+// Creates `folder` with mode 0700 when missing. True when it is a real folder (not a link) of
+// ours that nobody else can enter.
+bool isPrivateFolder(const QString &folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    ::mkdir(path.constData(), 0700);
+    struct stat info;
+    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode)
+        || info.st_uid != ::getuid())
+        return false;
+    return (info.st_mode & 077) == 0 || ::chmod(path.constData(), 0700) == 0;
 }
 
 QString loginName()
@@ -55,10 +68,13 @@ QString tempFolder()
         if (!folder.isEmpty())
             return folder;
     }
-    const QString folder = QDir::tempPath() + QStringLiteral("/kq-") + loginName();
-    QDir().mkpath(folder);
-    ::chmod(QFile::encodeName(folder).constData(), 0700);
-    return folder;
+    const QString shared = QDir::tempPath() + QStringLiteral("/kq-") + loginName();
+    if (isPrivateFolder(shared))
+        return shared;
+    // Someone else holds that name in the shared folder: keep to the user's own files.
+    const QString own = userDataFolder() + QStringLiteral("/tmp");
+    isPrivateFolder(own);
+    return own;
 }
 
 QString programFolder()

@@ -10,7 +10,8 @@ namespace shell {
 QString computerName();
 // USERNAME when set, else the login name. Letter case as found.
 QString userName();
-// TEMP, then TMP, else a private per-user folder created with mode 0700.
+// TEMP, then TMP, else a private per-user folder created with mode 0700 in the system's
+// temporary folder (or in userDataFolder() when someone else holds that name there).
 QString tempFolder();
 
 // The folder of the executable, unless another was set (tests, a relocated installation).

@@ -5,24 +5,46 @@
 
 namespace text {
 
-QString findFileNoCase(const QString &folder, const QString &name)
+namespace {
+
+// The spelling of `name` found in `dir`, or an empty text.
+QString entryNoCase(const QDir &dir, const QString &name)
 {
-    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
     if (QFileInfo::exists(dir.filePath(name)))
-        return dir.filePath(name);
+        return name;
     const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System
                                               | QDir::NoDotAndDotDot);
     for (const QString &entry : entries) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
+            return entry;
     }
-    return dir.filePath(name);
+    return {};
+}
+
+} // namespace
+
+QString findFileNoCase(const QString &folder, const QString &name)
+{
+    const QDir base(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const QStringList parts = name.split(u'/', Qt::SkipEmptyParts);
+    QDir dir = base;
+    QStringList found;
+    for (const QString &part : parts) {
+        const QString entry = entryNoCase(dir, part);
+        if (entry.isEmpty())
+            return base.filePath(name);
+        found << entry;
+        dir.setPath(dir.filePath(entry));
+    }
+    return base.filePath(found.join(u'/'));
 }
 
 QString resolvePathNoCase(const QString &path)
 {
-    const QFileInfo info(QString(path).replace(u'\\', u'/'));
-    return findFileNoCase(info.path(), info.fileName());
+    const QString slashed = QString(path).replace(u'\\', u'/');
+    if (slashed.startsWith(u'/'))
+        return findFileNoCase(QStringLiteral("/"), slashed.mid(1));
+    return findFileNoCase(QString(), slashed);
 }
 
 } // namespace text

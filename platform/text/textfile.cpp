@@ -7,58 +7,89 @@
 
 namespace text {
 
+namespace {
+const char *const Codec = "windows-1252";
+}
+
 QByteArray toWindows1252(const QString &text)
 {
-    QStringEncoder encoder("windows-1252");
-    return encoder.encode(text);
+    QStringEncoder encoder(Codec);
+    const QByteArray bytes = encoder.encode(text);
+    if (!encoder.hasError())
+        return bytes;
+    // ICU marks what it cannot encode with 0x1A, the end-of-file mark of Windows text files.
+    QByteArray replaced;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QStringEncoder single(Codec);
+        const QByteArray encoded = single.encode(QStringView(text).mid(i, length));
+        replaced += single.hasError() ? QByteArray("?") : encoded;
+        i += length - 1;
+    }
+    return replaced;
 }
 
 QString fromWindows1252(const QByteArray &bytes)
 {
-    QStringDecoder decoder("windows-1252");
+    QStringDecoder decoder(Codec);
     return decoder.decode(bytes);
+}
+
+QString readText(const QString &path, bool *ok)
+{
+    QFile file(path);
+    const bool opened = file.open(QIODevice::ReadOnly);
+    if (ok)
+        *ok = opened;
+    return opened ? fromWindows1252(file.readAll()) : QString();
 }
 
 QStringList readLines(const QString &path, bool *ok)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (ok)
-            *ok = false;
-        return {};
-    }
+    bool read = false;
+    QString content = readText(path, &read);
     if (ok)
-        *ok = true;
-    QString content = fromWindows1252(file.readAll());
+        *ok = read;
+    if (content.isEmpty())
+        return {};
     content.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     content.replace(u'\r', u'\n');
     if (content.endsWith(u'\n'))
         content.chop(1);
-    if (content.isEmpty())
-        return {};
     return content.split(u'\n');
 }
 
 bool appendLine(const QString &path, const QString &line)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return false;
+    const qint64 oldSize = file.size();
     const QByteArray bytes = toWindows1252(line) + "\r\n";
-    return file.write(bytes) == bytes.size();
+    if (file.write(bytes) == bytes.size())
+        return true;
+    file.resize(oldSize); // no half line left for the next one to run into
+    return false;
 }
 
-bool writeLines(const QString &path, const QStringList &lines)
+bool writeText(const QString &path, const QString &text)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    QByteArray bytes;
-    for (const QString &line : lines)
-        bytes += toWindows1252(line) + "\r\n";
-    if (file.write(bytes) != bytes.size())
+    const QByteArray bytes = toWindows1252(text);
+    // The explicit flush: commit() takes a short write (a full disk) for success.
+    if (file.write(bytes) != bytes.size() || !file.flush())
         return false;
     return file.commit();
+}
+
+bool writeLines(const QString &path, const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines)
+        text += line + QStringLiteral("\r\n");
+    return writeText(path, text);
 }
 
 } // namespace text

@@ -27,6 +27,7 @@ int msgBox(const QString &text, int style, const QString &title)
 void terminate(int exitCode)
 {
     dialogs().terminate(exitCode);
+    Q_UNREACHABLE(); // the [[noreturn]] of a virtual does not reach the compiler through a call
 }
 
 } // namespace ui

@@ -6,21 +6,24 @@
 // program shows Qt dialogs and tests answer from a script.
 namespace ui {
 
-// Windows message-box style codes: a button set plus an icon.
-enum Buttons {
+// Windows message-box style codes, added together: a button set, an icon and a default button.
+// One enum, so that the sums are plain arithmetic.
+enum Style {
+    // button sets
     OkOnly = 0,
     OkCancel = 1,
     AbortRetryIgnore = 2,
     YesNoCancel = 3,
     YesNo = 4,
     RetryCancel = 5,
-};
-
-enum Icon {
+    // icons
     Critical = 16,
     Question = 32,
     Exclamation = 48,
     Information = 64,
+    // default button (the first without one of these)
+    DefaultButton2 = 256,
+    DefaultButton3 = 512,
 };
 
 // Windows message-box answer codes.
@@ -46,7 +49,8 @@ class Dialogs
 public:
     virtual ~Dialogs() = default;
 
-    // style = button set + icon (+ the default-button and modality bits, which are ignored).
+    // style = button set + icon + default button (256 the second, 512 the third) (+ the
+    // modality bits, which are ignored).
     virtual int messageBox(const QString &text, int style, const QString &title) = 0;
     // Returns the typed text; an empty text when cancelled (as the Windows input box does),
     // with *accepted telling the two apart when the caller cares.

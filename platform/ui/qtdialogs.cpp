@@ -1,5 +1,7 @@
 #include "platform/ui/qtdialogs.h"
 
+#include "platform/ui/messageboxstyle.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -8,73 +10,6 @@
 #include <cstdlib>
 
 namespace ui {
-
-namespace {
-
-struct ButtonSet
-{
-    QMessageBox::StandardButtons buttons;
-    QMessageBox::StandardButton defaultButton;
-};
-
-ButtonSet buttonSet(int set)
-{
-    switch (set) {
-    case OkCancel:
-        return {QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok};
-    case AbortRetryIgnore:
-        return {QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore,
-                QMessageBox::Abort};
-    case YesNoCancel:
-        return {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes};
-    case YesNo:
-        return {QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes};
-    case RetryCancel:
-        return {QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Retry};
-    default:
-        return {QMessageBox::Ok, QMessageBox::Ok};
-    }
-}
-
-QMessageBox::Icon qtIcon(int icon)
-{
-    switch (icon) {
-    case Critical:
-        return QMessageBox::Critical;
-    case Question:
-        return QMessageBox::Question;
-    case Exclamation:
-        return QMessageBox::Warning;
-    case Information:
-        return QMessageBox::Information;
-    default:
-        return QMessageBox::NoIcon;
-    }
-}
-
-int answerCode(int qtButton)
-{
-    switch (qtButton) {
-    case QMessageBox::Ok:
-        return AnswerOk;
-    case QMessageBox::Cancel:
-        return AnswerCancel;
-    case QMessageBox::Abort:
-        return AnswerAbort;
-    case QMessageBox::Retry:
-        return AnswerRetry;
-    case QMessageBox::Ignore:
-        return AnswerIgnore;
-    case QMessageBox::Yes:
-        return AnswerYes;
-    case QMessageBox::No:
-        return AnswerNo;
-    default:
-        return AnswerCancel;
-    }
-}
-
-} // namespace
 
 QString qtFileFilter(const QString &windowsFilter)
 {
@@ -90,10 +25,10 @@ QString qtFileFilter(const QString &windowsFilter)
 
 int QtDialogs::messageBox(const QString &text, int style, const QString &title)
 {
-    const ButtonSet set = buttonSet(style & 0x0F);
-    QMessageBox box(qtIcon(style & 0x70), title.isEmpty() ? qApp->applicationName() : title,
-                    text, set.buttons);
-    box.setDefaultButton(set.defaultButton);
+    const QtMessageBoxStyle qt = qtMessageBoxStyle(style);
+    QMessageBox box(qt.icon, title.isEmpty() ? qApp->applicationName() : title, text,
+                    qt.buttons);
+    box.setDefaultButton(qt.defaultButton);
     box.exec();
     return answerCode(box.standardButton(box.clickedButton()));
 }

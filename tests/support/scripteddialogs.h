@@ -21,6 +21,7 @@ public:
         int style = 0;
         int buttons() const { return style & 0x0F; }
         int icon() const { return style & 0x70; }
+        int defaultButton() const { return style & 0x300; }
     };
 
     ScriptedDialogs();
