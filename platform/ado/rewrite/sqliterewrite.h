@@ -6,16 +6,61 @@
 namespace ado {
 
 // Adapts a text in SQL Server's dialect, as the program writes it, to SQLite: one entry per
-// statement of the batch, in order. Works on tokens, never on plain text search; literals and
-// quoted names pass unchanged but for day-first date literals, which become ISO text
-// ('YYYY-MM-DD HH:MM:SS').
+// statement SQLite must run, in order (none for an empty text). A pure function of its
+// argument, called just before the text runs; it works on tokens, never by plain text search,
+// and keeps the program's blanks wherever it changes nothing.
 //
-// Functions the result may call, which the SQLite engine registers on each connection:
-// kq_convert(typeName, value[, style]) for CONVERT(type, value[, style]) (typeName as written,
-// e.g. 'NVARCHAR', 'INT', 'VARCHAR(10)'), kq_left(text, n), kq_right(text, n), and under their
-// own names GETDATE, ISNULL, LEN, CHARINDEX, SPACE, REPLICATE, YEAR, MONTH, DAY, LTRIM, RTRIM,
-// UPPER, LOWER, SUBSTRING, REPLACE, DATEADD, DATEDIFF, ABS, ROUND, STR, FN_SOLO_FECHA.
-// "SELECT @@IDENTITY" reads last_insert_rowid().
+// Batches: statements without semicolons are cut where SQL Server starts a new one (a
+// statement keyword outside parentheses that does not continue the statement under way); ";"
+// and lines holding only GO cut too. BEGIN TRAN[SACTION], COMMIT TRAN[SACTION] and ROLLBACK
+// TRAN[SACTION] (any name after them) come out as "BEGIN", "COMMIT" and "ROLLBACK". Dropped
+// without a trace: GO, SET options (SET NOCOUNT ON, SET DATEFORMAT dmy...), and the BEGIN and
+// END of a plain block. IF and WHILE are kept whole with their body, so SQLite refuses them.
+//
+// Statements:
+//  - table hints go: WITH (NOLOCK), with(nolock), T (NOLOCK) and the like;
+//  - SELECT TOP n, TOP (n), TOP 100 PERCENT: "LIMIT n" at the end of that SELECT, after its
+//    ORDER BY, inside its own parentheses; a TOP on a UNION member makes the member a
+//    subquery ("SELECT * FROM (... LIMIT n)"). Other PERCENT values, WITH TIES and the TOP
+//    of an UPDATE or DELETE stay as written, so SQLite refuses them;
+//  - DELETE T WHERE ... gets its FROM; TRUNCATE TABLE T is DELETE FROM T;
+//  - "dbo." and the database before it are dropped from names ([GESTION].DBO.T, dbo.T,
+//    DBO.FN_SOLO_FECHA); GESTION..T loses its database too;
+//  - [names] stay (SQLite reads them), but one holding SQL Server's "]]" escape is written
+//    "name"; N'texto' is 'texto'; a literal holding a day-first date ('31/12/2024',
+//    '17/12/24 10:30', '01/12/2024 23:59:59', an optional AM/PM, two-digit years 00-49 in
+//    2000-2049) is the ISO text 'YYYY-MM-DD HH:MM:SS', with 00:00:00 for a date alone, as the
+//    database stores dates. Any literal that reads so is taken for a date;
+//  - "+" is read left to right, as SQL Server evaluates a chain: "||" where a side is known
+//    to be text (a text literal, a CONVERT to a character type, LEFT/RIGHT/SUBSTRING/LTRIM/
+//    RTRIM/UPPER/LOWER/REPLACE/SPACE/REPLICATE/STR, or a join already known to be text); "+"
+//    where a side is known to be a number (a number literal, a product, LEN, COUNT...);
+//    otherwise, between columns of unknown type, kq_add(a, b);
+//  - CREATE TABLE: an IDENTITY column is INTEGER PRIMARY KEY AUTOINCREMENT; CLUSTERED,
+//    "(max)", index options and ON [PRIMARY] go. ALTER TABLE ... ADD keeps its text otherwise.
+//
+// Calls the engine registers on each connection, under these names:
+//  - kq_convert('TYPE', value[, style]) for CONVERT(type, value[, style]); TYPE is the type as
+//    written, upper-cased, without blanks or brackets: 'NVARCHAR', 'INT', 'VARCHAR(10)';
+//  - kq_left(text, n), kq_right(text, n) and kq_isnull(value, replacement) for LEFT, RIGHT and
+//    ISNULL, which SQLite cannot parse as function names;
+//  - kq_add(a, b) for a "+" between two sides of unknown type: NULL when either is NULL, the
+//    two joined when both values are texts, their sum otherwise (texts read as numbers), as
+//    SQL Server decides by the column types;
+//  - under their own names: GETDATE, LEN, CHARINDEX, SPACE, REPLICATE, YEAR, MONTH, DAY,
+//    LTRIM, RTRIM, UPPER, LOWER, SUBSTRING, REPLACE, ABS, ROUND, STR, FN_SOLO_FECHA, and
+//    DATEADD, DATEDIFF, DATEPART, DATENAME, whose date part comes as text: DATEADD('dd', 1, x).
+// @@IDENTITY and SCOPE_IDENTITY() read last_insert_rowid(); a SELECT of nothing else loses its
+// FROM, so "SELECT @@IDENTITY AS ID FROM AUX_MV_CPTE" gives one row whatever the table holds.
+//
+// Procedure calls, which SQLite cannot prepare and the engine emulates, come as one statement
+// in this form: "EXEC", one blank, the procedure name without owner, database or brackets,
+// then, when there are arguments, one blank and the arguments separated by ", ". A named
+// argument is "@Name=value" (no blanks around "="), a value is written as it came (N'x' as
+// 'x'). EXEC, EXECUTE and a bare procedure name opening the batch are all read as calls. The
+// configuration procedure's input is always named:
+//   EXEC sp1_getCfg 'X'  /  EXEC sp1_getCfg @Campo = N'X'  /  sp1_getCfg 'X'
+// all give   EXEC sp1_getCfg @Campo='X'
 QStringList rewriteForSqlite(const QString &sqlServerText);
 
 } // namespace ado

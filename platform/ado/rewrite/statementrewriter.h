@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/ado/rewrite/statementtext.h"
+
+#include <QStringList>
+
+namespace ado::rewrite {
+
+// One statement of a batch to SQLite: transaction words to BEGIN/COMMIT/ROLLBACK, session
+// options and block words dropped, procedure calls normalised, and every other statement
+// through the token rewrites.
+class StatementRewriter
+{
+public:
+    // Appends what SQLite runs for the statement: one text, or none at all.
+    static void rewrite(StatementText &s, bool firstOfBatch, QStringList &out);
+};
+
+} // namespace ado::rewrite

@@ -1,0 +1,99 @@
+#include "platform/ado/rewrite/toplimit.h"
+
+namespace ado::rewrite {
+
+namespace {
+
+bool isSetOperator(const StatementText &s, int k)
+{
+    return s.isKeyword(k, Keyword::Union) || s.isKeyword(k, Keyword::Except)
+        || s.isKeyword(k, Keyword::Intersect);
+}
+
+// The SELECT that owns the TOP at k, or -1 when TOP does not follow SELECT [DISTINCT|ALL].
+int ownerSelect(const StatementText &s, int k)
+{
+    int p = k - 1;
+    if (s.isKeyword(p, Keyword::Distinct) || s.isKeyword(p, Keyword::All))
+        --p;
+    return s.isKeyword(p, Keyword::Select) ? p : -1;
+}
+
+bool followsSetOperator(const StatementText &s, int select)
+{
+    int p = select - 1;
+    if (s.isKeyword(p, Keyword::All))
+        --p;
+    return isSetOperator(s, p);
+}
+
+// Last position of the SELECT at 'select': before the parenthesis that closes its level,
+// before a set operator, and, for a member of a compound, before the compound's ORDER BY.
+int endOfSelect(const StatementText &s, int select, bool &compound)
+{
+    compound = followsSetOperator(s, select);
+    int j = select + 1;
+    while (j < s.size()) {
+        const TokenKind kind = s.kindAt(j);
+        if (kind == TokenKind::Open) {
+            const int m = s.match(j);
+            j = m > j ? m + 1 : j + 1;
+            continue;
+        }
+        if (kind == TokenKind::Close)
+            break;
+        if (isSetOperator(s, j)) {
+            compound = true;
+            break;
+        }
+        if (compound && s.isKeyword(j, Keyword::Order))
+            break;
+        ++j;
+    }
+    return j - 1;
+}
+
+} // namespace
+
+void TopLimit::apply(StatementText &s)
+{
+    for (int k = 1; k < s.size(); ++k) {
+        if (!s.isKeyword(k, Keyword::Top))
+            continue;
+        const int select = ownerSelect(s, k);
+        if (select < 0)
+            continue;
+        QString count;
+        int last = k + 1;
+        if (s.kindAt(k + 1) == TokenKind::Number) {
+            count = s.textAt(k + 1).toString();
+        } else if (s.kindAt(k + 1) == TokenKind::Open && s.match(k + 1) > k + 2) {
+            last = s.match(k + 1);
+            count = s.sourceBetween(k + 2, last - 1).toString();
+        } else {
+            continue;
+        }
+        bool noLimit = false;
+        if (s.isKeyword(last + 1, Keyword::Percent)) {
+            if (count.trimmed() != u"100")
+                continue;
+            noLimit = true;
+            ++last;
+        }
+        if (s.isKeyword(last + 1, Keyword::With) && s.isKeyword(last + 2, Keyword::Ties))
+            continue;
+        s.drop(k, last);
+        if (noLimit)
+            continue;
+        bool compound = false;
+        const int end = endOfSelect(s, select, compound);
+        if (compound) {
+            s.prepend(select, QStringLiteral("SELECT * FROM ("));
+            s.append(end, QStringLiteral(" LIMIT ") + count + u')');
+        } else {
+            s.append(end, QStringLiteral(" LIMIT ") + count);
+        }
+    }
+}
+
+} // namespace ado::rewrite
