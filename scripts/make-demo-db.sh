@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Creates the demo databases in the given program folder when they are missing.
+# Creates the demo databases in the given program folder when they are missing: demo.db and
+# the statistics database KQ_ESTADISTICAS.db beside it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 folder=$1
+makedb="$folder/contactos-makedb"
 if [[ ! -f "$folder/demo.db" ]]; then
-    cat "$here"/schema/*.sql 2>/dev/null | sqlite3 "$folder/demo.db"
+    "$makedb" "$folder/demo.db" "$here/schema"
+fi
+if [[ ! -f "$folder/KQ_ESTADISTICAS.db" ]]; then
+    "$makedb" "$folder/KQ_ESTADISTICAS.db" "$here/schema" "$here/schema/demo-estadisticas"
 fi

@@ -47,6 +47,9 @@ public:
     void setCommandTimeout(int seconds);
     int cursorLocation() const;
     void setCursorLocation(int location);
+    // Kept for the program to read back; the SQLite engine reads committed data whatever it is.
+    int isolationLevel() const;
+    void setIsolationLevel(int level);
     QString provider() const;
     QString defaultDatabase() const;
     void setDefaultDatabase(const QString &database);
@@ -88,6 +91,7 @@ public:
 
 private:
     friend class Recordset;
+    friend class Command;
     std::shared_ptr<ConnectionData> d;
 };
 

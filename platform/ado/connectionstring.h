@@ -28,7 +28,8 @@ struct ConnectionSpec
     QMap<QString, QString> attributes;
 
     // The text with the password masked, for messages and logs.
-    QString safeText() const;
+    QString safeText() const { return maskedText; }
+    QString maskedText;
 };
 
 ConnectionSpec parseConnectionString(const QString &text);

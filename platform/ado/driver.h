@@ -54,6 +54,15 @@ public:
     // number of rows it changed.
     virtual qint64 executeWithParameters(const QString &sql, const QVariantList &parameters,
                                          QList<Error> *errors) = 0;
+    // Runs one statement with positional '?' parameters and returns its results (commands with
+    // parameters). The default says the engine cannot.
+    virtual QList<ResultSet> executeQuery(const QString &sql, const QVariantList &parameters,
+                                          int timeoutSeconds, QList<Error> *errors);
+    // Calls a stored procedure with its input parameters in order. The default sends the ODBC
+    // call escape "{call name(?, ...)}" through executeQuery.
+    virtual QList<ResultSet> callProcedure(const QString &name, const QVariantList &parameters,
+                                           int timeoutSeconds, QList<Error> *errors);
+
     // The identity value the last INSERT of this connection generated.
     virtual QVariant lastIdentity() = 0;
 
@@ -67,6 +76,8 @@ public:
     // Schema lists, for openSchema and for write-back (key columns of a base table).
     virtual QStringList tables(QList<Error> *errors) = 0;
     virtual QList<ColumnInfo> tableColumns(const QString &table, QList<Error> *errors) = 0;
+    // The names among tables() that are views (TABLE_TYPE "VIEW"); the default knows none.
+    virtual QStringList views(QList<Error> *errors);
 
     // How the engine quotes a name in the statements the layer builds.
     virtual QString quoteName(const QString &name) const = 0;

@@ -11,6 +11,8 @@
 
 namespace ado {
 
+struct ResultSet;
+
 // A client-side ADO recordset: every row is fetched at open. A handle: copies share one
 // recordset, as VB object references do. Changes (AddNew / field values / Update, Delete) are
 // written back to the base table by its key, or by the original values when it has none.
@@ -19,8 +21,11 @@ class Recordset
 public:
     Recordset();
 
+    // Unspecified cursor and lock types take the properties below. A source that is a bare
+    // name (or options adCmdTable) opens the whole table; adCmdStoredProc calls a procedure.
+    // A statement that returns no rows leaves the recordset closed, as ADO does.
     void open(const QString &source, const Connection &activeConnection,
-              int cursorType = adOpenForwardOnly, int lockType = adLockReadOnly,
+              int cursorType = adOpenUnspecified, int lockType = adLockUnspecified,
               int options = -1);
     void close();
     int state() const;
@@ -51,13 +56,22 @@ public:
 
     QString source() const;
     Connection activeConnection() const;
+    // Set while closed; after an open the cursor type reads static, as client cursors are.
     int cursorType() const;
+    void setCursorType(int cursorType);
     int lockType() const;
+    void setLockType(int lockType);
 
     bool operator==(const Recordset &other) const { return d == other.d; }
 
 private:
     friend class Connection;
+    friend class Command;
+    // The first result that has columns, read-only; a closed recordset when none has.
+    static Recordset fromResults(std::shared_ptr<ConnectionData> connection,
+                                 QList<ResultSet> results, const QString &source);
+    void load(std::shared_ptr<ConnectionData> connection, ResultSet result,
+              const QString &source, int lockType);
     std::shared_ptr<RecordsetData> d;
 };
 

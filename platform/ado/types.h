@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 
 // ADO's numbers, as the program tests them.
@@ -45,9 +46,14 @@ enum LockType { adLockUnspecified = -1, adLockReadOnly = 1, adLockPessimistic = 
 enum CursorLocation { adUseServer = 2, adUseClient = 3 };
 enum EditMode { adEditNone = 0, adEditInProgress = 1, adEditAdd = 2, adEditDelete = 4 };
 enum Schema { adSchemaColumns = 4, adSchemaTables = 20 };
+enum CommandType { adCmdUnspecified = -1, adCmdText = 1, adCmdTable = 2, adCmdStoredProc = 4,
+                   adCmdUnknown = 8 };
+enum IsolationLevel { adXactReadUncommitted = 256, adXactReadCommitted = 4096,
+                      adXactSerializable = 1048576 };
 
 // Error numbers of thrown errors (Error::number), as VB's Err.Number reads them.
 namespace errc {
+constexpr qint32 InvalidArgument = 3001;
 constexpr qint32 BofOrEof = 3021;              // no current record
 constexpr qint32 NotAllowedInContext = 3219;   // e.g. closing during an edit
 constexpr qint32 ItemNotFound = 3265;          // no such field
@@ -60,6 +66,12 @@ constexpr qint32 IntegrityViolation = qint32(0x80040E2F);
 constexpr qint32 NoTable = qint32(0x80040E37);
 constexpr qint32 ConcurrencyViolation = qint32(0x80040E38); // optimistic conflict
 constexpr qint32 CantConvertValue = qint32(0x80040E07);
+constexpr qint32 DataConversion = 3421;        // a value of the wrong type for the field
+constexpr qint32 NotSupported = 3251;          // e.g. changing a read-only recordset
+constexpr qint32 ProviderNotFound = 3706;
+constexpr qint32 DeletedRow = qint32(0x80040E23);       // the current row was deleted
+constexpr qint32 Timeout = qint32(0x80040E31);          // DB_E_ABORTLIMITREACHED
+constexpr qint32 ErrorsOccurred = qint32(0x80040E21);   // multiple-step operation failed
 } // namespace errc
 
 // Native errors in SQL Server's numbering (Error::nativeError).
@@ -75,7 +87,19 @@ constexpr qint32 DuplicateKeyIndex = 2601;
 constexpr qint32 DuplicateKey = 2627;
 constexpr qint32 ConversionFailed = 8114;
 constexpr qint32 Truncation = 8152;
+constexpr qint32 StatementTerminated = 3621;   // follows a constraint error
+constexpr qint32 CannotOpenDatabase = 4060;
+constexpr qint32 NoSuchDatabase = 911;
+constexpr qint32 NoSuchProcedure = 2812;
+constexpr qint32 LockTimeout = 1222;
 } // namespace native
+
+// Null as fields give it: a valid variant that is null. An invalid QVariant is Empty.
+inline QVariant nullValue()
+{
+    static const QVariant null = QVariant::fromValue(nullptr);
+    return null;
+}
 
 // One entry of a connection's error list, or a thrown error.
 struct Error

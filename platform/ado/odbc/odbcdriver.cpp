@@ -1,13 +1,12 @@
 #include "platform/ado/odbc/odbcdriver.h"
 
-#include "platform/ado/driver.h"
+#include "platform/ado/odbc/odbcconnection.h"
 
 namespace ado {
 
-// Placeholder until the ODBC engine lands.
 std::unique_ptr<Driver> makeOdbcDriver()
 {
-    return nullptr;
+    return std::make_unique<odbc::OdbcConnection>();
 }
 
 } // namespace ado

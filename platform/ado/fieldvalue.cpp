@@ -1,0 +1,166 @@
+#include "platform/ado/fieldvalue.h"
+
+#include "platform/ado/types.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace ado {
+
+namespace {
+
+bool isText(const QVariant &v)
+{
+    return v.typeId() == QMetaType::QString;
+}
+
+// Numbers as texts: a point is the decimal mark; a comma is one too when there is no point.
+bool parseNumber(const QString &text, double *out)
+{
+    QString t = text.trimmed();
+    bool ok = false;
+    *out = t.toDouble(&ok);
+    if (!ok && t.contains(u',') && !t.contains(u'.')) {
+        t.replace(u',', u'.');
+        *out = t.toDouble(&ok);
+    }
+    return ok;
+}
+
+bool parseDate(const QString &text, QDateTime *out)
+{
+    static const QRegularExpression dayFirst(QStringLiteral(
+        "^(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
+    const QString t = text.trimmed();
+    const auto m = dayFirst.match(t);
+    if (m.hasMatch()) {
+        int year = m.captured(3).toInt();
+        if (m.captured(3).size() == 2)
+            year += year < 30 ? 2000 : 1900;   // the regional two-digit window
+        const QDate date(year, m.captured(2).toInt(), m.captured(1).toInt());
+        const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+        if (!date.isValid() || !time.isValid())
+            return false;
+        *out = QDateTime(date, time);
+        return true;
+    }
+    *out = QDateTime::fromString(t, Qt::ISODate);
+    if (!out->isValid())
+        *out = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!out->isValid()) {
+        const QDate date = QDate::fromString(t, Qt::ISODate);
+        if (date.isValid())
+            *out = QDateTime(date, QTime(0, 0));
+    }
+    return out->isValid();
+}
+
+// Any value as a number: texts as parseNumber reads them, booleans as 1 and 0.
+bool numberOf(const QVariant &value, double *out)
+{
+    if (isText(value))
+        return parseNumber(value.toString(), out);
+    if (value.typeId() == QMetaType::Bool) {
+        *out = value.toBool() ? 1 : 0;
+        return true;
+    }
+    bool ok = false;
+    *out = value.toDouble(&ok);
+    return ok;
+}
+
+} // namespace
+
+bool coerceFieldValue(const QVariant &value, int type, QVariant *out)
+{
+    if (value.isNull()) {
+        *out = nullValue();
+        return true;
+    }
+    switch (type) {
+    case adSmallInt:
+    case adInteger:
+    case adTinyInt:
+    case adBigInt: {
+        double v = 0;
+        if (!numberOf(value, &v) || !std::isfinite(v))
+            return false;
+        const double r = std::nearbyint(v);   // halves to even, as VB converts
+        *out = type == adBigInt ? QVariant(qlonglong(r)) : QVariant(int(r));
+        return type == adBigInt || (r >= INT_MIN && r <= INT_MAX);
+    }
+    case adSingle:
+    case adDouble:
+    case adCurrency:
+    case adDecimal:
+    case adNumeric: {
+        double v = 0;
+        const bool ok = numberOf(value, &v);
+        *out = QVariant(v);
+        return ok;
+    }
+    case adBoolean: {
+        if (!isText(value)) {
+            double v = 0;
+            const bool ok = numberOf(value, &v);
+            *out = QVariant(v != 0);
+            return ok;
+        }
+        const QString t = value.toString().trimmed().toLower();
+        if (t == u"true" || t == u"verdadero") {
+            *out = QVariant(true);
+            return true;
+        }
+        if (t == u"false" || t == u"falso") {
+            *out = QVariant(false);
+            return true;
+        }
+        double v = 0;
+        if (!parseNumber(t, &v))
+            return false;
+        *out = QVariant(v != 0);
+        return true;
+    }
+    case adDate:
+    case adDBDate:
+    case adDBTimeStamp: {
+        if (value.typeId() == QMetaType::QDateTime) {
+            *out = value;
+            return value.toDateTime().isValid();
+        }
+        if (value.typeId() == QMetaType::QDate) {
+            *out = QVariant(QDateTime(value.toDate(), QTime(0, 0)));
+            return value.toDate().isValid();
+        }
+        QDateTime date;
+        if (!isText(value) || !parseDate(value.toString(), &date))
+            return false;
+        *out = QVariant(date);
+        return true;
+    }
+    case adBinary:
+    case adVarBinary:
+    case adLongVarBinary:
+        *out = value.typeId() == QMetaType::QByteArray ? value
+                                                        : QVariant(value.toString().toUtf8());
+        return true;
+    default:
+        if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate) {
+            const QDateTime d = value.toDateTime();
+            const QString format = d.time() == QTime(0, 0) ? QStringLiteral("dd/MM/yyyy")
+                                                           : QStringLiteral("dd/MM/yyyy HH:mm:ss");
+            *out = QVariant(d.toString(format));
+            return true;
+        }
+        if (value.typeId() == QMetaType::QByteArray) {
+            *out = QVariant(QString::fromUtf8(value.toByteArray()));
+            return true;
+        }
+        *out = QVariant(value.toString());
+        return true;
+    }
+}
+
+} // namespace ado

@@ -1,0 +1,778 @@
+#include "platform/ado/sqlite/sqlitedriver.h"
+
+#include "platform/ado/connectionstring.h"
+#include "platform/ado/exception.h"
+#include "platform/ado/rewrite/sqliterewrite.h"
+#include "platform/ado/sqlite/sqlitebinder.h"
+#include "platform/ado/sqlite/sqlitecollation.h"
+#include "platform/ado/sqlite/sqliteerrors.h"
+#include "platform/ado/sqlite/sqlitefunctions.h"
+#include "platform/ado/sqlite/sqlitelike.h"
+#include "platform/ado/sqlite/sqliteprocedurecall.h"
+#include "platform/ado/sqlite/sqlitetypes.h"
+#include "platform/ado/sqlite/sqlitevalues.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace ado::sqlite {
+
+namespace {
+
+constexpr char procedureTable[] = "kq_procedures";
+
+// The statement's first word, upper-cased ("SELECT", "BEGIN"...), skipping blanks and comments.
+QString leadingWord(QStringView text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    for (;;) {
+        while (i < n && (text[i].isSpace() || text[i] == u';' || text[i] == u'('))
+            ++i;
+        if (i + 1 < n && text[i] == u'-' && text[i + 1] == u'-') {
+            while (i < n && text[i] != u'\n')
+                ++i;
+        } else if (i + 1 < n && text[i] == u'/' && text[i + 1] == u'*') {
+            const qsizetype end = text.indexOf(u"*/", i + 2);
+            i = end < 0 ? n : end + 2;
+        } else {
+            break;
+        }
+    }
+    const qsizetype start = i;
+    while (i < n && text[i].isLetter())
+        ++i;
+    // Only the words the engine acts on matter; the others need no copy.
+    static const QString known[] = {
+        QStringLiteral("BEGIN"), QStringLiteral("COMMIT"), QStringLiteral("END"),
+        QStringLiteral("ROLLBACK"), QStringLiteral("EXEC"), QStringLiteral("EXECUTE"),
+        QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
+        QStringLiteral("REPLACE"), QStringLiteral("WITH")};
+    const QStringView word = text.mid(start, i - start);
+    for (const QString &k : known) {
+        if (word.compare(k, Qt::CaseInsensitive) == 0)
+            return k;
+    }
+    return QString();
+}
+
+bool isTransactionVerb(const QString &verb)
+{
+    return verb == u"BEGIN" || verb == u"COMMIT" || verb == u"END" || verb == u"ROLLBACK";
+}
+
+bool changesRows(const QString &verb)
+{
+    return verb == u"INSERT" || verb == u"UPDATE" || verb == u"DELETE" || verb == u"REPLACE"
+           || verb == u"WITH";
+}
+
+bool isBlank(QStringView text)
+{
+    for (QChar c : text) {
+        if (!c.isSpace() && c != u';')
+            return false;
+    }
+    return true;
+}
+
+QString messageOf(sqlite3 *db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+// The statement after a transaction verb ends at its ';' (these never hold quotes).
+qsizetype transactionEnd(QStringView text)
+{
+    const qsizetype semi = text.indexOf(u';');
+    return semi < 0 ? text.size() : semi + 1;
+}
+
+// Puts an error the engine raises itself in the list and throws it.
+[[noreturn]] void reject(QList<Error> *errors, const Error &error)
+{
+    if (errors)
+        errors->append(error);
+    throw Exception(error);
+}
+
+} // namespace
+
+SqliteDriver::SqliteDriver()
+{
+    m_clock.start();
+}
+
+SqliteDriver::~SqliteDriver()
+{
+    close();
+}
+
+void SqliteDriver::prepareConnection(sqlite3 *db)
+{
+    sqlite3_extended_result_codes(db, 1);
+    registerCollation(db);
+    registerLike(db);
+    registerFunctions(db);
+}
+
+sqlite3 *SqliteDriver::openFile(const QString &file, QList<Error> *errors)
+{
+    sqlite3 *db = nullptr;
+    const QByteArray path = file.toUtf8();
+    int rc = SQLITE_CANTOPEN;
+    if (!file.isEmpty() && QFileInfo(file).isFile()) {
+        rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    }
+    if (rc == SQLITE_OK) {
+        // A file that is no database fails here, not at the first statement.
+        rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
+                              "PRAGMA foreign_keys=ON;", nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        const QString reason = db ? messageOf(db) : QStringLiteral("file not found");
+        sqlite3_close_v2(db);
+        const Error error = engineError(
+            errc::Fail, QStringLiteral("42000"), native::CannotOpenDatabase,
+            QStringLiteral("Cannot open database \"%1\" requested by the login. The login "
+                           "failed. (%2)").arg(QFileInfo(file).fileName(), reason));
+        reject(errors, error);
+    }
+    prepareConnection(db);
+    // Statements that run too long are stopped at the command time-out.
+    sqlite3_progress_handler(
+        db, 4000,
+        [](void *self) -> int {
+            auto *d = static_cast<SqliteDriver *>(self);
+            return d->m_deadline >= 0 && d->m_clock.elapsed() > d->m_deadline ? 1 : 0;
+        },
+        this);
+    return db;
+}
+
+void SqliteDriver::open(const ConnectionSpec &spec, int timeoutSeconds, QList<Error> *errors)
+{
+    close();
+    m_db = openFile(spec.database, errors);
+    m_file = spec.database;
+    const QString given = spec.attributes.value(QStringLiteral("database"),
+                                                spec.attributes.value(
+                                                    QStringLiteral("initial catalog")));
+    m_databaseName = given.trimmed().isEmpty() ? QFileInfo(m_file).completeBaseName()
+                                               : given.trimmed();
+    m_busyTimeout = -1;
+    setBusyTimeout(timeoutSeconds > 0 ? timeoutSeconds : 30);
+}
+
+void SqliteDriver::close()
+{
+    m_cache.clear();
+    if (m_db)
+        sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_nesting = 0;
+}
+
+void SqliteDriver::requireOpen(QList<Error> *errors) const
+{
+    if (m_db)
+        return;
+    const Error error = engineError(errc::ConnectionUnusable, QStringLiteral("08003"),
+                                    native::BrokenConnection,
+                                    QStringLiteral("The connection is closed."));
+    reject(errors, error);
+}
+
+void SqliteDriver::fail(QList<Error> *errors, int code, const QString &message)
+{
+    const QList<Error> list = mapError(m_db, code, message);
+    if (errors)
+        errors->append(list);
+    throw Exception(list.first());
+}
+
+void SqliteDriver::setBusyTimeout(int timeoutSeconds)
+{
+    // 0 waits as long as it takes, as ADO's CommandTimeout 0 does.
+    const int ms = timeoutSeconds <= 0 ? 24 * 3600 * 1000 : timeoutSeconds * 1000;
+    if (ms != m_busyTimeout) {
+        sqlite3_busy_timeout(m_db, ms);
+        m_busyTimeout = ms;
+    }
+}
+
+QList<ResultSet> SqliteDriver::execute(const QString &sql, int timeoutSeconds,
+                                       QList<Error> *errors)
+{
+    requireOpen(errors);
+    Binder none;
+    return runBatch(rewriteForSqlite(sql), none, timeoutSeconds, errors);
+}
+
+QList<ResultSet> SqliteDriver::executeQuery(const QString &sql, const QVariantList &parameters,
+                                            int timeoutSeconds, QList<Error> *errors)
+{
+    requireOpen(errors);
+    Binder binder(parameters);
+    return runBatch(rewriteForSqlite(sql), binder, timeoutSeconds, errors);
+}
+
+qint64 SqliteDriver::executeWithParameters(const QString &sql, const QVariantList &parameters,
+                                           QList<Error> *errors)
+{
+    requireOpen(errors);
+    // The layer builds these itself, in SQLite's dialect: no rewrite, one statement, and the
+    // same few texts again and again.
+    StatementCache::Entry *cached = m_cache.acquire(sql);
+    sqlite3_stmt *stmt = cached ? cached->stmt : nullptr;
+    if (!stmt) {
+        if (sqlite3_prepare16_v3(m_db, sql.utf16(), int(sql.size() * 2),
+                                 SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            fail(errors, sqlite3_extended_errcode(m_db), messageOf(m_db));
+        }
+        cached = m_cache.keep(sql, stmt);
+    }
+    Binder binder(parameters);
+    binder.bind(stmt);
+    m_deadline = -1;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    const qint64 changed = rc == SQLITE_DONE ? sqlite3_changes64(m_db) : 0;
+    const int code = rc == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(m_db);
+    const QString message = rc == SQLITE_DONE ? QString() : messageOf(m_db);
+    if (cached)
+        StatementCache::release(cached);
+    else
+        sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        fail(errors, code, message);
+    return changed;
+}
+
+QList<ResultSet> SqliteDriver::callProcedure(const QString &name, const QVariantList &parameters,
+                                             int timeoutSeconds, QList<Error> *errors)
+{
+    requireOpen(errors);
+    return runProcedure(name, QStringList(), parameters, timeoutSeconds, errors);
+}
+
+QList<ResultSet> SqliteDriver::runProcedure(const QString &name, const QStringList &argumentNames,
+                                            const QVariantList &values, int timeoutSeconds,
+                                            QList<Error> *errors)
+{
+    // "[dbo].[sp1_getCfg];1" and "sp1_getCfg" name the same procedure.
+    QString plain = name.trimmed();
+    plain = plain.section(u';', 0, 0).section(u'.', -1).remove(u'[').remove(u']').trimmed();
+    QString declared, body;
+    sqlite3_stmt *stmt = nullptr;
+    const QString lookup = QStringLiteral("SELECT parameters, body FROM %1 WHERE name = ? "
+                                          "COLLATE NOCASE").arg(QLatin1String(procedureTable));
+    if (sqlite3_prepare16_v2(m_db, lookup.utf16(), -1, &stmt, nullptr) == SQLITE_OK) {
+        bindValue(stmt, 1, plain);
+        if (sqlite3_step(stmt) == SQLITE_ROW) {
+            declared = QString::fromUtf8(
+                reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+            body = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1)));
+        }
+    }
+    sqlite3_finalize(stmt);
+    if (body.isEmpty()) {
+        const Error error = engineError(errc::ErrorsInCommand, QStringLiteral("42000"),
+                                        native::NoSuchProcedure,
+                                        QStringLiteral("Could not find stored procedure '%1'.")
+                                            .arg(plain));
+        reject(errors, error);
+    }
+    // Named arguments go to their parameter, the others fill the rest in order.
+    QStringList names;
+    for (const QString &n : declared.split(u',', Qt::SkipEmptyParts))
+        names.append(n.trimmed());
+    QVariantList ordered(names.size());
+    QVector<bool> given(names.size(), false);
+    for (qsizetype a = 0; a < argumentNames.size(); ++a) {
+        for (qsizetype p = 0; p < names.size() && !argumentNames.at(a).isEmpty(); ++p) {
+            if (names.at(p).compare(argumentNames.at(a), Qt::CaseInsensitive) == 0) {
+                ordered[p] = values.at(a);
+                given[p] = true;
+            }
+        }
+    }
+    qsizetype next = 0;
+    for (qsizetype a = 0; a < values.size(); ++a) {
+        if (a < argumentNames.size() && !argumentNames.at(a).isEmpty())
+            continue;
+        while (next < names.size() && given.at(next))
+            ++next;
+        if (next < names.size()) {
+            ordered[next] = values.at(a);
+            given[next++] = true;
+        }
+    }
+    Binder binder(names, ordered);
+    return runBatch({body}, binder, timeoutSeconds, errors);
+}
+
+bool SqliteDriver::runTransactionVerb(const QString &verb, QList<Error> *errors)
+{
+    const bool inTransaction = sqlite3_get_autocommit(m_db) == 0;
+    if (verb == u"BEGIN") {
+        if (inTransaction) {
+            ++m_nesting;
+            return true;
+        }
+        // Writers queue at BEGIN (with the busy time-out) instead of failing mid-transaction.
+        runSimple("BEGIN IMMEDIATE", errors);
+        return true;
+    }
+    if (verb == u"ROLLBACK") {
+        m_nesting = 0;
+        if (!inTransaction) {
+            const Error error = engineError(
+                errc::ErrorsInCommand, QStringLiteral("25000"), 3903,
+                QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN "
+                               "TRANSACTION."));
+            reject(errors, error);
+        }
+        runSimple("ROLLBACK", errors);
+        return true;
+    }
+    // COMMIT / END
+    if (m_nesting > 0) {
+        --m_nesting;
+        return true;
+    }
+    if (!inTransaction) {
+        const Error error = engineError(
+            errc::ErrorsInCommand, QStringLiteral("25000"), 3902,
+            QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN "
+                           "TRANSACTION."));
+        reject(errors, error);
+    }
+    runSimple("COMMIT", errors);
+    return true;
+}
+
+void SqliteDriver::runSimple(const char *sql, QList<Error> *errors)
+{
+    const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        fail(errors, sqlite3_extended_errcode(m_db), messageOf(m_db));
+}
+
+// SQL Server compiles a whole batch before running it: a syntax error anywhere runs nothing.
+// Names are resolved late there, so a missing table is left for the run to report.
+bool SqliteDriver::compileBatch(const QStringList &entries, QList<Error> *errors)
+{
+    for (const QString &entry : entries) {
+        qsizetype offset = 0;
+        while (offset < entry.size()) {
+            const QStringView rest = QStringView(entry).mid(offset);
+            if (isBlank(rest))
+                break;
+            const QString verb = leadingWord(rest);
+            if (isTransactionVerb(verb)) {
+                offset += transactionEnd(rest);
+                continue;
+            }
+            if (verb == u"EXEC" || verb == u"EXECUTE")
+                break;
+            sqlite3_stmt *stmt = nullptr;
+            const void *tail = nullptr;
+            const int rc = sqlite3_prepare16_v3(m_db, rest.utf16(), int(rest.size() * 2), 0,
+                                                &stmt, &tail);
+            sqlite3_finalize(stmt);
+            if (rc != SQLITE_OK) {
+                const QList<Error> list = mapError(m_db, sqlite3_extended_errcode(m_db),
+                                                   messageOf(m_db));
+                if (list.first().nativeError != native::Syntax)
+                    return true;
+                if (errors)
+                    errors->append(list);
+                throw Exception(list.first());
+            }
+            if (!tail)
+                break;
+            offset += (static_cast<const char16_t *>(tail) - rest.utf16());
+        }
+    }
+    return true;
+}
+
+QList<ResultSet> SqliteDriver::runBatch(const QStringList &entries, Binder &binder,
+                                        int timeoutSeconds, QList<Error> *errors)
+{
+    if (entries.size() > 1)
+        compileBatch(entries, errors);
+    if (timeoutSeconds > 0)
+        setBusyTimeout(timeoutSeconds);
+    m_deadline = timeoutSeconds > 0 ? m_clock.elapsed() + qint64(timeoutSeconds) * 1000 : -1;
+    struct DeadlineReset
+    {
+        qint64 &deadline;
+        ~DeadlineReset() { deadline = -1; }
+    } reset{m_deadline};
+
+    QList<ResultSet> results;
+    QList<Error> failures;
+    for (const QString &entry : entries) {
+        qsizetype offset = 0;
+        while (offset < entry.size()) {
+            const QStringView rest = QStringView(entry).mid(offset);
+            if (isBlank(rest))
+                break;
+            const QString verb = leadingWord(rest);
+            if (isTransactionVerb(verb)) {
+                runTransactionVerb(verb, errors);
+                offset += transactionEnd(rest);
+                continue;
+            }
+            if (verb == u"EXEC" || verb == u"EXECUTE") {
+                // The rewrite hands a call over as a statement of its own.
+                ProcedureCall call;
+                if (!call.parse(rest.toString()))
+                    fail(errors, SQLITE_ERROR,
+                         QStringLiteral("near \"%1\": syntax error").arg(verb));
+                results += runProcedure(call.name, call.argumentNames, call.values,
+                                        timeoutSeconds, errors);
+                break;
+            }
+            // The common case, one statement per entry, reuses its compiled form.
+            StatementCache::Entry *cached = offset == 0 ? m_cache.acquire(entry) : nullptr;
+            sqlite3_stmt *stmt = cached ? cached->stmt : nullptr;
+            qsizetype next = entry.size();
+            if (!stmt) {
+                const void *tail = nullptr;
+                const bool again = offset == 0 && m_cache.seenBefore(entry);
+                const int rc = sqlite3_prepare16_v3(m_db, rest.utf16(), int(rest.size() * 2),
+                                                    again ? SQLITE_PREPARE_PERSISTENT : 0, &stmt,
+                                                    &tail);
+                if (rc != SQLITE_OK) {
+                    sqlite3_finalize(stmt);
+                    fail(errors, sqlite3_extended_errcode(m_db), messageOf(m_db));
+                }
+                if (!stmt)
+                    break;   // only a comment was left
+                next = offset + (static_cast<const char16_t *>(tail) - rest.utf16());
+                if (again && isBlank(QStringView(entry).mid(next)))
+                    cached = m_cache.keep(entry, stmt);
+            }
+            const int rc = runStatement(stmt, verb, binder, &results);
+            const int code = rc == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(m_db);
+            const QString message = rc == SQLITE_DONE ? QString() : messageOf(m_db);
+            if (cached)
+                StatementCache::release(cached);
+            else
+                sqlite3_finalize(stmt);
+            if (rc != SQLITE_DONE) {
+                // A constraint failure ends the statement, not the batch, as on SQL Server.
+                if ((code & 0xff) != SQLITE_CONSTRAINT)
+                    fail(errors, code, message);
+                failures.append(mapError(m_db, code, message));
+            }
+            offset = next;
+        }
+    }
+    if (!failures.isEmpty()) {
+        if (errors)
+            errors->append(failures);
+        throw Exception(failures.first());
+    }
+    return results;
+}
+
+int SqliteDriver::runStatement(sqlite3_stmt *stmt, const QString &verb, Binder &binder,
+                               QList<ResultSet> *results)
+{
+    binder.bind(stmt);
+    int rc = SQLITE_DONE;
+    if (sqlite3_column_count(stmt) > 0) {
+        ResultSet result = readRows(stmt, &rc);
+        if (rc == SQLITE_DONE)
+            results->append(std::move(result));
+        return rc;
+    }
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc == SQLITE_DONE) {
+        ResultSet result;
+        result.recordsAffected = changesRows(verb) ? sqlite3_changes64(m_db) : -1;
+        results->append(std::move(result));
+    }
+    return rc;
+}
+
+ResultSet SqliteDriver::readRows(sqlite3_stmt *stmt, int *rc)
+{
+    ResultSet result;
+    result.hasColumns = true;
+    const int count = sqlite3_column_count(stmt);
+    QVector<ValueKind> kinds(count, ValueKind::Any);
+    QVector<bool> computed(count, false);
+    result.columns.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        ColumnInfo info;
+        info.name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+        const char *decl = sqlite3_column_decltype(stmt, i);
+        const char *table = sqlite3_column_table_name(stmt, i);
+        const char *origin = sqlite3_column_origin_name(stmt, i);
+        if (decl) {
+            const DeclaredType t = declaredType(QString::fromUtf8(decl));
+            info.type = t.type;
+            info.definedSize = t.definedSize;
+            info.precision = t.precision;
+            info.scale = t.scale;
+            kinds[i] = t.kind;
+        } else {
+            computed[i] = true;
+        }
+        if (table && origin) {
+            info.baseTable = QString::fromUtf8(table);
+            info.baseColumn = QString::fromUtf8(origin);
+            int notNull = 0, primaryKey = 0, autoIncrement = 0;
+            if (sqlite3_table_column_metadata(m_db, sqlite3_column_database_name(stmt, i), table,
+                                              origin, nullptr, nullptr, &notNull, &primaryKey,
+                                              &autoIncrement) == SQLITE_OK) {
+                info.nullable = !notNull;
+                info.key = primaryKey;
+                info.autoIncrement = autoIncrement;
+            }
+        }
+        result.columns.append(info);
+    }
+
+    const QVariant null = nullValue();
+    while ((*rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        QVector<QVariant> row;
+        row.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            const int storage = sqlite3_column_type(stmt, i);
+            if (storage == SQLITE_NULL) {
+                row.append(null);
+                continue;
+            }
+            if (computed[i]) {
+                // A computed column takes its type from its first value.
+                const auto *chars = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
+                const QString text = storage == SQLITE_TEXT
+                    ? QString::fromUtf8(chars, sqlite3_column_bytes(stmt, i)) : QString();
+                const qint64 integer = storage == SQLITE_INTEGER ? sqlite3_column_int64(stmt, i)
+                                                                 : 0;
+                const DeclaredType t = computedType(storage, integer, text);
+                ColumnInfo &info = result.columns[i];
+                info.type = t.type;
+                info.definedSize = t.definedSize;
+                info.precision = t.precision;
+                info.scale = t.scale;
+                kinds[i] = t.kind;
+                computed[i] = false;
+            }
+            QVariant &out = row.emplace_back();
+            switch (kinds[i]) {
+            case ValueKind::Integer:
+                if (storage == SQLITE_INTEGER) {
+                    const qint64 v = sqlite3_column_int64(stmt, i);
+                    out = (v >= INT_MIN && v <= INT_MAX) ? QVariant(int(v))
+                                                         : QVariant(qlonglong(v));
+                    continue;
+                }
+                break;
+            case ValueKind::BigInteger:
+                if (storage == SQLITE_INTEGER) {
+                    out = QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
+                    continue;
+                }
+                break;
+            case ValueKind::Double:
+                if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
+                    out = QVariant(sqlite3_column_double(stmt, i));
+                    continue;
+                }
+                break;
+            case ValueKind::Boolean:
+                if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
+                    out = QVariant(sqlite3_column_double(stmt, i) != 0);
+                    continue;
+                }
+                break;
+            case ValueKind::DateTime:
+                if (storage == SQLITE_TEXT) {
+                    const QString text = QString::fromUtf8(
+                        reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)),
+                        sqlite3_column_bytes(stmt, i));
+                    QDateTime date;
+                    // Only the stored form reads as a date: a text in another form keeps its
+                    // letters, so that writing it back finds the row.
+                    if (isStoredDateTime(text) && parseIsoDateTime(text, &date))
+                        out = QVariant(date);
+                    else
+                        out = QVariant(text);
+                    continue;
+                }
+                break;
+            default:
+                break;
+            }
+            switch (storage) {
+            case SQLITE_INTEGER: {
+                const qint64 v = sqlite3_column_int64(stmt, i);
+                out = (v >= INT_MIN && v <= INT_MAX) ? QVariant(int(v)) : QVariant(qlonglong(v));
+                break;
+            }
+            case SQLITE_FLOAT:
+                out = QVariant(sqlite3_column_double(stmt, i));
+                break;
+            case SQLITE_BLOB:
+                out = QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)),
+                                          sqlite3_column_bytes(stmt, i)));
+                break;
+            default: {
+                const int bytes = sqlite3_column_bytes(stmt, i);
+                out = QVariant(QString::fromUtf8(
+                    reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)), bytes));
+                if (result.columns[i].type == adVarWChar && !result.columns[i].baseTable.size()) {
+                    ColumnInfo &info = result.columns[i];
+                    info.definedSize = qMax<qint32>(info.definedSize, bytes);
+                }
+                break;
+            }
+            }
+        }
+        result.rows.append(std::move(row));
+    }
+    return result;
+}
+
+QVariant SqliteDriver::lastIdentity()
+{
+    if (!m_db)
+        return nullValue();
+    return QVariant(qlonglong(sqlite3_last_insert_rowid(m_db)));
+}
+
+void SqliteDriver::beginTransaction(QList<Error> *errors)
+{
+    requireOpen(errors);
+    runTransactionVerb(QStringLiteral("BEGIN"), errors);
+}
+
+void SqliteDriver::commit(QList<Error> *errors)
+{
+    requireOpen(errors);
+    runTransactionVerb(QStringLiteral("COMMIT"), errors);
+}
+
+void SqliteDriver::rollback(QList<Error> *errors)
+{
+    requireOpen(errors);
+    runTransactionVerb(QStringLiteral("ROLLBACK"), errors);
+}
+
+void SqliteDriver::setDefaultDatabase(const QString &database, QList<Error> *errors)
+{
+    requireOpen(errors);
+    const QString file = siblingDatabaseFile(m_file, database);
+    if (QFileInfo(file) == QFileInfo(m_file)) {
+        m_databaseName = database.trimmed();
+        return;
+    }
+    if (sqlite3_get_autocommit(m_db) == 0) {
+        const Error error = engineError(errc::Fail, QStringLiteral("25000"), 3902,
+                                        QStringLiteral("The database cannot be changed inside "
+                                                       "a transaction."));
+        reject(errors, error);
+    }
+    if (!QFileInfo(file).isFile()) {
+        const Error error = engineError(errc::Fail, QStringLiteral("42000"),
+                                        native::NoSuchDatabase,
+                                        QStringLiteral("Database '%1' does not exist. Make sure "
+                                                       "that the name is entered correctly.")
+                                            .arg(database.trimmed()));
+        reject(errors, error);
+    }
+    sqlite3 *db = openFile(file, errors);
+    close();
+    m_db = db;
+    m_file = file;
+    m_databaseName = database.trimmed();
+    const int busy = m_busyTimeout;
+    m_busyTimeout = -1;
+    setBusyTimeout(busy / 1000);
+}
+
+QStringList SqliteDriver::tables(QList<Error> *errors)
+{
+    requireOpen(errors);
+    QStringList names;
+    Binder none;
+    const QString sql = QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', "
+                                       "'view') AND name NOT LIKE 'sqlite!_%' ESCAPE '!' AND "
+                                       "name <> '%1' ORDER BY name")
+                            .arg(QLatin1String(procedureTable));
+    for (const ResultSet &r : runBatch({sql}, none, 0, errors)) {
+        for (const QVector<QVariant> &row : r.rows)
+            names.append(row.value(0).toString());
+    }
+    return names;
+}
+
+QStringList SqliteDriver::views(QList<Error> *errors)
+{
+    requireOpen(errors);
+    QStringList names;
+    Binder none;
+    for (const ResultSet &r : runBatch(
+             {QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view' ORDER BY name")},
+             none, 0, errors)) {
+        for (const QVector<QVariant> &row : r.rows)
+            names.append(row.value(0).toString());
+    }
+    return names;
+}
+
+QList<ColumnInfo> SqliteDriver::tableColumns(const QString &table, QList<Error> *errors)
+{
+    requireOpen(errors);
+    QList<ColumnInfo> columns;
+    Binder binder(QVariantList{table});
+    const QString sql = QStringLiteral("SELECT name, type, \"notnull\", pk FROM "
+                                       "pragma_table_info(?) ORDER BY cid");
+    const QByteArray tableName = table.toUtf8();
+    for (const ResultSet &r : runBatch({sql}, binder, 0, errors)) {
+        for (const QVector<QVariant> &row : r.rows) {
+            ColumnInfo info;
+            info.name = row.value(0).toString();
+            const DeclaredType t = declaredType(row.value(1).toString());
+            info.type = t.type;
+            info.definedSize = t.definedSize;
+            info.precision = t.precision;
+            info.scale = t.scale;
+            info.baseTable = table;
+            info.baseColumn = info.name;
+            info.nullable = row.value(2).toInt() == 0;
+            info.key = row.value(3).toInt() > 0;
+            if (info.key) {
+                int autoIncrement = 0;
+                const QByteArray column = info.name.toUtf8();
+                sqlite3_table_column_metadata(m_db, nullptr, tableName.constData(),
+                                              column.constData(), nullptr, nullptr, nullptr,
+                                              nullptr, &autoIncrement);
+                info.autoIncrement = autoIncrement;
+            }
+            columns.append(info);
+        }
+    }
+    return columns;
+}
+
+QString SqliteDriver::quoteName(const QString &name) const
+{
+    QString quoted = name;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+} // namespace ado::sqlite

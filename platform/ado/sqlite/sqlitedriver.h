@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/ado/driver.h"
+#include "platform/ado/sqlite/sqlitestatementcache.h"
+
+#include <QElapsedTimer>
+
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace ado::sqlite {
+
+class Binder;
+
+// The embedded engine: one SQLite file per database of the "sqlite" server. Statements come in
+// SQL Server's dialect and are adapted by rewriteForSqlite just before they run; the caller's
+// text is never changed. WAL and a busy time-out let two connections (two workstations) share
+// one file.
+class SqliteDriver : public Driver
+{
+public:
+    SqliteDriver();
+    ~SqliteDriver() override;
+
+    QString engineName() const override { return QStringLiteral("sqlite"); }
+    void open(const ConnectionSpec &spec, int timeoutSeconds, QList<Error> *errors) override;
+    void close() override;
+    bool isOpen() const override { return m_db != nullptr; }
+
+    QList<ResultSet> execute(const QString &sql, int timeoutSeconds,
+                             QList<Error> *errors) override;
+    qint64 executeWithParameters(const QString &sql, const QVariantList &parameters,
+                                 QList<Error> *errors) override;
+    QList<ResultSet> executeQuery(const QString &sql, const QVariantList &parameters,
+                                  int timeoutSeconds, QList<Error> *errors) override;
+    // Procedures are rows of the database's table kq_procedures (name, parameters, body): the
+    // body is SQLite text naming its parameters as "@Name", the parameters column lists those
+    // names in call order, separated by commas.
+    QList<ResultSet> callProcedure(const QString &name, const QVariantList &parameters,
+                                   int timeoutSeconds, QList<Error> *errors) override;
+    QVariant lastIdentity() override;
+
+    void beginTransaction(QList<Error> *errors) override;
+    void commit(QList<Error> *errors) override;
+    void rollback(QList<Error> *errors) override;
+
+    QString defaultDatabase() const override { return m_databaseName; }
+    void setDefaultDatabase(const QString &database, QList<Error> *errors) override;
+
+    QStringList tables(QList<Error> *errors) override;
+    QStringList views(QList<Error> *errors) override;
+    QList<ColumnInfo> tableColumns(const QString &table, QList<Error> *errors) override;
+    QString quoteName(const QString &name) const override;
+
+    // What every connection to one of our files needs: functions, collation, LIKE.
+    static void prepareConnection(sqlite3 *db);
+    sqlite3 *handle() const { return m_db; }
+    QString fileName() const { return m_file; }
+
+private:
+    sqlite3 *openFile(const QString &file, QList<Error> *errors);
+    void requireOpen(QList<Error> *errors) const;
+    [[noreturn]] void fail(QList<Error> *errors, int code, const QString &message);
+    void setBusyTimeout(int timeoutSeconds);
+
+    QList<ResultSet> runBatch(const QStringList &entries, Binder &binder, int timeoutSeconds,
+                              QList<Error> *errors);
+    bool compileBatch(const QStringList &entries, QList<Error> *errors);
+    QList<ResultSet> runProcedure(const QString &name, const QStringList &argumentNames,
+                                  const QVariantList &values, int timeoutSeconds,
+                                  QList<Error> *errors);
+    bool runTransactionVerb(const QString &verb, QList<Error> *errors);
+    int runStatement(sqlite3_stmt *stmt, const QString &verb, Binder &binder,
+                     QList<ResultSet> *results);
+    ResultSet readRows(sqlite3_stmt *stmt, int *rc);
+    void runSimple(const char *sql, QList<Error> *errors);
+
+    sqlite3 *m_db = nullptr;
+    QString m_file;
+    QString m_databaseName;
+    StatementCache m_cache;
+    int m_nesting = 0;        // BEGIN TRANSACTION inside an open transaction, as @@TRANCOUNT
+    int m_busyTimeout = -1;
+    QElapsedTimer m_clock;
+    qint64 m_deadline = -1;   // m_clock time at which a running statement is interrupted
+};
+
+} // namespace ado::sqlite

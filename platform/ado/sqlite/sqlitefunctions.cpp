@@ -1,0 +1,366 @@
+#include "platform/ado/sqlite/sqlitefunctions.h"
+
+#include "platform/ado/sqlite/sqlitecollation.h"
+#include "platform/ado/sqlite/sqliteconvert.h"
+#include "platform/ado/sqlite/sqlitedates.h"
+#include "platform/ado/sqlite/sqlitevalues.h"
+
+#include <QDateTime>
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+namespace ado::sqlite {
+
+namespace {
+
+using Args = sqlite3_value **;
+
+bool anyNull(int argc, Args argv)
+{
+    for (int i = 0; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return true;
+    }
+    return false;
+}
+
+void resultText(sqlite3_context *ctx, const QString &text)
+{
+    sqlite3_result_text16(ctx, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+}
+
+void resultError(sqlite3_context *ctx, int native, const QString &text)
+{
+    const QByteArray message = functionError(native, text).toUtf8();
+    sqlite3_result_error(ctx, message.constData(), int(message.size()));
+}
+
+QVariant variantOf(sqlite3_value *v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
+    case SQLITE_TEXT: return QVariant(textOf(v).toString());
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_value_blob(v)),
+                                   sqlite3_value_bytes(v)));
+    default: return QVariant();
+    }
+}
+
+void resultVariant(sqlite3_context *ctx, const QVariant &v)
+{
+    if (v.isNull()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::LongLong: sqlite3_result_int64(ctx, v.toLongLong()); break;
+    case QMetaType::Double: sqlite3_result_double(ctx, v.toDouble()); break;
+    default: resultText(ctx, v.toString()); break;
+    }
+}
+
+// A date argument: stored ISO text (or what CONVERT would read).
+bool dateArg(sqlite3_context *ctx, sqlite3_value *v, QDateTime *out)
+{
+    if (sqlite3_value_type(v) == SQLITE_TEXT) {
+        const QStringView text = textOf(v);
+        if (parseIsoDateTime(text, out) || parseDateStyle(text.toString(), -1, out))
+            return true;
+    }
+    resultError(ctx, 241, QStringLiteral("Conversion failed when converting date and/or time "
+                                         "from character string."));
+    return false;
+}
+
+qsizetype findFolded(QStringView hay, QStringView needle, qsizetype from)
+{
+    for (qsizetype i = from; i + needle.size() <= hay.size(); ++i) {
+        qsizetype j = 0;
+        while (j < needle.size()
+               && foldCase(hay[i + j].unicode()) == foldCase(needle[j].unicode()))
+            ++j;
+        if (j == needle.size())
+            return i;
+    }
+    return -1;
+}
+
+void fnGetDate(sqlite3_context *ctx, int, Args)
+{
+    resultText(ctx, isoText(QDateTime::currentDateTime()));
+}
+
+void fnIsNull(sqlite3_context *ctx, int, Args argv)
+{
+    sqlite3_result_value(ctx, sqlite3_value_type(argv[0]) == SQLITE_NULL ? argv[1] : argv[0]);
+}
+
+void fnLen(sqlite3_context *ctx, int argc, Args argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    QStringView text = textOf(argv[0]);
+    qsizetype n = text.size();
+    while (n > 0 && text[n - 1] == u' ')
+        --n;
+    sqlite3_result_int64(ctx, n);
+}
+
+void fnCharIndex(sqlite3_context *ctx, int argc, Args argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const QString needle = textOf(argv[0]).toString();
+    const QStringView hay = textOf(argv[1]);
+    qint64 start = argc > 2 ? sqlite3_value_int64(argv[2]) : 1;
+    if (start < 1)
+        start = 1;
+    if (needle.isEmpty())
+        return sqlite3_result_int(ctx, 0);
+    const qsizetype at = findFolded(hay, needle, qsizetype(start - 1));
+    sqlite3_result_int64(ctx, at < 0 ? 0 : at + 1);
+}
+
+void fnSpace(sqlite3_context *ctx, int argc, Args argv)
+{
+    const qint64 n = sqlite3_value_int64(argv[0]);
+    if (anyNull(argc, argv) || n < 0)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, QString(qsizetype(n), u' '));
+}
+
+void fnReplicate(sqlite3_context *ctx, int argc, Args argv)
+{
+    const qint64 n = sqlite3_value_int64(argv[1]);
+    if (anyNull(argc, argv) || n < 0)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, textOf(argv[0]).toString().repeated(qsizetype(n)));
+}
+
+void fnDatePart(sqlite3_context *ctx, int argc, Args argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    QDateTime date;
+    if (!dateArg(ctx, argv[0], &date))
+        return;
+    const auto which = reinterpret_cast<quintptr>(sqlite3_user_data(ctx));
+    const QDate d = date.date();
+    sqlite3_result_int(ctx, which == 0 ? d.year() : which == 1 ? d.month() : d.day());
+}
+
+void fnUpper(sqlite3_context *ctx, int argc, Args argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const bool upper = sqlite3_user_data(ctx) != nullptr;
+    const QString text = textOf(argv[0]).toString();
+    resultText(ctx, upper ? text.toUpper() : text.toLower());
+}
+
+void fnSubstring(sqlite3_context *ctx, int argc, Args argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const qint64 start = sqlite3_value_int64(argv[1]);
+    const qint64 length = sqlite3_value_int64(argv[2]);
+    if (length < 0) {
+        return resultError(ctx, 537, QStringLiteral("Invalid length parameter passed to the "
+                                                    "LEFT or SUBSTRING function."));
+    }
+    const QStringView text = textOf(argv[0]);
+    // Positions start..start+length-1, cut to the text: a start below 1 eats into the length.
+    const qint64 from = qMax<qint64>(start, 1);
+    const qint64 to = qMin<qint64>(start + length, text.size() + 1);
+    resultText(ctx, to > from ? text.mid(from - 1, to - from).toString() : QStringLiteral(""));
+}
+
+void fnReplace(sqlite3_context *ctx, int argc, Args argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const QString text = textOf(argv[0]).toString();
+    const QString find = textOf(argv[1]).toString();
+    const QString with = textOf(argv[2]).toString();
+    if (find.isEmpty())
+        return resultText(ctx, text);
+    QString out;
+    qsizetype from = 0;
+    for (qsizetype at; (at = findFolded(text, find, from)) >= 0; from = at + find.size())
+        out += QStringView(text).mid(from, at - from) + with;
+    out += QStringView(text).mid(from);
+    resultText(ctx, out);
+}
+
+void fnDateAdd(sqlite3_context *ctx, int argc, Args argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    QDateTime date, out;
+    if (!dateArg(ctx, argv[2], &date))
+        return;
+    const QString part = textOf(argv[0]).toString();
+    if (!dateAdd(part, qint64(sqlite3_value_double(argv[1])), date, &out))
+        return resultError(ctx, 155, QStringLiteral("'%1' is not a recognized dateadd option.")
+                                         .arg(part));
+    resultText(ctx, isoText(out));
+}
+
+void fnDateDiff(sqlite3_context *ctx, int argc, Args argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    QDateTime a, b;
+    if (!dateArg(ctx, argv[1], &a) || !dateArg(ctx, argv[2], &b))
+        return;
+    const QString part = textOf(argv[0]).toString();
+    qint64 out = 0;
+    if (!dateDiff(part, a, b, &out))
+        return resultError(ctx, 155, QStringLiteral("'%1' is not a recognized datediff option.")
+                                         .arg(part));
+    sqlite3_result_int64(ctx, out);
+}
+
+void fnDatePartName(sqlite3_context *ctx, int argc, Args argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    QDateTime date;
+    if (!dateArg(ctx, argv[1], &date))
+        return;
+    const QString part = textOf(argv[0]).toString();
+    const bool name = sqlite3_user_data(ctx) != nullptr;
+    qint64 number = 0;
+    QString text;
+    if (name ? !dateName(part, date, &text) : !datePart(part, date, &number))
+        return resultError(ctx, 155, QStringLiteral("'%1' is not a recognized datepart option.")
+                                         .arg(part));
+    if (name)
+        resultText(ctx, text);
+    else
+        sqlite3_result_int64(ctx, number);
+}
+
+void fnRound(sqlite3_context *ctx, int argc, Args argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const int digits = int(sqlite3_value_int64(argv[1]));
+    const bool truncate = argc > 2 && sqlite3_value_int64(argv[2]) != 0;
+    const double scale = std::pow(10.0, digits);
+    const double v = sqlite3_value_double(argv[0]) * scale;
+    // Halves go away from zero, as SQL Server rounds.
+    const double r = (truncate ? std::trunc(v) : std::round(v)) / scale;
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)
+        sqlite3_result_int64(ctx, qint64(r));
+    else
+        sqlite3_result_double(ctx, r);
+}
+
+void fnStr(sqlite3_context *ctx, int argc, Args argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const int length = argc > 1 ? int(sqlite3_value_int64(argv[1])) : 10;
+    const int decimals = argc > 2 ? qBound(0, int(sqlite3_value_int64(argv[2])), 16) : 0;
+    const double v = sqlite3_value_double(argv[0]);
+    const double scale = std::pow(10.0, decimals);
+    QString text = QString::number(std::round(v * scale) / scale, 'f', decimals);
+    if (text.size() > length)
+        text = QString(qMax(length, 0), u'*');
+    resultText(ctx, text.rightJustified(length, u' '));
+}
+
+void fnSoloFecha(sqlite3_context *ctx, int argc, Args argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    QDateTime date;
+    if (!dateArg(ctx, argv[0], &date))
+        return;
+    resultText(ctx, isoText(date.date()));
+}
+
+void fnConvert(sqlite3_context *ctx, int argc, Args argv)
+{
+    const QString type = textOf(argv[0]).toString();
+    const int style = argc > 2 && sqlite3_value_type(argv[2]) != SQLITE_NULL
+                          ? int(sqlite3_value_int64(argv[2])) : -1;
+    QString error;
+    int native = 0;
+    const QVariant out = convertValue(type, variantOf(argv[1]), style, &error, &native);
+    if (!error.isEmpty())
+        return resultError(ctx, native, error);
+    resultVariant(ctx, out);
+}
+
+void fnLeftRight(sqlite3_context *ctx, int argc, Args argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const bool left = sqlite3_user_data(ctx) != nullptr;
+    const qint64 n = sqlite3_value_int64(argv[1]);
+    if (n < 0) {
+        return resultError(ctx, 536, QStringLiteral("Invalid length parameter passed to the %1 "
+                                                    "function.")
+                                         .arg(left ? u"left" : u"right"));
+    }
+    const QStringView text = textOf(argv[0]);
+    resultText(ctx, (left ? text.left(qsizetype(n)) : text.right(qsizetype(n))).toString());
+}
+
+using Fn = void (*)(sqlite3_context *, int, Args);
+
+void add(sqlite3 *db, const char *name, int args, Fn fn, bool deterministic = true,
+         quintptr data = 0)
+{
+    const int flags = SQLITE_UTF16 | SQLITE_INNOCUOUS | (deterministic ? SQLITE_DETERMINISTIC : 0);
+    sqlite3_create_function_v2(db, name, args, flags, reinterpret_cast<void *>(data), fn, nullptr,
+                               nullptr, nullptr);
+}
+
+} // namespace
+
+QString functionError(int nativeError, const QString &text)
+{
+    return QStringLiteral("kq:%1:%2").arg(nativeError).arg(text);
+}
+
+void registerFunctions(sqlite3 *db)
+{
+    add(db, "GETDATE", 0, fnGetDate, false);
+    add(db, "ISNULL", 2, fnIsNull);
+    add(db, "kq_isnull", 2, fnIsNull);
+    add(db, "LEN", 1, fnLen);
+    add(db, "CHARINDEX", 2, fnCharIndex);
+    add(db, "CHARINDEX", 3, fnCharIndex);
+    add(db, "SPACE", 1, fnSpace);
+    add(db, "REPLICATE", 2, fnReplicate);
+    add(db, "YEAR", 1, fnDatePart, true, 0);
+    add(db, "MONTH", 1, fnDatePart, true, 1);
+    add(db, "DAY", 1, fnDatePart, true, 2);
+    add(db, "UPPER", 1, fnUpper, true, 1);
+    add(db, "LOWER", 1, fnUpper, true, 0);
+    add(db, "SUBSTRING", 3, fnSubstring);
+    add(db, "REPLACE", 3, fnReplace);
+    add(db, "DATEADD", 3, fnDateAdd);
+    add(db, "DATEDIFF", 3, fnDateDiff);
+    add(db, "DATEPART", 2, fnDatePartName, true, 0);
+    add(db, "DATENAME", 2, fnDatePartName, true, 1);
+    add(db, "ROUND", 2, fnRound);
+    add(db, "ROUND", 3, fnRound);
+    add(db, "STR", 1, fnStr);
+    add(db, "STR", 2, fnStr);
+    add(db, "STR", 3, fnStr);
+    add(db, "FN_SOLO_FECHA", 1, fnSoloFecha);
+    add(db, "kq_convert", 2, fnConvert);
+    add(db, "kq_convert", 3, fnConvert);
+    add(db, "kq_left", 2, fnLeftRight, true, 1);
+    add(db, "kq_right", 2, fnLeftRight, true, 0);
+}
+
+} // namespace ado::sqlite

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringView>
+#include <QVariant>
+
+struct sqlite3_stmt;
+struct sqlite3_value;
+
+// How values travel between Qt and the SQLite file: dates as ISO text, seconds precision.
+namespace ado::sqlite {
+
+// "YYYY-MM-DD HH:MM:SS", the one form dates are stored in.
+QString isoText(const QDateTime &value);
+QString isoText(const QDate &value);
+
+// Reads "YYYY-MM-DD", "YYYY-MM-DD HH:MM[:SS[.fff]]" (also with 'T'). False for anything else.
+bool parseIsoDateTime(QStringView text, QDateTime *out);
+// Exactly the stored form (optionally with milliseconds): such texts read back as dates.
+bool isStoredDateTime(QStringView text);
+
+// Binds a Qt value to parameter `index` (1-based); Null and Empty bind NULL.
+void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value);
+
+// The text of an SQL value as UTF-16, without copying when possible.
+QStringView textOf(sqlite3_value *value);
+
+} // namespace ado::sqlite

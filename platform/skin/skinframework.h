@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QWidget;
+
+namespace skin {
+
+// The skinning control a styled window carries under the name "SkinFramework1". Its members
+// keep the names the form look calls by name. A skin here is one of our style sheets
+// (skinfile.h), and applying it makes it the window's style sheet, which Qt passes on to every
+// control of the window.
+class SkinFramework : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int ApplyOptions READ ApplyOptions WRITE setApplyOptions)
+
+public:
+    explicit SkinFramework(QObject *parent = nullptr);
+
+    // Loads the skin at `path` (a folder when `colourFile` names its colour file). False when
+    // there is no style sheet for it: nothing is loaded then, and windows stay as they are.
+    Q_INVOKABLE bool LoadSkin(const QString &path, const QString &colourFile = QString());
+    // Gives the window the loaded skin; does nothing when none is loaded.
+    Q_INVOKABLE void ApplyWindow(QWidget *window);
+
+    // Kept for the caller: the options select parts of the skinning that style sheets do not
+    // tell apart.
+    int ApplyOptions() const { return m_options; }
+    void setApplyOptions(int options) { m_options = options; }
+
+    // The style sheet loaded last; empty when none.
+    QString styleSheet() const { return m_sheet; }
+    QString styleSheetFile() const { return m_file; }
+
+private:
+    QString m_sheet;
+    QString m_file;
+    int m_options = 0;
+};
+
+} // namespace skin

@@ -1,0 +1,28 @@
+-- Contacts and their linked accounts. A contact's number is proposed as the highest plus one;
+-- the links have no key of their own (the form checks before each insert).
+CREATE TABLE MA_VINCULARI (
+    IdContacto        INT          PRIMARY KEY,
+    Nombre_y_Apellido VARCHAR(100) COLLATE CI_AS,
+    Domicilio         VARCHAR(100) COLLATE CI_AS,
+    Localidad         VARCHAR(50)  COLLATE CI_AS,
+    C_Postal          VARCHAR(10)  COLLATE CI_AS,
+    Provincia         VARCHAR(4)   COLLATE CI_AS,
+    NroDocumento      VARCHAR(13)  COLLATE CI_AS,
+    Telefono          VARCHAR(50)  COLLATE CI_AS,
+    Fax               VARCHAR(50)  COLLATE CI_AS,
+    Celular           VARCHAR(50)  COLLATE CI_AS,
+    email             VARCHAR(100) COLLATE CI_AS,
+    WebSite           VARCHAR(100) COLLATE CI_AS,
+    Cargo             VARCHAR(50)  COLLATE CI_AS,
+    CuentaRel         VARCHAR(15)  COLLATE CI_AS,
+    Observaciones     TEXT         COLLATE CI_AS,
+    mailPGCB          BIT          DEFAULT 0,
+    mailOC            BIT          DEFAULT 0,
+    mailOT            BIT          DEFAULT 0
+);
+
+CREATE TABLE MA_VINCULARI_CUENTAS (
+    IDCONTACTO INT,
+    CUENTA     VARCHAR(15) COLLATE CI_AS
+);
+CREATE INDEX MA_VINCULARI_CUENTAS_CONTACTO ON MA_VINCULARI_CUENTAS (IDCONTACTO);

@@ -1,0 +1,69 @@
+#include "services/audit.h"
+
+#include "platform/text/regional.h"
+#include "platform/ui/dialogs.h"
+#include "services/blanks.h"
+#include "services/globals.h"
+#include "services/runtime.h"
+#include "services/sqlbuilders.h"
+#include "services/vornsistema.h"
+#include "services/vornutil.h"
+#include "signon/db_dll.h"
+
+QString gProcesoLote;
+
+namespace {
+
+QString texto(const QString &value)
+{
+    return DB_Dll::SQLValue(value, QStringLiteral("'"));
+}
+
+QString tipoAccion(bool alta, bool modificacion, bool error)
+{
+    if (error)
+        return QStringLiteral("ER");
+    if (alta)
+        return QStringLiteral("A");
+    return modificacion ? QStringLiteral("M") : QStringLiteral("B");
+}
+
+} // namespace
+
+void GrabaAccionCpte(const QString &tipoComprobante, const QString &idComprobante,
+                     QString &idComplemento, bool alta, bool modificacion, bool baja,
+                     const QString &descripcion, const QString &cuenta, bool error)
+{
+    Q_UNUSED(baja)
+    try {
+        if (idComplemento.isEmpty())
+            idComplemento = QStringLiteral("0");
+        VornUtil &util = gUtil();
+        gCamposSQL = {
+            {QStringLiteral("TC"), texto(util.AlineaDerecha(trimBlanks(tipoComprobante), 4))},
+            {QStringLiteral("IdComprobante"), texto(idComprobante)},
+            // A number literal: whatever the caller hands over, the statement stays one insert.
+            {QStringLiteral("IdComplemento"),
+             DB_Dll::SQLValue(QString(idComplemento).remove(u'\''), QStringLiteral("@"))},
+            {QStringLiteral("Tipo_accion"), texto(tipoAccion(alta, modificacion, error))},
+            {QStringLiteral("FECHAHORA"),
+             texto(text::regional().formatDateTime(FechaServidor()))},
+            {QStringLiteral("Usuario"), texto(gUsuarioActivo)},
+            {QStringLiteral("PC"), texto(gSistema().NombreComputadora())},
+            {QStringLiteral("SYSTEMUSER"), texto(trimBlanks(util.AjustaTexto(descripcion, 255)))},
+            {QStringLiteral("Proceso"),
+             texto(util.AjustaTexto(trimBlanks(exeName()) + u' ' + gParametroAdicional, 255))},
+            {QStringLiteral("ProcesoLote"),
+             texto(trimBlanks(util.AjustaTexto(trimBlanks(gProcesoLote), 25)))},
+            {QStringLiteral("Cuenta"),
+             texto(trimBlanks(util.AjustaTexto(trimBlanks(cuenta), 15)))},
+        };
+        QString sentencia = QStringLiteral(" INSERT INTO V_MV_CPTEACCIONES ");
+        AgregaValoresSQL(sentencia, gCamposSQL, true);
+        gDB_Dll().EjecutaConsultaSQL(sentencia);
+    } catch (const ui::ProgramEnded &) {
+        throw;
+    } catch (...) {
+        // Recording an action never interrupts the work it records.
+    }
+}

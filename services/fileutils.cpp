@@ -1,0 +1,79 @@
+#include "services/fileutils.h"
+
+#include "platform/shell/shell.h"
+#include "platform/text/findfile.h"
+#include "services/globals.h"
+#include "services/vornutil.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+bool isAbsolute(const QString &ruta)
+{
+    return ruta.startsWith(QLatin1String("\\\\")) || ruta.startsWith(u'/')
+        || (ruta.size() > 1 && ruta.at(1) == u':');
+}
+
+QString programFolderWithSeparator()
+{
+    return gUtil().CarpetaConBarra(shell::programFolder());
+}
+
+} // namespace
+
+QString localPath(const QString &ruta)
+{
+    QString path = ruta;
+    path.replace(u'\\', u'/');
+    return text::resolvePathNoCase(path);
+}
+
+QString RutaAbsoluta(const QString &ruta)
+{
+    if (ruta.size() <= 2)
+        return QString();
+    const bool esArchivo = ruta.indexOf(u'.', 1) >= 1;
+    if (esArchivo)
+        return isAbsolute(ruta) ? ruta : programFolderWithSeparator() + ruta;
+    return gUtil().CarpetaConBarra(isAbsolute(ruta) ? ruta : programFolderWithSeparator() + ruta);
+}
+
+bool ExisteArchivo(const QString &ruta)
+{
+    if (ruta.isEmpty())
+        return false;
+    const QString path = localPath(ruta);
+    if (!QFileInfo(path).isFile())
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly);
+}
+
+bool VerificaArchivo(const QString &ruta)
+{
+    return ExisteArchivo(QString(ruta).remove(u'"'));
+}
+
+bool CopiaArchivo(const QString &origen, const QString &destino)
+{
+    if (!VerificaArchivo(origen))
+        return false;
+    QFile source(localPath(origen));
+    QFile target(localPath(destino));
+    if (!source.open(QIODevice::ReadOnly)
+        || !target.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    // Never the whole file in memory: a short first piece, then pieces of 16384 bytes.
+    constexpr qint64 block = 32768;
+    constexpr qint64 piece = 16384;
+    const qint64 length = source.size();
+    qint64 size = length % block;
+    for (qint64 count = (length / block) * 2 + 1; count > 0; --count, size = piece) {
+        const QByteArray bytes = source.read(size);
+        if (bytes.size() != size || target.write(bytes) != size)
+            return false;
+    }
+    return true;
+}

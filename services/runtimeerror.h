@@ -1,0 +1,13 @@
+#pragma once
+
+// The language's own run-time errors, thrown as the Err object the error idiom reads.
+namespace runtimeerror {
+
+constexpr int InvalidArgument = 5;     // invalid procedure call or argument
+constexpr int SubscriptOutOfRange = 9;
+constexpr int TypeMismatch = 13;
+constexpr int PathFileAccess = 75;
+
+[[noreturn]] void raise(int number);
+
+} // namespace runtimeerror

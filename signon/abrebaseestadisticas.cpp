@@ -1,0 +1,51 @@
+#include "signon/abrebaseestadisticas.h"
+
+#include "platform/ui/dialogs.h"
+#include "services/config.h"
+#include "services/globals.h"
+#include "services/leadingnumber.h"
+#include "services/steps.h"
+#include "signon/db_dll.h"
+#include "signon/installation.h"
+
+#include <cmath>
+
+namespace {
+const QString BaseEstadisticas = QStringLiteral("KQ_ESTADISTICAS");
+const QString ClaveTimeOut = QStringLiteral("TimeOut");
+constexpr int TimeOutPorDefecto = 45;
+} // namespace
+
+void AbreBaseEstadisticas()
+{
+    DB_Dll &estadisticas = gDB_DllEstadisticas();
+    DB_Dll &principal = gDB_Dll();
+    Steps steps([](const ado::Error &) { return int(ui::AnswerIgnore); }, Steps::Ignore);
+    steps.run([] { gTimeOutEstadisticas = TimeOutPorDefecto; });
+    steps.run([&] {
+        if (estadisticas.gOpenFlag && estadisticas.gCnn.state() != ado::adStateClosed)
+            estadisticas.gCnn.close();
+        estadisticas.gOpenFlag = false;
+    });
+    steps.run([&] {
+        estadisticas.gProveedor = principal.pSQLOLEDB();
+        estadisticas.gServidor = principal.gServidor;
+        estadisticas.gDBName = BaseEstadisticas;
+        estadisticas.gUsuario = installation::statisticsLogin();
+        estadisticas.gUserPassWord = installation::statisticsPassword();
+    });
+    steps.run([&] { estadisticas.OpenServerADODB(false, 3, QString(), true, false); });
+    // The settings of a database that did not open would only reach the error dialogs.
+    if (!estadisticas.gOpenFlag)
+        return;
+    steps.run([&] { estadisticas.gCnn.setDefaultDatabase(BaseEstadisticas); });
+    steps.run([&] {
+        gTimeOutEstadisticas = int(std::floor(leadingNumber(CfgKQ(ClaveTimeOut))));
+    });
+    steps.run([&] {
+        if (gTimeOutEstadisticas != 0)
+            return;
+        GrabaCfgKQ(ClaveTimeOut, 0, QString(), false, QStringLiteral("BaseDeDatos"), true);
+        gTimeOutEstadisticas = TimeOutPorDefecto;
+    });
+}

@@ -1,0 +1,116 @@
+#include "signon/controlacceso.h"
+
+#include "platform/ado/recordset.h"
+#include "platform/ui/dialogs.h"
+#include "services/batches.h"
+#include "services/blanks.h"
+#include "services/globals.h"
+#include "services/runtime.h"
+#include "services/sqlbuilders.h"
+#include "services/steps.h"
+#include "services/textutils.h"
+#include "services/vornsistema.h"
+#include "services/vornutil.h"
+#include "signon/db_dll.h"
+#include "signon/installation.h"
+
+#include <QDateTime>
+
+namespace {
+
+// The family's supervisor login, which like the shared login gets the program as its task.
+const QString LoginSupervisor = QStringLiteral("XHECMETOBC CXBYFMU AT");
+// The suite's main menu, which keeps no access log of its own.
+const QString MenuPrincipal = QStringLiteral("Zq418mt");
+
+QString literal(const QString &text)
+{
+    return DB_Dll::SQLValue(text, QStringLiteral("'"));
+}
+
+// The name of the user's menu task whose process holds `proceso`.
+QString buscaTarea(Steps &steps, const QString &proceso)
+{
+    DB_Dll &db = gDB_Dll();
+    ado::Recordset rs;
+    QString tarea;
+    bool hayFila = false;
+    steps.run([&] {
+        db.AbrirRecordset(QStringLiteral("SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, "
+                                         "TA_MENU.Clave, TA_MENU.Nombre FROM TA_TAREAS "
+                                         "with(nolock) INNER JOIN TA_MENU ON TA_TAREAS.TAREA = "
+                                         "TA_MENU.Clave WHERE TA_TAREAS.USUARIO = ")
+                              + literal(gUsuarioActivo)
+                              + QStringLiteral(" AND TA_MENU.Proceso LIKE ")
+                              + literal(u'%' + proceso + u'%'),
+                          rs, std::nullopt, ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
+                          true);
+    });
+    steps.run([&] { hayFila = !rs.eof(); });
+    steps.run([&] {
+        if (hayFila)
+            tarea = gUtil().TextoDeCampo(rs.field(QStringLiteral("Nombre")));
+        else if (db.gUsuario == db.gDBName || db.gUsuario == LoginSupervisor)
+            tarea = exeName();
+    });
+    steps.run([&] { db.CierraRecordset(rs); });
+    return tarea;
+}
+
+} // namespace
+
+void GrabaControlAcceso(const QString &Programa)
+{
+    Steps steps([](const ado::Error &) { return int(ui::AnswerIgnore); }, Steps::Ignore);
+    QString programa;
+    QString proceso;
+    QString tarea;
+    bool conTarea = true;
+    bool escribe = true;
+    steps.run([&] { programa = Programa.isEmpty() ? exeName() : Programa; });
+    steps.run([&] {
+        if (gUsuarioActivo.isEmpty())
+            gUsuarioActivo = gDB_Dll().gUsuario;
+    });
+    steps.run([&] {
+        proceso = installation::processAlias(programa);
+        if (!proceso.isEmpty())
+            return;
+        proceso = programa;
+        if (installation::hasNoTask(programa))
+            conTarea = false;
+        else if (installation::isBackupProgram(programa))
+            escribe = false;
+    });
+    if (!escribe)
+        return;
+    if (conTarea)
+        tarea = buscaTarea(steps, proceso);
+    steps.run([&] { escribe = exeName().compare(MenuPrincipal, Qt::CaseInsensitive) != 0; });
+    if (!escribe)
+        return;
+
+    steps.run([&] {
+        const QDateTime ahora = QDateTime::currentDateTime();
+        gScriptSQL.clear();
+        const QString texto = QStringLiteral("'");
+        AgregaCampoSQL(QStringLiteral("Maquina"),
+                       trimBlanks(gSistema().NombreComputadora()).toUpper(), texto, true);
+        AgregaCampoSQL(QStringLiteral("Usuario"), trimBlanks(gUsuarioActivo).toUpper(), texto,
+                       false);
+        AgregaCampoSQL(QStringLiteral("Formulario"), trimBlanks(proceso).toUpper(), texto, false);
+        AgregaCampoSQL(QStringLiteral("Tarea"), trimBlanks(tarea).toUpper(), texto, false);
+        AgregaCampoSQL(QStringLiteral("Ingreso"),
+                       ahora.toString(FmtFecha()) + u' ' + ahora.toString(FmtHora()), texto,
+                       false);
+        AgregaCampoSQL(QStringLiteral("NombreUsuario"), gUsuarioActivo, texto, false);
+        ArmaSentenciaSQL(gCamposSQL, gScriptSQL, QStringLiteral("Control_Acceso"), false);
+    });
+    steps.run([&] {
+        bool fallo = false;
+        qint32 nativo = 0;
+        QString lote;
+        QString textoError;
+        GActualizarDatoScript(gScriptSQL, fallo, nativo, false, false, lote, textoError, true);
+    });
+}

@@ -1,0 +1,169 @@
+#include "signon/db_dll.h"
+
+#include "platform/shell/shell.h"
+#include "platform/text/textfile.h"
+#include "platform/ui/dialogs.h"
+#include "services/errorhandler.h"
+#include "services/globals.h"
+#include "signon/frmreconectar.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+
+#include <cmath>
+
+namespace {
+
+std::function<void(int)> &waitHook()
+{
+    static std::function<void(int)> hook;
+    return hook;
+}
+
+// One reconnection window for the run: a second series waits for the first to end.
+bool reconnecting = false;
+
+const QString TitleTag = QStringLiteral(" Aviso al operador!!! - 5 ");
+
+} // namespace
+
+void DB_Dll::setEsperaReconexion(std::function<void(int ms)> wait)
+{
+    waitHook() = std::move(wait);
+}
+
+void DB_Dll::esperar(int ms)
+{
+    if (waitHook()) {
+        waitHook()(ms);
+        return;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+}
+
+QVariant DB_Dll::ArchivoErrores() const
+{
+    return QVariant(gLogErr);
+}
+
+void DB_Dll::setArchivoErrores(const QVariant &value)
+{
+    gLogErr = value.toString();
+}
+
+QString DB_Dll::rutaLog() const
+{
+    if (!gLogErr.isEmpty())
+        return QString(gLogErr).replace(u'\\', u'/');
+    return errorlog::logPathIn(shell::writableProgramFolder());
+}
+
+int DB_Dll::TratamientoErrores(const ado::Error &CodErr, int Botones,
+                               const std::optional<QString> &Rutina)
+{
+    return errorlog::showAndLog(CodErr, Botones, Rutina, TitleTag, rutaLog());
+}
+
+void DB_Dll::anotarError(const ado::Error &error, const QString &rutina) const
+{
+    text::appendLine(rutaLog(), errorlog::logLine(QDateTime::currentDateTime(), rutina,
+                                                  errorlog::message(error), 0));
+}
+
+bool DB_Dll::preguntaConexionPerdida() const
+{
+    const QString crlf = QStringLiteral("\r\n");
+    const QString texto = crlf + crlf + crlf
+        + QStringLiteral("Se perdio la conexion con la base de datos ") + gDB_Dll().gDBName
+        + crlf + QStringLiteral(" Servidor ") + gDB_Dll().gServidor + crlf + crlf
+        + QStringLiteral("Elija SI para reintentar conectarse") + crlf
+        + QStringLiteral("Elija NO para cerrar la aplicacion") + crlf + crlf + crlf;
+    return ui::msgBox(texto, int(ui::YesNo) + ui::Critical, QStringLiteral("AVISO AL OPERADOR"))
+        == ui::AnswerYes;
+}
+
+qint32 DB_Dll::EvaluaErrorConexion(qint32 ErrNumber, qint16 &Contador, const QString &Rutina)
+{
+    if (ErrNumber != ado::errc::ObjectClosed && ErrNumber != ado::errc::ConnectionUnusable
+        && ErrNumber != ado::errc::Fail)
+        return 0;
+    if (Contador < 2) {
+        ++Contador;
+        if (ReintentaConectar()) {
+            Contador = 0;
+            return 1;
+        }
+    }
+    if (m_preguntando || reconnecting)
+        return 0;
+    int respuesta = 0;
+    {
+        m_preguntando = true;
+        struct Clear { bool &flag; ~Clear() { flag = false; } } clear{m_preguntando};
+        respuesta = ui::msgBox(
+            QStringLiteral("SE PERDIÓ LA CONEXION CON EL SERVIDOR. (") + gDB_Dll().gServidor
+                + QStringLiteral(") \r\n\r\n¿Querés que intentemos reconectar (Sí) \r\n"
+                                 "o cerrar la aplicación (No)?"),
+            int(ui::YesNo) + ui::Critical, QStringLiteral("Conexión a la base de datos"));
+    }
+    if (respuesta == ui::AnswerYes && DialogoReconexion(10, Rutina)) {
+        Contador = 0;
+        return 1;
+    }
+    return 2;
+}
+
+bool DB_Dll::DialogoReconexion(qint16 Intentos, const QString &Mensaje)
+{
+    reconnecting = true;
+    auto *ventana = new frmReconectar;
+    struct Unload
+    {
+        frmReconectar *window;
+        ~Unload()
+        {
+            reconnecting = false;
+            window->hide();
+            delete window;
+        }
+    } unload{ventana};
+
+    bool resultado = false;
+    for (;;) {
+        ventana->Cancelar = false;
+        ventana->Reintentar = false;
+        ventana->lblMensaje->setText(QStringLiteral("Intentando reconectar con el servidor...\n")
+                                     + Mensaje);
+        ventana->prgIntentos->setValue(0);
+        ventana->repaint();
+        ventana->show();
+        ventana->repaint();
+        QCoreApplication::processEvents();
+        for (int i = 1; i <= Intentos; ++i) {
+            if (ventana->Cancelar || ventana->Reintentar)
+                break;
+            ventana->prgIntentos->setValue(int(std::lround(i * 100.0 / Intentos)));
+            ventana->CmdReintentar->setEnabled(i == Intentos);
+            QCoreApplication::processEvents();
+            if (ReintentaConectar()) {
+                resultado = true;
+                break;
+            }
+            esperar(500);
+            QCoreApplication::processEvents();
+        }
+        if (ventana->Cancelar || gOpenFlag)
+            return resultado;
+        Intentos = 10;
+    }
+}

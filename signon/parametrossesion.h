@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+// The session parameter string that the family's programs hand each other on the command line:
+// "; "-separated fields "@key=value", plus the marker field "vorn@".
+
+// What a launching program hands over. The password goes encoded, never in clear.
+struct SessionParameters
+{
+    QString server;
+    QString dbName;
+    QString usuario;
+    QString encodedPassword;
+    QString parametroAdicional;
+    QString usuarioLogeado;
+    QString caja;
+};
+
+// The string every launching program writes; it begins with a blank so that it can follow the
+// started program's path directly.
+QString buildSessionParameters(const SessionParameters &values);
+
+// The string the start-up builds from the shared INI file: no @UsuarioLogeado, cash register 1,
+// and the marker last, without a closing ";".
+QString buildIniSessionParameters(const QString &server, const QString &dbName,
+                                  const QString &usuario, const QString &encodedPassword);
+
+// Reads one key by the family's rule (case ignored; the first occurrence of the key's text
+// wins, so "@Usuario" also matches the start of "@UsuarioLogeado"; every "=" of the value is
+// dropped and blanks at its ends trimmed). Returns false, leaving `value` alone, when the key
+// is absent. When no ";" follows the key the value cannot be taken (except for
+// "@ParametroAdicional", which then takes at most 19 characters): `value` keeps what it held,
+// cleaned like a read value, and the family's run-time error 5 (invalid argument) is raised
+// for the caller's error rule.
+bool readSessionParameter(const QString &parameters, const QString &key, QString &value);
+
+// The server name to connect to: what follows the first "/", up to the first ":".
+QString ExtraeServidor(const QString &text);

@@ -1,0 +1,62 @@
+#include "signon/validausuario.h"
+
+#include "platform/ado/recordset.h"
+#include "services/blanks.h"
+#include "services/globals.h"
+#include "services/runtime.h"
+#include "services/vornutil.h"
+#include "signon/db_dll.h"
+#include "signon/installation.h"
+
+namespace {
+
+QString literal(const QString &text)
+{
+    return DB_Dll::SQLValue(text, QStringLiteral("'"));
+}
+
+// The SISTEMA codes a user row may carry: the family's, or the personnel program's own.
+QString sistemasAceptados()
+{
+    const QString personal = installation::personnelProgram();
+    if (!personal.isEmpty() && exeName().compare(personal, Qt::CaseInsensitive) == 0)
+        return literal(installation::personnelSystem());
+    return QStringLiteral("'Zq418mt', 'VORN'");
+}
+
+void quitaAdministrador()
+{
+    gEsAdministrador = false;
+    gDB_Dll().gEsAdmin = false;
+}
+
+} // namespace
+
+bool ValidaUsuario(const QString &usuario, const QString &clave)
+{
+    DB_Dll &db = gDB_Dll();
+    ado::Recordset rs;
+    db.AbrirRecordset(QStringLiteral("SELECT NOMBRE, Password, Administrador FROM TA_USUARIOS "
+                                     "WHERE NOMBRE = ")
+                          + literal(trimBlanks(usuario)) + QStringLiteral(" AND SISTEMA IN (")
+                          + sistemasAceptados() + u')',
+                      rs, std::nullopt, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    if (rs.eof()) {
+        db.CierraRecordset(rs);
+        quitaAdministrador();
+        return false;
+    }
+    gUsuarioActivo = usuario;
+    const QString guardada = gUtil().DecodificaTexto(gUtil().TextoDeCampo(
+        rs.field(QStringLiteral("Password"))));
+    const bool coincide = guardada.compare(clave, Qt::CaseInsensitive) == 0;
+    const QVariant administrador = rs.value(QStringLiteral("Administrador"));
+    db.CierraRecordset(rs);
+    if (!coincide) {
+        quitaAdministrador();
+        return false;
+    }
+    gEsAdministrador = !administrador.isNull() && administrador.toBool();
+    db.gEsAdmin = gEsAdministrador;
+    return true;
+}

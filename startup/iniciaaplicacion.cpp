@@ -1,0 +1,312 @@
+#include "startup/iniciaaplicacion.h"
+
+#include "lookup/archivoconsultas.h"
+#include "lookup/gclscons.h"
+#include "platform/shell/shell.h"
+#include "platform/text/findfile.h"
+#include "platform/ui/dialogs.h"
+#include "services/audit.h"
+#include "services/blanks.h"
+#include "services/errorhandler.h"
+#include "services/globals.h"
+#include "services/leadingnumber.h"
+#include "services/runtime.h"
+#include "services/runtimeerror.h"
+#include "services/snapshot.h"
+#include "services/steps.h"
+#include "services/vornimpresion.h"
+#include "services/vornini.h"
+#include "services/vornsistema.h"
+#include "services/vornutil.h"
+#include "signon/abrebaseestadisticas.h"
+#include "signon/accessdialog.h"
+#include "signon/controlacceso.h"
+#include "signon/db_dll.h"
+#include "signon/installation.h"
+#include "signon/parametrossesion.h"
+#include "signon/validausuario.h"
+#include "windows/gdisplay.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace {
+
+const QString ArchivoIni = QStringLiteral("Zq418mt.INI");
+const QString Rutina = QStringLiteral("IniciaAplicacion");
+
+// What the parameter string names to connect with.
+struct Conexion
+{
+    QString servidor;
+    QString base;
+    QString usuario;
+    QString clave;
+};
+
+// An unexpected failure ends the program, never silently: one line in KQERR.LOG and one
+// message first.
+[[noreturn]] void terminaPorError(const ado::Error &error)
+{
+    ManejaError(error, int(ui::OkOnly) + ui::Critical, Rutina);
+    ui::terminate(1);
+}
+
+// The start-up's error rule: the banner closes; an invalid argument (5) skips the step, any
+// other error ends the program.
+int reglaDeError(const ado::Error &error)
+{
+    gDisplay().CartelCerrar();
+    if (error.number == runtimeerror::InvalidArgument)
+        return ui::AnswerIgnore;
+    terminaPorError(error);
+}
+
+Steps pasos()
+{
+    return Steps(&reglaDeError, Steps::Ignore);
+}
+
+QString lineaDeComandos()
+{
+    return QCoreApplication::arguments().mid(1).join(u' ');
+}
+
+// Step 8: the values of the parameter string, each key its own step.
+void leeParametros(const QString &p, Conexion &c)
+{
+    Steps steps = pasos();
+    steps.run([&] {
+        if (!readSessionParameter(p, QStringLiteral("@ParametroAdicional"), gParametroAdicional))
+            gParametroAdicional.clear();
+    });
+    steps.run([&] {
+        if (!readSessionParameter(p, QStringLiteral("@Menu"), gMenu))
+            gMenu.clear();
+    });
+    steps.run([&] { readSessionParameter(p, QStringLiteral("@Server"), c.servidor); });
+    steps.run([&] { readSessionParameter(p, QStringLiteral("@DbName"), c.base); });
+    steps.run([&] { readSessionParameter(p, QStringLiteral("@Usuario"), c.usuario); });
+    steps.run([&] {
+        if (!readSessionParameter(p, QStringLiteral("@UsuarioLogeado"), gUsuarioActivo))
+            gUsuarioActivo = trimBlanks(c.usuario);
+    });
+    steps.run([&] {
+        if (trimBlanks(gUsuarioActivo).isEmpty())
+            gUsuarioActivo = trimBlanks(c.usuario);
+    });
+    steps.run([&] {
+        QString codificada;
+        if (!readSessionParameter(p, QStringLiteral("@Password"), codificada))
+            return;
+        c.clave = gUtil().DecodificaTexto(codificada);
+        gClaveUsuario = c.clave;
+    });
+    steps.run([&] {
+        if (!readSessionParameter(p, QStringLiteral("@Caja"), gCaja))
+            gCaja = QStringLiteral("1");
+    });
+}
+
+// Steps 9 to 12: the main connection (the program ends when it does not open), the
+// statistics database and the main connection's time-out.
+void conecta(Conexion &c, QString &CadenaConexion, int CursorLocation)
+{
+    DB_Dll &db = gDB_Dll();
+    Steps steps = pasos();
+    steps.run([&] {
+        if (!trimBlanks(c.servidor).startsWith(u'#'))
+            return;
+        c.servidor = trimBlanks(c.servidor).mid(1);
+        if (CadenaConexion.isEmpty())
+            CadenaConexion = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + c.base
+                + QStringLiteral(";User Id=") + c.usuario + QStringLiteral(";Password=")
+                + c.clave + u';';
+    });
+    steps.run([&] {
+        db.gUsuario = c.base;
+        db.gUserPassWord = installation::databaseLoginPassword();
+        db.gDBName = c.base;
+        db.gServidor = ExtraeServidor(c.servidor);
+        const bool pide = trimBlanks(c.servidor).isEmpty() || trimBlanks(c.usuario).isEmpty();
+        db.OpenServerADODB(pide, CursorLocation, CadenaConexion, true, true);
+    });
+    steps.run([&] {
+        if (!db.gOpenFlag)
+            ui::terminate(0);
+    });
+    steps.run(&AbreBaseEstadisticas);
+    steps.run([&] {
+        db.gCnn.setCommandTimeout(gTimeOutEstadisticas);
+        db.gCnn.setIsolationLevel(256); // read uncommitted
+    });
+}
+
+// Step 14: report logon text, lookup service and settings snapshot of the open database.
+void preparaSesion(const QString &carpeta)
+{
+    DB_Dll &db = gDB_Dll();
+    if (trimBlanks(db.gDBName).isEmpty())
+        return;
+    Steps steps = pasos();
+    steps.run([&] {
+        gCadenaODBC = QStringLiteral("DSN=") + db.gDBName + QStringLiteral("; UID=") + db.gUsuario
+            + QStringLiteral("; PWD=") + db.gUserPassWord;
+    });
+    steps.run([&] { gImpresion().setRutaReportes(carpeta); });
+    steps.run([&] { db.gCnn.setDefaultDatabase(db.gDBName); });
+    steps.run([&] {
+        Lib_ClsCons3 &consultas = gClsCons();
+        consultas.gConnString = db.gCnn.connectionString();
+        consultas.gUsarMascarasConsultas = true;
+        consultas.gRutaMascaraConsultas =
+            text::findFileNoCase(lookup::carpetaConsultas(), QStringLiteral("consultas.xqj"));
+    });
+    steps.run([&] {
+        if (!QFileInfo(gClsCons().gRutaMascaraConsultas).isFile())
+            gClsCons().CreaMascarasDefault();
+    });
+    steps.run([&] { db.gCnn.setDefaultDatabase(db.gDBName); });
+    steps.run(&CargaConfiguracion);
+}
+
+bool mismaBase(const DB_Dll::Acceso &respuesta)
+{
+    const DB_Dll &db = gDB_Dll();
+    return respuesta.TxtDbName.compare(db.gDBName, Qt::CaseInsensitive) == 0
+        && respuesta.TxtServidor.compare(db.gServidor, Qt::CaseInsensitive) == 0;
+}
+
+void anotaIntentoFallido()
+{
+    QString complemento = QStringLiteral("0");
+    GrabaAccionCpte(QString(), QString(), complemento, true, false, false,
+                    QStringLiteral("Intento de inicio de sesion fallido"), QString(), false);
+}
+
+// Three attempts in the connection dialog. True: signed in. False: the user signed in to
+// another database, connected there, and failed its check (a new series follows).
+bool serieDeIntentos(Conexion &c, QString &CadenaConexion, int CursorLocation,
+                     const QString &carpeta)
+{
+    DB_Dll &db = gDB_Dll();
+    for (int intento = 1; intento <= 3; ++intento) {
+        DB_Dll::Acceso inicial;
+        inicial.TxtDbName = db.gDBName;
+        inicial.TxtServidor = db.gServidor;
+        inicial.TxtUserId = gUsuarioActivo;
+        inicial.TxtUserPassword = gClaveUsuario;
+        inicial.CboPlataformaDB = 0;
+        const DB_Dll::Acceso respuesta = runAccessDialog(inicial);
+        if (!respuesta.Aceptar)
+            ui::terminate(0);
+        if (!ValidaUsuario(gUsuarioActivo, gClaveUsuario)) {
+            ui::msgBox(QStringLiteral("Usuario o Clave incorrecta"), ui::Information,
+                       QStringLiteral("Atencion"));
+            anotaIntentoFallido();
+            continue;
+        }
+        if (mismaBase(respuesta))
+            return true;
+        c.servidor = respuesta.TxtServidor;
+        c.base = respuesta.TxtDbName;
+        if (db.gCnn.state() != ado::adStateClosed)
+            db.gCnn.close();
+        db.gOpenFlag = false;
+        conecta(c, CadenaConexion, CursorLocation);
+        preparaSesion(carpeta);
+        return ValidaUsuario(gUsuarioActivo, gClaveUsuario);
+    }
+    ui::msgBox(QStringLiteral("Demasiados intentos para iniciar sesión!") + QStringLiteral("\r\n")
+                   + QStringLiteral("Comuniquese con el administrador de sistemas"),
+               ui::Critical, QStringLiteral("Atencion!"));
+    ui::terminate(0);
+}
+
+// Step 15. No failure here counts as signed in: every error ends the program.
+void iniciaSesion(Conexion &c, QString &CadenaConexion, int CursorLocation,
+                  const QString &carpeta)
+{
+    Steps steps([](const ado::Error &error) -> int {
+        gDisplay().CartelCerrar();
+        terminaPorError(error);
+    }, 0);
+    steps.run([&] {
+        bool valido = ValidaUsuario(gUsuarioActivo, gClaveUsuario);
+        while (!valido) {
+            ui::msgBox(QStringLiteral("El usuario o clave en la base de datos es incorrecto!")
+                           + QStringLiteral("\r\n") + QStringLiteral("Intentelo nuevamente"),
+                       ui::Critical, QStringLiteral("Atencion!"));
+            valido = serieDeIntentos(c, CadenaConexion, CursorLocation, carpeta);
+        }
+    });
+}
+
+} // namespace
+
+QString ParametrosDesdeIni()
+{
+    VornSistema &sistema = gSistema();
+    const QString seccion = sistema.NombreComputadora().toUpper() + u'|'
+        + sistema.NombreUsuario().toUpper() + QStringLiteral("BaseDeDatos");
+    VornIni &ini = gIni();
+    VornUtil &util = gUtil();
+    QString servidor = ini.LeeIni(ArchivoIni, seccion, QStringLiteral("Servidor"));
+    QString base = ini.LeeIni(ArchivoIni, seccion, QStringLiteral("DbName"));
+    QString usuario = util.DecodificaTexto(
+        ini.LeeIni(ArchivoIni, seccion, QStringLiteral("Usuario"),
+                   util.CodificaTexto(QStringLiteral("Kelquar"))));
+    QString clave = ini.LeeIni(ArchivoIni, seccion, QStringLiteral("UserPassWord"),
+                               installation::encodedDefaultSignInPassword());
+    for (QString *valor : {&servidor, &base, &usuario, &clave})
+        valor->remove(u'|');
+    return buildIniSessionParameters(servidor, base, usuario, clave);
+}
+
+void IniciaAplicacion(bool UsarIni, const QString &Parametros, QString &CadenaConexion,
+                      int CursorLocation)
+{
+    installSignOnHooks();
+    DB_Dll &db = gDB_Dll();
+    Steps steps = pasos();
+    QString carpeta;
+    QString parametros;
+    Conexion c;
+
+    steps.run([] {
+        bool cancelado = false;
+        gDisplay().CartelInicio(QStringLiteral("Conectando Base de Datos"), false);
+        gDisplay().CartelMostrar(cancelado, QStringLiteral("Iniciando Aplicacion"), exeName(),
+                                 QStringLiteral("Espere por favor"));
+    });
+    steps.run([&] { carpeta = gUtil().CarpetaConBarra(shell::programFolder()); });
+    steps.run([] {
+        gColorLetra = 0;
+        gColorFondo = 0xFFFFFF;
+    });
+    steps.run([&] {
+        parametros = Parametros.isEmpty() ? lineaDeComandos() : Parametros;
+        if (trimBlanks(parametros).isEmpty() && UsarIni)
+            parametros = ParametrosDesdeIni();
+    });
+    steps.run([] {
+        VornSistema &sistema = gSistema();
+        gClaveSesion = sistema.NombreComputadora().toUpper() + u'|'
+            + sistema.NombreUsuario().toUpper();
+        if (trimBlanks(gClaveSesion).size() > 50)
+            gClaveSesion = gClaveSesion.left(50);
+    });
+    steps.run([] {
+        gFlatToolbars = int(leadingNumber(gIni().LeeIni(ArchivoIni, gClaveSesion,
+                                                        QStringLiteral("FlatToolbars"),
+                                                        QStringLiteral("1"))));
+    });
+    if (!db.gOpenFlag) {
+        leeParametros(parametros, c);
+        conecta(c, CadenaConexion, CursorLocation);
+    }
+    preparaSesion(carpeta);
+    iniciaSesion(c, CadenaConexion, CursorLocation, carpeta);
+    steps.run([] { GrabaControlAcceso(QString()); });
+    steps.run([] { gDisplay().CartelCerrar(); });
+}

@@ -1,0 +1,269 @@
+#include "platform/ado/connection.h"
+#include "platform/ado/exception.h"
+#include "platform/ado/recordset.h"
+#include "platform/ado/rewrite/sqliterewrite.h"
+#include "tests/support/db/testdatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace ado;
+
+// The recordset cases run once per engine. An engine case turns a fresh test database into the
+// connection text that reaches it; the ODBC engine adds its own case to the list.
+struct EngineCase
+{
+    const char *name;
+    std::function<QString(TestDatabase &)> connectionString;
+};
+
+static const EngineCase engines[] = {
+    {"sqlite", [](TestDatabase &db) { return db.connectionString(); }},
+};
+
+class RecordsetTest : public ::testing::TestWithParam<EngineCase>
+{
+protected:
+    void SetUp() override
+    {
+        conn.open(GetParam().connectionString(db));
+        run("INSERT INTO MA_VINCULARI (IdContacto, Nombre_y_Apellido, Cargo) VALUES "
+            "(41, 'Ana', 'Ventas'), (42, 'Juan', 'Compras'), (43, 'Pedro', NULL)");
+    }
+
+    void run(const QString &sql) { conn.execute(sql); }
+    QVariant scalar(const QString &sql) { return conn.execute(sql).field(0).value(); }
+    Recordset openEditable(const QString &sql)
+    {
+        Recordset rs;
+        rs.open(sql, conn, adOpenDynamic, adLockOptimistic);
+        return rs;
+    }
+    static qint32 failureNumber(const std::function<void()> &f)
+    {
+        try {
+            f();
+        } catch (const Exception &e) {
+            return e.number();
+        }
+        return 0;
+    }
+
+    TestDatabase db;
+    Connection conn;
+};
+
+TEST_P(RecordsetTest, LookedUpRowIsChangedThroughItsKey)
+{
+    Recordset rs = openEditable(
+        "SELECT * FROM MA_VINCULARI WHERE LTRIM(RTRIM(idcontacto)) ='42' LIMIT 1");
+    ASSERT_FALSE(rs.bof());
+    EXPECT_EQ(rs.value("IDCONTACTO").toInt(), 42);   // names without regard to case
+    rs.setValue("Nombre_y_Apellido", QStringLiteral("Juan Pérez"));
+    rs.setValue("mailPGCB", QStringLiteral("1"));
+    rs.update();
+    rs.close();
+    EXPECT_EQ(scalar("SELECT Nombre_y_Apellido FROM MA_VINCULARI WHERE IdContacto = 42")
+                  .toString(), "Juan Pérez");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM MA_VINCULARI WHERE mailPGCB = 1").toInt(), 1);
+}
+
+TEST_P(RecordsetTest, TheProgramsLookupTextFindsItsBaseTable)
+{
+    const QString text = QStringLiteral(
+        "SELECT TOP 1  * FROM MA_VINCULARI with(nolock) WHERE LTRIM(RTRIM(idcontacto)) ='42'");
+    if (rewriteForSqlite(text) == QStringList{text})
+        GTEST_SKIP() << "the SQL Server rewrite has not landed yet";
+    Recordset rs = openEditable(text);
+    ASSERT_EQ(rs.recordCount(), 1);
+    rs.setValue("Cargo", QStringLiteral("Gerencia"));
+    rs.update();
+    EXPECT_EQ(scalar("SELECT Cargo FROM MA_VINCULARI WHERE IdContacto = 42").toString(),
+              "Gerencia");
+}
+
+TEST_P(RecordsetTest, AddNewReadsTheIdentityBack)
+{
+    Recordset rs = openEditable("SELECT * FROM AUX_ERR WHERE 1 = 0");
+    EXPECT_TRUE(rs.bof() && rs.eof());
+    rs.addNew();
+    rs.setValue("Proceso", QStringLiteral("prueba"));
+    rs.update();
+    const int first = rs.value("id").toInt();
+    rs.addNew();
+    rs.setValue("Proceso", QStringLiteral("otra"));
+    rs.update();
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(rs.value("id").toInt(), first + 1);
+    EXPECT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Proceso FROM AUX_ERR WHERE id = %1").arg(first))
+                  .toString(), "prueba");
+}
+
+TEST_P(RecordsetTest, ARowChangedMeanwhileIsNotOverwritten)
+{
+    Recordset rs = openEditable("SELECT * FROM MA_VINCULARI WHERE IdContacto = 42");
+    Connection other;
+    other.open(conn.connectionString());
+    other.execute("UPDATE MA_VINCULARI SET Nombre_y_Apellido = 'Otro' WHERE IdContacto = 42");
+    rs.setValue("Nombre_y_Apellido", QStringLiteral("Mío"));
+    EXPECT_EQ(failureNumber([&] { rs.update(); }), errc::ConcurrencyViolation);
+    EXPECT_FALSE(conn.errors().isEmpty());
+    EXPECT_EQ(scalar("SELECT Nombre_y_Apellido FROM MA_VINCULARI WHERE IdContacto = 42")
+                  .toString(), "Otro");
+    rs.cancelUpdate();
+    EXPECT_EQ(rs.value("Nombre_y_Apellido").toString(), "Juan");
+
+    // A row deleted meanwhile is not found either.
+    other.execute("DELETE FROM MA_VINCULARI WHERE IdContacto = 42");
+    EXPECT_EQ(failureNumber([&] { rs.deleteRecord(); }), errc::ConcurrencyViolation);
+}
+
+TEST_P(RecordsetTest, TheFirstOfTwoFieldsWithOneNameWins)
+{
+    Recordset rs = openEditable(
+        "SELECT *, IdContacto AS UDBASE, Cargo AS IDCONTACTO FROM MA_VINCULARI "
+        "WHERE IdContacto = 41");
+    EXPECT_EQ(rs.field("idcontacto").value().toInt(), 41);
+    EXPECT_EQ(rs.field("UDBASE").value().toInt(), 41);
+    EXPECT_EQ(rs.field(rs.fieldCount() - 1).value().toString(), "Ventas");
+    // Each field writes its own base column.
+    rs.setValue("Nombre_y_Apellido", QStringLiteral("Ana María"));
+    rs.field(rs.fieldCount() - 1).setValue(QStringLiteral("Dirección"));
+    rs.update();
+    EXPECT_EQ(scalar("SELECT Nombre_y_Apellido || '/' || Cargo FROM MA_VINCULARI "
+                     "WHERE IdContacto = 41").toString(), "Ana María/Dirección");
+}
+
+TEST_P(RecordsetTest, BinaryFieldsTakeWholeValuesAndChunks)
+{
+    run("CREATE TABLE T_IMAGEN (Id INT PRIMARY KEY, Datos IMAGE)");
+    QByteArray big(3 * 1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < big.size(); ++i)
+        big[i] = char((i * 7) % 251);
+    Recordset rs = openEditable("SELECT * FROM T_IMAGEN");
+    rs.addNew();
+    rs.setValue("Id", 1);
+    for (qsizetype at = 0; at < big.size(); at += 1024)
+        rs.field("Datos").appendChunk(big.mid(at, 1024));
+    rs.update();
+    rs.addNew();
+    rs.setValue("Id", 2);
+    rs.setValue("Datos", QByteArray("\x00\x01\x02", 3));
+    rs.update();
+    rs.close();
+
+    Recordset back = conn.execute("SELECT Datos FROM T_IMAGEN ORDER BY Id");
+    EXPECT_EQ(back.field(0).type(), adLongVarBinary);
+    EXPECT_EQ(back.field(0).actualSize(), big.size());
+    EXPECT_EQ(back.field(0).value().toByteArray(), big);
+    QByteArray chunks;
+    for (QVariant piece; !(piece = back.field(0).getChunk(100000)).isNull();)
+        chunks += piece.toByteArray();
+    EXPECT_EQ(chunks, big);
+    back.moveNext();
+    EXPECT_EQ(back.field(0).value().toByteArray(), QByteArray("\x00\x01\x02", 3));
+}
+
+TEST_P(RecordsetTest, ForwardOnlyOpensAreClientCursorsAllTheSame)
+{
+    Recordset rs;
+    rs.open("SELECT * FROM MA_VINCULARI ORDER BY IdContacto", conn, adOpenForwardOnly,
+            adLockReadOnly);
+    EXPECT_EQ(rs.recordCount(), 3);
+    EXPECT_EQ(rs.absolutePosition(), 1);
+    rs.moveLast();
+    EXPECT_EQ(rs.value("IdContacto").toInt(), 43);
+    EXPECT_TRUE(rs.value("Cargo").isNull());
+    rs.movePrevious();
+    EXPECT_EQ(rs.absolutePosition(), 2);
+    rs.moveNext();
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+    EXPECT_EQ(rs.absolutePosition(), -3);
+    EXPECT_EQ(failureNumber([&] { rs.moveNext(); }), errc::BofOrEof);
+    EXPECT_EQ(failureNumber([&] { rs.value("Cargo"); }), errc::BofOrEof);
+    EXPECT_EQ(failureNumber([&] { rs.field("NoExiste"); }), errc::ItemNotFound);
+    rs.moveFirst();
+    // Read-only: nothing can be changed.
+    EXPECT_EQ(failureNumber([&] { rs.setValue("Cargo", QStringLiteral("x")); }),
+              errc::NotSupported);
+    EXPECT_EQ(failureNumber([&] { rs.addNew(); }), errc::NotSupported);
+}
+
+TEST_P(RecordsetTest, ClosingInTheMiddleOfAnEditIsRefused)
+{
+    Recordset rs = openEditable("SELECT * FROM MA_VINCULARI WHERE IdContacto = 41");
+    rs.setValue("Cargo", QStringLiteral("x"));
+    EXPECT_EQ(failureNumber([&] { rs.close(); }), errc::NotAllowedInContext);
+    rs.cancelUpdate();
+    rs.close();
+    EXPECT_EQ(rs.state(), adStateClosed);
+    EXPECT_EQ(scalar("SELECT Cargo FROM MA_VINCULARI WHERE IdContacto = 41").toString(),
+              "Ventas");
+    EXPECT_EQ(failureNumber([&] { rs.close(); }), errc::ObjectClosed);
+}
+
+TEST_P(RecordsetTest, MovingOffAChangedRowSavesIt)
+{
+    Recordset rs = openEditable("SELECT * FROM MA_VINCULARI ORDER BY IdContacto");
+    rs.setValue("Cargo", QStringLiteral("Primero"));
+    rs.moveNext();
+    EXPECT_EQ(rs.editMode(), adEditNone);
+    EXPECT_EQ(scalar("SELECT Cargo FROM MA_VINCULARI WHERE IdContacto = 41").toString(),
+              "Primero");
+}
+
+TEST_P(RecordsetTest, DeleteByKeyAndByOriginalValues)
+{
+    Recordset rs = openEditable("SELECT * FROM MA_VINCULARI ORDER BY IdContacto");
+    rs.moveNext();
+    rs.deleteRecord();
+    EXPECT_FALSE(rs.eof());
+    EXPECT_EQ(failureNumber([&] { rs.value("IdContacto"); }), errc::DeletedRow);
+    rs.moveNext();
+    EXPECT_EQ(rs.value("IdContacto").toInt(), 43);
+    EXPECT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM MA_VINCULARI").toInt(), 2);
+
+    // A table without a key: the row is found by every original value (Null included).
+    run("INSERT INTO MA_VINCULARI_CUENTAS (IDCONTACTO, CUENTA) VALUES (1, 'A'), (1, 'B'), "
+        "(2, NULL)");
+    Recordset links =
+        openEditable("SELECT * FROM MA_VINCULARI_CUENTAS ORDER BY IDCONTACTO, CUENTA");
+    links.moveLast();
+    links.setValue("CUENTA", QStringLiteral("C"));
+    links.update();
+    links.moveFirst();
+    links.deleteRecord();
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(IDCONTACTO || CUENTA, ',') FROM MA_VINCULARI_CUENTAS")
+                  .toString(), "1B,2C");
+}
+
+TEST_P(RecordsetTest, ValuesAreConvertedToTheFieldsType)
+{
+    Recordset rs = openEditable("SELECT * FROM MA_VINCULARI WHERE IdContacto = 41");
+    EXPECT_EQ(failureNumber([&] { rs.setValue("mailOC", QStringLiteral("quizás")); }),
+              errc::DataConversion);
+    rs.setValue("mailOC", QStringLiteral("-1"));
+    EXPECT_EQ(rs.value("mailOC"), QVariant(true));
+    EXPECT_EQ(rs.field("mailOC").originalValue(), QVariant(false));
+    EXPECT_EQ(failureNumber([&] { rs.setValue("IdContacto", QStringLiteral("12abc")); }),
+              errc::DataConversion);
+    rs.setValue("Cargo", QVariant());   // Empty and Null store NULL
+    rs.update();
+    EXPECT_TRUE(scalar("SELECT Cargo FROM MA_VINCULARI WHERE IdContacto = 41").isNull());
+    // A new row without its required key: SQL Server's error, the edit kept for the caller.
+    Recordset users = openEditable("SELECT * FROM TA_USUARIOS");
+    users.addNew();
+    users.setValue("Nombre", QStringLiteral("x"));
+    EXPECT_EQ(failureNumber([&] { users.update(); }), errc::IntegrityViolation);
+    EXPECT_EQ(conn.errors().item(0).nativeError, native::NullNotAllowed);
+    EXPECT_EQ(users.editMode(), adEditAdd);
+    users.cancelUpdate();
+    EXPECT_EQ(users.recordCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RecordsetTest, ::testing::ValuesIn(engines),
+                         [](const auto &info) { return std::string(info.param.name); });

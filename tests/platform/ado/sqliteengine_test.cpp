@@ -1,0 +1,385 @@
+#include "platform/ado/command.h"
+#include "platform/ado/connection.h"
+#include "platform/ado/exception.h"
+#include "platform/ado/recordset.h"
+#include "tests/support/db/testdatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace ado;
+
+namespace {
+
+QVariant scalar(Connection &c, const QString &sql)
+{
+    Recordset rs = c.execute(sql);
+    return rs.field(0).value();
+}
+
+// The error a statement fails with, and the connection's list after it.
+Error failure(Connection &c, const QString &sql)
+{
+    try {
+        c.execute(sql);
+    } catch (const Exception &e) {
+        EXPECT_FALSE(c.errors().isEmpty());
+        return e.error();
+    }
+    ADD_FAILURE() << "no error from " << qPrintable(sql);
+    return Error();
+}
+
+} // namespace
+
+TEST(SqliteEngine, TextsCompareAsSqlServerDoes)
+{
+    TestDatabase db;
+    db.exec("INSERT INTO MA_CUENTAS (CODIGO, Descripcion) VALUES ('A1', 'Ñandú '), "
+            "('a2', 'nandu'), ('A3', 'Árbol'), ('A4', 'arbol'), ('A5', 'Zeta')");
+    Connection &c = db.connection();
+    // Case and trailing blanks ignored, accents kept.
+    const auto count = [&](const char *where) {
+        return scalar(c, QStringLiteral("SELECT COUNT(*) FROM MA_CUENTAS WHERE ")
+                             + QString::fromUtf8(where)).toInt();
+    };
+    EXPECT_EQ(count("Descripcion = 'ÑANDÚ'"), 1);
+    EXPECT_EQ(count("Descripcion = 'ARBOL  '"), 1);
+    EXPECT_EQ(count("CODIGO = 'A2'"), 1);
+    // Accented letters sort beside their plain ones, "ñ" after "n".
+    Recordset rs = c.execute("SELECT Descripcion FROM MA_CUENTAS ORDER BY Descripcion");
+    QStringList order;
+    for (; !rs.eof(); rs.moveNext())
+        order << rs.field(0).toString().trimmed();
+    EXPECT_EQ(order, (QStringList{"arbol", "Árbol", "nandu", "Ñandú", "Zeta"}));
+    // A key that differs only in case is a duplicate.
+    EXPECT_EQ(failure(c, "INSERT INTO MA_CUENTAS (CODIGO) VALUES ('a1')").nativeError,
+              native::DuplicateKey);
+}
+
+TEST(SqliteEngine, LikeFoldsAccentedLettersAndKnowsSets)
+{
+    TestDatabase db;
+    db.exec("INSERT INTO MA_CUENTAS (CODIGO, Descripcion) VALUES ('1', 'PEÑA'), ('2', 'peña'), "
+            "('3', 'pena'), ('4', 'R_1'), ('5', 'RX1')");
+    Connection &c = db.connection();
+    const struct { const char *where; int count; } cases[] = {
+        {"Descripcion LIKE '%peñ%'", 2},
+        {"Descripcion LIKE 'P_NA'", 1},   // "ñ" is no "n"
+        {"Descripcion LIKE 'PE_A'", 3},
+        {"Descripcion LIKE '[p]e[nñ]a'", 3},
+        {"Descripcion LIKE '[^p]%'", 2},
+        {"Descripcion LIKE 'R!_1' ESCAPE '!'", 1},
+        {"Descripcion LIKE 'r%'", 2},
+    };
+    for (const auto &k : cases) {
+        EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM MA_CUENTAS WHERE ")
+                                + QString::fromUtf8(k.where)).toInt(), k.count) << k.where;
+    }
+}
+
+TEST(SqliteEngine, FunctionsOfTheRewriteContract)
+{
+    TestDatabase db;
+    Connection &c = db.connection();
+    const struct { const char *expr; const char *expected; } cases[] = {
+        {"LEN('ab  ')", "2"},
+        {"CHARINDEX('B', 'abcb')", "2"},
+        {"CHARINDEX('b', 'abcb', 3)", "4"},
+        {"CHARINDEX('z', 'abc')", "0"},
+        {"'[' || SPACE(3) || ']'", "[   ]"},
+        {"REPLICATE('ab', 3)", "ababab"},
+        {"kq_isnull(NULL, 'x')", "x"},
+        {"DATEPART('weekday', '2024-12-30') * 100 + DATEPART('month', '2024-12-30')", "112"},
+        {"DATENAME('month', '2024-12-30')", "Diciembre"},
+        {"YEAR('2024-03-05 10:00:00') * 10000 + MONTH('2024-03-05') * 100 + DAY('2024-03-05')",
+         "20240305"},
+        {"UPPER('ñandú')", "ÑANDÚ"},
+        {"SUBSTRING('abcdef', 0, 3)", "ab"},
+        {"SUBSTRING('abcdef', 2, 3)", "bcd"},
+        {"REPLACE('aXbx', 'x', '-')", "a-b-"},
+        {"DATEADD('day', 1, '2024-02-28 10:00:00')", "2024-02-29 10:00:00"},
+        {"DATEADD('mm', 1, '2024-01-31')", "2024-02-29 00:00:00"},
+        {"DATEDIFF('day', '2024-01-31 23:59:00', '2024-02-01 00:01:00')", "1"},
+        {"DATEDIFF('month', '2023-12-31', '2024-01-01')", "1"},
+        {"ROUND(2.5, 0)", "3"},
+        {"ROUND(1234, -2)", "1200"},
+        {"STR(12.6)", "        13"},
+        {"STR(3.14159, 6, 2)", "  3.14"},
+        {"FN_SOLO_FECHA('2024-05-06 13:14:15')", "2024-05-06 00:00:00"},
+        {"kq_left('abcdef', 2) || kq_right('abcdef', 2)", "abef"},
+        {"kq_convert('NVARCHAR', '2024-12-31 10:30:00', 103)", "31/12/2024"},
+        {"kq_convert('VARCHAR(10)', '2024-12-31 10:30:00', 101)", "12/31/2024"},
+        {"kq_convert('VARCHAR', '2024-12-31 10:30:00', 112)", "20241231"},
+        {"kq_convert('VARCHAR', '2024-12-31 10:30:05', 108)", "10:30:05"},
+        {"kq_convert('VARCHAR', '2024-12-31 10:30:05', 120)", "2024-12-31 10:30:05"},
+        {"kq_convert('VARCHAR', '2024-12-31 10:30:05', 23)", "2024-12-31"},
+        {"kq_convert('DATETIME', '31/12/2024', 103)", "2024-12-31 00:00:00"},
+        {"kq_convert('DATETIME', '12/31/2024', 101)", "2024-12-31 00:00:00"},
+        {"kq_convert('DATETIME', '20241231')", "2024-12-31 00:00:00"},
+        {"kq_convert('INT', ' 42 ') + 1", "43"},
+        {"kq_convert('NUMERIC(18,2)', '12.5') * 2", "25"},
+        {"kq_convert('VARCHAR(3)', 'abcdef')", "abc"},
+        {"kq_convert('NVARCHAR', 42)", "42"},
+    };
+    for (const auto &k : cases) {
+        const QVariant v = scalar(c, QStringLiteral("SELECT ") + QString::fromUtf8(k.expr));
+        // Computed dates come back as dates, as from SQL Server.
+        const QString text = v.typeId() == QMetaType::QDateTime
+                                 ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                 : v.toString();
+        EXPECT_EQ(text, QString::fromUtf8(k.expected)) << k.expr;
+    }
+    const QString now = scalar(c, "SELECT GETDATE()").toDateTime().toString(Qt::ISODate);
+    EXPECT_EQ(now.left(10), QDate::currentDate().toString(Qt::ISODate));
+    // Conversions that SQL Server refuses fail with its numbers.
+    EXPECT_EQ(failure(c, "SELECT kq_convert('INT', '12abc')").nativeError, native::Conversion);
+    EXPECT_EQ(failure(c, "SELECT kq_convert('NUMERIC', 'x')").nativeError,
+              native::ConversionFailed);
+    EXPECT_EQ(failure(c, "SELECT kq_convert('DATETIME', '31/02/2024', 103)").nativeError, 241);
+}
+
+TEST(SqliteEngine, FailuresCarrySqlServerNumbers)
+{
+    TestDatabase db;
+    db.exec("CREATE TABLE T_FK (Id INT PRIMARY KEY, Cuenta VARCHAR(15) REFERENCES MA_CUENTAS "
+            "(CODIGO)); CREATE UNIQUE INDEX UX_DESC ON MA_CUENTAS (Descripcion);"
+            "INSERT INTO MA_CUENTAS (CODIGO, Descripcion) VALUES ('A', 'uno')");
+    Connection &c = db.connection();
+    const struct { const char *sql; qint32 native, number; const char *state; } cases[] = {
+        {"INSERT INTO MA_CUENTAS (CODIGO) VALUES ('A')", native::DuplicateKey,
+         errc::IntegrityViolation, "23000"},
+        {"INSERT INTO MA_CUENTAS (CODIGO, Descripcion) VALUES ('B', 'UNO')",
+         native::DuplicateKeyIndex, errc::IntegrityViolation, "23000"},
+        {"INSERT INTO TA_USUARIOS (Nombre) VALUES ('x')", native::NullNotAllowed,
+         errc::IntegrityViolation, "23000"},
+        {"INSERT INTO T_FK VALUES (1, 'ZZZ')", native::ReferenceConflict,
+         errc::IntegrityViolation, "23000"},
+        {"SELECT * FROM NO_EXISTE", native::NoSuchTable, errc::NoTable, "42S02"},
+        {"SELECT NoColumna FROM MA_CUENTAS", native::NoSuchColumn, errc::ErrorsInCommand,
+         "42S22"},
+        {"SELECT * FROM MA_CUENTAS WHERE (", native::Syntax, errc::ErrorsInCommand, "42000"},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.sql);
+        const Error e = failure(c, QString::fromUtf8(k.sql));
+        EXPECT_EQ(e.nativeError, k.native);
+        EXPECT_EQ(e.number, k.number);
+        EXPECT_EQ(e.sqlState, QString::fromLatin1(k.state));
+        EXPECT_EQ(c.errors().item(0).nativeError, k.native);
+    }
+    // Constraint failures are followed by SQL Server's closing message.
+    failure(c, "INSERT INTO MA_CUENTAS (CODIGO) VALUES ('A')");
+    ASSERT_EQ(c.errors().count(), 2);
+    EXPECT_EQ(c.errors().item(1).nativeError, native::StatementTerminated);
+    // The list describes the last operation only.
+    c.execute("SELECT 1");
+    EXPECT_TRUE(c.errors().isEmpty());
+}
+
+TEST(SqliteEngine, BatchesRunAsTheServerRunsThem)
+{
+    TestDatabase db;
+    Connection &c = db.connection();
+    // A constraint failure ends its statement, not the batch; the rest still runs.
+    qint32 affected = 0;
+    EXPECT_THROW(c.execute("INSERT INTO MA_CUENTAS (CODIGO) VALUES ('A');"
+                           "INSERT INTO MA_CUENTAS (CODIGO) VALUES ('A');"
+                           "INSERT INTO MA_CUENTAS (CODIGO) VALUES ('B')", &affected),
+                 Exception);
+    EXPECT_EQ(c.errors().item(0).nativeError, native::DuplicateKey);
+    EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM MA_CUENTAS").toInt(), 2);
+    // RecordsAffected counts the changed rows; a select changes none.
+    c.execute("UPDATE MA_CUENTAS SET TITULO = 1", &affected);
+    EXPECT_EQ(affected, 2);
+    c.execute("SELECT * FROM MA_CUENTAS", &affected);
+    EXPECT_EQ(affected, -1);
+    // The first result that has columns comes back; a statement without rows gives a closed one.
+    EXPECT_EQ(c.execute("UPDATE MA_CUENTAS SET TITULO = 0; SELECT COUNT(*) AS N FROM MA_CUENTAS")
+                  .field("n").value().toInt(), 2);
+    EXPECT_EQ(c.execute("DELETE FROM MA_CUENTAS WHERE 1 = 0").state(), adStateClosed);
+}
+
+TEST(SqliteEngine, TransactionsNestAsTranCountDoes)
+{
+    TestDatabase db;
+    Connection &c = db.connection();
+    c.execute("BEGIN TRANSACTION");
+    c.execute("INSERT INTO MA_CUENTAS (CODIGO) VALUES ('A')");
+    EXPECT_EQ(c.beginTrans(), 1);   // inside an open transaction: counted, not an error
+    c.commitTrans();
+    c.execute("ROLLBACK TRANSACTION");
+    EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM MA_CUENTAS").toInt(), 0);
+    c.beginTrans();
+    c.execute("INSERT INTO MA_CUENTAS (CODIGO) VALUES ('B')");
+    c.commitTrans();
+    EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM MA_CUENTAS").toInt(), 1);
+    EXPECT_EQ(failure(c, "COMMIT TRANSACTION").nativeError, 3902);
+}
+
+TEST(SqliteEngine, TwoConnectionsShareOneFile)
+{
+    TestDatabase db;
+    Connection other;
+    other.open(db.connectionString());
+    db.connection().beginTrans();
+    db.connection().execute("INSERT INTO MA_CUENTAS (CODIGO) VALUES ('A')");
+    // The other workstation reads what was committed, and waits for the writer.
+    EXPECT_EQ(scalar(other, "SELECT COUNT(*) FROM MA_CUENTAS").toInt(), 0);
+    other.setCommandTimeout(1);
+    const Error busy = failure(other, "INSERT INTO MA_CUENTAS (CODIGO) VALUES ('B')");
+    EXPECT_EQ(busy.nativeError, native::LockTimeout);
+    db.connection().commitTrans();
+    other.execute("INSERT INTO MA_CUENTAS (CODIGO) VALUES ('B')");
+    EXPECT_EQ(scalar(db.connection(), "SELECT COUNT(*) FROM MA_CUENTAS").toInt(), 2);
+}
+
+TEST(SqliteEngine, DefaultDatabaseSwitchesToTheFileBeside)
+{
+    TestDatabase db;
+    db.addSibling(QStringLiteral("KQ_ESTADISTICAS"));
+    Connection &c = db.connection();
+    EXPECT_EQ(c.defaultDatabase(), db.path());
+    c.setDefaultDatabase(QStringLiteral("KQ_ESTADISTICAS"));
+    c.execute("INSERT INTO TA_CONFIGURACION (Grupo, Clave, Valor) VALUES ('BaseDeDatos', "
+              "'TIMEOUT', '30')");
+    c.setDefaultDatabase(QStringLiteral("test"));
+    EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM TA_CONFIGURACION").toInt(), 0);
+    c.setDefaultDatabase(QStringLiteral("KQ_ESTADISTICAS"));
+    EXPECT_EQ(scalar(c, "SELECT Valor FROM TA_CONFIGURACION").toString(), "30");
+    EXPECT_THROW(c.setDefaultDatabase(QStringLiteral("NO_EXISTE")), Exception);
+    EXPECT_EQ(c.errors().item(0).nativeError, native::NoSuchDatabase);
+}
+
+TEST(SqliteEngine, StoredProceduresAreEmulated)
+{
+    TestDatabase db;
+    db.exec("INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES "
+            "('DESHABILITABUSQUEDACODIGO', 'SI')");
+    Command cmd;
+    cmd.setActiveConnection(db.connection());
+    cmd.setCommandType(adCmdStoredProc);
+    cmd.setCommandText(QStringLiteral("sp1_getCfg"));
+    // A fixed-length parameter arrives padded: the comparison ignores trailing blanks.
+    cmd.appendParameter(QStringLiteral("@Campo"), adChar, 50,
+                        QStringLiteral("DeshabilitaBusquedaCodigo").leftJustified(50));
+    Recordset rs = cmd.execute();
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.field("Valor").toString(), "SI");
+    cmd.setParameterValue(QStringLiteral("@campo"), QStringLiteral("NoHay"));
+    EXPECT_TRUE(cmd.execute().eof());
+
+    cmd.setCommandText(QStringLiteral("sp_no_existe"));
+    EXPECT_THROW(cmd.execute(), Exception);
+    EXPECT_EQ(db.connection().errors().item(0).nativeError, native::NoSuchProcedure);
+
+    // The program's own call, as the rewrite hands it over.
+    EXPECT_EQ(db.connection().execute("EXEC sp1_getCfg 'DeshabilitaBusquedaCodigo'")
+                  .field("Valor").toString(), "SI");
+    EXPECT_EQ(db.connection().execute("EXEC sp1_getCfg @Campo = N'DeshabilitaBusquedaCodigo'")
+                  .field("Valor").toString(), "SI");
+
+    // Text commands take '?' parameters.
+    Command text;
+    text.setActiveConnection(db.connection());
+    text.setCommandText(QStringLiteral("SELECT Valor FROM TA_CONFIGURACION WHERE Clave = ?"));
+    text.appendParameter(QStringLiteral("clave"), adVarChar, 50,
+                         QStringLiteral("deshabilitabusquedacodigo"));
+    EXPECT_EQ(text.execute().field(0).toString(), "SI");
+}
+
+TEST(SqliteEngine, DatesTravelAsIsoText)
+{
+    TestDatabase db;
+    Connection &c = db.connection();
+    Recordset rs;
+    rs.open("SELECT * FROM AUX_ERR", c, adOpenDynamic, adLockOptimistic);
+    rs.addNew();
+    rs.setValue("fecha", QStringLiteral("31/12/24 10:30"));
+    rs.setValue("Error", 5);
+    rs.update();
+    rs.addNew();
+    rs.setValue("fecha", QDate(2024, 1, 2));
+    rs.update();
+    rs.close();
+    Recordset back = c.execute("SELECT fecha, Error FROM AUX_ERR ORDER BY id");
+    EXPECT_EQ(back.field("fecha").type(), adDBTimeStamp);
+    EXPECT_EQ(back.field("fecha").value().toDateTime(),
+              QDateTime(QDate(2024, 12, 31), QTime(10, 30)));
+    EXPECT_EQ(scalar(c, "SELECT fecha FROM AUX_ERR WHERE id = 2").toDateTime(),
+              QDateTime(QDate(2024, 1, 2), QTime(0, 0)));
+    EXPECT_EQ(scalar(c, "SELECT typeof(fecha) || ':' || fecha FROM AUX_ERR WHERE id = 1")
+                  .toString(), "text:2024-12-31 10:30:00");
+    // A computed date (MAX of a date column) reads as a date, as SQL Server gives it.
+    EXPECT_EQ(c.execute("SELECT MAX(fecha) AS M FROM AUX_ERR").field(0).type(), adDBTimeStamp);
+}
+
+TEST(SqliteEngine, FieldTypesFollowTheDeclaredColumns)
+{
+    TestDatabase db;
+    db.exec("CREATE TABLE T_TIPOS (a INT, b FLOAT, c MONEY, d DATETIME, e BIT, f NUMERIC(18,4), "
+            "g CHAR(4), h VARCHAR(30), i NVARCHAR(12), j TEXT, k NTEXT, l IMAGE, "
+            "m VARBINARY(2147483647), n SMALLINT)");
+    Recordset rs = db.connection().execute("SELECT * FROM T_TIPOS");
+    const struct { int type; qint32 size; } expected[] = {
+        {adInteger, 4}, {adDouble, 8}, {adCurrency, 8}, {adDBTimeStamp, 16}, {adBoolean, 2},
+        {adNumeric, 19}, {adChar, 4}, {adVarChar, 30}, {adVarWChar, 12},
+        {adLongVarChar, 2147483647}, {adLongVarWChar, 1073741823},
+        {adLongVarBinary, 2147483647}, {adLongVarBinary, 2147483647}, {adSmallInt, 2}};
+    ASSERT_EQ(rs.fieldCount(), 14);
+    for (int i = 0; i < rs.fieldCount(); ++i) {
+        EXPECT_EQ(rs.field(i).type(), expected[i].type) << i;
+        EXPECT_EQ(rs.field(i).definedSize(), expected[i].size) << i;
+    }
+    EXPECT_EQ(rs.field("f").precision(), 18);
+    EXPECT_EQ(rs.field("f").numericScale(), 4);
+}
+
+TEST(SqliteEngine, SchemaListsTablesAndColumns)
+{
+    TestDatabase db;
+    Connection &c = db.connection();
+    QStringList tables;
+    for (Recordset rs = c.openSchema(adSchemaTables); !rs.eof(); rs.moveNext())
+        tables << rs.field("TABLE_NAME").toString() + u'/' + rs.field("TABLE_TYPE").toString();
+    for (const char *expected : {"TA_CONFIGURACION/TABLE", "TA_USUARIOS/TABLE",
+                                 "TA_CONFIG_FORM/TABLE", "AUX_ERR/TABLE", "Control_Acceso/TABLE",
+                                 "TA_TAREAS/TABLE", "TA_MENU/TABLE", "V_MV_CPTEACCIONES/TABLE",
+                                 "v_ta_unidadNegocio/TABLE", "V_TA_Cajas/TABLE",
+                                 "SS_MA_CUENTAS/VIEW", "SS_V_TA_CAJAS/VIEW", "MA_VINCULARI/TABLE",
+                                 "MA_VINCULARI_CUENTAS/TABLE", "MA_CUENTAS/TABLE"})
+        EXPECT_TRUE(tables.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_FALSE(tables.join(u' ').contains(u"kq_procedures"));
+
+    Recordset cols = c.openSchema(adSchemaColumns, {QVariant(), QVariant(), "ma_vinculari"});
+    QStringList names;
+    for (; !cols.eof(); cols.moveNext())
+        names << cols.field("COLUMN_NAME").toString();
+    EXPECT_EQ(names.first(), "IdContacto");
+    EXPECT_TRUE(names.contains("mailOT"));
+    Recordset one = c.openSchema(adSchemaColumns, {QVariant(), QVariant(), "MA_CUENTAS",
+                                                   "codigo"});
+    EXPECT_EQ(one.recordCount(), 1);
+    EXPECT_EQ(one.field("CHARACTER_MAXIMUM_LENGTH").value().toInt(), 15);
+}
+
+TEST(SqliteEngine, ClosedAndUnknownConnectionsFailCleanly)
+{
+    Connection c;
+    EXPECT_THROW(c.execute("SELECT 1"), Exception);
+    try {
+        c.open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x.mdb;Jet OLEDB:Database "
+               "Password=Clave99;");
+        FAIL();
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.number(), errc::ProviderNotFound);
+        EXPECT_FALSE(e.description().contains(u"Clave99"));
+    }
+    try {
+        c.open("Provider=SQLOLEDB;Server=sqlite;Database=/no/existe.db;UId=u;Pwd=Clave99;");
+        FAIL();
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.error().nativeError, native::CannotOpenDatabase);
+        EXPECT_FALSE(e.description().contains(u"Clave99"));
+    }
+    EXPECT_EQ(c.state(), adStateClosed);
+}

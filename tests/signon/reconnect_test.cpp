@@ -1,0 +1,177 @@
+#include "signon/frmreconectar.h"
+#include "tests/signon/dbfixture.h"
+
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+// On an object of its own: the reconnection counters live as long as their object.
+class Reconnect : public DbTest
+{
+protected:
+    Reconnect()
+    {
+        db.gLogErr = folder.filePath(QStringLiteral("propio.log"));
+        db.OpenServerADODB(false, 3, tdb.connectionString(), false, false);
+    }
+
+    DB_Dll propio;
+    DB_Dll &db = propio;
+
+    // What the window showed at each attempt of a series: progress and whether "Reintentar"
+    // could be pressed (read when the attempt reaches the server).
+    struct Attempt { int progress; bool retryEnabled; };
+    void watchAttempts(const std::function<void(int attempt, frmReconectar *)> &act = {})
+    {
+        faults.onOpen([this, act] {
+            frmReconectar *w = frmReconectar::current();
+            if (!w)
+                return;
+            attempts << Attempt{w->prgIntentos->value(), w->CmdReintentar->isEnabled()};
+            if (act)
+                act(int(attempts.size()), w);
+        });
+    }
+
+    void abrir()
+    {
+        QString sql = QStringLiteral("SELECT * FROM MA_CUENTAS");
+        db.AbrirRecordset(sql, rs);
+    }
+
+    QList<Attempt> attempts;
+    ado::Recordset rs;
+};
+
+QString pregunta()
+{
+    return QStringLiteral("SE PERDIÓ LA CONEXION CON EL SERVIDOR. (SRV01) \r\n\r\n¿Querés que "
+                          "intentemos reconectar (Sí) \r\no cerrar la aplicación (No)?");
+}
+
+} // namespace
+
+TEST_F(Reconnect, ASilentReconnectRepeatsTheOpen)
+{
+    ScriptedDialogs dialogs;
+    for (int vez = 0; vez < 3; ++vez) {
+        faults.dropNextExecutions(1);
+        abrir();
+        EXPECT_EQ(rs.state(), ado::adStateOpen);
+    }
+    EXPECT_TRUE(dialogs.asked().isEmpty());
+    EXPECT_EQ(frmReconectar::current(), nullptr);
+}
+
+TEST_F(Reconnect, NoToTheQuestionEndsTheProgram)
+{
+    ScriptedDialogs dialogs;
+    dialogs.answer(ui::AnswerNo).expectTerminate();
+    faults.serverDown();
+    EXPECT_THROW(abrir(), ui::ProgramEnded);
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    EXPECT_EQ(dialogs.asked().first().text, pregunta());
+    EXPECT_EQ(dialogs.asked().first().title, QStringLiteral("Conexión a la base de datos"));
+    EXPECT_EQ(dialogs.asked().first().style, int(ui::YesNo) + ui::Critical);
+}
+
+TEST_F(Reconnect, TheWindowRetriesUntilTheServerIsBack)
+{
+    ScriptedDialogs dialogs;
+    dialogs.answer(ui::AnswerYes);
+    faults.serverDown();
+    watchAttempts([this](int attempt, frmReconectar *) {
+        if (attempt == 3)
+            faults.serverUp();
+    });
+    abrir();
+    ASSERT_EQ(attempts.size(), 3);
+    EXPECT_EQ(attempts[0].progress, 10);
+    EXPECT_EQ(attempts[1].progress, 20);
+    EXPECT_EQ(attempts[2].progress, 30);
+    EXPECT_EQ(frmReconectar::current(), nullptr);
+    EXPECT_EQ(rs.state(), ado::adStateOpen);
+}
+
+TEST_F(Reconnect, ReintentarStartsANewSeries)
+{
+    ScriptedDialogs dialogs;
+    dialogs.answer(ui::AnswerYes);
+    faults.serverDown();
+    int waits = 0;
+    DB_Dll::setEsperaReconexion([&](int ms) {
+        EXPECT_EQ(ms, 500);
+        ++waits;
+    });
+    watchAttempts([this](int attempt, frmReconectar *w) {
+        if (attempt == 10)
+            w->CmdReintentar->click();
+        if (attempt == 12)
+            faults.serverUp();
+    });
+    abrir();
+    ASSERT_EQ(attempts.size(), 12);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(attempts[i].progress, (i + 1) * 10);
+        EXPECT_EQ(attempts[i].retryEnabled, i == 9) << i;
+    }
+    EXPECT_EQ(attempts[10].progress, 10);
+    EXPECT_EQ(attempts[11].progress, 20);
+    EXPECT_EQ(waits, 11);
+    EXPECT_EQ(rs.state(), ado::adStateOpen);
+}
+
+TEST_F(Reconnect, CerrarSistemaEndsTheProgramAfterTheCurrentAttempt)
+{
+    ScriptedDialogs dialogs;
+    dialogs.answer(ui::AnswerYes).expectTerminate();
+    faults.serverDown();
+    watchAttempts([](int attempt, frmReconectar *w) {
+        if (attempt == 2)
+            w->cmdCancelar->click();
+    });
+    EXPECT_THROW(abrir(), ui::ProgramEnded);
+    EXPECT_EQ(attempts.size(), 2);
+    EXPECT_EQ(frmReconectar::current(), nullptr);
+}
+
+TEST_F(Reconnect, OtherErrorsAreShownWithoutReconnecting)
+{
+    QTemporaryDir temp;
+    const QByteArray previous = qgetenv("TEMP");
+    qputenv("TEMP", temp.path().toLocal8Bit());
+    ScriptedDialogs dialogs;
+    dialogs.answer(ui::AnswerAbort);
+    const int opens = faults.opens();
+    QString sql = QStringLiteral("SELECT * FROM NO_EXISTE");
+    db.AbrirRecordset(sql, rs);
+    EXPECT_EQ(faults.opens(), opens);
+    EXPECT_EQ(rs.state(), ado::adStateClosed);
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    EXPECT_TRUE(dialogs.asked().first().title.endsWith(
+        QStringLiteral(" - AbrirRecordset Aviso al operador!!! - 2 ")));
+    qputenv("TEMP", previous);
+}
+
+TEST_F(Reconnect, NoConnectionIsReportedThenTheOpenFailureIsJudged)
+{
+    QTemporaryDir temp;
+    const QByteArray previous = qgetenv("TEMP");
+    qputenv("TEMP", temp.path().toLocal8Bit());
+    db.gCnn.close();
+    faults.failNextOpen(ado::Error{ado::errc::ProviderNotFound, QStringLiteral("Sin proveedor"),
+                                   QStringLiteral("ADO"), QString(), 0});
+    ScriptedDialogs dialogs;
+    dialogs.answer(ui::AnswerAbort)     // AsegurarConexion's own failure
+        .answer(ui::AnswerIgnore);      // "No hay conexión con la base de datos."
+    abrir();
+    ASSERT_EQ(dialogs.asked().size(), 2);
+    EXPECT_TRUE(dialogs.asked()[0].title.contains(QStringLiteral(" - AsegurarConexion ")));
+    EXPECT_EQ(dialogs.asked()[1].text,
+              QStringLiteral("Ha ocurrido el Siguiente Error (-2147221503) No hay conexión con "
+                             "la base de datos."));
+    // The open on the closed connection then failed and was repaired silently.
+    EXPECT_EQ(rs.state(), ado::adStateOpen);
+    qputenv("TEMP", previous);
+}
