@@ -39,7 +39,8 @@ QByteArray dynamicProperty(const QObject *control, const QString &name)
 
 constexpr int MaxArguments = 10;
 
-bool invoke(QObject *control, const QMetaMethod &method, const QVariantList &arguments)
+std::optional<QVariant> invoke(QObject *control, const QMetaMethod &method,
+                               const QVariantList &arguments)
 {
     std::array<QVariant, MaxArguments> converted;
     std::array<QGenericArgument, MaxArguments> passed;
@@ -47,13 +48,21 @@ bool invoke(QObject *control, const QMetaMethod &method, const QVariantList &arg
         const QMetaType type = method.parameterMetaType(i);
         converted[i] = arguments.at(i);
         if (converted[i].metaType() != type && !converted[i].convert(type))
-            return false;
+            return std::nullopt;
         passed[i] = QGenericArgument(method.parameterTypeName(i).constData(),
                                      converted[i].constData());
     }
-    return method.invoke(control, Qt::DirectConnection, passed[0], passed[1], passed[2],
-                         passed[3], passed[4], passed[5], passed[6], passed[7], passed[8],
-                         passed[9]);
+    const QMetaType returnType = method.returnMetaType();
+    const bool returns = returnType.isValid() && returnType.id() != QMetaType::Void;
+    QVariant result = returns ? QVariant(returnType) : QVariant();
+    const QGenericReturnArgument answer = returns
+        ? QGenericReturnArgument(method.typeName(), result.data())
+        : QGenericReturnArgument();
+    if (!method.invoke(control, Qt::DirectConnection, answer, passed[0], passed[1], passed[2],
+                       passed[3], passed[4], passed[5], passed[6], passed[7], passed[8],
+                       passed[9]))
+        return std::nullopt;
+    return result;
 }
 
 } // namespace
@@ -87,10 +96,11 @@ bool set(QObject *control, const QString &name, const QVariant &value)
     return true;
 }
 
-bool call(QObject *control, const QString &method, const QVariantList &arguments)
+std::optional<QVariant> call(QObject *control, const QString &method,
+                             const QVariantList &arguments)
 {
     if (!control || arguments.size() > MaxArguments)
-        return false;
+        return std::nullopt;
     const QMetaObject *meta = control->metaObject();
     for (int i = meta->methodCount() - 1; i >= 0; --i) {
         const QMetaMethod candidate = meta->method(i);
@@ -102,7 +112,7 @@ bool call(QObject *control, const QString &method, const QVariantList &arguments
             continue;
         return invoke(control, candidate, arguments);
     }
-    return false;
+    return std::nullopt;
 }
 
 } // namespace latebound

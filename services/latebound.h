@@ -19,8 +19,11 @@ namespace latebound {
 std::optional<QVariant> get(QObject *control, const QString &name);
 // False when the control lacks the property or refuses the value.
 bool set(QObject *control, const QString &name, const QVariant &value);
-// Calls the method with the arguments converted to its parameter types. False when the control
-// has no such method taking that many arguments, or an argument does not convert.
-bool call(QObject *control, const QString &method, const QVariantList &arguments = {});
+// Calls the method with the arguments converted to its parameter types and gives its result
+// (an invalid QVariant for a method without one); nullopt when the control has no such method
+// taking that many arguments, or an argument does not convert. An indexed property of the
+// family is a pair of methods of its name: Name(index) reads, Name(index, value) writes.
+std::optional<QVariant> call(QObject *control, const QString &method,
+                             const QVariantList &arguments = {});
 
 } // namespace latebound

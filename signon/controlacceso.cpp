@@ -92,7 +92,8 @@ void GrabaControlAcceso(const QString &Programa)
 
     steps.run([&] {
         const QDateTime ahora = QDateTime::currentDateTime();
-        gScriptSQL.clear();
+        // Emptied as the builders expect it: one empty statement.
+        gScriptSQL = QStringList(QString());
         const QString texto = QStringLiteral("'");
         AgregaCampoSQL(QStringLiteral("Maquina"),
                        trimBlanks(gSistema().NombreComputadora()).toUpper(), texto, true);

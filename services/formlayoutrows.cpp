@@ -1,0 +1,107 @@
+#include "services/formlayoutrows.h"
+
+#include "platform/text/regional.h"
+#include "services/blanks.h"
+#include "services/controltypes.h"
+#include "services/globals.h"
+#include "services/latebound.h"
+#include "services/vornutil.h"
+#include "signon/db_dll.h"
+
+#include <QWidget>
+
+namespace formlayout {
+
+const QString TextBox = QStringLiteral("TextBox");
+const QString CheckBox = QStringLiteral("CheckBox");
+const QString OptionButton = QStringLiteral("OptionButton");
+const QString ComboBox = QStringLiteral("ComboBox");
+const QString ListBox = QStringLiteral("ListBox");
+const QString ListView = QStringLiteral("ListView");
+const QString Grid = QStringLiteral("KQDBGRID");
+
+namespace {
+
+QString text(const QString &value)
+{
+    return DB_Dll::SQLValue(value, QStringLiteral("'"));
+}
+
+QString textProperty(QObject *control, const QString &name)
+{
+    return latebound::get(control, name).value_or(QVariant()).toString();
+}
+
+} // namespace
+
+WindowKeys windowKeys(const QWidget *window, const QString &suffix)
+{
+    return {controls::windowName(window) + suffix,
+            suffix.contains(u'@') ? QString() : gUsuarioActivo};
+}
+
+QString kindOf(const QObject *control)
+{
+    for (const QString &kind : {TextBox, CheckBox, OptionButton, ComboBox, ListBox, ListView,
+                                Grid}) {
+        if (controls::isType(control, kind))
+            return kind;
+    }
+    return QString();
+}
+
+QString dataFieldOf(QObject *control, const QString &kind)
+{
+    const bool member = gUtil().EsArrayControl(control);
+    if (kind == CheckBox && member)
+        return textProperty(control, QStringLiteral("Index"));
+    if (kind == OptionButton)
+        return member ? textProperty(control, QStringLiteral("Index")) : nameOf(control);
+    if (kind == TextBox || kind == CheckBox || kind == ComboBox || kind == ListBox)
+        return textProperty(control, QStringLiteral("DataField"));
+    return QString();
+}
+
+QString nameOf(const QObject *control)
+{
+    return control->objectName();
+}
+
+QString fitForm(const QString &formulario)
+{
+    return gUtil().AjustaTexto(formulario, 100);
+}
+
+QString fitKey(const QString &key)
+{
+    return gUtil().AjustaTexto(key, 50);
+}
+
+QString windowCondition(const WindowKeys &keys, bool fitted)
+{
+    return QStringLiteral(" WHERE FORMULARIO = ")
+        + text(fitted ? fitForm(keys.formulario) : keys.formulario)
+        + QStringLiteral(" AND USUARIO = ") + text(fitted ? fitKey(keys.usuario) : keys.usuario);
+}
+
+QString rowCondition(const WindowKeys &keys, const RowKey &row)
+{
+    return windowCondition(keys, true) + QStringLiteral(" AND TIPOOBJETO = ")
+        + text(fitKey(row.tipo)) + QStringLiteral(" AND NOMBRE = ") + text(fitKey(row.nombre))
+        + QStringLiteral(" AND DATAFIELD = ") + text(fitKey(row.dataField))
+        + QStringLiteral(" AND PROPIEDAD = ") + text(fitKey(row.propiedad));
+}
+
+QString valueText(const QVariant &value)
+{
+    return gUtil().TextoDeCampo(value);
+}
+
+std::optional<double> numberOf(const QString &valor)
+{
+    bool ok = false;
+    const double number = text::regional().parseNumber(trimBlanks(valor), &ok);
+    return ok ? std::optional<double>(number) : std::nullopt;
+}
+
+} // namespace formlayout

@@ -1,0 +1,100 @@
+#include "signon/controlacceso.h"
+#include "tests/signon/dbfixture.h"
+#include "tests/support/printers.h"
+#include "tests/support/scopedenv.h"
+#include "tests/support/testfiles.h"
+
+#include <QDate>
+
+namespace {
+
+class AccessLog : public DbTest
+{
+protected:
+    AccessLog()
+        : computadora("COMPUTERNAME", " pc-01 ")
+    {
+        tdb.exec(QStringLiteral(
+            "INSERT INTO TA_MENU (Clave, Proceso, Nombre) VALUES "
+            "('T1', 'test_signon.exe', 'Primera'), ('T2', 'C:\\KQ\\TEST_SIGNON', 'Segunda'),"
+            "('V1', 'Ventas.exe', 'Caja de ventas'), ('M1', 'Mapas.exe', 'Mapas');"
+            "INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES ('ANA', 'T1'), ('ANA', 'T2'), "
+            "('ANA', 'V1'), ('ANA', 'M1');"));
+        writeAll(folder.filePath(QStringLiteral("Instalacion.ini")),
+                 "[ControlAcceso]\r\nAlias=POS1:Ventas|POS2:Ventas\r\nSinTarea=Mapas|Reloj\r\n"
+                 "Respaldo=Resguardo\r\n");
+    }
+    ~AccessLog() override { gUsuarioActivo.clear(); }
+
+    QStringList filas()
+    {
+        ado::Recordset rs;
+        rs.open(QStringLiteral("SELECT Maquina, Usuario, Formulario, Tarea, NombreUsuario, "
+                               "Ingreso FROM Control_Acceso"),
+                tdb.connection());
+        QStringList lista;
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList campos;
+            for (int i = 0; i < 5; ++i)
+                campos.append(rs.field(i).value().toString());
+            lista.append(campos.join(u'|'));
+            ingreso = rs.field(5).value().toString();
+        }
+        return lista;
+    }
+
+    ScopedEnv computadora;
+    QString ingreso;
+};
+
+TEST_F(AccessLog, WritesOneRowWithTheUsersTask)
+{
+    struct Case { QString usuario; QString login; QString programa; QString fila; };
+    const QString ninguna = QStringLiteral("<ninguna>");
+    const QList<Case> cases = {
+        // Two matching tasks: the first one found.
+        {QStringLiteral("ana"), QStringLiteral("x"), QString(),
+         QStringLiteral("PC-01|ANA|TEST_SIGNON|PRIMERA|ana")},
+        // No task: the program's name with the shared or the supervisor login, else nothing.
+        {QStringLiteral("LUIS"), QStringLiteral("EMPRESA"), QString(),
+         QStringLiteral("PC-01|LUIS|TEST_SIGNON|TEST_SIGNON|LUIS")},
+        {QStringLiteral("LUIS"), QStringLiteral("XHECMETOBC CXBYFMU AT"), QString(),
+         QStringLiteral("PC-01|LUIS|TEST_SIGNON|TEST_SIGNON|LUIS")},
+        {QStringLiteral("LUIS"), QStringLiteral("otro"), QString(),
+         QStringLiteral("PC-01|LUIS|TEST_SIGNON||LUIS")},
+        {QStringLiteral("ANA"), QStringLiteral("x"), QStringLiteral("pos2"),
+         QStringLiteral("PC-01|ANA|VENTAS|CAJA DE VENTAS|ANA")},
+        {QStringLiteral("ANA"), QStringLiteral("EMPRESA"), QStringLiteral("MAPAS"),
+         QStringLiteral("PC-01|ANA|MAPAS||ANA")},
+        {QStringLiteral("ANA"), QStringLiteral("x"), QStringLiteral("resguardo"), ninguna},
+        {QStringLiteral(" O'Hara "), QStringLiteral("x"), QString(),
+         QStringLiteral("PC-01|OHARA|TEST_SIGNON|| OHara ")},
+        // An empty user is the database login.
+        {QString(), QStringLiteral("ANA"), QString(),
+         QStringLiteral("PC-01|ANA|TEST_SIGNON|PRIMERA|ANA")},
+    };
+    ScriptedDialogs dialogs;
+    for (const Case &c : cases) {
+        tdb.exec(QStringLiteral("DELETE FROM Control_Acceso"));
+        gUsuarioActivo = c.usuario;
+        db.gUsuario = c.login;
+        GrabaControlAcceso(c.programa);
+        EXPECT_EQ(filas(), c.fila == ninguna ? QStringList() : QStringList{c.fila})
+            << c.programa.toStdString() << " " << c.login.toStdString();
+    }
+    EXPECT_TRUE(ingreso.startsWith(QDate::currentDate().toString(Qt::ISODate)))
+        << ingreso.toStdString();
+    EXPECT_TRUE(dialogs.asked().isEmpty());
+}
+
+TEST_F(AccessLog, AMissingTableIsToldAndStartUpGoesOn)
+{
+    tdb.exec(QStringLiteral("DROP TABLE Control_Acceso"));
+    gUsuarioActivo = QStringLiteral("ANA");
+    ScriptedDialogs dialogs;
+    dialogs.answer(ui::AnswerOk);
+    GrabaControlAcceso();
+    EXPECT_EQ(dialogs.asked().size(), 1);
+}
+
+} // namespace

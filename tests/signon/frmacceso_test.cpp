@@ -1,0 +1,274 @@
+#include "platform/ado/exception.h"
+#include "platform/shell/shortcut.h"
+#include "services/globals.h"
+#include "services/vornutil.h"
+#include "signon/conexiones.h"
+#include "signon/db_dll.h"
+#include "signon/frmacceso.h"
+#include "tests/support/db/testdatabase.h"
+#include "tests/support/printers.h"
+#include "tests/support/programfolder.h"
+#include "tests/support/scripteddialogs.h"
+#include "tests/support/testfiles.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray cod(const QString &clave)
+{
+    return gUtil().CodificaTexto(clave).toLatin1();
+}
+
+// The dialog in a fresh program folder that holds the database GESTION of the sqlite server;
+// the main database object is left closed and empty afterwards.
+class Acceso : public ::testing::Test
+{
+protected:
+    Acceso()
+    {
+        QFile::copy(TestDatabase::templateFile(), folder.filePath(QStringLiteral("GESTION.db")));
+        QFile(folder.filePath(QStringLiteral("GESTION.db")))
+            .setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        writeAll(folder.filePath(QStringLiteral("Instalacion.ini")),
+                 "[BaseDeDatos]\r\nClaveLogin=" + cod(QStringLiteral("kq")) + "\r\n");
+        gUsuarioActivo = QStringLiteral("previo");
+        gClaveUsuario = QStringLiteral("previa");
+    }
+    ~Acceso() override
+    {
+        DB_Dll &db = gDB_Dll();
+        if (db.gCnn.state() == ado::adStateOpen)
+            db.gCnn.close();
+        db.gCnn.errors().clear();
+        db.gOpenFlag = false;
+        db.gServidor.clear();
+        db.gDBName.clear();
+        db.gUsuario.clear();
+        db.gUserPassWord.clear();
+        db.gConnString.clear();
+        gUsuarioActivo.clear();
+        gClaveUsuario.clear();
+    }
+
+    QString bases() const { return folder.filePath(QStringLiteral("BASES.TXT")); }
+
+    TempProgramFolder folder;
+    frmAcceso dlg;
+};
+
+TEST_F(Acceso, RegistersAConnectionOnceAndOffersIt)
+{
+    // The ODBC registration program records what it is handed.
+    const QString registro = folder.filePath(QStringLiteral("registro.txt"));
+    writeAll(folder.filePath(QStringLiteral("RegistraODBC")),
+             "#!/bin/sh\nprintf '%s' \"$1\" > \"" + registro.toUtf8() + "\"\n");
+    QFile(folder.filePath(QStringLiteral("RegistraODBC")))
+        .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    gDB_Dll().gDBName = QStringLiteral("EMPRESA");
+    ScriptedDialogs dialogs;
+    dlg.Cargar();
+    EXPECT_EQ(dlg.lstBases->count(), 0);
+
+    dlg.TxtServidor->setText(QStringLiteral(" sqlite "));
+    dlg.TxtDbName->setText(QStringLiteral("gestion"));
+    dlg.TxtPuerto->clear();
+    dlg.CmdRegistrar->click();
+
+    const QByteArray record = "SQLITE / GESTION,gestion,gestion," + cod(QStringLiteral("kq"))
+        + ",sqlite\r\n";
+    EXPECT_EQ(readAll(bases()), record);
+    EXPECT_TRUE(dialogs.asked().isEmpty());
+    EXPECT_NE(gDB_Dll().gCnn.state(), ado::adStateOpen);
+    ASSERT_EQ(dlg.lstBases->count(), 1);
+    EXPECT_EQ(dlg.lstBases->item(0)->text(), u"SQLITE / GESTION");
+    EXPECT_EQ(dlg.lstBases->currentRow(), 0);
+    EXPECT_EQ(dlg.TxtServidor->text(), u"sqlite");
+    EXPECT_EQ(dlg.TxtDbName->text(), u"gestion");
+    EXPECT_EQ(dlg.TxtPuerto->text(), u"1433");
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!QFileInfo::exists(registro) && reloj.elapsed() < 5000)
+        QTest::qWait(20);
+    EXPECT_EQ(readAll(registro), QByteArray("Server=sqlite;DB=EMPRESA;"));
+
+    // The same name again, and values that would break the record, are refused.
+    dialogs.answer(ui::AnswerOk).answer(ui::AnswerOk).answer(ui::AnswerOk);
+    dlg.TxtServidor->setText(QStringLiteral("SQLITE"));
+    dlg.TxtDbName->setText(QStringLiteral("GESTION"));
+    dlg.CmdRegistrar->click();
+    dlg.TxtDbName->setText(QStringLiteral("GES,TION"));
+    dlg.CmdRegistrar->click();
+    dlg.TxtServidor->setText(QStringLiteral("sql\"ite"));
+    dlg.TxtDbName->setText(QStringLiteral("otra"));
+    dlg.CmdRegistrar->click();
+    ASSERT_EQ(dialogs.asked().size(), 3);
+    EXPECT_EQ(dialogs.asked()[0].text, u"La conexion que intenta registrar ya existe ");
+    EXPECT_EQ(dialogs.asked()[0].title, u"Atencion");
+    for (int i : {1, 2})
+        EXPECT_TRUE(dialogs.asked()[i].text.contains(u"comas")) << i;
+    EXPECT_EQ(readAll(bases()), record);
+}
+
+TEST_F(Acceso, AConnectionThatCannotOpenIsNotRegistered)
+{
+    ScriptedDialogs dialogs;
+    // The database layer's own question comes first.
+    dialogs.answer(ui::AnswerNo).answer(ui::AnswerOk);
+    dlg.Cargar();
+    dlg.TxtServidor->setText(QStringLiteral("sqlite"));
+    dlg.TxtDbName->setText(QStringLiteral("nohay"));
+    dlg.CmdRegistrar->click();
+    ASSERT_EQ(dialogs.asked().size(), 2);
+    EXPECT_EQ(dialogs.asked()[1].text, u"NO SE PUDO CONECTAR AL SERVIDOR sqlite VERIFIQUE EL "
+                                       u"NOMBRE DE USUARIO Y PASSWORD INGRESADO");
+    EXPECT_EQ(dialogs.asked()[1].title, u"AVISO AL OPERADOR");
+    EXPECT_FALSE(QFileInfo::exists(bases()));
+}
+
+TEST_F(Acceso, AppendingKeepsEveryRecordOnItsOwnLine)
+{
+    struct Case { QByteArray before; QByteArray after; };
+    const QByteArray nuevo = "S / D,D,D," + cod(QStringLiteral("x")) + ",S\r\n";
+    const QList<Case> cases = {
+        {"<missing>", nuevo},
+        {"", nuevo},
+        {"A / B,B,B,C,A\r\n", "A / B,B,B,C,A\r\n" + nuevo},
+        {"A / B,B,B,C,A", "A / B,B,B,C,A\r" + nuevo},
+        {"A / B,B,B,C,A\r\n  ", "A / B,B,B,C,A\r\n  " + nuevo},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(bases());
+        if (c.before != "<missing>")
+            writeAll(bases(), c.before);
+        AgregaConexionBases(QStringLiteral(" S / D "), QStringLiteral("D"), QStringLiteral("D"),
+                            QStringLiteral("x"), QStringLiteral("S "));
+        EXPECT_EQ(readAll(bases()), c.after) << c.before.constData();
+    }
+    EXPECT_THROW(AgregaConexionBases(QStringLiteral("N"), QStringLiteral("a,b"),
+                                     QStringLiteral("U"), QString(), QStringLiteral("S")),
+                 ado::Exception);
+    EXPECT_THROW(AgregaConexionBases(QStringLiteral("N"), QStringLiteral("D"),
+                                     QStringLiteral("U"), QString(), QStringLiteral("S\nX")),
+                 ado::Exception);
+}
+
+TEST_F(Acceso, ChoosingAnEntryFillsServerPortAndDatabase)
+{
+    writeAll(bases(), "SRV01 / GESTION,GESTION,GESTION,xx,srv01 :1500\r"
+                      "SRV02 / VENTAS,VENTAS,VENTAS,yy,srv02\r\n"
+                      "SRV01 / GESTION,OTRA,OTRA,zz,SRV09\r\n");
+    dlg.TxtPuerto->setText(QStringLiteral("1433"));
+    dlg.Cargar();
+
+    ASSERT_EQ(dlg.lstBases->count(), 3);
+    EXPECT_EQ(dlg.lstBases->currentRow(), 0);
+    EXPECT_EQ(dlg.TxtServidor->text(), u"SRV01");
+    EXPECT_EQ(dlg.TxtPuerto->text(), u"1500");
+    EXPECT_EQ(dlg.TxtDbName->text(), u"GESTION");
+
+    dlg.TxtUserId->setText(QStringLiteral("ANA"));
+    dlg.TxtUserPassword->setText(QStringLiteral("clave"));
+    dlg.lstBases->setCurrentRow(1);
+    EXPECT_EQ(dlg.TxtServidor->text(), u"srv02");
+    EXPECT_EQ(dlg.TxtPuerto->text(), u"1500");
+    EXPECT_EQ(dlg.TxtDbName->text(), u"VENTAS");
+    EXPECT_TRUE(dlg.TxtUserId->text().isEmpty());
+    EXPECT_TRUE(dlg.TxtUserPassword->text().isEmpty());
+
+    // Same name twice: the first record wins. A double click accepts what it put in the boxes.
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    const QRect celda = dlg.lstBases->visualItemRect(dlg.lstBases->item(2));
+    QTest::mouseClick(dlg.lstBases->viewport(), Qt::LeftButton, {}, celda.center());
+    QTest::mouseDClick(dlg.lstBases->viewport(), Qt::LeftButton, {}, celda.center());
+    EXPECT_EQ(dlg.TxtDbName->text(), u"GESTION");
+    EXPECT_TRUE(dlg.Aceptar);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(gUsuarioActivo, QString());
+    EXPECT_EQ(gClaveUsuario, QString());
+}
+
+TEST_F(Acceso, UntouchedBoxesReadEmptyAndEnterMovesOn)
+{
+    writeAll(bases(), "");
+    dlg.Cargar();
+    for (QLineEdit *box : {dlg.TxtUserId, dlg.TxtUserPassword, dlg.TxtDbName, dlg.TxtServidor})
+        EXPECT_TRUE(box->text().isEmpty()) << box->objectName().toStdString();
+    EXPECT_EQ(dlg.TxtServidor->placeholderText(), u"ingrese el nombre del servidor e instancia");
+    EXPECT_EQ(dlg.TxtDbName->placeholderText(), u"ingrese el nombre de la base de datos");
+    EXPECT_EQ(dlg.TxtUserId->placeholderText(), u"Ingrese el usuario");
+    EXPECT_EQ(dlg.TxtUserPassword->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(dlg.CboPlataformaDB->itemText(0), u"SQL Server");
+    EXPECT_EQ(dlg.CboPlataformaDB->itemText(1), u"ORACLE");
+
+    // A cue typed back, or blanks, read as nothing.
+    dlg.TxtServidor->setText(QStringLiteral("ingrese el nombre del servidor e instancia"));
+    dlg.TxtDbName->setText(QStringLiteral("   "));
+    EXPECT_TRUE(dlg.TxtServidor->text().isEmpty());
+    EXPECT_TRUE(dlg.TxtDbName->text().isEmpty());
+
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    dlg.TxtUserId->setFocus();
+    const QList<QWidget *> orden = {dlg.TxtUserPassword, dlg.TxtDbName, dlg.TxtServidor,
+                                    dlg.bcAceptar};
+    for (QWidget *siguiente : orden) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), siguiente)
+            << siguiente->objectName().toStdString();
+    }
+    EXPECT_TRUE(dlg.isVisible());
+    QTest::keyClick(dlg.bcAceptar, Qt::Key_Return);
+    EXPECT_TRUE(dlg.Aceptar);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(gUsuarioActivo, QString());
+
+    dlg.show();
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    EXPECT_FALSE(dlg.Aceptar);
+    EXPECT_EQ(readAll(bases()), QByteArray());
+}
+
+TEST_F(Acceso, TheShortcutCarriesTheTypedConnectionAndIsNeverReplaced)
+{
+    QTemporaryDir escritorio;
+    shell::setDesktopFolder(escritorio.path());
+    ScriptedDialogs dialogs;
+    dialogs.answer(ui::AnswerOk).answer(ui::AnswerOk);
+    dlg.TxtServidor->setText(QStringLiteral("SRV01"));
+    dlg.TxtDbName->setText(QStringLiteral("GESTION"));
+    dlg.TxtUserId->setText(QStringLiteral("ANA"));
+    dlg.TxtUserPassword->setText(QStringLiteral("no va"));
+    dlg.CmdLineaComando->click();
+    const QString archivo = shell::shortcutPath(QCoreApplication::applicationName());
+    const QByteArray contenido = readAll(archivo);
+    dlg.CmdLineaComando->click();
+    shell::setDesktopFolder(QString());
+
+    const QByteArray programa = QCoreApplication::applicationFilePath().toUtf8();
+    const QByteArray exec = "\nExec=\"" + programa + "\" \" ; @server=SRV01; "
+                            "@dbname=GESTION; @usuario=ANA; @Password=; @ParametroAdicional=; "
+                            "vorn@ ; @UsuarioLogeado = ; @Caja=;\"\n";
+    EXPECT_TRUE(contenido.contains(exec))
+        << contenido.constData();
+    EXPECT_TRUE(contenido.contains(QByteArray("\nIcon=" + programa + "\n")));
+    EXPECT_EQ(readAll(archivo), contenido);
+    ASSERT_EQ(dialogs.asked().size(), 2);
+    EXPECT_EQ(dialogs.asked()[0].text, u"Acceso directo creado correctamente en el escritorio.");
+    EXPECT_EQ(dialogs.asked()[1].text, u"El acceso directo ya existe.");
+    EXPECT_EQ(dialogs.asked()[1].title, u"Acceso Directo");
+}
+
+} // namespace

@@ -1,0 +1,393 @@
+#include "startup/iniciaaplicacion.h"
+
+#include "lookup/gclscons.h"
+#include "platform/ado/recordset.h"
+#include "platform/shell/shell.h"
+#include "services/globals.h"
+#include "services/snapshot.h"
+#include "services/vornutil.h"
+#include "signon/accessdialog.h"
+#include "signon/db_dll.h"
+#include "tests/support/db/testdatabase.h"
+#include "tests/support/printers.h"
+#include "tests/support/scopedenv.h"
+#include "tests/support/scripteddialogs.h"
+#include "tests/support/testfiles.h"
+#include "windows/gdisplay.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString cod(const QString &clave)
+{
+    return gUtil().CodificaTexto(clave);
+}
+
+void limpiar(DB_Dll &d)
+{
+    if (d.gCnn.state() == ado::adStateOpen)
+        d.gCnn.close();
+    d.gCnn.errors().clear();
+    d.gOpenFlag = false;
+    d.gEsAdmin = false;
+    d.gConnString.clear();
+    d.gProveedor.clear();
+    d.gServidor.clear();
+    d.gDBName.clear();
+    d.gUsuario.clear();
+    d.gUserPassWord.clear();
+}
+
+void limpiarSesion()
+{
+    for (DB_Dll *d : {&gDB_Dll(), &gDB_DllEstadisticas()})
+        limpiar(*d);
+    gUsuarioActivo.clear();
+    gClaveUsuario.clear();
+    gEsAdministrador = false;
+    gCaja.clear();
+    gParametroAdicional.clear();
+    gClaveSesion.clear();
+    gCadenaODBC.clear();
+    gMenu.clear();
+    gTimeOutEstadisticas = 45;
+    gTituloClientes.clear();
+    gClsCons() = Lib_ClsCons3();
+}
+
+// A sign-on on a fresh database "test" of the sqlite server, in its own program folder with the
+// statistics database beside it. The connection dialog answers from `respuestas`; any showing
+// nobody expected fails the test.
+class Startup : public ::testing::Test
+{
+protected:
+    Startup()
+        : temp("TEMP", tempDir.path().toLocal8Bit())
+        , computadora("COMPUTERNAME", "estacion-de-trabajo-de-la-administracion")
+        , usuario("USERNAME", "operadora")
+        , carpetaAnterior(shell::programFolder())
+    {
+        shell::setProgramFolder(tdb.folder());
+        estadisticas = tdb.addSibling(QStringLiteral("KQ_ESTADISTICAS"));
+        limpiarSesion();
+        tdb.exec(QStringLiteral(
+            "INSERT INTO TA_USUARIOS (Nombre, Sistema, Password, Administrador) VALUES "
+            "('ANA', 'VORN', '%1', 1), ('LUIS', 'OTRO', '%2', 0);"
+            "INSERT INTO TA_CONFIGURACION (Grupo, Clave, Valor) VALUES "
+            "('DATOS', 'TITULOCLIENTES', 'Clientes y amigos');"
+            "INSERT INTO TA_MENU (Clave, Proceso, Nombre) VALUES "
+            "('T1', 'C:\\KQ\\test_startup.exe', 'Agenda de contactos');"
+            "INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES ('ANA', 'T1');")
+                     .arg(cod(QStringLiteral("Secreta")), cod(QStringLiteral("luis"))));
+        setAccessDialogRunner([this](const DB_Dll::Acceso &inicial) {
+            mostrados.append(inicial);
+            if (respuestas.isEmpty()) {
+                ADD_FAILURE() << "connection dialog shown unexpectedly";
+                return DB_Dll::Acceso();
+            }
+            return respuestas.takeFirst();
+        });
+    }
+    ~Startup() override
+    {
+        setAccessDialogRunner(nullptr);
+        gDisplay().CartelCerrar();
+        limpiarSesion();
+        shell::setProgramFolder(carpetaAnterior);
+    }
+
+    static QString parametros(const QString &base, const QString &clave)
+    {
+        return QStringLiteral(" ; @server=sqlite; @dbname=%1; @usuario=ANA; @Password=%2; "
+                              "@ParametroAdicional=FACT 12; vorn@ ; @UsuarioLogeado = ; "
+                              "@Caja=3;")
+            .arg(base, cod(clave));
+    }
+
+    void inicia(const QString &texto)
+    {
+        QString cadena;
+        IniciaAplicacion(false, texto, cadena, 3);
+    }
+
+    static DB_Dll::Acceso acepta(const QString &base, const QString &usuario,
+                                 const QString &clave)
+    {
+        DB_Dll::Acceso a;
+        a.Aceptar = true;
+        a.TxtDbName = base;
+        a.TxtServidor = QStringLiteral("sqlite");
+        a.TxtUserId = usuario;
+        a.TxtUserPassword = clave;
+        return a;
+    }
+
+    static QVariantList columna(const QString &archivo, const QString &sql)
+    {
+        ado::Connection c;
+        c.open(QStringLiteral("Provider=SQLOLEDB;Server=sqlite;Database=%1;").arg(archivo));
+        ado::Recordset rs;
+        rs.open(sql, c);
+        QVariantList valores;
+        for (; !rs.eof(); rs.moveNext())
+            valores.append(rs.field(0).value());
+        rs.close();
+        c.close();
+        return valores;
+    }
+    static void ejecuta(const QString &archivo, const QString &sql)
+    {
+        ado::Connection c;
+        c.open(QStringLiteral("Provider=SQLOLEDB;Server=sqlite;Database=%1;").arg(archivo));
+        c.execute(sql);
+        c.close();
+    }
+    QVariantList columna(const QString &sql) { return columna(tdb.path(), sql); }
+
+    QTemporaryDir tempDir;
+    ScopedEnv temp;
+    ScopedEnv computadora;
+    ScopedEnv usuario;
+    QString carpetaAnterior;
+    TestDatabase tdb;
+    QString estadisticas;
+    QList<DB_Dll::Acceso> respuestas;
+    QList<DB_Dll::Acceso> mostrados;
+};
+
+TEST_F(Startup, SignsInFromTheParameterStringWithoutAsking)
+{
+    ScriptedDialogs dialogs;
+    inicia(parametros(QStringLiteral("test"), QStringLiteral("secreta")));
+
+    EXPECT_TRUE(mostrados.isEmpty());
+    EXPECT_TRUE(dialogs.asked().isEmpty());
+    EXPECT_EQ(gUsuarioActivo, u"ANA");
+    EXPECT_EQ(gClaveUsuario, u"secreta");
+    EXPECT_TRUE(gEsAdministrador);
+    EXPECT_EQ(gCaja, u"3");
+    EXPECT_EQ(gParametroAdicional, u"FACT 12");
+    // Computer and user name in capitals, cut to 50 characters.
+    EXPECT_EQ(gClaveSesion, u"ESTACION-DE-TRABAJO-DE-LA-ADMINISTRACION|OPERADORA");
+    EXPECT_EQ(gCadenaODBC, u"DSN=test; UID=test; PWD=");
+    EXPECT_EQ(gTituloClientes, u"Clientes y amigos");
+    DB_Dll &db = gDB_Dll();
+    EXPECT_TRUE(db.gOpenFlag);
+    EXPECT_EQ(db.gCnn.commandTimeout(), 45);
+    EXPECT_EQ(db.gCnn.isolationLevel(), 256);
+    // The statistics database had no time-out: it is written as 0 and 45 is used.
+    EXPECT_EQ(columna(estadisticas, QStringLiteral("SELECT Grupo || '=' || Valor FROM "
+                                                   "TA_CONFIGURACION WHERE Clave = 'TIMEOUT'")),
+              QVariantList{QStringLiteral("BaseDeDatos=0")});
+    EXPECT_TRUE(gClsCons().gUsarMascarasConsultas);
+    EXPECT_TRUE(QFileInfo(gClsCons().gRutaMascaraConsultas).isFile());
+    EXPECT_EQ(QFileInfo(gClsCons().gRutaMascaraConsultas).dir(), QDir(tdb.folder()));
+
+    EXPECT_EQ(columna(QStringLiteral(
+                  "SELECT Maquina || '|' || Usuario || '|' || Formulario || '|' || Tarea || "
+                  "'|' || NombreUsuario FROM Control_Acceso")),
+              QVariantList{QStringLiteral("ESTACION-DE-TRABAJO-DE-LA-ADMINISTRACION|ANA|"
+                                          "TEST_STARTUP|AGENDA DE CONTACTOS|ANA")});
+    EXPECT_EQ(columna(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTEACCIONES")),
+              QVariantList{0});
+}
+
+TEST_F(Startup, KeepsAnExistingQueryFileAndTheConfiguredTimeOut)
+{
+    const QString consultas = QDir(tdb.folder()).filePath(QStringLiteral("CONSULTAS.XQJ"));
+    writeAll(consultas, "del editor");
+    ejecuta(estadisticas, QStringLiteral("INSERT INTO TA_CONFIGURACION (Grupo, Clave, Valor) "
+                                         "VALUES ('BaseDeDatos', 'TIMEOUT', '30')"));
+    ScriptedDialogs dialogs;
+    inicia(parametros(QStringLiteral("test"), QStringLiteral("secreta")));
+
+    EXPECT_EQ(readAll(consultas), QByteArray("del editor"));
+    EXPECT_EQ(gClsCons().gRutaMascaraConsultas, consultas);
+    EXPECT_EQ(gDB_Dll().gCnn.commandTimeout(), 30);
+    EXPECT_EQ(gTimeOutEstadisticas, 30);
+}
+
+TEST_F(Startup, ThreeWrongPasswordsEndTheProgramAndLeaveNoAdministrator)
+{
+    ScriptedDialogs dialogs;
+    dialogs.answer(ui::AnswerOk).answer(ui::AnswerOk).answer(ui::AnswerOk).answer(ui::AnswerOk)
+        .answer(ui::AnswerOk).expectTerminate();
+    for (int i = 0; i < 3; ++i)
+        respuestas.append(acepta(QStringLiteral("test"), QStringLiteral("ANA"),
+                                 QStringLiteral("mala%1").arg(i)));
+
+    EXPECT_THROW(inicia(parametros(QStringLiteral("test"), QStringLiteral("errada"))),
+                 ui::ProgramEnded);
+
+    ASSERT_EQ(dialogs.asked().size(), 5);
+    const auto &q = dialogs.asked();
+    EXPECT_EQ(q[0].text, u"El usuario o clave en la base de datos es incorrecto!\r\n"
+                         u"Intentelo nuevamente");
+    EXPECT_EQ(q[0].title, u"Atencion!");
+    EXPECT_EQ(q[0].icon(), ui::Critical);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(q[i].text, u"Usuario o Clave incorrecta");
+        EXPECT_EQ(q[i].title, u"Atencion");
+        EXPECT_EQ(q[i].icon(), ui::Information);
+    }
+    EXPECT_EQ(q[4].text, u"Demasiados intentos para iniciar sesión!\r\n"
+                         u"Comuniquese con el administrador de sistemas");
+    EXPECT_EQ(q[4].icon(), ui::Critical);
+    EXPECT_TRUE(dialogs.terminated());
+
+    // The dialog first offers what the string held, then what was typed last.
+    ASSERT_EQ(mostrados.size(), 3);
+    EXPECT_EQ(mostrados[0].TxtDbName, u"test");
+    EXPECT_EQ(mostrados[0].TxtServidor, u"sqlite");
+    EXPECT_EQ(mostrados[0].TxtUserId, u"ANA");
+    EXPECT_EQ(mostrados[0].TxtUserPassword, u"errada");
+    EXPECT_EQ(mostrados[2].TxtUserPassword, u"mala1");
+
+    EXPECT_EQ(columna(QStringLiteral("SELECT Tipo_accion || '|' || Usuario || '|' || SYSTEMUSER "
+                                     "FROM V_MV_CPTEACCIONES")),
+              QVariantList(3, QStringLiteral("A|ANA|Intento de inicio de sesion fallido")));
+    EXPECT_EQ(columna(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso")), QVariantList{0});
+    EXPECT_FALSE(gEsAdministrador);
+    EXPECT_FALSE(gDB_Dll().gEsAdmin);
+}
+
+TEST_F(Startup, CancellingTheDialogEndsAtOnce)
+{
+    ScriptedDialogs dialogs;
+    dialogs.answer(ui::AnswerOk).expectTerminate();
+    respuestas.append(DB_Dll::Acceso());
+
+    EXPECT_THROW(inicia(parametros(QStringLiteral("test"), QStringLiteral("errada"))),
+                 ui::ProgramEnded);
+    EXPECT_EQ(dialogs.asked().size(), 1);
+    EXPECT_EQ(mostrados.size(), 1);
+    EXPECT_EQ(columna(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTEACCIONES")), QVariantList{0});
+}
+
+TEST_F(Startup, AWrongThenRightAnswerSignsInWithLetterCaseIgnored)
+{
+    ScriptedDialogs dialogs;
+    dialogs.answer(ui::AnswerOk).answer(ui::AnswerOk);
+    respuestas.append(acepta(QStringLiteral("test"), QStringLiteral("LUIS"),
+                             QStringLiteral("luis")));
+    respuestas.append(acepta(QStringLiteral("TEST"), QStringLiteral("ANA"),
+                             QStringLiteral("SECRETA")));
+
+    inicia(parametros(QStringLiteral("test"), QStringLiteral("errada")));
+
+    // LUIS belongs to another program family.
+    EXPECT_EQ(dialogs.asked().size(), 2);
+    EXPECT_EQ(gUsuarioActivo, u"ANA");
+    EXPECT_TRUE(gEsAdministrador);
+    EXPECT_EQ(columna(QStringLiteral("SELECT Usuario FROM V_MV_CPTEACCIONES")),
+              QVariantList{QStringLiteral("LUIS")});
+    EXPECT_EQ(columna(QStringLiteral("SELECT Usuario FROM Control_Acceso")),
+              QVariantList{QStringLiteral("ANA")});
+}
+
+TEST_F(Startup, AnotherDatabaseInTheDialogIsConnectedAndCheckedAgain)
+{
+    const QString otra = tdb.addSibling(QStringLiteral("otra"));
+    ejecuta(otra, QStringLiteral("INSERT INTO TA_USUARIOS (Nombre, Sistema, Password) VALUES "
+                                 "('ANA', 'Zq418mt', '%1')")
+                      .arg(cod(QStringLiteral("de la otra"))));
+    ScriptedDialogs dialogs;
+    dialogs.answer(ui::AnswerOk).answer(ui::AnswerOk);
+    // Valid here, so the new database is connected; there the check fails and a new series
+    // starts on that database.
+    respuestas.append(acepta(QStringLiteral("otra"), QStringLiteral("ANA"),
+                             QStringLiteral("secreta")));
+    respuestas.append(acepta(QStringLiteral("otra"), QStringLiteral("ANA"),
+                             QStringLiteral("de la otra")));
+
+    inicia(parametros(QStringLiteral("test"), QStringLiteral("errada")));
+
+    ASSERT_EQ(dialogs.asked().size(), 2);
+    EXPECT_EQ(dialogs.asked()[1].text, dialogs.asked()[0].text);
+    ASSERT_EQ(mostrados.size(), 2);
+    EXPECT_EQ(mostrados[1].TxtDbName, u"otra");
+    EXPECT_EQ(gDB_Dll().gDBName, u"otra");
+    EXPECT_FALSE(gEsAdministrador);
+    EXPECT_EQ(columna(otra, QStringLiteral("SELECT Usuario FROM Control_Acceso")),
+              QVariantList{QStringLiteral("ANA")});
+    EXPECT_EQ(columna(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso")), QVariantList{0});
+}
+
+TEST_F(Startup, WithoutServerTheConnectionDialogAsksAndCancelEnds)
+{
+    ScriptedDialogs dialogs;
+    dialogs.expectTerminate();
+    respuestas.append(DB_Dll::Acceso());
+
+    EXPECT_THROW(inicia(QStringLiteral("@dbname=test;")), ui::ProgramEnded);
+    ASSERT_EQ(mostrados.size(), 1);
+    EXPECT_EQ(mostrados[0].TxtServidor, QString());
+    EXPECT_EQ(gCaja, u"1");
+}
+
+TEST_F(Startup, AKeyWithoutItsSemicolonIsSkippedAndStartUpGoesOn)
+{
+    ScriptedDialogs dialogs;
+    gCaja = QStringLiteral(" 7 ");
+    inicia(QStringLiteral("@server=sqlite;@dbname=test;@usuario=ANA;@Password=%1;@Caja=5")
+               .arg(cod(QStringLiteral("secreta"))));
+    EXPECT_EQ(gCaja, u"7");
+    EXPECT_EQ(gUsuarioActivo, u"ANA");
+    EXPECT_EQ(columna(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso")), QVariantList{1});
+}
+
+TEST_F(Startup, ASecondCallChecksAgainAndLogsAgain)
+{
+    ScriptedDialogs dialogs;
+    inicia(parametros(QStringLiteral("test"), QStringLiteral("secreta")));
+    tdb.exec(QStringLiteral("UPDATE TA_CONFIGURACION SET Valor = 'Clientela' "
+                            "WHERE Clave = 'TITULOCLIENTES'"));
+    const QString conexion = gDB_Dll().gConnString;
+
+    inicia(QString());
+
+    EXPECT_TRUE(mostrados.isEmpty());
+    EXPECT_EQ(gDB_Dll().gConnString, conexion);
+    EXPECT_EQ(gTituloClientes, u"Clientela");
+    EXPECT_EQ(columna(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso")), QVariantList{2});
+}
+
+TEST_F(Startup, AnUnexpectedFailureIsLoggedAndToldBeforeTheEnd)
+{
+    tdb.exec(QStringLiteral("ALTER TABLE TA_USUARIOS DROP COLUMN Password"));
+    ScriptedDialogs dialogs;
+    // The database object's own dialog for the failed query, then start-up's message.
+    dialogs.answer(ui::AnswerIgnore).answer(ui::AnswerOk).expectTerminate();
+
+    EXPECT_THROW(inicia(parametros(QStringLiteral("test"), QStringLiteral("secreta"))),
+                 ui::ProgramEnded);
+    ASSERT_EQ(dialogs.asked().size(), 2);
+    EXPECT_TRUE(dialogs.asked()[1].title.contains(u"IniciaAplicacion"));
+    EXPECT_EQ(dialogs.exitCode(), 1);
+    EXPECT_TRUE(readAll(QDir(tempDir.path()).filePath(QStringLiteral("KQERR.LOG")))
+                    .contains("Rutina: - IniciaAplicacion"));
+    EXPECT_EQ(gUsuarioActivo, u"ANA");
+    EXPECT_FALSE(gEsAdministrador);
+}
+
+TEST_F(Startup, TheIniFileBuildsTheParameterString)
+{
+    writeAll(QDir(tdb.folder()).filePath(QStringLiteral("zq418mt.ini")),
+             "[ESTACION-DE-TRABAJO-DE-LA-ADMINISTRACION|OPERADORABaseDeDatos]\r\n"
+             "Servidor=sql|ite\r\nDbName=test\r\nUsuario=" + cod(QStringLiteral("ANA")).toLatin1()
+                 + "\r\n");
+    writeAll(QDir(tdb.folder()).filePath(QStringLiteral("Instalacion.ini")),
+             "[BaseDeDatos]\r\nClaveInicio=" + cod(QStringLiteral("inicial")).toLatin1()
+                 + "\r\n");
+    EXPECT_EQ(ParametrosDesdeIni(),
+              QStringLiteral("@server=sqlite; @dbname= test; @usuario= ANA; @Password= %1; "
+                             "@ParametroAdicional=; @Caja=1;vorn@")
+                  .arg(cod(QStringLiteral("inicial"))));
+}
+
+} // namespace
