@@ -1,35 +1,26 @@
+#include "services/globals.h"
+#include "signon/db_dll.h"
+#include "startup/iniciaaplicacion.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 
-#include "platform/shell/shell.h"
-
-#include <QDir>
-
-namespace {
-// The database named by "@dbname=" in the parameter string, else the demo file.
-QString databaseOf(const QString &parameters)
-{
-    for (const QString &pair : parameters.split(u';')) {
-        const int eq = pair.indexOf(u'=');
-        if (eq > 0 && pair.left(eq).trimmed().compare(u"@dbname", Qt::CaseInsensitive) == 0)
-            return pair.mid(eq + 1).trimmed();
-    }
-    return QStringLiteral("demo.db");
-}
-} // namespace
-
+// Signs the user in as the start routine does (command line, no INI file, client-side
+// cursors), then shows which database the session is on until the contact list takes over.
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Contactos"));
-    const QStringList args = app.arguments().mid(1);
-    const QString database = databaseOf(args.join(u' '));
 
+    QString cadenaConexion;
+    IniciaAplicacion(false, QString(), cadenaConexion, 3);
+
+    const DB_Dll &db = gDB_Dll();
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Contactos"));
-    auto *label = new QLabel(QStringLiteral("Base de datos: %1")
-                                 .arg(QDir(shell::programFolder()).absoluteFilePath(database)));
+    auto *label = new QLabel(QStringLiteral("Servidor: %1\nBase de datos: %2\nUsuario: %3")
+                                 .arg(db.gServidor, db.gDBName, gUsuarioActivo));
     label->setAlignment(Qt::AlignCenter);
     label->setMargin(24);
     window.setCentralWidget(label);

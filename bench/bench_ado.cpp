@@ -205,8 +205,11 @@ void benchWalk()
     const double layer = best([&] { checkLayer = 0; }, [&] {
         ado::Connection c;
         c.open(connectionText(file));
+        QElapsedTimer t; t.start();
+        {
         ado::Recordset rs;
         rs.open(QStringLiteral("SELECT * FROM MA_VINCULARI"), c);
+        double t1 = t.nsecsElapsed()/1e6;
         const int fields = rs.fieldCount();
         for (; !rs.eof(); rs.moveNext()) {
             for (int f = 0; f < fields; ++f) {
@@ -214,6 +217,10 @@ void benchWalk()
                 checkLayer += v.isNull() ? 0 : 1;
             }
         }
+        double t2 = t.nsecsElapsed()/1e6;
+        std::printf("open %.1f walk %.1f ", t1, t2-t1);
+        }
+        std::printf("destroy+ %.1f\n", t.nsecsElapsed()/1e6);
     });
     const double bare = best([&] { checkBare = 0; }, [&] {
         sqlite3 *db = openBare(file);

@@ -58,13 +58,21 @@ const Kind *kindOf(const QObject *control)
     return nullptr;
 }
 
-// Qt's own widgets that are no control of the family (plain widgets, frames, splitters, stacked
-// pages) hold controls; a class of ours keeps its parts to itself.
+// Qt's plain holders of other widgets; every other widget (a tab bar, a spin box, a control of
+// ours) keeps its parts to itself.
+constexpr const char *Holders[] = {"QWidget", "QFrame", "QStackedWidget", "QScrollArea",
+                                   "QSplitter", "QDockWidget", "QMainWindow", "QToolBox"};
+
 bool holdsControls(const QWidget *widget)
 {
     if (const Kind *kind = kindOf(widget))
         return kind->container;
-    return QString::fromLatin1(widget->metaObject()->className()).startsWith(u'Q');
+    const QLatin1String className(widget->metaObject()->className());
+    for (const char *holder : Holders) {
+        if (className == QLatin1String(holder))
+            return true;
+    }
+    return false;
 }
 
 void collect(const QObject *parent, QList<QWidget *> &out)

@@ -22,17 +22,17 @@ const QString Grid = QStringLiteral("KQDBGRID");
 
 namespace {
 
-QString text(const QString &value)
-{
-    return DB_Dll::SQLValue(value, QStringLiteral("'"));
-}
-
 QString textProperty(QObject *control, const QString &name)
 {
     return latebound::get(control, name).value_or(QVariant()).toString();
 }
 
 } // namespace
+
+QString sqlText(const QString &value)
+{
+    return DB_Dll::SQLValue(value, QStringLiteral("'"));
+}
 
 WindowKeys windowKeys(const QWidget *window, const QString &suffix)
 {
@@ -80,16 +80,18 @@ QString fitKey(const QString &key)
 QString windowCondition(const WindowKeys &keys, bool fitted)
 {
     return QStringLiteral(" WHERE FORMULARIO = ")
-        + text(fitted ? fitForm(keys.formulario) : keys.formulario)
-        + QStringLiteral(" AND USUARIO = ") + text(fitted ? fitKey(keys.usuario) : keys.usuario);
+        + sqlText(fitted ? fitForm(keys.formulario) : keys.formulario)
+        + QStringLiteral(" AND USUARIO = ")
+        + sqlText(fitted ? fitKey(keys.usuario) : keys.usuario);
 }
 
 QString rowCondition(const WindowKeys &keys, const RowKey &row)
 {
     return windowCondition(keys, true) + QStringLiteral(" AND TIPOOBJETO = ")
-        + text(fitKey(row.tipo)) + QStringLiteral(" AND NOMBRE = ") + text(fitKey(row.nombre))
-        + QStringLiteral(" AND DATAFIELD = ") + text(fitKey(row.dataField))
-        + QStringLiteral(" AND PROPIEDAD = ") + text(fitKey(row.propiedad));
+        + sqlText(fitKey(row.tipo)) + QStringLiteral(" AND NOMBRE = ")
+        + sqlText(fitKey(row.nombre))
+        + QStringLiteral(" AND DATAFIELD = ") + sqlText(fitKey(row.dataField))
+        + QStringLiteral(" AND PROPIEDAD = ") + sqlText(fitKey(row.propiedad));
 }
 
 QString valueText(const QVariant &value)

@@ -157,17 +157,14 @@ QList<Row> windowRows(QWidget *window)
 
 QString insertOf(const WindowKeys &keys, const Row &row)
 {
-    const auto text = [](const QString &value) {
-        return DB_Dll::SQLValue(value, QStringLiteral("'"));
-    };
     return QStringLiteral("INSERT INTO TA_CONFIG_FORM (FORMULARIO, USUARIO, TIPOOBJETO, NOMBRE, "
                           "PROPIEDAD, DATAFIELD, VALOR) VALUES (")
-        + text(fitForm(keys.formulario)) + QStringLiteral(", ") + text(fitKey(keys.usuario))
-        + QStringLiteral(", ") + text(fitKey(row.key.tipo)) + QStringLiteral(", ")
-        + text(fitKey(row.key.nombre)) + QStringLiteral(", ")
-        + text(fitKey(row.key.propiedad)) + QStringLiteral(", ")
-        + text(fitKey(row.key.dataField)) + QStringLiteral(", ") + text(row.valor)
-        + QStringLiteral(")");
+        + QStringList{sqlText(fitForm(keys.formulario)), sqlText(fitKey(keys.usuario)),
+                      sqlText(fitKey(row.key.tipo)), sqlText(fitKey(row.key.nombre)),
+                      sqlText(fitKey(row.key.propiedad)), sqlText(fitKey(row.key.dataField)),
+                      sqlText(row.valor)}
+              .join(QStringLiteral(", "))
+        + u')';
 }
 
 // The old rows go and the new ones come in one batch inside a transaction (whose text keeps
@@ -197,7 +194,7 @@ void GuardaConfigForm(QWidget *ventana, const QString &sufijo, const QString &co
     const WindowKeys keys = windowKeys(ventana, sufijo);
     QString borrado = QStringLiteral("DELETE FROM TA_CONFIG_FORM") + windowCondition(keys, false);
     if (!control.isEmpty())
-        borrado += QStringLiteral(" AND NOMBRE = ") + DB_Dll::SQLValue(control, QStringLiteral("'"));
+        borrado += QStringLiteral(" AND NOMBRE = ") + sqlText(control);
 
     QList<Row> rows;
     for (QWidget *c : controls::controlsOf(ventana)) {

@@ -79,11 +79,11 @@ void ArmaBarraEstado(PanelStatusBar &barra, const QString &mensaje)
         if (!trimBlanks(descripcion).isEmpty())
             return;
         const QString codigo = gUtil().AlineaDerecha(trimBlanks(gCaja), 4);
+        const QString texto = QStringLiteral("'");
         db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO @Admin_V_TA_Cajas (IDCAJAS, "
                                              "DESCRIPCION) VALUES (")
-                              + DB_Dll::SQLValue(codigo, QStringLiteral("'")) + QStringLiteral(", ")
-                              + DB_Dll::SQLValue(QString(QStringLiteral("CAJA ") + gCaja),
-                                                 QStringLiteral("'"))
+                              + DB_Dll::SQLValue(codigo, texto) + QStringLiteral(", ")
+                              + DB_Dll::SQLValue(QString(QStringLiteral("CAJA ") + gCaja), texto)
                               + u')');
     });
     pasos.run([&] {

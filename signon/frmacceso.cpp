@@ -119,23 +119,23 @@ void frmAcceso::construir()
 
     struct Caja { const char *etiqueta; const char *nombre; QLineEdit **caja; int ancho; };
     const Caja cajas[] = {
-        {"Usuario", "TxtUserId", &TxtUserId, 2700},
-        {"Contraseña", "TxtUserPassword", &TxtUserPassword, 2700},
-        {"Base de datos", "TxtDbName", &TxtDbName, 2700},
-        {"Servidor", "TxtServidor", &TxtServidor, 2700},
+        {"Usuario", "TxtUserId", &TxtUserId, 2580},
+        {"Contraseña", "TxtUserPassword", &TxtUserPassword, 2580},
+        {"Base de datos", "TxtDbName", &TxtDbName, 2580},
+        {"Servidor", "TxtServidor", &TxtServidor, 2580},
         {"Puerto", "TxtPuerto", &TxtPuerto, 1000},
     };
     int top = 450;
     for (const Caja &c : cajas) {
-        place(new QLabel(QString::fromUtf8(c.etiqueta), framAcceso), "", twips(120, top + 30,
-                                                                              1200, 285));
-        *c.caja = place(new QLineEdit(framAcceso), c.nombre, twips(1380, top, c.ancho, 315));
+        place(new QLabel(QString::fromUtf8(c.etiqueta), framAcceso), "",
+              twips(120, top + 30, 1350, 285));
+        *c.caja = place(new QLineEdit(framAcceso), c.nombre, twips(1500, top, c.ancho, 315));
         top += 420;
     }
-    place(new QLabel(QStringLiteral("Plataforma"), framAcceso), "", twips(120, top + 30, 1200,
-                                                                          285));
+    place(new QLabel(QStringLiteral("Plataforma"), framAcceso), "",
+          twips(120, top + 30, 1350, 285));
     CboPlataformaDB = place(new QComboBox(framAcceso), "CboPlataformaDB",
-                            twips(1380, top, 2700, 315));
+                            twips(1500, top, 2580, 315));
     CboPlataformaDB->addItems({QStringLiteral("SQL Server"), QStringLiteral("ORACLE")});
 
     TxtUserId->setText(QStringLiteral(" "));
@@ -148,9 +148,9 @@ void frmAcceso::construir()
     TxtPuerto->setToolTip(QStringLiteral("Ingrese el Puerto "));
 
     CmdRegistrar = place(new QPushButton(QStringLiteral("Registrar"), framAcceso),
-                         "CmdRegistrar", twips(120, 3150, 1900, 420));
+                         "CmdRegistrar", twips(120, 3150, 1680, 420));
     CmdLineaComando = place(new QPushButton(QStringLiteral("Crear Acceso Directo"), framAcceso),
-                            "CmdLineaComando", twips(2160, 3150, 1920, 420));
+                            "CmdLineaComando", twips(1920, 3150, 2160, 420));
 
     place(new QLabel(QStringLiteral("Conexiones registradas"), this), "lblConexiones",
           twips(4620, 780, 2640, 285));

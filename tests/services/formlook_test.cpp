@@ -1,5 +1,7 @@
 #include "services/formlook.h"
 
+#include "services/controltypes.h"
+
 #include "platform/skin/skinframework.h"
 #include "services/panelstatusbar.h"
 #include "tests/signon/dbfixture.h"
@@ -8,6 +10,15 @@
 #include "tests/support/testfiles.h"
 
 #include <QCheckBox>
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextBrowser>
+#include <QTreeWidget>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -43,6 +54,14 @@ public:
 
 private:
     int m_theme = 0;
+};
+
+class CodeEdit : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    using QLineEdit::QLineEdit;
 };
 
 } // namespace fake
@@ -147,8 +166,9 @@ TEST_F(FormLook, FontFlatControlsSkinAndCommandBar)
     AplicaEstilo(&window, true);
 
     for (QWidget *control : QList<QWidget *>{text, check, combo, list, button, twelve, inner}) {
-        EXPECT_EQ(control->font().family(), QStringLiteral("Tahoma")) << control->objectName().toStdString();
-        EXPECT_EQ(control->font().pointSizeF(), 8.25) << control->objectName().toStdString();
+        SCOPED_TRACE(control->objectName().toStdString());
+        EXPECT_EQ(control->font().family(), QStringLiteral("Tahoma"));
+        EXPECT_EQ(control->font().pointSizeF(), 8.25);
     }
     EXPECT_EQ(symbols->font().family(), QStringLiteral("Marlett"));
     EXPECT_EQ(big->font().pointSizeF(), 14);
@@ -321,8 +341,62 @@ TEST_F(StatusBar, KnownRegisterIsShownNotInserted)
     ArmaBarraEstado(status, QString());
     EXPECT_EQ(text("CAJA"), QStringLiteral("2 Caja del salón"));
     EXPECT_EQ(text("USUARIO"), QStringLiteral("Uid: ANA"));
-    for (const QString &sql : faults.executed())
-        EXPECT_FALSE(sql.contains(QStringLiteral("INSERT"), Qt::CaseInsensitive)) << sql.toStdString();
+    const QStringList executed = faults.executed();
+    EXPECT_TRUE(executed.filter(QStringLiteral("INSERT"), Qt::CaseInsensitive).isEmpty())
+        << executed.join(u'\n').toStdString();
+}
+
+TEST(ControlTypes, FamilyNamesOfQtWidgets)
+{
+    QWidget window;
+    fake::UtilKep bar;
+    fake::CodeEdit code;
+    QPlainTextEdit memo;
+    QTextBrowser browser;
+    QRadioButton option;
+    QTreeWidget tree;
+    QTableWidget table;
+    PanelStatusBar status;
+    const QList<std::pair<QObject *, QString>> cases = {
+        {&bar, "UtilKepBar"},    {&code, "TextBox"},  {&memo, "TextBox"},
+        {&browser, "WebBrowser"}, {&option, "OptionButton"}, {&tree, "ListView"},
+        {&table, "MSFlexGrid"},  {&status, "StatusBar"}, {&window, "QWidget"},
+    };
+    for (const auto &[control, type] : cases)
+        EXPECT_EQ(controls::typeName(control), type);
+    EXPECT_TRUE(controls::isType(&bar, QStringLiteral("utilkepbar")));
+}
+
+// The window's controls are what its author placed, wherever they sit; the inner parts of a
+// control and the controls of another window are not among them.
+TEST(ControlTypes, ControlsOfAWindow)
+{
+    QWidget window;
+    auto *tabs = add<QTabWidget>(&window, "SSTab1");
+    auto *page = new QWidget;
+    tabs->addTab(page, QStringLiteral("Datos"));
+    add<QLineEdit>(page, "TxtPagina");
+    add<QSpinBox>(&window, "SpnCantidad");
+    auto *combo = add<QComboBox>(&window, "CboEditable");
+    combo->setEditable(true);
+    combo->lineEdit()->setObjectName(QStringLiteral("Interno"));
+    auto *bar = add<fake::UtilKep>(&window, "UtilKepBar1");
+    add<QPushButton>(bar, "CmdInterno");
+    auto *scroll = add<QScrollArea>(&window, "Desplazable");
+    auto *inside = new QWidget;
+    add<QCheckBox>(inside, "ChkAdentro");
+    scroll->setWidget(inside);
+    auto *dialog = add<QDialog>(&window, "FrmOtra");
+    add<QLineEdit>(dialog, "TxtDialogo");
+
+    QStringList names;
+    for (QWidget *control : controls::controlsOf(&window))
+        names << control->objectName();
+    EXPECT_EQ(names, QStringList({"SSTab1", "TxtPagina", "SpnCantidad", "CboEditable",
+                                  "UtilKepBar1", "Desplazable", "ChkAdentro"}));
+    EXPECT_EQ(controls::controlNamed(&window, QStringLiteral("txtpagina"))->objectName(),
+              QStringLiteral("TxtPagina"));
+    EXPECT_EQ(controls::controlNamed(&window, QStringLiteral("TxtDialogo")), nullptr);
 }
 
 #include "formlook_test.moc"

@@ -271,4 +271,20 @@ TEST_F(Acceso, TheShortcutCarriesTheTypedConnectionAndIsNeverReplaced)
     EXPECT_EQ(dialogs.asked()[1].title, u"Acceso Directo");
 }
 
+TEST_F(Acceso, AShortcutThatCannotBeWrittenIsNotReportedAsCreated)
+{
+    // A desktop "folder" that is a file cannot hold the shortcut.
+    const QString archivo = folder.filePath(QStringLiteral("no-es-carpeta"));
+    writeAll(archivo, "x");
+    shell::setDesktopFolder(archivo);
+    ScriptedDialogs dialogs;
+    dialogs.answer(ui::AnswerOk);
+    dlg.CmdLineaComando->click();
+    shell::setDesktopFolder(QString());
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    EXPECT_TRUE(dialogs.asked()[0].text.startsWith(u"Se ha producido un error: "));
+    EXPECT_EQ(dialogs.asked()[0].icon(), ui::Critical);
+    EXPECT_EQ(dialogs.asked()[0].title, u"Error");
+}
+
 } // namespace

@@ -330,6 +330,22 @@ TEST_F(Startup, WithoutServerTheConnectionDialogAsksAndCancelEnds)
     EXPECT_EQ(gCaja, u"1");
 }
 
+TEST_F(Startup, WithoutServerTheConnectionDialogConnectsAndSignsIn)
+{
+    ScriptedDialogs dialogs;
+    respuestas.append(acepta(QStringLiteral("test"), QStringLiteral("ANA"),
+                             QStringLiteral("secreta")));
+
+    inicia(QStringLiteral("@dbname=test;"));
+
+    EXPECT_EQ(mostrados.size(), 1);
+    EXPECT_EQ(gDB_Dll().gServidor, u"sqlite");
+    EXPECT_EQ(gUsuarioActivo, u"ANA");
+    EXPECT_EQ(gClaveUsuario, u"secreta");
+    EXPECT_EQ(columna(QStringLiteral("SELECT Usuario FROM Control_Acceso")),
+              QVariantList{QStringLiteral("ANA")});
+}
+
 TEST_F(Startup, AKeyWithoutItsSemicolonIsSkippedAndStartUpGoesOn)
 {
     ScriptedDialogs dialogs;
