@@ -199,12 +199,6 @@ void frmAcceso::Cargar()
         MensajeInicial(box);
 }
 
-void frmAcceso::Descargar()
-{
-    hide();
-    m_cargado = false;
-}
-
 bool frmAcceso::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == TxtUserId && event->type() == QEvent::FocusIn)

@@ -24,11 +24,9 @@ public:
     // True after "Conectar", False after "Cancelar" (or the close box).
     bool Aceptar = false;
 
-    // The loading step (list filled, first entry chosen, cue texts), when not loaded yet.
+    // The loading step (list filled, first entry chosen, cue texts), once: the dialog stays
+    // loaded between its showings.
     void Cargar();
-    // Hides the window; state and answer stay, and the next Cargar loads it anew.
-    void Descargar();
-    bool cargado() const { return m_cargado; }
 
     void llenarlist();
     void DatosBase(const QString &nombre);

@@ -32,11 +32,6 @@ QStringList names(const char *section, const char *key)
 
 } // namespace
 
-QString settingsFile()
-{
-    return VornIni::pathOf(FileName);
-}
-
 QString databaseLoginPassword()
 {
     return gUtil().DecodificaTexto(value("BaseDeDatos", "ClaveLogin"));

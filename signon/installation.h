@@ -8,9 +8,6 @@
 // encoded form. Everything is empty when the file or the key is missing.
 namespace installation {
 
-// The INI file, resolved in the program folder without regard to letter case.
-QString settingsFile();
-
 // The main database's login password (decoded); its login is named after the database.
 QString databaseLoginPassword();
 // The statistics database's own login name and password (decoded).

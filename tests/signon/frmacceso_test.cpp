@@ -241,6 +241,15 @@ TEST_F(Acceso, UntouchedBoxesReadEmptyAndEnterMovesOn)
     EXPECT_EQ(readAll(bases()), QByteArray());
 }
 
+TEST_F(Acceso, ACommandIsAwaitedOrItsFailureTold)
+{
+    QString error;
+    EXPECT_TRUE(dlg.EjecutarCmdRegDB(QStringLiteral("/bin/sh -c \"exit 3\""), error));
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_FALSE(dlg.EjecutarCmdRegDB(folder.filePath(QStringLiteral("no-hay")), error));
+    EXPECT_EQ(error, u"Error al ejecutar el comando");
+}
+
 TEST_F(Acceso, TheShortcutCarriesTheTypedConnectionAndIsNeverReplaced)
 {
     QTemporaryDir escritorio;

@@ -641,7 +641,7 @@ ResultSet SqliteDriver::readRows(sqlite3_stmt *stmt, int *rc)
             }
             }
         }
-        if (qEnvironmentVariableIsSet("KQ_DROP")) continue; result.rows.append(std::move(row));
+        result.rows.append(std::move(row));
     }
     return result;
 }
