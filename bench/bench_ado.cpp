@@ -2,7 +2,8 @@
 //  (a) adapting a statement (rewriteForSqlite) against preparing the adapted text;
 //  (b) 10,000 single-row INSERTs in one transaction;
 //  (c) opening a 100,000-row recordset and walking it.
-// Every figure is the best of a few runs, all measured in this one run.
+// Every figure is the best of a few runs, the layer and the bare API taking turns, all measured
+// in this one run.
 #include "platform/ado/connection.h"
 #include "platform/ado/recordset.h"
 #include "platform/ado/rewrite/sqliterewrite.h"
@@ -17,12 +18,14 @@
 
 #include <cstdio>
 #include <functional>
+#include <tuple>
+#include <utility>
 
 namespace {
 
 constexpr int insertCount = 10000;
 constexpr int walkCount = 100000;
-constexpr int runs = 5;
+constexpr int runs = 9;
 
 QTemporaryDir *folder = nullptr;
 int fileNumber = 0;
@@ -49,18 +52,30 @@ sqlite3 *openBare(const QString &file)
     return db;
 }
 
-// Best time in milliseconds of `runs` runs; `setUp` runs before each, untimed.
-double best(const std::function<void()> &setUp, const std::function<void()> &work)
+// Best times in milliseconds of `runs` runs of each, the two taking turns so that both meet
+// the same load on the machine; `setUp` runs before each, untimed.
+std::pair<double, double> best(const std::function<void()> &setUp,
+                               const std::function<void()> &layer,
+                               const std::function<void()> &bare)
 {
-    double result = 1e300;
+    double bestLayer = 1e300;
+    double bestBare = 1e300;
     for (int i = 0; i < runs; ++i) {
-        setUp();
-        QElapsedTimer t;
-        t.start();
-        work();
-        result = qMin(result, t.nsecsElapsed() / 1e6);
+        for (int side = 0; side < 2; ++side) {
+            setUp();
+            QElapsedTimer t;
+            t.start();
+            (side == 0 ? layer : bare)();
+            double &result = side == 0 ? bestLayer : bestBare;
+            result = qMin(result, t.nsecsElapsed() / 1e6);
+        }
     }
-    return result;
+    return {bestLayer, bestBare};
+}
+
+double best(const std::function<void()> &work)
+{
+    return best([] {}, work, [] {}).first;
 }
 
 QString insertText(int i)
@@ -95,14 +110,14 @@ void benchRewrite()
     for (const QString &s : program)
         adapted += ado::rewriteForSqlite(s);
     const int rounds = 2000;
-    const double rewrite = best([] {}, [&] {
+    const double rewrite = best([&] {
         for (int r = 0; r < rounds; ++r) {
             for (const QString &s : program)
                 ado::rewriteForSqlite(s);
         }
     });
     sqlite3 *db = openBare(freshDatabase());
-    const double prepare = best([] {}, [&] {
+    const double prepare = best([&] {
         for (int r = 0; r < rounds; ++r) {
             for (const QString &s : std::as_const(adapted)) {
                 sqlite3_stmt *stmt = nullptr;
@@ -120,15 +135,14 @@ void benchRewrite()
 void benchInserts()
 {
     QString file;
-    double layer = best([&] { file = freshDatabase(); }, [&] {
+    auto [layer, bare] = best([&] { file = freshDatabase(); }, [&] {
         ado::Connection c;
         c.open(connectionText(file));
         c.beginTrans();
         for (int i = 1; i <= insertCount; ++i)
             c.execute(insertText(i));
         c.commitTrans();
-    });
-    double bare = best([&] { file = freshDatabase(); }, [&] {
+    }, [&] {
         sqlite3 *db = openBare(file);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         for (int i = 1; i <= insertCount; ++i) {
@@ -143,7 +157,7 @@ void benchInserts()
     });
     report("(b) 10,000 INSERT texts, one transaction", layer, bare);
 
-    layer = best([&] { file = freshDatabase(); }, [&] {
+    std::tie(layer, bare) = best([&] { file = freshDatabase(); }, [&] {
         ado::Connection c;
         c.open(connectionText(file));
         ado::Recordset rs;
@@ -161,8 +175,7 @@ void benchInserts()
             rs.update();
         }
         c.commitTrans();
-    });
-    bare = best([&] { file = freshDatabase(); }, [&] {
+    }, [&] {
         sqlite3 *db = openBare(file);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt *stmt = nullptr;
@@ -202,14 +215,11 @@ void benchWalk()
         sqlite3_close_v2(db);
     }
     qint64 checkLayer = 0, checkBare = 0;
-    const double layer = best([&] { checkLayer = 0; }, [&] {
+    const auto [layer, bare] = best([] {}, [&] {
         ado::Connection c;
         c.open(connectionText(file));
-        QElapsedTimer t; t.start();
-        {
         ado::Recordset rs;
         rs.open(QStringLiteral("SELECT * FROM MA_VINCULARI"), c);
-        double t1 = t.nsecsElapsed()/1e6;
         const int fields = rs.fieldCount();
         for (; !rs.eof(); rs.moveNext()) {
             for (int f = 0; f < fields; ++f) {
@@ -217,12 +227,7 @@ void benchWalk()
                 checkLayer += v.isNull() ? 0 : 1;
             }
         }
-        double t2 = t.nsecsElapsed()/1e6;
-        std::printf("open %.1f walk %.1f ", t1, t2-t1);
-        }
-        std::printf("destroy+ %.1f\n", t.nsecsElapsed()/1e6);
-    });
-    const double bare = best([&] { checkBare = 0; }, [&] {
+    }, [&] {
         sqlite3 *db = openBare(file);
         sqlite3_stmt *stmt = nullptr;
         sqlite3_prepare_v2(db, "SELECT * FROM MA_VINCULARI", -1, &stmt, nullptr);
@@ -248,6 +253,7 @@ void benchWalk()
         sqlite3_close_v2(db);
     });
     report("(c) open and walk 100,000 rows", layer, bare);
+    // Both walks read the same values, run after run.
     if (checkLayer != checkBare)
         std::printf("    values read differ: %lld against %lld\n", checkLayer, checkBare);
 }
@@ -270,5 +276,53 @@ int main(int argc, char *argv[])
         benchInserts();
     if (only.isEmpty() || only == "c")
         benchWalk();
+    if (only == "d") {
+        const QString file = freshDatabase();
+        ado::Connection c;
+        c.open(connectionText(file));
+        for (int k = 0; k < 10; ++k) {
+        ado::Recordset rs;
+        rs.open(QStringLiteral("SELECT * FROM MA_VINCULARI WHERE 1 = 0"), c, ado::adOpenDynamic,
+                ado::adLockOptimistic);
+        c.beginTrans();
+        for (int i = 1; i <= insertCount; ++i) {
+            rs.addNew();
+            rs.setValue(QStringLiteral("IdContacto"), i + k * insertCount);
+            rs.setValue(QStringLiteral("Nombre_y_Apellido"),
+                        QStringLiteral("Contacto número %1").arg(i));
+            rs.setValue(QStringLiteral("Domicilio"), QStringLiteral("Calle %1").arg(i));
+            rs.setValue(QStringLiteral("Cargo"), QStringLiteral("Ventas"));
+            rs.setValue(QStringLiteral("mailPGCB"), true);
+            rs.update();
+        }
+        c.commitTrans();
+        }
+    }
+    if (only == "e") {
+        const QString file = freshDatabase();
+        sqlite3 *db = openBare(file);
+        for (int k = 0; k < 10; ++k) {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO MA_VINCULARI (IdContacto, Nombre_y_Apellido, "
+                               "Domicilio, Cargo, mailPGCB) VALUES (?, ?, ?, ?, ?)",
+                           -1, &stmt, nullptr);
+        for (int i = 1; i <= insertCount; ++i) {
+            const QString name = QStringLiteral("Contacto número %1").arg(i);
+            const QString street = QStringLiteral("Calle %1").arg(i);
+            sqlite3_bind_int(stmt, 1, i + k * insertCount);
+            sqlite3_bind_text16(stmt, 2, name.utf16(), int(name.size() * 2), SQLITE_TRANSIENT);
+            sqlite3_bind_text16(stmt, 3, street.utf16(), int(street.size() * 2),
+                                SQLITE_TRANSIENT);
+            sqlite3_bind_text(stmt, 4, "Ventas", -1, SQLITE_STATIC);
+            sqlite3_bind_int(stmt, 5, 1);
+            sqlite3_step(stmt);
+            sqlite3_reset(stmt);
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        }
+        sqlite3_close_v2(db);
+    }
     return 0;
 }

@@ -3,10 +3,10 @@
 #include "lookup/archivoconsultas.h"
 #include "platform/text/findfile.h"
 #include "platform/text/textfile.h"
+#include "services/globals.h"
+#include "services/vornutil.h"
 
 #include <QFileInfo>
-
-#include <cmath>
 
 namespace {
 
@@ -42,28 +42,6 @@ QString takeField(const QString &line, qsizetype &at)
 QString quoted(const QString &text)
 {
     return u'"' + text + u'"';
-}
-
-// A width as written by any of the family's programs: a point or a comma before the decimals,
-// read up to the first character that cannot belong to the number; 0 when there is none.
-// Kept to four decimals, as the family's amounts are.
-double textToAmount(const QString &text)
-{
-    QString number;
-    bool separator = false;
-    for (const QChar c : text.trimmed()) {
-        if (c.isDigit())
-            number += c;
-        else if ((c == u'-' || c == u'+') && number.isEmpty())
-            number += c;
-        else if ((c == u'.' || c == u',') && !separator) {
-            number += u'.';
-            separator = true;
-        } else
-            break;
-    }
-    const double value = number.toDouble();
-    return std::round(value * 10000.0) / 10000.0;
 }
 
 } // namespace
@@ -109,7 +87,7 @@ void readWidths(const QString &tabla, QList<double> &anchos)
             // A line short of widths ends the reading: later lines are not looked at.
             if (bar < 0)
                 return;
-            ancho = textToAmount(rest.left(bar));
+            ancho = gUtil().TextoAImporte(rest.left(bar)).toDouble();
             rest.remove(0, bar + 1);
         }
     }

@@ -14,11 +14,6 @@ QString gProcesoLote;
 
 namespace {
 
-QString texto(const QString &value)
-{
-    return DB_Dll::SQLValue(value, QStringLiteral("'"));
-}
-
 QString tipoAccion(bool alta, bool modificacion, bool error)
 {
     if (error)
@@ -39,6 +34,7 @@ void GrabaAccionCpte(const QString &tipoComprobante, const QString &idComprobant
         if (idComplemento.isEmpty())
             idComplemento = QStringLiteral("0");
         VornUtil &util = gUtil();
+        const auto texto = &DB_Dll::textLiteral;
         gCamposSQL = {
             {QStringLiteral("TC"), texto(util.AlineaDerecha(trimBlanks(tipoComprobante), 4))},
             {QStringLiteral("IdComprobante"), texto(idComprobante)},

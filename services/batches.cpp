@@ -6,6 +6,7 @@
 #include "services/blanks.h"
 #include "services/errorhandler.h"
 #include "services/globals.h"
+#include "services/passover.h"
 #include "services/runtime.h"
 #include "services/sqlbuilders.h"
 #include "services/steps.h"
@@ -26,16 +27,9 @@ QString &technicians()
     return name;
 }
 
-// Runs `step` with its failure passed over (the program's end still goes through).
-template <typename Step>
-void ignorando(Step &&step)
+void ignorando(const std::function<void()> &step)
 {
-    try {
-        step();
-    } catch (const ui::ProgramEnded &) {
-        throw;
-    } catch (...) {
-    }
+    passingOver().run(step);
 }
 
 QString lineaDeError(const ado::Error &error)

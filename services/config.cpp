@@ -1,7 +1,6 @@
 #include "services/config.h"
 
 #include "platform/ado/recordset.h"
-#include "platform/text/textfile.h"
 #include "platform/ui/dialogs.h"
 #include "services/blanks.h"
 #include "services/errorhandler.h"
@@ -10,8 +9,6 @@
 #include "services/steps.h"
 #include "services/vornutil.h"
 #include "signon/db_dll.h"
-
-#include <QDateTime>
 
 #include <functional>
 #include <optional>
@@ -28,15 +25,10 @@ bool esDatos(const QString &grupo)
     return grupo.compare(Datos, Qt::CaseInsensitive) == 0;
 }
 
-QString literal(const QString &text)
-{
-    return DB_Dll::SQLValue(text, QStringLiteral("'"));
-}
-
 QString selectValor(const QString &tabla, const QString &clave)
 {
     return QStringLiteral("SELECT VALOR, valoraux FROM ") + tabla
-        + QStringLiteral(" with(nolock)  WHERE CLAVE = ") + literal(trimBlanks(clave));
+        + QStringLiteral(" with(nolock)  WHERE CLAVE = ") + DB_Dll::textLiteral(trimBlanks(clave));
 }
 
 // Date-range keys are stored in capitals and looked up with the whole statement so.
@@ -99,16 +91,6 @@ void leeValor(DB_Dll &db, Steps &steps, const QString &sql, ado::Recordset &rs,
     }
 }
 
-void cierraSinPreguntar(DB_Dll &db, ado::Recordset &rs)
-{
-    try {
-        db.CierraRecordset(rs);
-    } catch (const ui::ProgramEnded &) {
-        throw;
-    } catch (...) {
-    }
-}
-
 // Value and ValorAux of `clave` by the statement `sentencia` builds; nothing when the
 // procedure gave up on a failure.
 std::optional<QString> leeClave(DB_Dll &db, Steps &steps,
@@ -123,7 +105,7 @@ std::optional<QString> leeClave(DB_Dll &db, Steps &steps,
     leeValor(db, steps, sql, rs, resultado, valorAux);
     steps.run([&] { db.CierraRecordset(rs); });
     if (steps.left()) {
-        cierraSinPreguntar(db, rs);
+        db.CierraRecordset(rs);
         return std::nullopt;
     }
     return conTema(clave, resultado);
@@ -148,9 +130,8 @@ private:
     {
         if (!m_logged) {
             m_logged = true;
-            text::appendLine(errorlog::logPathIn(carpetaTemporalConBarra()),
-                             errorlog::logLine(QDateTime::currentDateTime(), m_rutina,
-                                               errorlog::message(error), 0));
+            errorlog::writeLine(errorlog::logPathIn(carpetaTemporalConBarra()), m_rutina, error,
+                                0);
         }
         return ui::AnswerIgnore;
     }
@@ -216,7 +197,7 @@ QString Cfg(const QString &clave, QString &valorAux, const QString &grupo)
     const auto sentencia = [&] {
         QString sql = selectValor(tablaPrincipal(), clave);
         if (!esDatos(grupo))
-            sql += QStringLiteral(" AND GRUPO =") + literal(grupo);
+            sql += QStringLiteral(" AND GRUPO =") + DB_Dll::textLiteral(grupo);
         return sql;
     };
     return leeClave(db, steps, sentencia, clave, valorAux).value_or(QString());
@@ -244,7 +225,7 @@ QString CfgAux(const QString &clave, const QString &valor)
     steps.run([&] {
         sql = selectValor(tablaPrincipal(), clave);
         if (!valor.isEmpty())
-            sql += QStringLiteral(" AND VALOR = ") + literal(valor);
+            sql += QStringLiteral(" AND VALOR = ") + DB_Dll::textLiteral(valor);
     });
     steps.run([&] { sql = conMayusculasDeFecha(sql, clave); });
     abreLectura(db, steps, sql, rs);
@@ -255,7 +236,7 @@ QString CfgAux(const QString &clave, const QString &valor)
         leeCampo(steps, rs, QStringLiteral("ValorAux"), resultado);
     steps.run([&] { db.CierraRecordset(rs); });
     if (steps.left()) {
-        cierraSinPreguntar(db, rs);
+        db.CierraRecordset(rs);
         return QString();
     }
     return resultado;
@@ -266,9 +247,9 @@ void GrabaDfg(const QString &clave, const QVariant &valor, const QString &valorA
 {
     // Looked up as it is stored: without surrounding blanks.
     QString sql = QStringLiteral("SELECT * FROM ") + gTablaConfiguracion
-        + QStringLiteral(" with(nolock)  WHERE CLAVE = ") + literal(trimBlanks(clave));
+        + QStringLiteral(" with(nolock)  WHERE CLAVE = ") + DB_Dll::textLiteral(trimBlanks(clave));
     if (!esDatos(grupo))
-        sql += QStringLiteral(" AND GRUPO = ") + literal(grupo);
+        sql += QStringLiteral(" AND GRUPO = ") + DB_Dll::textLiteral(grupo);
     grabaFila(gDB_Dll(), QStringLiteral("GrabaDfg"), sql, clave, valor, valorAux, politica,
               grupo, recorta, recorta, borra);
 }
@@ -291,7 +272,7 @@ void GrabaCfgKQ(const QString &clave, const QVariant &valor, const QString &valo
                 bool politica, const QString &grupo, bool recorta)
 {
     const QString sql = QStringLiteral("SELECT * FROM ") + TablaPorDefecto
-        + QStringLiteral(" with(nolock)  WHERE CLAVE = ") + literal(trimBlanks(clave));
+        + QStringLiteral(" with(nolock)  WHERE CLAVE = ") + DB_Dll::textLiteral(trimBlanks(clave));
     grabaFila(gDB_DllEstadisticas(), QStringLiteral("GrabaCfgKQ"), sql, clave, valor, valorAux,
               politica, grupo, recorta, true, false);
 }

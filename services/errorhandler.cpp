@@ -5,9 +5,8 @@
 #include "platform/text/textfile.h"
 #include "platform/ui/dialogs.h"
 #include "services/blanks.h"
-#include "services/globals.h"
-#include "services/vornsistema.h"
-#include "services/vornutil.h"
+#include "services/runtime.h"
+#include "services/runtimeerror.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -58,16 +57,22 @@ QString logPathIn(const QString &folder)
     return text::findFileNoCase(dir, QStringLiteral("KQERR.LOG"));
 }
 
+void writeLine(const QString &logPath, const std::optional<QString> &rutina,
+               const ado::Error &error, int answer)
+{
+    text::appendLine(logPath, logLine(QDateTime::currentDateTime(), rutina, message(error),
+                                      answer));
+}
+
 int showAndLog(const ado::Error &error, int buttons, const std::optional<QString> &rutina,
                const QString &titleTag, const QString &logPath)
 {
     if (error.number == 0)
         return 0;
-    const QString text = message(error);
     const QString title = error.source + routinePart(rutina) + titleTag;
     int answer = 0;
     try {
-        answer = ui::msgBox(text, buttons, title);
+        answer = ui::msgBox(message(error), buttons, title);
     } catch (const ui::ProgramEnded &) {
         throw;
     } catch (...) {
@@ -75,7 +80,7 @@ int showAndLog(const ado::Error &error, int buttons, const std::optional<QString
     }
     // A log that cannot be written leaves the answer as it is.
     if (!logPath.isEmpty())
-        text::appendLine(logPath, logLine(QDateTime::currentDateTime(), rutina, text, answer));
+        writeLine(logPath, rutina, error, answer);
     return answer;
 }
 
@@ -85,18 +90,9 @@ int ManejaError(const ado::Error &error, int buttons, const std::optional<QStrin
 {
     if (error.number == 0)
         return 0;
-    QString folder;
-    try {
-        folder = trimBlanks(qEnvironmentVariable("TEMP"));
-        if (folder.isEmpty())
-            folder = gSistema().CarpetaTemporal();
-        folder = gUtil().CarpetaConBarra(folder);
-    } catch (...) {
-        folder.clear();
-    }
     return errorlog::showAndLog(error, buttons, rutina,
                                 QStringLiteral(" Aviso al operador!!! - 2 "),
-                                folder.isEmpty() ? QString() : errorlog::logPathIn(folder));
+                                errorlog::logPathIn(carpetaTemporalConBarra()));
 }
 
 ado::Error currentError()
@@ -110,9 +106,11 @@ ado::Error currentError()
             error.source = source;
         return error;
     } catch (const std::exception &e) {
-        return ado::Error{5, QString::fromLocal8Bit(e.what()), source, QString(), 0};
-    } catch (...) {
-        return ado::Error{5, QStringLiteral("Llamada a procedimiento o argumento no válido"),
+        return ado::Error{runtimeerror::InvalidArgument, QString::fromLocal8Bit(e.what()),
                           source, QString(), 0};
+    } catch (...) {
+        return ado::Error{runtimeerror::InvalidArgument,
+                          runtimeerror::description(runtimeerror::InvalidArgument), source,
+                          QString(), 0};
     }
 }

@@ -33,6 +33,10 @@ QString answerWord(int answer);
 // One log line as KQERR.LOG holds it, without its CR LF.
 QString logLine(const QDateTime &when, const std::optional<QString> &rutina,
                 const QString &message, int answer);
+// Appends the line of the error, stamped now, to the log at `logPath`; a log that cannot be
+// written is passed over.
+void writeLine(const QString &logPath, const std::optional<QString> &rutina,
+               const ado::Error &error, int answer);
 // `folder` + "KQERR.LOG", with one separator between them.
 QString logPathIn(const QString &folder);
 

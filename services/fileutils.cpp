@@ -1,8 +1,8 @@
 #include "services/fileutils.h"
 
-#include "platform/shell/shell.h"
 #include "platform/text/findfile.h"
 #include "services/globals.h"
+#include "services/runtime.h"
 #include "services/vornutil.h"
 
 #include <QFile>
@@ -14,11 +14,6 @@ bool isAbsolute(const QString &ruta)
 {
     return ruta.startsWith(QLatin1String("\\\\")) || ruta.startsWith(u'/')
         || (ruta.size() > 1 && ruta.at(1) == u':');
-}
-
-QString programFolderWithSeparator()
-{
-    return gUtil().CarpetaConBarra(shell::programFolder());
 }
 
 } // namespace
@@ -36,8 +31,8 @@ QString RutaAbsoluta(const QString &ruta)
         return QString();
     const bool esArchivo = ruta.indexOf(u'.', 1) >= 1;
     if (esArchivo)
-        return isAbsolute(ruta) ? ruta : programFolderWithSeparator() + ruta;
-    return gUtil().CarpetaConBarra(isAbsolute(ruta) ? ruta : programFolderWithSeparator() + ruta);
+        return isAbsolute(ruta) ? ruta : carpetaProgramaConBarra() + ruta;
+    return gUtil().CarpetaConBarra(isAbsolute(ruta) ? ruta : carpetaProgramaConBarra() + ruta);
 }
 
 bool ExisteArchivo(const QString &ruta)

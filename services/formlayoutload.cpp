@@ -1,6 +1,7 @@
 #include "services/formlayout.h"
 
 #include "platform/ado/recordset.h"
+#include "platform/ui/twips.h"
 #include "services/blanks.h"
 #include "services/controltypes.h"
 #include "services/formlayoutrows.h"
@@ -8,7 +9,6 @@
 #include "services/latebound.h"
 #include "services/passover.h"
 #include "services/textutils.h"
-#include "services/twips.h"
 #include "signon/db_dll.h"
 
 #include <QCoreApplication>

@@ -29,11 +29,6 @@ QString textProperty(QObject *control, const QString &name)
 
 } // namespace
 
-QString sqlText(const QString &value)
-{
-    return DB_Dll::SQLValue(value, QStringLiteral("'"));
-}
-
 WindowKeys windowKeys(const QWidget *window, const QString &suffix)
 {
     return {controls::windowName(window) + suffix,
@@ -80,18 +75,18 @@ QString fitKey(const QString &key)
 QString windowCondition(const WindowKeys &keys, bool fitted)
 {
     return QStringLiteral(" WHERE FORMULARIO = ")
-        + sqlText(fitted ? fitForm(keys.formulario) : keys.formulario)
+        + DB_Dll::textLiteral(fitted ? fitForm(keys.formulario) : keys.formulario)
         + QStringLiteral(" AND USUARIO = ")
-        + sqlText(fitted ? fitKey(keys.usuario) : keys.usuario);
+        + DB_Dll::textLiteral(fitted ? fitKey(keys.usuario) : keys.usuario);
 }
 
 QString rowCondition(const WindowKeys &keys, const RowKey &row)
 {
     return windowCondition(keys, true) + QStringLiteral(" AND TIPOOBJETO = ")
-        + sqlText(fitKey(row.tipo)) + QStringLiteral(" AND NOMBRE = ")
-        + sqlText(fitKey(row.nombre))
-        + QStringLiteral(" AND DATAFIELD = ") + sqlText(fitKey(row.dataField))
-        + QStringLiteral(" AND PROPIEDAD = ") + sqlText(fitKey(row.propiedad));
+        + DB_Dll::textLiteral(fitKey(row.tipo)) + QStringLiteral(" AND NOMBRE = ")
+        + DB_Dll::textLiteral(fitKey(row.nombre))
+        + QStringLiteral(" AND DATAFIELD = ") + DB_Dll::textLiteral(fitKey(row.dataField))
+        + QStringLiteral(" AND PROPIEDAD = ") + DB_Dll::textLiteral(fitKey(row.propiedad));
 }
 
 QString valueText(const QVariant &value)

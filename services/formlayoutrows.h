@@ -50,9 +50,6 @@ QString nameOf(const QObject *control);
 QString fitForm(const QString &formulario);
 QString fitKey(const QString &key);
 
-// A value as an SQL text literal.
-QString sqlText(const QString &value);
-
 // "WHERE FORMULARIO = … AND USUARIO = …" and the full identity of one row, as SQL.
 QString windowCondition(const WindowKeys &keys, bool fitted);
 QString rowCondition(const WindowKeys &keys, const RowKey &row);

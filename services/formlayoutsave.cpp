@@ -1,10 +1,10 @@
 #include "services/formlayout.h"
 
+#include "platform/ui/twips.h"
 #include "services/controltypes.h"
 #include "services/formlayoutrows.h"
 #include "services/globals.h"
 #include "services/latebound.h"
-#include "services/twips.h"
 #include "services/vornutil.h"
 #include "signon/db_dll.h"
 
@@ -159,10 +159,13 @@ QString insertOf(const WindowKeys &keys, const Row &row)
 {
     return QStringLiteral("INSERT INTO TA_CONFIG_FORM (FORMULARIO, USUARIO, TIPOOBJETO, NOMBRE, "
                           "PROPIEDAD, DATAFIELD, VALOR) VALUES (")
-        + QStringList{sqlText(fitForm(keys.formulario)), sqlText(fitKey(keys.usuario)),
-                      sqlText(fitKey(row.key.tipo)), sqlText(fitKey(row.key.nombre)),
-                      sqlText(fitKey(row.key.propiedad)), sqlText(fitKey(row.key.dataField)),
-                      sqlText(row.valor)}
+        + QStringList{DB_Dll::textLiteral(fitForm(keys.formulario)),
+                      DB_Dll::textLiteral(fitKey(keys.usuario)),
+                      DB_Dll::textLiteral(fitKey(row.key.tipo)),
+                      DB_Dll::textLiteral(fitKey(row.key.nombre)),
+                      DB_Dll::textLiteral(fitKey(row.key.propiedad)),
+                      DB_Dll::textLiteral(fitKey(row.key.dataField)),
+                      DB_Dll::textLiteral(row.valor)}
               .join(QStringLiteral(", "))
         + u')';
 }
@@ -194,7 +197,7 @@ void GuardaConfigForm(QWidget *ventana, const QString &sufijo, const QString &co
     const WindowKeys keys = windowKeys(ventana, sufijo);
     QString borrado = QStringLiteral("DELETE FROM TA_CONFIG_FORM") + windowCondition(keys, false);
     if (!control.isEmpty())
-        borrado += QStringLiteral(" AND NOMBRE = ") + sqlText(control);
+        borrado += QStringLiteral(" AND NOMBRE = ") + DB_Dll::textLiteral(control);
 
     QList<Row> rows;
     for (QWidget *c : controls::controlsOf(ventana)) {

@@ -1,17 +1,17 @@
 #include "services/formlook.h"
 
-#include "platform/shell/shell.h"
+#include "platform/skin/barcolourstyle.h"
 #include "platform/skin/fontsubstitutes.h"
 #include "platform/text/findfile.h"
+#include "platform/text/numbertext.h"
 #include "services/blanks.h"
 #include "services/controltypes.h"
 #include "services/globals.h"
 #include "services/latebound.h"
-#include "services/leadingnumber.h"
 #include "services/passover.h"
+#include "services/runtime.h"
 #include "services/vornini.h"
 #include "services/vornsistema.h"
-#include "services/vornutil.h"
 #include "signon/db_dll.h"
 
 #include <QCoreApplication>
@@ -20,8 +20,6 @@
 #include <QIcon>
 #include <QWidget>
 
-#include <cmath>
-#include <optional>
 
 qint16 gEstiloSkin = 0;
 
@@ -45,15 +43,6 @@ QString leeClave(const QString &clave, const QString &defecto)
     const QString seccion = gSistema().NombreUsuario().toUpper() + u'_'
         + gDB_Dll().gDBName.toUpper() + clave;
     return trimBlanks(gIni().LeeIni(ArchivoIni, seccion, clave, defecto));
-}
-
-// A 16-bit integer, halves to the even neighbour; nullopt when it does not fit.
-std::optional<qint16> enteroCorto(double valor)
-{
-    const double redondeado = std::nearbyint(valor);
-    if (!(redondeado >= -32768 && redondeado <= 32767))
-        return std::nullopt;
-    return qint16(redondeado);
 }
 
 struct Skin
@@ -114,18 +103,7 @@ void aplicaPlano(QWidget *control)
 
 qint16 TemaDeEstilo(qint16 estilo)
 {
-    switch (estilo) {
-    case 0:
-        return 1;
-    case 2:
-        return 3;
-    case 3:
-        return 4;
-    case 4:
-        return 5;
-    default:
-        return 2;
-    }
+    return qint16(skin::barColourStyle(estilo));
 }
 
 void AplicaEstilo(QWidget *ventana, bool plano)
@@ -136,11 +114,12 @@ void AplicaEstilo(QWidget *ventana, bool plano)
     QString fuente;
     double tamano = 0;
     pasos.run([&] { fuente = leeClave(QStringLiteral("Font"), QStringLiteral("Segoe UI")); });
-    pasos.run([&] { tamano = leadingNumber(leeClave(QStringLiteral("FontSize"),
-                                                     QStringLiteral("9"))); });
     pasos.run([&] {
-        const auto estilo = enteroCorto(leadingNumber(leeClave(QStringLiteral("Styles"),
-                                                               QStringLiteral("4"))));
+        tamano = text::leadingNumber(leeClave(QStringLiteral("FontSize"), QStringLiteral("9")));
+    });
+    pasos.run([&] {
+        const auto estilo = text::toInt16(text::leadingNumber(
+            leeClave(QStringLiteral("Styles"), QStringLiteral("4"))));
         if (estilo)
             gEstiloSkin = *estilo;
     });
@@ -148,7 +127,7 @@ void AplicaEstilo(QWidget *ventana, bool plano)
     QObject *skin = controls::objectNamed(ventana, QStringLiteral("SkinFramework1"));
     pasos.run([&] {
         const Skin elegido = skinDeEstilo(gEstiloSkin);
-        const QString carpeta = gUtil().CarpetaConBarra(shell::programFolder());
+        const QString carpeta = carpetaProgramaConBarra();
         latebound::call(skin, QStringLiteral("LoadSkin"),
                         {QString(carpeta + elegido.ruta), elegido.colores});
     });

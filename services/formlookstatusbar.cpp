@@ -79,12 +79,10 @@ void ArmaBarraEstado(PanelStatusBar &barra, const QString &mensaje)
         if (!trimBlanks(descripcion).isEmpty())
             return;
         const QString codigo = gUtil().AlineaDerecha(trimBlanks(gCaja), 4);
-        const QString texto = QStringLiteral("'");
         db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO @Admin_V_TA_Cajas (IDCAJAS, "
                                              "DESCRIPCION) VALUES (")
-                              + DB_Dll::SQLValue(codigo, texto) + QStringLiteral(", ")
-                              + DB_Dll::SQLValue(QString(QStringLiteral("CAJA ") + gCaja), texto)
-                              + u')');
+                              + DB_Dll::textLiteral(codigo) + QStringLiteral(", ")
+                              + DB_Dll::textLiteral(QStringLiteral("CAJA ") + gCaja) + u')');
     });
     pasos.run([&] {
         ponTexto(barra, QStringLiteral("CAJA"),

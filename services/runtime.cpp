@@ -3,12 +3,14 @@
 #include "platform/ado/recordset.h"
 #include "platform/shell/opener.h"
 #include "platform/shell/process.h"
+#include "platform/shell/shell.h"
 #include "platform/text/regional.h"
 #include "platform/text/textfile.h"
 #include "platform/ui/dialogs.h"
 #include "services/blanks.h"
 #include "services/config.h"
 #include "services/globals.h"
+#include "services/passover.h"
 #include "services/runtimeerror.h"
 #include "services/snapshot.h"
 #include "services/steps.h"
@@ -113,7 +115,7 @@ void DibujaProgreso(QLabel &caja, const QVariant &porcentaje, qint32 color,
 QDateTime FechaServidor()
 {
     // Every step's failure is passed over; the fallback below covers a query that failed.
-    Steps steps([](const ado::Error &) { return int(ui::AnswerIgnore); }, Steps::Ignore);
+    Steps steps = passingOver();
     DB_Dll &db = gDB_Dll();
     ado::Recordset rs;
     QDateTime fecha;
@@ -195,4 +197,9 @@ QString carpetaTemporalConBarra()
     if (carpeta.isEmpty())
         carpeta = gSistema().CarpetaTemporal();
     return gUtil().CarpetaConBarra(carpeta);
+}
+
+QString carpetaProgramaConBarra()
+{
+    return gUtil().CarpetaConBarra(shell::programFolder());
 }

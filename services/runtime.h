@@ -44,3 +44,6 @@ QString exeName();
 
 // The user's temporary folder as the error log uses it, ending with its separator.
 QString carpetaTemporalConBarra();
+
+// The program folder, ending with its separator.
+QString carpetaProgramaConBarra();

@@ -2,31 +2,30 @@
 
 #include "platform/ado/exception.h"
 
-#include <QString>
-
 namespace runtimeerror {
 
-void raise(int number)
+QString description(int number)
 {
-    QString description;
     switch (number) {
     case InvalidArgument:
-        description = QStringLiteral("Llamada a procedimiento o argumento no válido");
-        break;
+        return QStringLiteral("Llamada a procedimiento o argumento no válido");
     case SubscriptOutOfRange:
-        description = QStringLiteral("El subíndice está fuera del intervalo");
-        break;
+        return QStringLiteral("El subíndice está fuera del intervalo");
     case TypeMismatch:
-        description = QStringLiteral("No coinciden los tipos");
-        break;
+        return QStringLiteral("No coinciden los tipos");
     case PathFileAccess:
-        description = QStringLiteral("Error de acceso a la ruta o el archivo");
-        break;
+        return QStringLiteral("Error de acceso a la ruta o el archivo");
     default:
-        description = QStringLiteral("Error definido por la aplicación o el objeto");
-        break;
+        return QStringLiteral("Error definido por la aplicación o el objeto");
     }
-    throw ado::Exception(number, description);
+}
+
+void raise(int number, const QString &detail)
+{
+    QString text = description(number);
+    if (!detail.isEmpty())
+        text += QStringLiteral(": ") + detail;
+    throw ado::Exception(number, text);
 }
 
 } // namespace runtimeerror

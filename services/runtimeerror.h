@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // The language's own run-time errors, thrown as the Err object the error idiom reads.
 namespace runtimeerror {
 
@@ -8,6 +10,9 @@ constexpr int SubscriptOutOfRange = 9;
 constexpr int TypeMismatch = 13;
 constexpr int PathFileAccess = 75;
 
-[[noreturn]] void raise(int number);
+// The language's description of the error.
+QString description(int number);
+// `detail`, when given, follows the description after ": ".
+[[noreturn]] void raise(int number, const QString &detail = QString());
 
 } // namespace runtimeerror

@@ -1,11 +1,11 @@
 #include "services/snapshot.h"
 
 #include "platform/ado/recordset.h"
-#include "platform/ui/dialogs.h"
+#include "platform/text/numbertext.h"
 #include "services/blanks.h"
 #include "services/config.h"
 #include "services/globals.h"
-#include "services/leadingnumber.h"
+#include "services/passover.h"
 #include "services/randomgen.h"
 #include "services/runtime.h"
 #include "services/steps.h"
@@ -64,7 +64,7 @@ void leeUnidadDeNegocio()
     ado::Recordset rs;
     db.AbrirRecordset(QStringLiteral("SELECT UNegocio FROM ta_usuarios with(nolock) "
                                      "WHERE Nombre = ")
-                          + DB_Dll::SQLValue(gUsuarioActivo, QStringLiteral("'")),
+                          + DB_Dll::textLiteral(gUsuarioActivo),
                       rs, std::nullopt, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
     if (!rs.bof() && !rs.eof())
         gUNegocio = gUtil().TextoDeCampo(rs.field(QStringLiteral("UNegocio")));
@@ -81,7 +81,7 @@ void setSalesProgramNames(const QStringList &names)
 void CargaConfiguracion()
 {
     // Every step's failure is passed over: the value concerned keeps what it had.
-    Steps steps([](const ado::Error &) { return int(ui::AnswerIgnore); }, Steps::Ignore);
+    Steps steps = passingOver();
     steps.run([] { seedRandom(quint32(QTime(0, 0).secsTo(QTime::currentTime()))); });
     steps.run([] { gTablaConfiguracion = QStringLiteral("ta_configuracion"); });
     steps.run([] {
@@ -102,7 +102,7 @@ void CargaConfiguracion()
         if (!salesPrograms().contains(exeName(), Qt::CaseInsensitive))
             return;
         const QString ventas = Cfg(QStringLiteral("CantidadDecimalesVentas"));
-        if (leadingNumber(ventas) > 0)
+        if (text::leadingNumber(ventas) > 0)
             gCantidadDecimales = ventas;
     });
     steps.run(leeUnidadDeNegocio);

@@ -1,10 +1,10 @@
 #include "services/textutils.h"
 
+#include "platform/text/numbertext.h"
 #include "platform/text/regional.h"
 #include "services/blanks.h"
 #include "services/config.h"
 #include "services/globals.h"
-#include "services/leadingnumber.h"
 #include "services/runtimeerror.h"
 #include "services/snapshot.h"
 #include "services/vornutil.h"
@@ -53,7 +53,7 @@ QString FmtMoneda(const QString &importe, int decimales, bool miles, qint16 &anc
     const text::Regional &regional = text::regional();
     int n = decimales;
     if (n == -1)
-        n = int(std::nearbyint(leadingNumber(gCantidadDecimales)));
+        n = int(std::nearbyint(text::leadingNumber(gCantidadDecimales)));
     if (n == 0)
         n = regional.currencyDigits();
     if (n == -2)

@@ -4,13 +4,7 @@
 
 void VornCmdDlg::ShowOpen()
 {
-    // The Windows filter "Text |*.MDB" becomes Qt's "Text (*.MDB)".
-    QString filter = Filter;
-    const int bar = filter.indexOf(u'|');
-    if (bar >= 0)
-        filter = filter.left(bar).trimmed() + QStringLiteral(" (") + filter.mid(bar + 1).trimmed()
-            + u')';
-    const QString chosen = ui::dialogs().openFileName(DialogTitle, filter, QString());
+    const QString chosen = ui::dialogs().openFileName(DialogTitle, Filter, QString());
     Cancelado = chosen.isEmpty();
     if (!Cancelado)
         FileName = chosen;

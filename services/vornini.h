@@ -10,6 +10,4 @@ public:
     // The value, or `defecto` when the file, the section or the key is missing.
     QString LeeIni(const QString &archivo, const QString &seccion, const QString &clave,
                    const QString &defecto = QString()) const;
-
-    static QString pathOf(const QString &archivo);
 };

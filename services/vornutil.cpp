@@ -1,6 +1,7 @@
 #include "services/vornutil.h"
 
 #include "platform/ado/field.h"
+#include "platform/text/decimal.h"
 #include "platform/text/regional.h"
 #include "services/blanks.h"
 #include "services/errorhandler.h"
@@ -24,8 +25,14 @@ QString VornUtil::AjustaImporte(const QString &importe, int ancho) const
 
 text::Currency VornUtil::TextoAImporte(const QString &texto) const
 {
+    const QString numero = trimBlanks(texto);
     bool ok = false;
-    const text::Currency amount = text::regional().parseCurrency(trimBlanks(texto), &ok);
+    text::Currency amount = text::regional().parseCurrency(numero, &ok);
+    // The family's files also hold numbers with a point before the decimals ("1529.188").
+    if (!ok) {
+        if (const auto digits = text::Decimal::parse(numero, u'.'))
+            amount = text::Currency::fromDecimal(*digits, &ok);
+    }
     return ok ? amount : text::Currency();
 }
 

@@ -24,8 +24,8 @@ public:
     QString AlineaDerecha(const QString &texto, int ancho) const;
     // An amount's text right-aligned to `ancho` (at most 25) characters.
     QString AjustaImporte(const QString &importe, int ancho) const;
-    // A number in the regional form ("1.234,5", "  12", "-7") as a currency amount; a text that
-    // is no number gives 0.
+    // A number in the regional form ("1.234,5", "  12", "-7"), or else with a point before its
+    // decimals ("1529.188"), as a currency amount; a text that is no number gives 0.
     text::Currency TextoAImporte(const QString &texto) const;
     // The value; Null gives the empty text.
     QVariant ValorSinNulo(const QVariant &valor) const;

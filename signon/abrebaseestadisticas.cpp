@@ -1,9 +1,9 @@
 #include "signon/abrebaseestadisticas.h"
 
-#include "platform/ui/dialogs.h"
+#include "platform/text/numbertext.h"
 #include "services/config.h"
 #include "services/globals.h"
-#include "services/leadingnumber.h"
+#include "services/passover.h"
 #include "services/steps.h"
 #include "signon/db_dll.h"
 #include "signon/installation.h"
@@ -20,7 +20,7 @@ void AbreBaseEstadisticas()
 {
     DB_Dll &estadisticas = gDB_DllEstadisticas();
     DB_Dll &principal = gDB_Dll();
-    Steps steps([](const ado::Error &) { return int(ui::AnswerIgnore); }, Steps::Ignore);
+    Steps steps = passingOver();
     steps.run([] { gTimeOutEstadisticas = TimeOutPorDefecto; });
     steps.run([&] {
         if (estadisticas.gOpenFlag && estadisticas.gCnn.state() != ado::adStateClosed)
@@ -40,7 +40,7 @@ void AbreBaseEstadisticas()
         return;
     steps.run([&] { estadisticas.gCnn.setDefaultDatabase(BaseEstadisticas); });
     steps.run([&] {
-        gTimeOutEstadisticas = int(std::floor(leadingNumber(CfgKQ(ClaveTimeOut))));
+        gTimeOutEstadisticas = int(std::floor(text::leadingNumber(CfgKQ(ClaveTimeOut))));
     });
     steps.run([&] {
         if (gTimeOutEstadisticas != 0)

@@ -1,6 +1,5 @@
 #include "signon/conexiones.h"
 
-#include "platform/ado/exception.h"
 #include "platform/shell/shell.h"
 #include "platform/text/findfile.h"
 #include "platform/text/textfile.h"
@@ -60,8 +59,8 @@ void AgregaConexionBases(const QString &Nombre, const QString &DbName, const QSt
                                 trimBlanks(Servidor)};
     for (const QString &field : fields) {
         if (!valorValidoBases(field))
-            throw ado::Exception(runtimeerror::InvalidArgument,
-                                 QStringLiteral("Valor no válido para BASES.TXT: ") + field);
+            runtimeerror::raise(runtimeerror::InvalidArgument,
+                                QStringLiteral("BASES.TXT, ") + field);
     }
     bool existe = false;
     const QString actual = text::readText(path, &existe);

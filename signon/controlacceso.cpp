@@ -1,10 +1,10 @@
 #include "signon/controlacceso.h"
 
 #include "platform/ado/recordset.h"
-#include "platform/ui/dialogs.h"
 #include "services/batches.h"
 #include "services/blanks.h"
 #include "services/globals.h"
+#include "services/passover.h"
 #include "services/runtime.h"
 #include "services/sqlbuilders.h"
 #include "services/steps.h"
@@ -23,11 +23,6 @@ const QString LoginSupervisor = QStringLiteral("XHECMETOBC CXBYFMU AT");
 // The suite's main menu, which keeps no access log of its own.
 const QString MenuPrincipal = QStringLiteral("Zq418mt");
 
-QString literal(const QString &text)
-{
-    return DB_Dll::SQLValue(text, QStringLiteral("'"));
-}
-
 // The name of the user's menu task whose process holds `proceso`.
 QString buscaTarea(Steps &steps, const QString &proceso)
 {
@@ -40,9 +35,9 @@ QString buscaTarea(Steps &steps, const QString &proceso)
                                          "TA_MENU.Clave, TA_MENU.Nombre FROM TA_TAREAS "
                                          "with(nolock) INNER JOIN TA_MENU ON TA_TAREAS.TAREA = "
                                          "TA_MENU.Clave WHERE TA_TAREAS.USUARIO = ")
-                              + literal(gUsuarioActivo)
+                              + DB_Dll::textLiteral(gUsuarioActivo)
                               + QStringLiteral(" AND TA_MENU.Proceso LIKE ")
-                              + literal(u'%' + proceso + u'%'),
+                              + DB_Dll::textLiteral(u'%' + proceso + u'%'),
                           rs, std::nullopt, ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
                           true);
     });
@@ -61,7 +56,7 @@ QString buscaTarea(Steps &steps, const QString &proceso)
 
 void GrabaControlAcceso(const QString &Programa)
 {
-    Steps steps([](const ado::Error &) { return int(ui::AnswerIgnore); }, Steps::Ignore);
+    Steps steps = passingOver();
     QString programa;
     QString proceso;
     QString tarea;

@@ -53,6 +53,12 @@ public:
     static QString pJETOLEDB40() { return QStringLiteral("Microsoft.Jet.OLEDB.4.0"); }
     static QString pJETOLEDB35() { return QStringLiteral("Microsoft.Jet.OLEDB.3.51"); }
     static QString pSQLOLEDB() { return QStringLiteral("SQLOLEDB"); }
+    // The connection texts the family opens its servers with.
+    static QString sqlServerConnectionText(const QString &provider, const QString &server,
+                                           const QString &database, const QString &user,
+                                           const QString &password);
+    static QString oracleConnectionText(const QString &database, const QString &user,
+                                        const QString &password);
     bool AsegurarConexion();
     bool ReintentaConectar();
 
@@ -66,6 +72,9 @@ public:
         QString TxtUserPassword;
         int CboPlataformaDB = 0;       // 0 SQL Server, greater than 0 Oracle
     };
+    // What the dialog offers: this object's database and server, the signed-in user and
+    // password, SQL Server.
+    Acceso accesoOfrecido() const;
     // The connection dialog (filled from the argument, shown modally); cancels by default.
     using AccesoHook = std::function<Acceso(const Acceso &inicial)>;
     static void setDialogoAcceso(AccesoHook hook);
@@ -130,6 +139,8 @@ public:
     // Tipo "@" number (point decimal, never NULL), "'" text (apostrophes doubled), any other
     // verbatim; Null gives NULL except for "@".
     static QString SQLValue(const QVariant &Valor, const QString &Tipo = QString());
+    // SQLValue(text, "'"): the text between apostrophes, its own apostrophes doubled.
+    static QString textLiteral(const QString &text);
     static QString SQLValue2(const QVariant &Valor, const QString &Tipo = QString());
     static bool adodate(int Qtype);
     static QString ADOComilla(int Qtype);

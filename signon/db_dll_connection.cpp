@@ -1,17 +1,15 @@
 #include "signon/db_dll.h"
 
 #include "platform/ado/exception.h"
+#include "platform/text/numbertext.h"
 #include "platform/ui/dialogs.h"
 #include "services/blanks.h"
 #include "services/errorhandler.h"
 #include "services/globals.h"
-#include "services/leadingnumber.h"
+#include "services/runtime.h"
 #include "services/steps.h"
 #include "services/vorncmddlg.h"
 #include "services/vornutil.h"
-
-#include <QCoreApplication>
-#include <QFileInfo>
 
 namespace {
 
@@ -58,31 +56,48 @@ void DB_Dll::setClaveLoginBase(ClaveHook hook)
     claveHook() = std::move(hook);
 }
 
+QString DB_Dll::sqlServerConnectionText(const QString &provider, const QString &server,
+                                        const QString &database, const QString &user,
+                                        const QString &password)
+{
+    // "Database =" with its blank, as the family writes it.
+    return QStringLiteral("PROVIDER=") + provider + QStringLiteral(";Server=") + server
+        + QStringLiteral(";Database =") + database + QStringLiteral(";UId=") + user
+        + QStringLiteral(";Pwd=") + password + u';';
+}
+
+QString DB_Dll::oracleConnectionText(const QString &database, const QString &user,
+                                     const QString &password)
+{
+    return QStringLiteral("Provider=") + OracleProvider + QStringLiteral(";Data Source=")
+        + database + QStringLiteral(";User Id=") + user + QStringLiteral(";Password=")
+        + password + u';';
+}
+
 QString DB_Dll::armarConexion() const
 {
-    if (gServidor.contains(u'#')) {
-        return QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + gDBName
-            + QStringLiteral(";User Id=") + gUsuario + QStringLiteral(";Password=")
-            + gUserPassWord + u';';
-    }
-    QString text = QStringLiteral("PROVIDER=") + pSQLOLEDB() + u';' + QStringLiteral("Server=")
-        + gServidor + u';' + QStringLiteral("Database =") + gDBName + u';'
-        + QStringLiteral("UId=") + gUsuario + u';' + QStringLiteral("Pwd=") + gUserPassWord
-        + u';';
+    if (gServidor.contains(u'#'))
+        return oracleConnectionText(gDBName, gUsuario, gUserPassWord);
+    QString text = sqlServerConnectionText(pSQLOLEDB(), gServidor, gDBName, gUsuario,
+                                           gUserPassWord);
     if (!text.contains(QStringLiteral("Connect Timeout="), Qt::CaseInsensitive))
         text += QStringLiteral("Connect Timeout=5;");
     return text + gExtended;
 }
 
-bool DB_Dll::pedirParametros()
+DB_Dll::Acceso DB_Dll::accesoOfrecido() const
 {
     Acceso inicial;
     inicial.TxtDbName = gDBName;
     inicial.TxtServidor = gServidor;
     inicial.TxtUserId = gUsuarioActivo;
     inicial.TxtUserPassword = gClaveUsuario;
-    inicial.CboPlataformaDB = 0;
-    const Acceso respuesta = accesoHook() ? accesoHook()(inicial) : Acceso();
+    return inicial;
+}
+
+bool DB_Dll::pedirParametros()
+{
+    const Acceso respuesta = accesoHook() ? accesoHook()(accesoOfrecido()) : Acceso();
     if (!respuesta.Aceptar) {
         gOpenFlag = false;
         return false;
@@ -107,12 +122,11 @@ QString DB_Dll::consejoConexion() const
     const ado::Error &e = gCnn.errors().item(0);
     const QString cr = QStringLiteral("\r");
     const QString crlf = QStringLiteral("\r\n");
-    const QString proceso = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     return QStringLiteral(" Estado de Sql: ") + e.sqlState + cr
         + QStringLiteral("Numero de Error: ") + QString::number(e.number) + cr
         + QStringLiteral("Descripcion: ") + e.description + cr
         + QStringLiteral("Codigo Nativo: ") + QString::number(e.nativeError) + cr + crlf
-        + QStringLiteral("Nombre de Proceso: ") + proceso + cr + crlf + crlf
+        + QStringLiteral("Nombre de Proceso: ") + exeName() + cr + crlf + crlf
         + QStringLiteral("1. Verifique el Usuario, contraseña y base de datos") + crlf
         + QStringLiteral("2. Verifique el nombre del servidor, quizas necesite agregarle el "
                          "nombre de la instancia, por ejemplo : ")
@@ -200,7 +214,7 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, qint32 lCursor, const QStri
                                               true, false);
             // A bit column reads as a Boolean, whose text is not a number.
             const QString texto = admin.toString();
-            gEsAdmin = leadingNumber(texto) == 1 || texto == util().TextoDeCampo(true);
+            gEsAdmin = text::leadingNumber(texto) == 1 || texto == util().TextoDeCampo(true);
         });
     }
     // A connection that did not open never reads as usable, whatever was shown meanwhile.

@@ -28,10 +28,13 @@ QString DB_Dll::SQLValue(const QVariant &Valor, const QString &Tipo)
     }
     if (esNulo(Valor))
         return QStringLiteral("NULL");
-    QString texto = util.TextoDeCampo(Valor);
-    if (Tipo == u"'")
-        return u'\'' + texto.replace(u'\'', QStringLiteral("''")) + u'\'';
-    return texto;
+    const QString texto = util.TextoDeCampo(Valor);
+    return Tipo == u"'" ? textLiteral(texto) : texto;
+}
+
+QString DB_Dll::textLiteral(const QString &text)
+{
+    return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
 }
 
 QString DB_Dll::SQLValue2(const QVariant &Valor, const QString &Tipo)

@@ -2,30 +2,25 @@
 
 #include "platform/ado/exception.h"
 #include "platform/text/currency.h"
+#include "platform/text/numbertext.h"
 #include "platform/ui/dialogs.h"
 #include "services/blanks.h"
 #include "services/globals.h"
-#include "services/leadingnumber.h"
 #include "services/steps.h"
 #include "services/vornutil.h"
 
 namespace {
-
-QString comillas(const QString &valor)
-{
-    return u'\'' + QString(valor).replace(u'\'', QStringLiteral("''")) + u'\'';
-}
 
 // A key of type 7, 3, 4, 5 or any other as it enters the SQL text.
 QString literalClave(int tipo, const QString &valor)
 {
     switch (tipo) {
     case ado::adDate:
-        return DB_Dll::SQLValue(trimBlanks(valor), QStringLiteral("'")) + u' ';
+        return DB_Dll::textLiteral(trimBlanks(valor)) + u' ';
     case ado::adInteger:
     case ado::adSingle:
     case ado::adDouble:
-        return plainNumber(leadingNumber(valor));
+        return text::plainNumber(text::leadingNumber(valor));
     default:
         return valor;
     }
@@ -46,7 +41,7 @@ double numeroDe(const QVariant &valor)
     case QMetaType::ULongLong:
         return valor.toDouble();
     default:
-        return leadingNumber(gUtil().TextoDeCampo(valor));
+        return text::leadingNumber(gUtil().TextoDeCampo(valor));
     }
 }
 
@@ -135,7 +130,7 @@ bool DB_Dll::ExisteEnTabla(const QString &Tabla, const QString &ValorBuscado,
         if (Tipodato == ado::adBSTR)
             return QStringLiteral("SELECT TOP 1  * FROM ") + Tabla
                 + QStringLiteral(" with(nolock)  WHERE LTRIM(RTRIM(") + Campo
-                + QStringLiteral(")) =") + comillas(trimBlanks(ValorBuscado));
+                + QStringLiteral(")) =") + textLiteral(trimBlanks(ValorBuscado));
         return QStringLiteral("SELECT TOP 1 * FROM ") + Tabla
             + QStringLiteral(" with(nolock)  WHERE ") + Campo + QStringLiteral(" = ")
             + literalClave(Tipodato, ValorBuscado);
@@ -154,7 +149,7 @@ bool DB_Dll::ExisteEnTablaST(const QString &Tabla, const QString &ValorBuscado,
         const QString inicio = QStringLiteral("SELECT * FROM ") + Tabla
             + QStringLiteral(" with(nolock)   WHERE ") + Campo;
         if (Tipodato == ado::adBSTR)
-            return inicio + QStringLiteral(" =") + comillas(ValorBuscado);
+            return inicio + QStringLiteral(" =") + textLiteral(ValorBuscado);
         return inicio + QStringLiteral(" = ") + literalClave(Tipodato, ValorBuscado);
     };
     // Always on the main connection, which also judges and repairs its failures.
@@ -188,9 +183,9 @@ QVariant DB_Dll::DatosTabla(const QString &Tabla, const QString &ValorBuscado,
             + QStringLiteral(" with(nolock)  WHERE ");
         if (tipo == ado::adBSTR && UsaTrim)
             sql = inicio + QStringLiteral("LTRIM(RTRIM(") + Campo + QStringLiteral(")) =")
-                + comillas(trimBlanks(ValorBuscado)) + u' ' + cola;
+                + textLiteral(trimBlanks(ValorBuscado)) + u' ' + cola;
         else if (tipo == ado::adBSTR)
-            sql = inicio + Campo + QStringLiteral(" =") + comillas(ValorBuscado) + u' ' + cola;
+            sql = inicio + Campo + QStringLiteral(" =") + textLiteral(ValorBuscado) + u' ' + cola;
         else
             sql = inicio + Campo + QStringLiteral(" = ") + literalClave(tipo, ValorBuscado)
                 + cola;

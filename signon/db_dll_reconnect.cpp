@@ -1,19 +1,16 @@
 #include "signon/db_dll.h"
 
 #include "platform/shell/shell.h"
-#include "platform/text/textfile.h"
 #include "platform/ui/dialogs.h"
 #include "services/errorhandler.h"
 #include "services/globals.h"
+#include "services/runtime.h"
 #include "signon/frmreconectar.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QThread>
 
 #include <cmath>
 
@@ -39,16 +36,10 @@ void DB_Dll::setEsperaReconexion(std::function<void(int ms)> wait)
 
 void DB_Dll::esperar(int ms)
 {
-    if (waitHook()) {
+    if (waitHook())
         waitHook()(ms);
-        return;
-    }
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
+    else
+        Pausa(qint16(ms));
 }
 
 QVariant DB_Dll::ArchivoErrores() const
@@ -76,8 +67,7 @@ int DB_Dll::TratamientoErrores(const ado::Error &CodErr, int Botones,
 
 void DB_Dll::anotarError(const ado::Error &error, const QString &rutina) const
 {
-    text::appendLine(rutaLog(), errorlog::logLine(QDateTime::currentDateTime(), rutina,
-                                                  errorlog::message(error), 0));
+    errorlog::writeLine(rutaLog(), rutina, error, 0);
 }
 
 bool DB_Dll::preguntaConexionPerdida() const

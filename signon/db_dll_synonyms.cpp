@@ -1,10 +1,7 @@
 #include "signon/db_dll.h"
 
+#include "services/runtime.h"
 #include "services/snapshot.h"
-
-#include <QCoreApplication>
-#include <QFileInfo>
-
 
 namespace {
 
@@ -24,8 +21,7 @@ Exentos &exentos()
 
 bool programaEn(const QStringList &lista)
 {
-    const QString programa = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    return lista.contains(programa, CI);
+    return lista.contains(exeName(), CI);
 }
 
 // The table name preceded by a blank or "(" and followed by a blank, then preceded by a blank,

@@ -4,13 +4,16 @@
 #include "platform/shell/process.h"
 #include "platform/shell/shell.h"
 #include "platform/shell/shortcut.h"
+#include "platform/skin/skinframework.h"
 #include "platform/text/findfile.h"
+#include "platform/text/numbertext.h"
+#include "platform/ui/centre.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/twips.h"
 #include "services/blanks.h"
-#include "services/errorhandler.h"
 #include "services/fileutils.h"
+#include "services/formlook.h"
 #include "services/globals.h"
-#include "services/leadingnumber.h"
 #include "services/runtime.h"
 #include "services/steps.h"
 #include "signon/conexiones.h"
@@ -18,7 +21,6 @@
 #include "signon/installation.h"
 #include "signon/parametrossesion.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -29,15 +31,8 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
-
-// Positions are the form's, in twips: 15 twips are one pixel.
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
 
 template<typename W>
 W *place(W *widget, const char *name, const QRect &rect)
@@ -93,28 +88,30 @@ void frmAcceso::construir()
     setObjectName(QStringLiteral("frmAcceso"));
     setWindowTitle(QStringLiteral("Control de Acceso"));
     setModal(true);
-    setFixedSize(twips(0, 0, 7500, 5400).size());
+    setFixedSize(twips::toPixels(7500), twips::toPixels(5400));
+    // "SkinFramework1", through which the common look skins the dialog.
+    new skin::SkinFramework(this);
 
     auto *titulo = place(new QLabel(QStringLiteral("Control de Acceso"), this), "lblTitulo",
-                         twips(240, 120, 4800, 450));
+                         twips::rect(240, 120, 4800, 450));
     QFont grande = titulo->font();
     grande.setPointSize(grande.pointSize() + 5);
     grande.setBold(true);
     titulo->setFont(grande);
     auto *marca = place(new QLabel(QStringLiteral("VORN KEP"), this), "lblMarca",
-                        twips(5160, 120, 2100, 450));
+                        twips::rect(5160, 120, 2100, 450));
     marca->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont negrita = marca->font();
     negrita.setBold(true);
     marca->setFont(negrita);
-    auto *linea = place(new QFrame(this), "Line1", twips(240, 660, 7020, 30));
+    auto *linea = place(new QFrame(this), "Line1", twips::rect(240, 660, 7020, 30));
     linea->setFrameShape(QFrame::HLine);
     linea->setFrameShadow(QFrame::Sunken);
 
-    framAcceso = place(new QFrame(this), "framAcceso", twips(240, 780, 4200, 3720));
+    framAcceso = place(new QFrame(this), "framAcceso", twips::rect(240, 780, 4200, 3720));
     framAcceso->setFrameShape(QFrame::StyledPanel);
     auto *seccion = place(new QLabel(QStringLiteral("AUTENTICACION"), framAcceso),
-                          "lblAutenticacion", twips(120, 90, 3960, 300));
+                          "lblAutenticacion", twips::rect(120, 90, 3960, 300));
     seccion->setFont(negrita);
 
     struct Caja { const char *etiqueta; const char *nombre; QLineEdit **caja; int ancho; };
@@ -128,14 +125,15 @@ void frmAcceso::construir()
     int top = 450;
     for (const Caja &c : cajas) {
         place(new QLabel(QString::fromUtf8(c.etiqueta), framAcceso), "",
-              twips(120, top + 30, 1350, 285));
-        *c.caja = place(new QLineEdit(framAcceso), c.nombre, twips(1500, top, c.ancho, 315));
+              twips::rect(120, top + 30, 1350, 285));
+        *c.caja = place(new QLineEdit(framAcceso), c.nombre,
+                        twips::rect(1500, top, c.ancho, 315));
         top += 420;
     }
     place(new QLabel(QStringLiteral("Plataforma"), framAcceso), "",
-          twips(120, top + 30, 1350, 285));
+          twips::rect(120, top + 30, 1350, 285));
     CboPlataformaDB = place(new QComboBox(framAcceso), "CboPlataformaDB",
-                            twips(1500, top, 2580, 315));
+                            twips::rect(1500, top, 2580, 315));
     CboPlataformaDB->addItems({QStringLiteral("SQL Server"), QStringLiteral("ORACLE")});
 
     TxtUserId->setText(QStringLiteral(" "));
@@ -148,23 +146,24 @@ void frmAcceso::construir()
     TxtPuerto->setToolTip(QStringLiteral("Ingrese el Puerto "));
 
     CmdRegistrar = place(new QPushButton(QStringLiteral("Registrar"), framAcceso),
-                         "CmdRegistrar", twips(120, 3150, 1680, 420));
+                         "CmdRegistrar", twips::rect(120, 3150, 1680, 420));
     CmdLineaComando = place(new QPushButton(QStringLiteral("Crear Acceso Directo"), framAcceso),
-                            "CmdLineaComando", twips(1920, 3150, 2160, 420));
+                            "CmdLineaComando", twips::rect(1920, 3150, 2160, 420));
 
     place(new QLabel(QStringLiteral("Conexiones registradas"), this), "lblConexiones",
-          twips(4620, 780, 2640, 285));
-    lstBases = place(new QListWidget(this), "lstBases", twips(4620, 1080, 2640, 3420));
+          twips::rect(4620, 780, 2640, 285));
+    lstBases = place(new QListWidget(this), "lstBases", twips::rect(4620, 1080, 2640, 3420));
 
-    Label8 = place(new QLabel(SupplierAddress, this), "Label8", twips(240, 4740, 4200, 285));
+    Label8 = place(new QLabel(SupplierAddress, this), "Label8",
+                   twips::rect(240, 4740, 4200, 285));
     Label8->setCursor(Qt::PointingHandCursor);
     QPalette enlace = Label8->palette();
     enlace.setColor(QPalette::WindowText, QColor(0, 0, 192));
     Label8->setPalette(enlace);
     bcAceptar = place(new QPushButton(QStringLiteral("Conectar"), this), "bcAceptar",
-                      twips(4620, 4650, 1260, 420));
+                      twips::rect(4620, 4650, 1260, 420));
     bcCancelar = place(new QPushButton(QStringLiteral("Cancelar"), this), "bcCancelar",
-                       twips(6000, 4650, 1260, 420));
+                       twips::rect(6000, 4650, 1260, 420));
     // Enter moves between the boxes; only a focused "Conectar" takes it.
     for (QPushButton *b : {CmdRegistrar, CmdLineaComando, bcCancelar})
         b->setAutoDefault(false);
@@ -190,13 +189,11 @@ void frmAcceso::Cargar()
     if (m_cargado)
         return;
     m_cargado = true;
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.width() / 2 - width() / 2, area.height() / 2 - height() / 2);
-    }
+    ui::centreOnScreen(*this);
     llenarlist();
     for (QLineEdit *box : {TxtUserId, TxtUserPassword, TxtDbName, TxtServidor})
         MensajeInicial(box);
+    AplicaEstilo(this, true);
 }
 
 bool frmAcceso::eventFilter(QObject *watched, QEvent *event)
@@ -371,8 +368,8 @@ void frmAcceso::registrar()
         detener = true;
     });
     paso([&] {
-        const double puerto = leadingNumber(TxtPuerto->text());
-        m_puerto = puerto == 0 ? QStringLiteral("1433") : plainNumber(puerto);
+        const double puerto = text::leadingNumber(TxtPuerto->text());
+        m_puerto = puerto == 0 ? QStringLiteral("1433") : text::plainNumber(puerto);
     });
     paso([&] {
         for (QLineEdit *box : {TxtServidor, TxtUserId, TxtUserPassword, TxtDbName})
@@ -430,10 +427,8 @@ bool frmAcceso::ExisteBaseDeDatos(const QString &Servidor, const QString &Dbname
                                   const QString &Usuario, const QString &Password,
                                   const QString &Proveedor)
 {
-    const QString texto = QStringLiteral("PROVIDER=") + Proveedor + u';'
-        + QStringLiteral("Server=") + Servidor + u';' + QStringLiteral("Database =") + Dbname
-        + u';' + QStringLiteral("UId=") + Usuario + u';' + QStringLiteral("Pwd=") + Password
-        + u';';
+    const QString texto = DB_Dll::sqlServerConnectionText(Proveedor, Servidor, Dbname, Usuario,
+                                                          Password);
     DB_Dll &db = gDB_Dll();
     if (db.gOpenFlag)
         cierraSinError(db.gCnn);
@@ -479,7 +474,7 @@ void frmAcceso::CmdLineaComando_Click()
     const QString programa = QCoreApplication::applicationFilePath();
     QString nombre = trimBlanks(QCoreApplication::applicationName());
     if (nombre.isEmpty())
-        nombre = QFileInfo(programa).completeBaseName();
+        nombre = exeName();
     if (QFileInfo::exists(shell::shortcutPath(nombre))) {
         ui::msgBox(QStringLiteral("El acceso directo ya existe."), ui::Information,
                    QStringLiteral("Acceso Directo"));

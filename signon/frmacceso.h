@@ -24,8 +24,8 @@ public:
     // True after "Conectar", False after "Cancelar" (or the close box).
     bool Aceptar = false;
 
-    // The loading step (list filled, first entry chosen, cue texts), once: the dialog stays
-    // loaded between its showings.
+    // The loading step (list filled, first entry chosen, cue texts, the common look), once:
+    // the dialog stays loaded between its showings.
     void Cargar();
 
     void llenarlist();

@@ -1,15 +1,15 @@
 #include "signon/frmreconectar.h"
 
+#include "platform/ui/centre.h"
+#include "platform/ui/twips.h"
+
 #include <QFont>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 frmReconectar *loaded = nullptr;
-constexpr int Twips = 15;
 } // namespace
 
 frmReconectar::frmReconectar(QWidget *parent)
@@ -17,34 +17,31 @@ frmReconectar::frmReconectar(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmReconectar"));
     setWindowTitle(QStringLiteral("Intentando reconectar con el servidor"));
-    setFixedSize(5400 / Twips, 2100 / Twips);
+    setFixedSize(twips::toPixels(5400), twips::toPixels(2100));
 
     lblMensaje = new QLabel(QStringLiteral("Intentando reconectar con el servidor"), this);
     lblMensaje->setObjectName(QStringLiteral("lblMensaje"));
     lblMensaje->setFont(QFont(QStringLiteral("Segoe UI"), 9));
     lblMensaje->setWordWrap(true);
-    lblMensaje->setGeometry(240 / Twips, 180 / Twips, 4920 / Twips, 600 / Twips);
+    lblMensaje->setGeometry(twips::rect(240, 180, 4920, 600));
 
     prgIntentos = new QProgressBar(this);
     prgIntentos->setObjectName(QStringLiteral("prgIntentos"));
     prgIntentos->setRange(0, 100);
     prgIntentos->setValue(0);
-    prgIntentos->setGeometry(240 / Twips, 900 / Twips, 4920 / Twips, 300 / Twips);
+    prgIntentos->setGeometry(twips::rect(240, 900, 4920, 300));
 
     CmdReintentar = new QPushButton(QStringLiteral("Reintentar"), this);
     CmdReintentar->setObjectName(QStringLiteral("CmdReintentar"));
-    CmdReintentar->setGeometry(1800 / Twips, 1440 / Twips, 1560 / Twips, 420 / Twips);
+    CmdReintentar->setGeometry(twips::rect(1800, 1440, 1560, 420));
     connect(CmdReintentar, &QPushButton::clicked, this, [this] { Reintentar = true; });
 
     cmdCancelar = new QPushButton(QStringLiteral("Cerrar Sistema"), this);
     cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
-    cmdCancelar->setGeometry(3600 / Twips, 1440 / Twips, 1560 / Twips, 420 / Twips);
+    cmdCancelar->setGeometry(twips::rect(3600, 1440, 1560, 420));
     connect(cmdCancelar, &QPushButton::clicked, this, [this] { Cancelar = true; });
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move((area.width() - width()) / 2, (area.height() - height()) / 2);
-    }
+    ui::centreOnScreen(*this);
     loaded = this;
 }
 

@@ -23,9 +23,10 @@ QString value(const char *section, const char *key)
 QStringList names(const char *section, const char *key)
 {
     QStringList list;
-    for (const QString &name : value(section, key).split(u'|', Qt::SkipEmptyParts)) {
-        if (!trimBlanks(name).isEmpty())
-            list.append(trimBlanks(name));
+    for (const QString &part : value(section, key).split(u'|', Qt::SkipEmptyParts)) {
+        const QString name = trimBlanks(part);
+        if (!name.isEmpty())
+            list.append(name);
     }
     return list;
 }

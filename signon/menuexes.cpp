@@ -76,7 +76,7 @@ void MenuExes(const QString &Programa, QString &Parametros, qint32 &Pid)
         valores.caja = gCaja;
         cadena = buildSessionParameters(valores);
     });
-    steps.run([&] { carpeta = gUtil().CarpetaConBarra(shell::programFolder()); });
+    steps.run([&] { carpeta = carpetaProgramaConBarra(); });
     steps.run([&] {
         const QString resto = Programa.mid(Prefijo.size());
         // A full path: Windows spells it with "\", this system with a leading "/".

@@ -10,17 +10,12 @@
 
 namespace {
 
-QString literal(const QString &text)
-{
-    return DB_Dll::SQLValue(text, QStringLiteral("'"));
-}
-
 // The SISTEMA codes a user row may carry: the family's, or the personnel program's own.
 QString sistemasAceptados()
 {
     const QString personal = installation::personnelProgram();
     if (!personal.isEmpty() && exeName().compare(personal, Qt::CaseInsensitive) == 0)
-        return literal(installation::personnelSystem());
+        return DB_Dll::textLiteral(installation::personnelSystem());
     return QStringLiteral("'Zq418mt', 'VORN'");
 }
 
@@ -38,8 +33,8 @@ bool ValidaUsuario(const QString &usuario, const QString &clave)
     ado::Recordset rs;
     db.AbrirRecordset(QStringLiteral("SELECT NOMBRE, Password, Administrador FROM TA_USUARIOS "
                                      "WHERE NOMBRE = ")
-                          + literal(trimBlanks(usuario)) + QStringLiteral(" AND SISTEMA IN (")
-                          + sistemasAceptados() + u')',
+                          + DB_Dll::textLiteral(trimBlanks(usuario))
+                          + QStringLiteral(" AND SISTEMA IN (") + sistemasAceptados() + u')',
                       rs, std::nullopt, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
     if (rs.eof()) {
         db.CierraRecordset(rs);

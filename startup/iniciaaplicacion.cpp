@@ -2,14 +2,13 @@
 
 #include "lookup/archivoconsultas.h"
 #include "lookup/gclscons.h"
-#include "platform/shell/shell.h"
 #include "platform/text/findfile.h"
+#include "platform/text/numbertext.h"
 #include "platform/ui/dialogs.h"
 #include "services/audit.h"
 #include "services/blanks.h"
 #include "services/errorhandler.h"
 #include "services/globals.h"
-#include "services/leadingnumber.h"
 #include "services/runtime.h"
 #include "services/runtimeerror.h"
 #include "services/snapshot.h"
@@ -67,6 +66,13 @@ Steps pasos()
     return Steps(&reglaDeError, Steps::Ignore);
 }
 
+// The workstation as the shared INI file names it: computer and Windows user in capitals.
+QString estacion()
+{
+    VornSistema &sistema = gSistema();
+    return sistema.NombreComputadora().toUpper() + u'|' + sistema.NombreUsuario().toUpper();
+}
+
 QString lineaDeComandos()
 {
     return QCoreApplication::arguments().mid(1).join(u' ');
@@ -119,9 +125,7 @@ void conecta(Conexion &c, QString &CadenaConexion, int CursorLocation)
             return;
         c.servidor = trimBlanks(c.servidor).mid(1);
         if (CadenaConexion.isEmpty())
-            CadenaConexion = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + c.base
-                + QStringLiteral(";User Id=") + c.usuario + QStringLiteral(";Password=")
-                + c.clave + u';';
+            CadenaConexion = DB_Dll::oracleConnectionText(c.base, c.usuario, c.clave);
     });
     steps.run([&] {
         db.gUsuario = c.base;
@@ -166,7 +170,6 @@ void preparaSesion(const QString &carpeta)
         if (!QFileInfo(gClsCons().gRutaMascaraConsultas).isFile())
             gClsCons().CreaMascarasDefault();
     });
-    steps.run([&] { db.gCnn.setDefaultDatabase(db.gDBName); });
     steps.run(&CargaConfiguracion);
 }
 
@@ -191,13 +194,7 @@ bool serieDeIntentos(Conexion &c, QString &CadenaConexion, int CursorLocation,
 {
     DB_Dll &db = gDB_Dll();
     for (int intento = 1; intento <= 3; ++intento) {
-        DB_Dll::Acceso inicial;
-        inicial.TxtDbName = db.gDBName;
-        inicial.TxtServidor = db.gServidor;
-        inicial.TxtUserId = gUsuarioActivo;
-        inicial.TxtUserPassword = gClaveUsuario;
-        inicial.CboPlataformaDB = 0;
-        const DB_Dll::Acceso respuesta = runAccessDialog(inicial);
+        const DB_Dll::Acceso respuesta = runAccessDialog(db.accesoOfrecido());
         if (!respuesta.Aceptar)
             ui::terminate(0);
         if (!ValidaUsuario(gUsuarioActivo, gClaveUsuario)) {
@@ -246,9 +243,7 @@ void iniciaSesion(Conexion &c, QString &CadenaConexion, int CursorLocation,
 
 QString ParametrosDesdeIni()
 {
-    VornSistema &sistema = gSistema();
-    const QString seccion = sistema.NombreComputadora().toUpper() + u'|'
-        + sistema.NombreUsuario().toUpper() + QStringLiteral("BaseDeDatos");
+    const QString seccion = estacion() + QStringLiteral("BaseDeDatos");
     VornIni &ini = gIni();
     VornUtil &util = gUtil();
     QString servidor = ini.LeeIni(ArchivoIni, seccion, QStringLiteral("Servidor"));
@@ -279,7 +274,7 @@ void IniciaAplicacion(bool UsarIni, const QString &Parametros, QString &CadenaCo
         gDisplay().CartelMostrar(cancelado, QStringLiteral("Iniciando Aplicacion"), exeName(),
                                  QStringLiteral("Espere por favor"));
     });
-    steps.run([&] { carpeta = gUtil().CarpetaConBarra(shell::programFolder()); });
+    steps.run([&] { carpeta = carpetaProgramaConBarra(); });
     steps.run([] {
         gColorLetra = 0;
         gColorFondo = 0xFFFFFF;
@@ -290,16 +285,13 @@ void IniciaAplicacion(bool UsarIni, const QString &Parametros, QString &CadenaCo
             parametros = ParametrosDesdeIni();
     });
     steps.run([] {
-        VornSistema &sistema = gSistema();
-        gClaveSesion = sistema.NombreComputadora().toUpper() + u'|'
-            + sistema.NombreUsuario().toUpper();
+        gClaveSesion = estacion();
         if (trimBlanks(gClaveSesion).size() > 50)
             gClaveSesion = gClaveSesion.left(50);
     });
     steps.run([] {
-        gFlatToolbars = int(leadingNumber(gIni().LeeIni(ArchivoIni, gClaveSesion,
-                                                        QStringLiteral("FlatToolbars"),
-                                                        QStringLiteral("1"))));
+        gFlatToolbars = int(text::leadingNumber(gIni().LeeIni(
+            ArchivoIni, gClaveSesion, QStringLiteral("FlatToolbars"), QStringLiteral("1"))));
     });
     if (!db.gOpenFlag) {
         leeParametros(parametros, c);

@@ -1,27 +1,17 @@
 #include "windows/lbf_ctrldisplay.h"
 
+#include "platform/ui/centre.h"
+#include "platform/ui/twips.h"
 #include "windows/busyframes.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 
 namespace {
 
 constexpr int CuadrosAnimacion = 12;
 constexpr double Opacidad = 200.0 / 255.0;
-
-int px(int twips)
-{
-    return qRound(twips / 15.0);
-}
-
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return QRect(px(left), px(top), px(width), px(height));
-}
 
 } // namespace
 
@@ -33,7 +23,7 @@ Lbf_CtrlDisplay::Lbf_CtrlDisplay()
 {
     setObjectName(QStringLiteral("Lbf_CtrlDisplay"));
     setWindowTitle(QStringLiteral("Procesando Datos"));
-    setFixedSize(px(7845), px(2790));
+    setFixedSize(twips::toPixels(7845), twips::toPixels(2790));
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     white.setColor(QPalette::Button, Qt::white);
@@ -45,19 +35,19 @@ Lbf_CtrlDisplay::Lbf_CtrlDisplay()
         LblCtrol[i] = new QLabel(this);
         LblCtrol[i]->setObjectName(QStringLiteral("LblCtrol"));
         LblCtrol[i]->setProperty("Index", i);
-        LblCtrol[i]->setGeometry(twipsRect(0, 120 + 360 * i, 7815, 290));
+        LblCtrol[i]->setGeometry(twips::rect(0, 120 + 360 * i, 7815, 290));
         LblCtrol[i]->setAlignment(Qt::AlignCenter);
         LblCtrol[i]->setFont(font);
     }
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(twipsRect(3480, 1320, 1095, 975));
+    Image1->setGeometry(twips::rect(3480, 1320, 1095, 975));
     Image1->setAlignment(Qt::AlignCenter);
 
     CmdDisplayCancelar = new QPushButton(this);
     CmdDisplayCancelar->setObjectName(QStringLiteral("CmdDisplayCancelar"));
-    CmdDisplayCancelar->setGeometry(twipsRect(3120, 2400, 1695, 375));
+    CmdDisplayCancelar->setGeometry(twips::rect(3120, 2400, 1695, 375));
     connect(CmdDisplayCancelar, &QPushButton::clicked, this,
             &Lbf_CtrlDisplay::CmdDisplayCancelar_Click);
 
@@ -71,10 +61,7 @@ Lbf_CtrlDisplay::Lbf_CtrlDisplay()
 
 void Lbf_CtrlDisplay::Form_Load()
 {
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    ui::centreOnScreen(*this);
     CmdDisplayCancelar->setText(QStringLiteral("&Cancelar"));
     showFrame(1);
     setWindowOpacity(Opacidad);

@@ -5,9 +5,9 @@
 
 namespace commandbar {
 
-// A font of the family the bar names, or, when this machine lacks it (the Windows faces "Segoe
-// UI" and "MS Sans Serif"), of a face with Windows-like metrics, so that captions fit as they do
-// there.
+// A plain font of the family the bar names. A Windows face this machine lacks ("Segoe UI",
+// "MS Sans Serif") is drawn with an installed one of like metrics (skin::registerFontSubstitutes),
+// so that captions fit as they do there.
 QFont barFont(const QString &family, double pointSize);
 
 } // namespace commandbar

@@ -1,44 +1,27 @@
 #include "controls/commandbar/barstyle.h"
 
-#include "controls/commandbar/barunits.h"
 #include "controls/commandbar/modutilkepbar.h"
 #include "platform/shell/shell.h"
-#include "platform/text/findfile.h"
+#include "platform/skin/barcolourstyle.h"
 #include "platform/text/inifile.h"
+#include "platform/text/numbertext.h"
 #include "platform/text/textfile.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace ModUtilKepBar {
 
 int MapStyleCode(int code)
 {
-    switch (code) {
-    case 0:
-        return 1;
-    case 2:
-        return 3;
-    case 3:
-        return 4;
-    case 4:
-        return 5;
-    default:
-        return 2;
-    }
+    return skin::barColourStyle(code);
 }
 
 bool leadingInteger(const QString &value, int *result)
 {
-    static const QRegularExpression number(
-        QStringLiteral("^\\s*([+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?)"));
-    const QRegularExpressionMatch match = number.match(value);
-    const double parsed = match.hasMatch() ? match.captured(1).toDouble() : 0.0;
-    const double rounded = commandbar::roundHalfEven(parsed);
-    if (rounded < -32768 || rounded > 32767)
-        return false;
-    *result = int(rounded);
-    return true;
+    const std::optional<qint16> number = text::toInt16(text::leadingNumber(value));
+    if (number)
+        *result = *number;
+    return number.has_value();
 }
 
 int ReadSectionStyle(const QString &file, const QString &section)
@@ -61,7 +44,7 @@ QString FirstStylesSection(const QString &file)
     if (path.isEmpty())
         return QString();
     bool ok = false;
-    const QStringList lines = text::readLines(text::resolvePathNoCase(path), &ok);
+    const QStringList lines = text::readLines(path, &ok);
     if (!ok)
         return QString();
     for (const QString &raw : lines) {
@@ -115,7 +98,7 @@ int ResolveBarStyle(const QString &user, const QString &db)
     if (value.isEmpty()) {
         // The family's INI reader: its default for a missing key, "" for an empty one.
         const QString windowsUser = shell::userName().toUpper();
-        value = text::IniFile(text::resolvePathNoCase(ResolveIniPath(kIniFile)))
+        value = text::IniFile(ResolveIniPath(kIniFile))
                     .value(windowsUser + QStringLiteral("Styles"), QStringLiteral("Styles"),
                            QStringLiteral("0"));
     }

@@ -11,25 +11,6 @@ int roundHalfEven(double value)
     return static_cast<int>(std::nearbyint(value));
 }
 
-float PixelsToTwips(double pixels)
-{
-    return static_cast<float>(pixels * kTwipsPerPixel);
-}
-
-int TwipsToPixels(double twips)
-{
-    return roundHalfEven(twips / kTwipsPerPixel);
-}
-
-QRect pixelRect(const QRectF &twips)
-{
-    const int left = TwipsToPixels(twips.left());
-    const int top = TwipsToPixels(twips.top());
-    const int right = TwipsToPixels(twips.left() + twips.width());
-    const int bottom = TwipsToPixels(twips.top() + twips.height());
-    return QRect(left, top, right - left, bottom - top);
-}
-
 QSize shrinkToFit(const QSize &image, const QSize &box)
 {
     int width = image.width();

@@ -1,23 +1,24 @@
 #pragma once
 
-#include <QRect>
-#include <QRectF>
+#include "platform/ui/twips.h"
+
 #include <QSize>
 
-// Lengths of the command bar are twips; the screen has 15 twips to the pixel.
+// Lengths of the command bar are twips (platform/ui/twips.h).
 namespace commandbar {
-
-constexpr int kTwipsPerPixel = 15;
 
 // Nearest whole number, halves to the even neighbour (the family's integer conversion).
 int roundHalfEven(double value);
 
-float PixelsToTwips(double pixels);
-// Rounded half-even; never 0 twips per pixel here, so never the 0 of an absent screen.
-int TwipsToPixels(double twips);
-
-// A rectangle in twips as the screen shows it, its edges on whole pixels.
-QRect pixelRect(const QRectF &twips);
+inline float PixelsToTwips(double pixels)
+{
+    return float(pixels * twips::PerPixel);
+}
+// The screen always reports its twips per pixel here, so never the 0 of an absent screen.
+inline int TwipsToPixels(double value)
+{
+    return twips::toPixels(value);
+}
 
 // `image` made smaller, keeping its proportions, until it fits `box`; never enlarged and never
 // below 1 x 1.

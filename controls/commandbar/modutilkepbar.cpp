@@ -1,7 +1,6 @@
 #include "controls/commandbar/modutilkepbar.h"
 
 #include "platform/shell/shell.h"
-#include "platform/text/findfile.h"
 #include "platform/text/inifile.h"
 
 #include <QCoreApplication>
@@ -69,11 +68,7 @@ QString commandLineValue(const QString &commandLine, const QString &key)
 QString ResolveIniPath(const QString &fileName)
 {
     const QString name = fileName.trimmed();
-    if (name.isEmpty())
-        return QString();
-    if (!name.contains(u'\\') && !name.contains(u'/'))
-        return text::findFileNoCase(shell::programFolder(), name);
-    return name;
+    return name.isEmpty() ? QString() : shell::programFile(name);
 }
 
 QString ReadIniValue(const QString &file, const QString &section, const QString &key,
@@ -82,7 +77,7 @@ QString ReadIniValue(const QString &file, const QString &section, const QString 
     const QString path = ResolveIniPath(file);
     if (path.isEmpty())
         return defaultValue;
-    const QString value = text::IniFile(text::resolvePathNoCase(path)).value(section, key);
+    const QString value = text::IniFile(path).value(section, key);
     if (value.isEmpty())
         return defaultValue;
     return value.left(1023);

@@ -19,7 +19,8 @@ QString ResolveDbName();
 QString GetCommandLineValue(const QString &key);
 // The same, out of the given command line.
 QString commandLineValue(const QString &line, const QString &key);
-// A bare file name means a file in the program folder; a path is returned as given.
+// A bare file name means a file in the program folder; either is found without regard to
+// letter case.
 QString ResolveIniPath(const QString &fileName);
 // As the Windows profile function reads it: `defaultValue` for a missing file, section or key and
 // for a key with nothing after its "="; the value as stored otherwise (at most 1023 characters).

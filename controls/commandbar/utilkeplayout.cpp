@@ -75,8 +75,8 @@ void UtilKep::LayoutItems()
     const float w = kDesignedItemWidth;
     const float h = m_itemHeight > 0 ? m_itemHeight : kDesignedItemHeight;
     const float top = m_topOffset + kHorizontalTopShift;
-    const float innerWidth = float(width() * commandbar::kTwipsPerPixel);
-    const float innerHeight = float(height() * commandbar::kTwipsPerPixel);
+    const float innerWidth = float(width() * twips::PerPixel);
+    const float innerHeight = float(height() * twips::PerPixel);
 
     m_layoutHorizontal = m_autoOrientacion ? innerWidth >= innerHeight : m_horizontal;
     const bool horizontal = m_layoutHorizontal;
@@ -144,7 +144,7 @@ void UtilKep::PlaceItemParts(int i)
 
     const QFontMetricsF metrics(parts.captionFont, this);
     // The height of "Ag" is the font's line height.
-    float captionHeight = float(metrics.height() * commandbar::kTwipsPerPixel) + kCaptionMargin;
+    float captionHeight = float(metrics.height() * twips::PerPixel) + kCaptionMargin;
     if (captionHeight < kCaptionMinimum)
         captionHeight = kCaptionMinimum;
     parts.caption = QRectF(left, top + h + kCaptionOffset, w, captionHeight);

@@ -163,7 +163,7 @@ bool UtilKep::DrawPngIcon(int i, const QString &file, float width, float height)
     const QImage image = commandbar::LoadPictureFile(file);
     if (image.isNull())
         return false;
-    const QRect box = commandbar::pixelRect(m_parts.at(i).box);
+    const QRect box = twips::toPixels(m_parts.at(i).box);
     if (box.width() <= 0 || box.height() <= 0)
         return false;
     int targetWidth = commandbar::TwipsToPixels(width);
@@ -180,7 +180,7 @@ bool UtilKep::DrawPngIcon(int i, const QString &file, float width, float height)
 void UtilKep::placeIcon(int i, const QImage &picture, const QSize &limit)
 {
     ItemParts &parts = m_parts[i];
-    const QRect box = commandbar::pixelRect(parts.box);
+    const QRect box = twips::toPixels(parts.box);
     const QSize size = commandbar::shrinkToFit(picture.size(), limit);
     parts.icon = size == picture.size()
                      ? picture
@@ -212,7 +212,7 @@ void UtilKep::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), toQColor(m_normalBack));
     if (m_stripShown)
-        painter.fillRect(commandbar::pixelRect(m_strip), toQColor(m_stripColour));
+        painter.fillRect(twips::toPixels(m_strip), toQColor(m_stripColour));
     for (int i = 0; i <= m_loadedParts && i < m_parts.size(); ++i)
         paintItem(painter, m_parts.at(i));
 }
@@ -221,7 +221,7 @@ void UtilKep::paintItem(QPainter &painter, const ItemParts &parts) const
 {
     if (!parts.boxShown)
         return;
-    const QRect box = commandbar::pixelRect(parts.box);
+    const QRect box = twips::toPixels(parts.box);
     painter.fillRect(box, toQColor(parts.background));
     if (parts.iconShown && !parts.icon.isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -232,9 +232,9 @@ void UtilKep::paintItem(QPainter &painter, const ItemParts &parts) const
     painter.save();
     painter.setClipRect(box);
     painter.translate(box.topLeft());
-    painter.scale(1.0 / commandbar::kTwipsPerPixel, 1.0 / commandbar::kTwipsPerPixel);
+    painter.scale(1.0 / twips::PerPixel, 1.0 / twips::PerPixel);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double width = box.width() * commandbar::kTwipsPerPixel;
+    const double width = box.width() * twips::PerPixel;
     if (parts.checkShown) {
         const double x = std::max(width - 230 - 14, 0.0);
         const double y = 14;
@@ -271,14 +271,14 @@ void UtilKep::paintItem(QPainter &painter, const ItemParts &parts) const
     painter.restore();
 
     if (parts.captionShown) {
-        const QRect caption = commandbar::pixelRect(parts.caption);
+        const QRect caption = twips::toPixels(parts.caption);
         painter.fillRect(caption, toQColor(parts.background));
         painter.setFont(parts.captionFont);
         painter.setPen(toQColor(parts.captionColour));
         painter.drawText(caption, Qt::AlignHCenter | Qt::AlignTop, parts.captionText);
     }
     if (parts.badgeShown) {
-        QRect badge = commandbar::pixelRect(parts.badge);
+        QRect badge = twips::toPixels(parts.badge);
         // The substituted font is wider than the original: "99+" widens its badge leftwards.
         const QFontMetrics metrics(parts.badgeFont, this);
         const int textWidth = metrics.horizontalAdvance(parts.badgeText);
@@ -290,7 +290,7 @@ void UtilKep::paintItem(QPainter &painter, const ItemParts &parts) const
         painter.drawText(badge, Qt::AlignCenter, parts.badgeText);
     }
     if (parts.barShown)
-        painter.fillRect(commandbar::pixelRect(parts.bar), toQColor(parts.barColour));
+        painter.fillRect(twips::toPixels(parts.bar), toQColor(parts.barColour));
 }
 
 // The part under a point, front to back; a part that cannot be used passes the mouse on to the
@@ -301,11 +301,11 @@ UtilKep::Hit UtilKep::hitTest(const QPoint &position) const
         const ItemParts &parts = m_parts.at(i);
         if (!parts.boxShown)
             continue;
-        if (parts.badgeShown && commandbar::pixelRect(parts.badge).contains(position))
+        if (parts.badgeShown && twips::toPixels(parts.badge).contains(position))
             return parts.usable ? Hit{i, Part::Badge} : Hit{};
-        if (parts.captionShown && commandbar::pixelRect(parts.caption).contains(position))
+        if (parts.captionShown && twips::toPixels(parts.caption).contains(position))
             return Hit{i, Part::Caption};
-        if (commandbar::pixelRect(parts.box).contains(position))
+        if (twips::toPixels(parts.box).contains(position))
             return parts.usable ? Hit{i, Part::Box} : Hit{};
     }
     return Hit{};

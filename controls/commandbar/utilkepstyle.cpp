@@ -72,7 +72,7 @@ QString UtilKep::FitCaption(int index, const QString &text, float width) const
         return QString();
     const QFontMetricsF metrics(m_parts.at(index).captionFont, this);
     const auto fits = [&](const QString &candidate) {
-        return metrics.horizontalAdvance(candidate) * commandbar::kTwipsPerPixel <= width;
+        return metrics.horizontalAdvance(candidate) * twips::PerPixel <= width;
     };
     if (fits(caption))
         return caption;

@@ -204,13 +204,14 @@ Recordset Connection::openSchema(int schema, const QVariantList &criteria)
                           column("TABLE_SCHEMA", adVarWChar, 128),
                           column("TABLE_NAME", adVarWChar, 128),
                           column("TABLE_TYPE", adVarWChar, 32)};
+        result.rows = RowStore(int(result.columns.size()));
         const QStringList tables = d->call([&](QList<Error> *e) { return driver.tables(e); });
         const QStringList views = d->call([&](QList<Error> *e) { return driver.views(e); });
         for (const QString &table : tables) {
             const QString type = views.contains(table, Qt::CaseInsensitive)
                                      ? QStringLiteral("VIEW") : QStringLiteral("TABLE");
             if (matches(criteria, 2, table) && matches(criteria, 3, type))
-                result.rows.append({catalog, QStringLiteral("dbo"), table, type});
+                result.rows.appendRow({catalog, QStringLiteral("dbo"), table, type});
         }
     } else if (schema == adSchemaColumns) {
         result.columns = {column("TABLE_CATALOG", adVarWChar, 128),
@@ -221,6 +222,7 @@ Recordset Connection::openSchema(int schema, const QVariantList &criteria)
                           column("IS_NULLABLE", adBoolean, 2),
                           column("DATA_TYPE", adSmallInt, 2),
                           column("CHARACTER_MAXIMUM_LENGTH", adInteger, 4)};
+        result.rows = RowStore(int(result.columns.size()));
         QStringList tables;
         const QString wanted = criteria.value(2).toString().trimmed();
         if (!wanted.isEmpty())
@@ -238,7 +240,7 @@ Recordset Connection::openSchema(int schema, const QVariantList &criteria)
                 const bool text = c.type == adChar || c.type == adWChar || c.type == adVarChar
                                   || c.type == adVarWChar || c.type == adLongVarChar
                                   || c.type == adLongVarWChar;
-                result.rows.append({catalog, QStringLiteral("dbo"), table, c.name, ordinal,
+                result.rows.appendRow({catalog, QStringLiteral("dbo"), table, c.name, ordinal,
                                     c.nullable, c.type,
                                     text ? QVariant(c.definedSize) : nullValue()});
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ado/rowstore.h"
 #include "platform/ado/types.h"
 
 #include <QList>
@@ -28,7 +29,7 @@ struct ResultSet
 {
     bool hasColumns = false;
     QList<ColumnInfo> columns;
-    QVector<QVector<QVariant>> rows;
+    RowStore rows;          // as many columns as `columns`
     qint64 recordsAffected = -1;
 };
 

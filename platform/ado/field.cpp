@@ -1,6 +1,5 @@
 #include "platform/ado/field.h"
 
-#include "platform/ado/fieldvalue.h"
 #include "platform/ado/recordsetdata.h"
 
 namespace ado {
@@ -88,22 +87,12 @@ int Field::attributes() const
 
 QVariant Field::value() const
 {
-    d->requireCurrentRow();
-    return d->rows.at(d->position).at(m_index);
+    return d->value(m_index);
 }
 
 void Field::setValue(const QVariant &value)
 {
-    d->requireOpen();
-    QVariant converted;
-    if (!coerceFieldValue(value, d->columns.at(m_index).type, &converted)) {
-        throw Exception(errc::DataConversion,
-                        QStringLiteral("Application uses a value of the wrong type for the "
-                                       "current operation."),
-                        QStringLiteral("ADO"));
-    }
-    d->setFieldValue(m_index, converted);
-    d->appendField = -1;
+    d->assign(m_index, value);
 }
 
 QVariant Field::originalValue() const
@@ -113,7 +102,7 @@ QVariant Field::originalValue() const
         return nullValue();
     if (d->editMode == adEditInProgress)
         return d->backup.at(m_index);
-    return d->rows.at(d->position).at(m_index);
+    return d->rows.value(d->position, m_index);
 }
 
 void Field::appendChunk(const QVariant &data)
@@ -130,7 +119,7 @@ void Field::appendChunk(const QVariant &data)
         return;
     }
     // Taken out of the row while it grows, so that the bytes are not copied for each piece.
-    QVariant &slot = d->rows[d->position][m_index];
+    QVariant &slot = d->rows.slot(d->position, m_index);
     if (binary) {
         QByteArray bytes = slot.toByteArray();
         slot = QVariant();
@@ -153,7 +142,7 @@ QVariant Field::getChunk(qint32 length)
         d->chunkRow = d->position;
         d->chunkOffset = 0;
     }
-    const QVariant v = d->rows.at(d->position).at(m_index);
+    const QVariant v = d->rows.value(d->position, m_index);
     const qsizetype size = v.typeId() == QMetaType::QByteArray ? v.toByteArray().size()
                                                                 : v.toString().size();
     if (v.isNull() || d->chunkOffset >= size || length <= 0)

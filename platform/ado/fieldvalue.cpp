@@ -1,6 +1,7 @@
 #include "platform/ado/fieldvalue.h"
 
 #include "platform/ado/types.h"
+#include "platform/text/currency.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -71,9 +72,45 @@ bool numberOf(const QVariant &value, double *out)
     return ok;
 }
 
+// A number or a number's text as an amount, exactly (no double on the way).
+bool amountFrom(const QVariant &value, text::Currency *out)
+{
+    bool ok = false;
+    if (isText(value)) {
+        QString t = value.toString().trimmed();
+        if (t.contains(u',') && !t.contains(u'.'))
+            t.replace(u',', u'.');
+        *out = text::Currency::fromString(t, &ok);
+        double v = 0;
+        if (!ok && parseNumber(t, &v))
+            *out = text::Currency::fromDouble(v, &ok);
+        return ok;
+    }
+    if (value.typeId() == QMetaType::Bool) {
+        *out = text::Currency::fromInteger(value.toBool() ? 1 : 0);
+        return true;
+    }
+    *out = text::Currency::fromVariant(value, &ok);
+    return ok;
+}
+
+bool isInteger(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
-bool coerceFieldValue(const QVariant &value, int type, QVariant *out)
+bool coerceFieldValue(const QVariant &value, int type, QVariant *out, int scale)
 {
     if (value.isNull()) {
         *out = nullValue();
@@ -84,6 +121,10 @@ bool coerceFieldValue(const QVariant &value, int type, QVariant *out)
     case adInteger:
     case adTinyInt:
     case adBigInt: {
+        if (value.typeId() == QMetaType::Int && type != adBigInt) {
+            *out = value;
+            return true;
+        }
         double v = 0;
         if (!numberOf(value, &v) || !std::isfinite(v))
             return false;
@@ -91,11 +132,33 @@ bool coerceFieldValue(const QVariant &value, int type, QVariant *out)
         *out = type == adBigInt ? QVariant(qlonglong(r)) : QVariant(int(r));
         return type == adBigInt || (r >= INT_MIN && r <= INT_MAX);
     }
-    case adSingle:
-    case adDouble:
     case adCurrency:
     case adDecimal:
     case adNumeric: {
+        if (type == adCurrency || (scale >= 1 && scale <= text::Currency::Decimals)) {
+            text::Currency amount;
+            const bool ok = amountFrom(value, &amount);
+            *out = amount.toVariant();
+            return ok;
+        }
+        if (scale == 0) {
+            if (isInteger(value)) {
+                *out = QVariant(qlonglong(value.toLongLong()));
+                return true;
+            }
+            double v = 0;
+            if (!numberOf(value, &v) || !(std::fabs(v) < 9.2e18))
+                return false;
+            *out = QVariant(qlonglong(std::nearbyint(v)));
+            return true;
+        }
+        double v = 0;
+        const bool ok = numberOf(value, &v);
+        *out = QVariant(v);
+        return ok;
+    }
+    case adSingle:
+    case adDouble: {
         double v = 0;
         const bool ok = numberOf(value, &v);
         *out = QVariant(v);
@@ -147,6 +210,10 @@ bool coerceFieldValue(const QVariant &value, int type, QVariant *out)
                                                         : QVariant(value.toString().toUtf8());
         return true;
     default:
+        if (isText(value)) {
+            *out = value;
+            return true;
+        }
         if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate) {
             const QDateTime d = value.toDateTime();
             const QString format = d.time() == QTime(0, 0) ? QStringLiteral("dd/MM/yyyy")

@@ -1,6 +1,9 @@
 #include "platform/ado/recordset.h"
 
+#include "platform/ado/fieldvalue.h"
 #include "platform/ado/recordsetdata.h"
+
+#include <cstring>
 
 namespace ado {
 
@@ -60,8 +63,8 @@ void RecordsetData::beginEdit()
 {
     if (editMode != adEditNone)
         return;
-    backup = rows.at(position);
-    dirty = QVector<bool>(columns.size(), false);
+    backup = rows.row(position);
+    dirty.fill(false, columns.size());
     editMode = adEditInProgress;
 }
 
@@ -73,8 +76,38 @@ void RecordsetData::setFieldValue(int index, const QVariant &value)
         raise(errc::ErrorsOccurred, QStringLiteral("Multiple-step operation generated errors. "
                                                    "Check each status value."));
     beginEdit();
-    rows[position][index] = value;
+    rows.setValue(position, index, value);
     dirty[index] = true;
+}
+
+QVariant RecordsetData::value(int index) const
+{
+    requireCurrentRow();
+    return rows.value(position, index);
+}
+
+void RecordsetData::assign(int index, const QVariant &value)
+{
+    requireOpen();
+    QVariant converted;
+    const ColumnInfo &column = columns.at(index);
+    if (!coerceFieldValue(value, column.type, &converted, column.scale)) {
+        raise(errc::DataConversion, QStringLiteral("Application uses a value of the wrong type "
+                                                   "for the current operation."));
+    }
+    setFieldValue(index, converted);
+    appendField = -1;
+}
+
+int RecordsetData::fieldIndex(const QString &name) const
+{
+    requireOpen();
+    const int index = indexOf(name);
+    if (index < 0)
+        raise(errc::ItemNotFound, QStringLiteral("Item cannot be found in the collection "
+                                                 "corresponding to the requested name or "
+                                                 "ordinal."));
+    return index;
 }
 
 const WriteBackPlan &RecordsetData::writeBackPlan(Driver &driver)
@@ -93,10 +126,23 @@ const WriteBackPlan &RecordsetData::writeBackPlan(Driver &driver)
 
 int RecordsetData::indexOf(const QString &name) const
 {
+    for (const NameHit &hit : nameHits) {
+        if (hit.address == name.constData() && hit.name.size() == name.size()
+            && std::memcmp(hit.name.constData(), name.constData(),
+                           size_t(name.size()) * sizeof(QChar)) == 0)
+            return hit.index;
+    }
     auto it = byName.constFind(name);
     if (it == byName.constEnd())
         it = byName.constFind(name.toLower());
-    return it == byName.constEnd() ? -1 : it.value();
+    if (it == byName.constEnd())
+        return -1;
+    NameHit &hit = nameHits[nextNameHit++ % nameHits.size()];
+    hit.address = name.constData();
+    // A text without allocated data (a literal, raw data) is copied: its buffer is not ours.
+    hit.name = name.capacity() > 0 ? name : QString(name.constData(), name.size());
+    hit.index = it.value();
+    return hit.index;
 }
 
 void RecordsetData::reset()
@@ -104,7 +150,9 @@ void RecordsetData::reset()
     state = adStateClosed;
     columns.clear();
     byName.clear();
-    rows.clear();
+    nameHits = {};
+    nextNameHit = 0;
+    rows = RowStore();
     position = -1;
     onDeletedRow = false;
     editMode = adEditNone;
@@ -131,6 +179,8 @@ void Recordset::load(std::shared_ptr<ConnectionData> connection, ResultSet resul
     d->source = source;
     d->columns = std::move(result.columns);
     d->rows = std::move(result.rows);
+    if (d->rows.columnCount() != d->columns.size())
+        d->rows = RowStore(int(d->columns.size()));
     d->byName.reserve(d->columns.size() * 2);
     for (int i = 0; i < d->columns.size(); ++i) {
         // The first of two fields with one name is the one found by it. The name as written
@@ -334,13 +384,17 @@ Field Recordset::field(int index) const
 
 Field Recordset::field(const QString &name) const
 {
-    d->requireOpen();
-    const int index = d->indexOf(name);
-    if (index < 0)
-        raise(errc::ItemNotFound, QStringLiteral("Item cannot be found in the collection "
-                                                 "corresponding to the requested name or "
-                                                 "ordinal."));
-    return Field(d, index);
+    return Field(d, d->fieldIndex(name));
+}
+
+QVariant Recordset::value(const QString &name) const
+{
+    return d->value(d->fieldIndex(name));
+}
+
+void Recordset::setValue(const QString &name, const QVariant &value)
+{
+    d->assign(d->fieldIndex(name), value);
 }
 
 void Recordset::addNew()
@@ -349,10 +403,10 @@ void Recordset::addNew()
     if (d->editMode != adEditNone)
         update();
     d->positionBeforeAdd = d->position;
-    d->rows.append(QVector<QVariant>(d->columns.size(), nullValue()));
+    d->rows.appendNullRow();
     d->position = d->rows.size() - 1;
     d->onDeletedRow = false;
-    d->dirty = QVector<bool>(d->columns.size(), false);
+    d->dirty.fill(false, d->columns.size());
     d->backup.clear();
     d->editMode = adEditAdd;
     d->appendField = -1;
@@ -366,16 +420,16 @@ void Recordset::update()
     ConnectionData &c = *d->connection;
     Driver &driver = c.openDriver();
     d->writeBackPlan(driver);
-    QVector<QVariant> &row = d->rows[d->position];
     if (d->editMode == adEditAdd) {
         // Rows added one after another assign the same fields: their INSERT is built once.
         if (d->insertMask != d->dirty) {
-            d->insert = insertStatement(d->plan, d->columns, row, d->dirty, driver);
+            d->insert = insertStatement(d->plan, d->columns, d->rows.row(d->position), d->dirty,
+                                        driver);
             d->insertMask = d->dirty;
         } else {
             d->insert.parameters.clear();
             for (int f : std::as_const(d->insert.valueFields))
-                d->insert.parameters.append(row.at(f));
+                d->insert.parameters.append(d->rows.value(d->position, f));
         }
         c.call([&](QList<Error> *errors) {
             driver.executeWithParameters(d->insert.sql, d->insert.parameters, errors);
@@ -383,11 +437,13 @@ void Recordset::update()
         const int identity = d->plan.identityField;
         if (identity >= 0 && !d->dirty.at(identity)) {
             const QVariant id = driver.lastIdentity();
-            row[identity] = id.toLongLong() >= INT_MIN && id.toLongLong() <= INT_MAX
-                                ? QVariant(id.toInt()) : id;
+            d->rows.setValue(d->position, identity,
+                             id.toLongLong() >= INT_MIN && id.toLongLong() <= INT_MAX
+                                 ? QVariant(id.toInt()) : id);
         }
     } else if (d->dirty.contains(true)) {
-        const WriteBackStatement s = updateStatement(d->plan, d->columns, row, d->backup,
+        const WriteBackStatement s = updateStatement(d->plan, d->columns,
+                                                     d->rows.row(d->position), d->backup,
                                                      d->dirty, driver);
         const qint64 changed = c.call([&](QList<Error> *errors) {
             const qint64 n = driver.executeWithParameters(s.sql, s.parameters, errors);
@@ -414,10 +470,10 @@ void Recordset::cancelUpdate()
 {
     d->requireOpen();
     if (d->editMode == adEditAdd) {
-        d->rows.removeAt(d->position);
+        d->rows.removeRow(d->position);
         d->position = qMin(d->positionBeforeAdd, d->rows.size());
     } else if (d->editMode == adEditInProgress) {
-        d->rows[d->position] = d->backup;
+        d->rows.setRow(d->position, d->backup);
     }
     d->editMode = adEditNone;
     d->backup.clear();
@@ -439,7 +495,7 @@ void Recordset::deleteRecord()
     ConnectionData &c = *d->connection;
     Driver &driver = c.openDriver();
     d->writeBackPlan(driver);
-    const WriteBackStatement s = deleteStatement(d->plan, d->columns, d->rows.at(d->position),
+    const WriteBackStatement s = deleteStatement(d->plan, d->columns, d->rows.row(d->position),
                                                  driver);
     c.call([&](QList<Error> *errors) {
         if (driver.executeWithParameters(s.sql, s.parameters, errors) == 0) {
@@ -451,7 +507,7 @@ void Recordset::deleteRecord()
             throw Exception(error);
         }
     });
-    d->rows.removeAt(d->position);
+    d->rows.removeRow(d->position);
     d->onDeletedRow = true;
 }
 

@@ -45,8 +45,9 @@ public:
     Field field(int index) const;
     // Without regard to letter case; the first of duplicate names wins. Missing: ItemNotFound.
     Field field(const QString &name) const;
-    QVariant value(const QString &name) const { return field(name).value(); }
-    void setValue(const QString &name, const QVariant &value) { field(name).setValue(value); }
+    // field(name).value() and field(name).setValue(value).
+    QVariant value(const QString &name) const;
+    void setValue(const QString &name, const QVariant &value);
 
     void addNew();
     void update();

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QVector>
 
+#include <array>
+
 // What a Recordset handle and its Field handles share. Not for the program.
 namespace ado {
 
@@ -20,7 +22,17 @@ struct RecordsetData
 
     QList<ColumnInfo> columns;
     QHash<QString, int> byName;          // name as given and lower-cased -> first such column
-    QVector<QVector<QVariant>> rows;
+    // Names looked up lately: the program names fields with the same literals row after row,
+    // and a text at the same address with the same letters is found without hashing.
+    struct NameHit
+    {
+        const QChar *address = nullptr;
+        QString name;       // our own copy, to check the letters
+        int index = -1;
+    };
+    mutable std::array<NameHit, 8> nameHits;
+    mutable size_t nextNameHit = 0;
+    RowStore rows;
     qsizetype position = -1;             // -1 before the first row, rows.size() after the last
     bool onDeletedRow = false;           // the current row was deleted; position is the next
 
@@ -50,6 +62,12 @@ struct RecordsetData
     // Makes the current row editable (AddNew rows are already).
     void beginEdit();
     void setFieldValue(int index, const QVariant &value);
+    // A field's value, and an assignment converted to the field's type (3421 when it cannot
+    // be), as Field::value and Field::setValue.
+    QVariant value(int index) const;
+    void assign(int index, const QVariant &value);
+    // The field of that name; ItemNotFound when there is none.
+    int fieldIndex(const QString &name) const;
     void reset();
     // The write-back plan, made on first use; raises when nothing can be written back.
     const WriteBackPlan &writeBackPlan(Driver &driver);

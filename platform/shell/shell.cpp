@@ -1,5 +1,7 @@
 #include "platform/shell/shell.h"
 
+#include "platform/text/findfile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -88,6 +90,13 @@ QString programFolder()
 void setProgramFolder(const QString &folder)
 {
     programFolderOverride() = folder;
+}
+
+QString programFile(const QString &name)
+{
+    if (!name.contains(u'/') && !name.contains(u'\\'))
+        return text::findFileNoCase(programFolder(), name);
+    return text::resolvePathNoCase(name);
 }
 
 QString userDataFolder()

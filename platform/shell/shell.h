@@ -17,6 +17,9 @@ QString tempFolder();
 // The folder of the executable, unless another was set (tests, a relocated installation).
 QString programFolder();
 void setProgramFolder(const QString &folder);
+// A file named without a folder (an INI file, a list) is the program folder's. The name, or a
+// path ("\" counting as "/"), is found without regard to letter case.
+QString programFile(const QString &name);
 // A per-user folder for what the program would write beside itself when that is not writable.
 QString userDataFolder();
 // programFolder() when it can be written to, else userDataFolder().

@@ -56,7 +56,8 @@ public:
     // with *accepted telling the two apart when the caller cares.
     virtual QString inputBox(const QString &prompt, const QString &title,
                              const QString &defaultText, bool *accepted = nullptr) = 0;
-    // Both return an empty text when cancelled.
+    // `filter` in the Windows form ("Texto |*.txt|Todos|*.*"). Both return an empty text when
+    // cancelled.
     virtual QString openFileName(const QString &title, const QString &filter,
                                  const QString &folder) = 0;
     virtual QString saveFileName(const QString &title, const QString &filter,

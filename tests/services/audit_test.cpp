@@ -1,11 +1,11 @@
 #include "services/audit.h"
 #include "services/blanks.h"
 #include "services/sqlbuilders.h"
-#include "tests/services/servicesdb.h"
+#include "tests/support/db/dbtest.h"
 
 namespace {
 
-class Audit : public ServicesDbTest
+class Audit : public DbTest
 {
 protected:
     Audit() { gUsuarioActivo = QStringLiteral("D'Angelo"); }

@@ -2,11 +2,11 @@
 #include "services/blanks.h"
 #include "services/runtime.h"
 #include "services/sqlbuilders.h"
-#include "tests/services/servicesdb.h"
+#include "tests/support/db/dbtest.h"
 
 namespace {
 
-class Batches : public ServicesDbTest
+class Batches : public DbTest
 {
 protected:
     Batches()

@@ -1,13 +1,13 @@
 #include "services/runtime.h"
 #include "services/textutils.h"
 #include "services/vornutil.h"
-#include "tests/services/servicesdb.h"
+#include "tests/support/db/dbtest.h"
 
 #include <QDir>
 
 namespace {
 
-class Config : public ServicesDbTest
+class Config : public DbTest
 {
 protected:
     void setting(const QString &grupo, const QString &clave, const QString &valor,
@@ -64,7 +64,7 @@ TEST_F(Config, ApostrophesInKeysGroupsAndValuesStayData)
     EXPECT_TRUE(errorLog().isEmpty());
 }
 
-TEST_F(Config, ReadersFollowGroupsAndTheirSpecialKeys)
+TEST_F(Config, ReadersFollowGroupsAndTheirParticularKeys)
 {
     setting(QStringLiteral("OTRO"), QStringLiteral("CLAVE1"), QStringLiteral("v1"),
             QStringLiteral("x1"));
@@ -166,7 +166,7 @@ TEST_F(Config, TheStatisticsStoreIsTheStatisticsDatabasesOwn)
     db.gOpenFlag = false;
     EXPECT_EQ(Cfg(QStringLiteral("TimeOut")), QString());
     EXPECT_EQ(CfgKQ(QStringLiteral("TIMEOUT")), QStringLiteral("30"));
-    limpiar(kq);
+    resetDbObject(kq);
 }
 
 TEST_F(Config, AReadThatFailsIsReportedAndGivesNothing)

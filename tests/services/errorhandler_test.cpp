@@ -1,6 +1,7 @@
 #include "platform/ado/exception.h"
 #include "platform/text/textfile.h"
 #include "services/errorhandler.h"
+#include "tests/support/scopedenv.h"
 #include "tests/support/scripteddialogs.h"
 
 #include <QFile>
@@ -16,11 +17,8 @@ class TempFolder
 {
 public:
     explicit TempFolder(bool trailingSlash = false)
-        : m_previous(qgetenv("TEMP"))
-    {
-        qputenv("TEMP", (m_dir.path() + (trailingSlash ? "/" : "")).toLocal8Bit());
-    }
-    ~TempFolder() { qputenv("TEMP", m_previous); }
+        : m_env("TEMP", (m_dir.path() + (trailingSlash ? "/" : "")).toLocal8Bit())
+    {}
     QString log() const { return m_dir.filePath(QStringLiteral("KQERR.LOG")); }
     QByteArray bytes() const
     {
@@ -30,7 +28,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    QByteArray m_previous;
+    ScopedEnv m_env;
 };
 
 ado::Error error(qint32 number, const QString &description,
@@ -125,10 +123,8 @@ TEST(ManejaError, AppendsInOrderWhateverTheTrailingSeparator)
 
 TEST(ManejaError, UnwritableFolderStillAsks)
 {
-    const QByteArray previous = qgetenv("TEMP");
-    qputenv("TEMP", "/nonexistent/folder");
+    ScopedEnv temp("TEMP", "/nonexistent/folder");
     ScriptedDialogs dialogs;
     dialogs.answer(ui::AnswerIgnore);
     EXPECT_EQ(ManejaError(error(9, QStringLiteral("z"))), ui::AnswerIgnore);
-    qputenv("TEMP", previous);
 }

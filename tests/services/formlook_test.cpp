@@ -1,17 +1,24 @@
 #include "services/formlook.h"
 
-#include "services/controltypes.h"
-
 #include "platform/skin/skinframework.h"
+#include "services/controltypes.h"
 #include "services/panelstatusbar.h"
-#include "tests/signon/dbfixture.h"
+#include "tests/support/db/dbtest.h"
 #include "tests/support/printers.h"
 #include "tests/support/scopedenv.h"
 #include "tests/support/testfiles.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -19,15 +26,6 @@
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QTreeWidget>
-#include <QComboBox>
-#include <QCoreApplication>
-#include <QDirIterator>
-#include <QGroupBox>
-#include <QImage>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
 
 namespace fake {
 
@@ -89,7 +87,7 @@ protected:
     FormLook()
         : user("USERNAME", "operador")
     {
-        copyShippedSkins();
+        copyShippedSkins(folder.path());
         window.setObjectName(QStringLiteral("FrmPrueba"));
         skin = new skin::SkinFramework(&window);
         text = add<QLineEdit>(&window, "TxtNombre");
@@ -107,19 +105,6 @@ protected:
         frame->setFont(fontOf(QStringLiteral("Arial"), 10));
         inner = add<QLineEdit>(frame, "TxtDentro");
         bar = add<fake::UtilKep>(&window, "UtilKepBar1");
-    }
-
-    void copyShippedSkins()
-    {
-        const QString from = QCoreApplication::applicationDirPath() + QStringLiteral("/Styles");
-        QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            const QString to = folder.filePath(QStringLiteral("Styles/")
-                                               + QDir(from).relativeFilePath(file));
-            QDir().mkpath(QFileInfo(to).path());
-            QFile::copy(file, to);
-        }
     }
 
     void writeIni(const QByteArray &styles, const QByteArray &font = QByteArray(),

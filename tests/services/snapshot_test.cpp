@@ -1,6 +1,6 @@
 #include "services/runtime.h"
 #include "services/snapshot.h"
-#include "tests/services/servicesdb.h"
+#include "tests/support/db/dbtest.h"
 
 namespace {
 
@@ -9,7 +9,7 @@ constexpr qint32 LightBlue = 230 + 256 * 243 + 65536 * 255;
 constexpr qint32 Cyan = 0 + 256 * 255 + 65536 * 255;
 constexpr qint32 Cream = 255 + 256 * 252 + 65536 * 229;
 
-class Snapshot : public ServicesDbTest
+class Snapshot : public DbTest
 {
 protected:
     Snapshot()

@@ -1,6 +1,7 @@
 #include "platform/ado/exception.h"
 #include "platform/ui/dialogs.h"
 #include "services/steps.h"
+#include "tests/support/scopedenv.h"
 #include "tests/support/scripteddialogs.h"
 
 #include <QTemporaryDir>
@@ -91,8 +92,7 @@ TEST(Steps, TheEndOfTheProgramPassesThrough)
 TEST(Steps, DefaultHandlerIsManejaErrorWithTheRoutineName)
 {
     QTemporaryDir temp;
-    const QByteArray previous = qgetenv("TEMP");
-    qputenv("TEMP", temp.path().toLocal8Bit());
+    ScopedEnv tempEnv("TEMP", temp.path().toLocal8Bit());
     ScriptedDialogs dialogs;
     dialogs.answer(ui::AnswerRetry);
     Steps steps(QStringLiteral("GrabaDfg"));
@@ -104,5 +104,4 @@ TEST(Steps, DefaultHandlerIsManejaErrorWithTheRoutineName)
     EXPECT_EQ(calls, 2);
     ASSERT_EQ(dialogs.asked().size(), 1);
     EXPECT_TRUE(dialogs.asked().first().title.contains(QStringLiteral(" - GrabaDfg ")));
-    qputenv("TEMP", previous);
 }

@@ -1,8 +1,11 @@
 #include "platform/text/textfile.h"
+#include "platform/ui/qtdialogs.h"
 #include "services/globals.h"
+#include "services/vorncmddlg.h"
 #include "services/vornini.h"
 #include "services/vornutil.h"
 #include "tests/support/programfolder.h"
+#include "tests/support/scripteddialogs.h"
 
 #include <QDate>
 #include <QWidget>
@@ -20,8 +23,9 @@ TEST(VornUtil, EncodedPasswordsComeBackAndAreSafeToStore)
         EXPECT_EQ(util.DecodificaTexto(codificada), clave);
         for (const QChar c : codificada)
             EXPECT_TRUE(c.isDigit() || (c >= u'A' && c <= u'F')) << codificada.toStdString();
-        if (!clave.isEmpty())
+        if (!clave.isEmpty()) {
             EXPECT_NE(codificada, clave);
+        }
     }
     // Repeated characters do not show as repeated pairs.
     const QString aaaa = util.CodificaTexto(QStringLiteral("aaaa"));
@@ -43,6 +47,9 @@ TEST(VornUtil, FittingAndNumbers)
         {QStringLiteral("-7"), -70000}, {QStringLiteral("1.234,5"), 12345000},
         {QStringLiteral("abc"), 0}, {QString(), 0}, {QStringLiteral("0,00005"), 0},
         {QStringLiteral("0,00015"), 2},
+        // Files of the family write decimals after a point; a regional reading comes first.
+        {QStringLiteral("1529.188"), 15291880}, {QStringLiteral("419.8328"), 4198328},
+        {QStringLiteral("1.234"), 12340000}, {QStringLiteral("12.5abc"), 0},
     };
     for (const Case &c : amounts)
         EXPECT_EQ(util.TextoAImporte(c.text).raw(), c.raw) << c.text.toStdString();
@@ -94,4 +101,22 @@ TEST(VornIni, FileWithoutFolderIsTheProgramFolders)
     EXPECT_EQ(ini.LeeIni(QStringLiteral("falta.ini"), QStringLiteral("a"), QStringLiteral("b"),
                          QStringLiteral("d")),
               QStringLiteral("d"));
+}
+
+TEST(VornCmdDlg, HandsItsWindowsFilterToTheDialogAndKeepsTheChoice)
+{
+    ScriptedDialogs dialogs;
+    dialogs.answerOpenFile(QStringLiteral("/datos/base.mdb")).answerOpenFile(QString());
+    VornCmdDlg dlg;
+    dlg.DialogTitle = QStringLiteral("Buscar Base de Datos");
+    dlg.Filter = QStringLiteral("Base de Datos de Microsoft Access |*.MDB");
+    dlg.ShowOpen();
+    EXPECT_FALSE(dlg.Cancelado);
+    EXPECT_EQ(dlg.FileName, QStringLiteral("/datos/base.mdb"));
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    EXPECT_EQ(ui::qtFileFilter(dialogs.asked().first().text),
+              QStringLiteral("Base de Datos de Microsoft Access (*.MDB)"));
+    dlg.ShowOpen();
+    EXPECT_TRUE(dlg.Cancelado);
+    EXPECT_EQ(dlg.FileName, QStringLiteral("/datos/base.mdb"));
 }

@@ -1,13 +1,15 @@
 #include "platform/ado/exception.h"
 #include "platform/shell/shortcut.h"
+#include "platform/skin/skinframework.h"
 #include "services/globals.h"
 #include "services/vornutil.h"
 #include "signon/conexiones.h"
 #include "signon/db_dll.h"
 #include "signon/frmacceso.h"
-#include "tests/support/db/testdatabase.h"
+#include "tests/support/db/dbtest.h"
 #include "tests/support/printers.h"
 #include "tests/support/programfolder.h"
+#include "tests/support/scopedenv.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/testfiles.h"
 
@@ -48,16 +50,7 @@ protected:
     }
     ~Acceso() override
     {
-        DB_Dll &db = gDB_Dll();
-        if (db.gCnn.state() == ado::adStateOpen)
-            db.gCnn.close();
-        db.gCnn.errors().clear();
-        db.gOpenFlag = false;
-        db.gServidor.clear();
-        db.gDBName.clear();
-        db.gUsuario.clear();
-        db.gUserPassWord.clear();
-        db.gConnString.clear();
+        resetDbObject(gDB_Dll());
         gUsuarioActivo.clear();
         gClaveUsuario.clear();
     }
@@ -70,10 +63,12 @@ protected:
 
 TEST_F(Acceso, RegistersAConnectionOnceAndOffersIt)
 {
-    // The ODBC registration program records what it is handed.
+    // The ODBC registration program records what it is handed, whole or not at all, so that
+    // the file shows up only once it is written.
     const QString registro = folder.filePath(QStringLiteral("registro.txt"));
     writeAll(folder.filePath(QStringLiteral("RegistraODBC")),
-             "#!/bin/sh\nprintf '%s' \"$1\" > \"" + registro.toUtf8() + "\"\n");
+             "#!/bin/sh\nprintf '%s' \"$1\" > \"" + registro.toUtf8() + ".tmp\" && mv \""
+                 + registro.toUtf8() + ".tmp\" \"" + registro.toUtf8() + "\"\n");
     QFile(folder.filePath(QStringLiteral("RegistraODBC")))
         .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     gDB_Dll().gDBName = QStringLiteral("EMPRESA");
@@ -239,6 +234,31 @@ TEST_F(Acceso, UntouchedBoxesReadEmptyAndEnterMovesOn)
     QTest::keyClick(&dlg, Qt::Key_Escape);
     EXPECT_FALSE(dlg.Aceptar);
     EXPECT_EQ(readAll(bases()), QByteArray());
+}
+
+TEST_F(Acceso, LoadingGivesTheDialogTheCommonLook)
+{
+    copyShippedSkins(folder.path());
+    ScopedEnv usuario("USERNAME", "operador");
+    gDB_Dll().gDBName = QStringLiteral("EMPRESA");
+    writeAll(folder.filePath(QStringLiteral("Zq418mt.INI")),
+             "[OPERADOR_EMPRESAFont]\r\nFont=Tahoma\r\n"
+             "[OPERADOR_EMPRESAFontSize]\r\nFontSize=8\r\n"
+             "[OPERADOR_EMPRESAStyles]\r\nStyles=1\r\n");
+    dlg.Cargar();
+
+    const auto *skin = dlg.findChild<skin::SkinFramework *>(QStringLiteral("SkinFramework1"));
+    ASSERT_NE(skin, nullptr);
+    EXPECT_TRUE(skin->styleSheetFile().endsWith(QStringLiteral("/Styles/Vista.qss")))
+        << skin->styleSheetFile().toStdString();
+    EXPECT_EQ(dlg.styleSheet(), skin->styleSheet());
+    for (QWidget *control : QList<QWidget *>{dlg.TxtServidor, dlg.lstBases, dlg.bcAceptar}) {
+        EXPECT_EQ(control->font().family(), u"Tahoma") << control->objectName().toStdString();
+        EXPECT_EQ(control->font().pointSizeF(), 8);
+    }
+    // Flat boxes and buttons.
+    EXPECT_EQ(dlg.TxtServidor->property("Appearance"), QVariant(0));
+    EXPECT_EQ(dlg.bcAceptar->property("Style"), QVariant(1));
 }
 
 TEST_F(Acceso, ACommandIsAwaitedOrItsFailureTold)

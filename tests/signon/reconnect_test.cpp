@@ -1,5 +1,5 @@
 #include "signon/frmreconectar.h"
-#include "tests/signon/dbfixture.h"
+#include "tests/support/db/dbtest.h"
 
 #include <QProgressBar>
 #include <QPushButton>
@@ -138,9 +138,6 @@ TEST_F(Reconnect, CerrarSistemaEndsTheProgramAfterTheCurrentAttempt)
 
 TEST_F(Reconnect, OtherErrorsAreShownWithoutReconnecting)
 {
-    QTemporaryDir temp;
-    const QByteArray previous = qgetenv("TEMP");
-    qputenv("TEMP", temp.path().toLocal8Bit());
     ScriptedDialogs dialogs;
     dialogs.answer(ui::AnswerAbort);
     const int opens = faults.opens();
@@ -151,14 +148,10 @@ TEST_F(Reconnect, OtherErrorsAreShownWithoutReconnecting)
     ASSERT_EQ(dialogs.asked().size(), 1);
     EXPECT_TRUE(dialogs.asked().first().title.endsWith(
         QStringLiteral(" - AbrirRecordset Aviso al operador!!! - 2 ")));
-    qputenv("TEMP", previous);
 }
 
 TEST_F(Reconnect, NoConnectionIsReportedThenTheOpenFailureIsJudged)
 {
-    QTemporaryDir temp;
-    const QByteArray previous = qgetenv("TEMP");
-    qputenv("TEMP", temp.path().toLocal8Bit());
     db.gCnn.close();
     faults.failNextOpen(ado::Error{ado::errc::ProviderNotFound, QStringLiteral("Sin proveedor"),
                                    QStringLiteral("ADO"), QString(), 0});
@@ -173,5 +166,4 @@ TEST_F(Reconnect, NoConnectionIsReportedThenTheOpenFailureIsJudged)
                              "la base de datos."));
     // The open on the closed connection then failed and was repaired silently.
     EXPECT_EQ(rs.state(), ado::adStateOpen);
-    qputenv("TEMP", previous);
 }

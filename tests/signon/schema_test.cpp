@@ -1,4 +1,4 @@
-#include "tests/signon/dbfixture.h"
+#include "tests/support/db/dbtest.h"
 
 using Schema = DbTest;
 

@@ -1,5 +1,5 @@
 #include "platform/ado/exception.h"
-#include "tests/signon/dbfixture.h"
+#include "tests/support/db/dbtest.h"
 
 namespace {
 

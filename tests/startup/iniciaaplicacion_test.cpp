@@ -8,7 +8,7 @@
 #include "services/vornutil.h"
 #include "signon/accessdialog.h"
 #include "signon/db_dll.h"
-#include "tests/support/db/testdatabase.h"
+#include "tests/support/db/dbtest.h"
 #include "tests/support/printers.h"
 #include "tests/support/scopedenv.h"
 #include "tests/support/scripteddialogs.h"
@@ -28,25 +28,10 @@ QString cod(const QString &clave)
     return gUtil().CodificaTexto(clave);
 }
 
-void limpiar(DB_Dll &d)
-{
-    if (d.gCnn.state() == ado::adStateOpen)
-        d.gCnn.close();
-    d.gCnn.errors().clear();
-    d.gOpenFlag = false;
-    d.gEsAdmin = false;
-    d.gConnString.clear();
-    d.gProveedor.clear();
-    d.gServidor.clear();
-    d.gDBName.clear();
-    d.gUsuario.clear();
-    d.gUserPassWord.clear();
-}
-
 void limpiarSesion()
 {
     for (DB_Dll *d : {&gDB_Dll(), &gDB_DllEstadisticas()})
-        limpiar(*d);
+        resetDbObject(*d);
     gUsuarioActivo.clear();
     gClaveUsuario.clear();
     gEsAdministrador = false;

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -21,6 +25,20 @@ inline void writeAll(const QString &path, const QByteArray &bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+// The skin files that ship beside the test executables, copied into the folder's "Styles".
+inline void copyShippedSkins(const QString &programFolder)
+{
+    const QDir from(QCoreApplication::applicationDirPath() + QStringLiteral("/Styles"));
+    QDirIterator it(from.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString to = programFolder + QStringLiteral("/Styles/")
+            + from.relativeFilePath(file);
+        QDir().mkpath(QFileInfo(to).path());
+        QFile::copy(file, to);
+    }
 }
 
 // Files may not grow past `bytes` while it lives, so that writes fail as on a full disk (root

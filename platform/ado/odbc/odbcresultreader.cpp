@@ -85,19 +85,16 @@ QList<ColumnInfo> OdbcResultReader::describeColumns()
     return columns;
 }
 
-QVector<QVector<QVariant>> OdbcResultReader::fetchRows()
+RowStore OdbcResultReader::fetchRows()
 {
-    QVector<QVector<QVariant>> rows;
+    RowStore rows(int(m_types.size()));
     for (;;) {
         const SQLRETURN rc = SQLFetch(m_statement);
         if (rc == SQL_NO_DATA)
             break;
         check(rc);
-        QVector<QVariant> row;
-        row.reserve(m_types.size());
         for (int i = 0; i < m_types.size(); ++i)
-            row.append(value(SQLUSMALLINT(i + 1), m_types.at(i).kind));
-        rows.append(row);
+            rows.appendValue(value(SQLUSMALLINT(i + 1), m_types.at(i).kind));
     }
     return rows;
 }

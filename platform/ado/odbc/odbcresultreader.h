@@ -26,7 +26,7 @@ public:
     // Zero columns: the result is a row count.
     int columnCount();
     QList<ColumnInfo> describeColumns();
-    QVector<QVector<QVariant>> fetchRows();
+    RowStore fetchRows();
 
 private:
     QString textAttribute(SQLUSMALLINT column, SQLUSMALLINT field);

@@ -1,5 +1,7 @@
 #include "platform/ado/rewrite/concatenation.h"
 
+#include "platform/ado/rewrite/texttype.h"
+
 #include <vector>
 
 namespace ado::rewrite {
@@ -45,17 +47,6 @@ bool isTextFunction(const StatementText &s, int k)
                                             u"REPLICATE", u"STR", u"DATENAME"};
     for (QStringView name : names) {
         if (s.isWord(k, name))
-            return true;
-    }
-    return false;
-}
-
-bool isTextType(QStringView type)
-{
-    static constexpr QStringView names[] = {u"VARCHAR", u"NVARCHAR", u"CHAR", u"NCHAR",
-                                            u"TEXT", u"NTEXT", u"SYSNAME"};
-    for (QStringView name : names) {
-        if (type.compare(name, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;

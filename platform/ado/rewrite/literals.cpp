@@ -1,6 +1,7 @@
 #include "platform/ado/rewrite/literals.h"
 
-#include "platform/ado/rewrite/dayfirstdate.h"
+#include "platform/ado/rewrite/collation.h"
+#include "platform/ado/rewrite/dateliteral.h"
 
 namespace ado::rewrite {
 
@@ -18,26 +19,49 @@ void bracketedName(StatementText &s, int k)
     s.replace(k, u'"' + inner + u'"');
 }
 
+void textLiteral(StatementText &s, int k)
+{
+    const bool national = s.kindAt(k) == TokenKind::NString;
+    QStringView literal = s.textAt(k);
+    if (national)
+        literal = literal.sliced(1);
+    if (literal.size() < 2 || !literal.endsWith(u'\''))
+        return;  // unterminated: SQLite reports it as SQL Server would
+    const QStringView content = literal.sliced(1, literal.size() - 2);
+    const QString date = DateLiteral::storedForm(content);
+    if (!date.isNull()) {
+        if (national || date != content)
+            s.replace(k, u'\'' + date + u'\'');
+        return;
+    }
+    if (national)
+        s.replace(k, literal.toString());
+    if (!s.isKeyword(k + 1, Keyword::Collate) && Collation::isComparedLiteral(s, k))
+        s.append(k, Collation::clause());
+}
+
 } // namespace
 
 void Literals::apply(StatementText &s)
 {
     for (int k = 0; k < s.size(); ++k) {
-        const TokenKind kind = s.kindAt(k);
-        if (kind == TokenKind::QuotedName)
+        switch (s.kindAt(k)) {
+        case TokenKind::QuotedName:
             bracketedName(s, k);
-        if (kind != TokenKind::String && kind != TokenKind::NString)
-            continue;
-        QStringView literal = s.textAt(k);
-        if (kind == TokenKind::NString)
-            literal = literal.sliced(1);
-        if (literal.size() < 2 || !literal.endsWith(u'\''))
-            continue;  // unterminated: SQLite reports it as SQL Server would
-        const QString iso = DayFirstDate::toIso(literal.sliced(1, literal.size() - 2));
-        if (!iso.isNull())
-            s.replace(k, u'\'' + iso + u'\'');
-        else if (kind == TokenKind::NString)
-            s.replace(k, literal.toString());
+            break;
+        case TokenKind::String:
+        case TokenKind::NString:
+            textLiteral(s, k);
+            break;
+        case TokenKind::Word:
+            if (s.keywordAt(k) == Keyword::In)
+                Collation::inList(s, k);
+            else if (s.keywordAt(k) == Keyword::Collate)
+                Collation::rename(s, k + 1);
+            break;
+        default:
+            break;
+        }
     }
 }
 

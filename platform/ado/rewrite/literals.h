@@ -4,9 +4,14 @@
 
 namespace ado::rewrite {
 
-// Quoted tokens: N'texto' loses its N (SQLite texts are all Unicode), a literal that holds a
-// day-first date becomes the ISO text the database stores (see DayFirstDate), and a [name]
-// holding the escaped "]]" becomes "name", since SQLite's brackets know no escape.
+// Quoted tokens and what SQLite needs to compare them as SQL Server does, in one walk:
+//  - N'texto' loses its N (SQLite texts are all Unicode);
+//  - a literal that holds a date becomes the text the database stores (see DateLiteral) and
+//    is compared as it stands, exactly;
+//  - any other text literal that a comparison compares gets the engine's collation (see
+//    Collation), and so does the tested value of an IN list of texts; SQL Server's collation
+//    names after COLLATE become SQLite's;
+//  - a [name] holding the escaped "]]" becomes "name", since SQLite's brackets know no escape.
 class Literals
 {
 public:

@@ -27,17 +27,32 @@ namespace ado {
 //  - "dbo." and the database before it are dropped from names ([GESTION].DBO.T, dbo.T,
 //    DBO.FN_SOLO_FECHA); GESTION..T loses its database too;
 //  - [names] stay (SQLite reads them), but one holding SQL Server's "]]" escape is written
-//    "name"; N'texto' is 'texto'; a literal holding a day-first date ('31/12/2024',
-//    '17/12/24 10:30', '01/12/2024 23:59:59', an optional AM/PM, two-digit years 00-49 in
-//    2000-2049) is the ISO text 'YYYY-MM-DD HH:MM:SS', with 00:00:00 for a date alone, as the
-//    database stores dates. Any literal that reads so is taken for a date;
+//    "name"; N'texto' is 'texto'; a literal holding a valid date is the text 'YYYY-MM-DD
+//    HH:MM:SS' the database stores, with 00:00:00 for a date alone and fractions of a second
+//    dropped: day first ('31/12/2024', '17/12/24 10:30', '01/12/2024 23:59:59', an optional
+//    AM/PM, two-digit years 00-49 in 2000-2049) or ISO ('2024-12-31', '2024-12-31T10:30:00',
+//    '2024-12-31 10:30'). Any literal that reads so is taken for a date;
+//  - texts compare as SQL Server's usual collation compares them (letter case and trailing
+//    blanks ignored), through the collation CI_AS the engine registers: " COLLATE CI_AS"
+//    follows a text literal that is an operand of =, <>, !=, <, >, <=, >= (not the "=" of a
+//    SET assignment), a bound or the tested value of [NOT] BETWEEN, or a WHEN value of a simple
+//    CASE, and follows the tested value of [NOT] IN (...) when it or a member of the list is a
+//    text literal (SQLite compares a list by that value's collation alone). Never after a
+//    literal of LIKE, of VALUES or of a SET assignment, after one followed by its own
+//    COLLATE, nor after a date, which compares exactly. So LTRIM(RTRIM(col)) = 'abc' finds
+//    'ABC ', and 'ab1' = 'AB1 ' holds. A collation SQL Server names (COLLATE
+//    Modern_Spanish_CI_AS, DATABASE_DEFAULT) is CI_AS, a case-sensitive or binary one (_CS_,
+//    _BIN) is RTRIM;
 //  - "+" is read left to right, as SQL Server evaluates a chain: "||" where a side is known
 //    to be text (a text literal, a CONVERT to a character type, LEFT/RIGHT/SUBSTRING/LTRIM/
 //    RTRIM/UPPER/LOWER/REPLACE/SPACE/REPLICATE/STR, or a join already known to be text); "+"
 //    where a side is known to be a number (a number literal, a product, LEN, COUNT...);
 //    otherwise, between columns of unknown type, kq_add(a, b);
 //  - CREATE TABLE: an IDENTITY column is INTEGER PRIMARY KEY AUTOINCREMENT; CLUSTERED,
-//    "(max)", index options and ON [PRIMARY] go. ALTER TABLE ... ADD keeps its text otherwise.
+//    "(max)", index options and ON [PRIMARY] go. In CREATE TABLE and ALTER TABLE ... ADD a
+//    column of a text type (CHAR, VARCHAR, NCHAR, NVARCHAR, TEXT, NTEXT, SYSNAME) gets
+//    " COLLATE CI_AS" after its type and size, unless it names a collation already;
+//    ALTER TABLE ... ADD keeps its text otherwise.
 //
 // Calls the engine registers on each connection, under these names:
 //  - kq_convert('TYPE', value[, style]) for CONVERT(type, value[, style]); TYPE is the type as

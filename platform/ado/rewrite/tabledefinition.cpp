@@ -1,5 +1,8 @@
 #include "platform/ado/rewrite/tabledefinition.h"
 
+#include "platform/ado/rewrite/collation.h"
+#include "platform/ado/rewrite/texttype.h"
+
 #include <vector>
 
 namespace ado::rewrite {
@@ -12,7 +15,8 @@ struct Segment
     int last;
 };
 
-// The comma-separated parts of the parenthesis that spans open..close.
+// The comma-separated parts strictly between open and close: a parenthesis and its partner,
+// or the word before a clause and the end of the statement.
 std::vector<Segment> segments(const StatementText &s, int open, int close)
 {
     std::vector<Segment> parts;
@@ -30,12 +34,17 @@ std::vector<Segment> segments(const StatementText &s, int open, int close)
     return parts;
 }
 
+bool isMaxSize(const StatementText &s, int k)
+{
+    return s.kindAt(k) == TokenKind::Open && s.match(k) == k + 2 && s.isWord(k + 1, u"MAX");
+}
+
 void dropStorageWords(StatementText &s)
 {
     for (int k = 2; k < s.size(); ++k) {
         if (s.isKeyword(k, Keyword::Clustered) || s.isKeyword(k, Keyword::Nonclustered)) {
             s.drop(k, k);
-        } else if (s.kindAt(k) == TokenKind::Open && s.match(k) == k + 2 && s.isWord(k + 1, u"MAX")
+        } else if (isMaxSize(s, k)
                    && (s.kindAt(k - 1) == TokenKind::Word
                        || s.kindAt(k - 1) == TokenKind::QuotedName)) {
             s.drop(k, k + 2);
@@ -85,6 +94,24 @@ QStringView identityColumn(StatementText &s, const Segment &part)
     return s.bareNameAt(part.first);
 }
 
+// A text column compares as the database's collation makes SQL Server compare it: the
+// engine's collation goes after its type and size, unless the column names one already.
+void textColumn(StatementText &s, const Segment &part)
+{
+    const int type = part.first + 1;
+    if (type > part.last || !isTextType(s.bareNameAt(type)))
+        return;
+    for (int k = type + 1; k <= part.last; ++k) {
+        if (s.isKeyword(k, Keyword::Collate))
+            return;
+    }
+    int end = type;
+    const int size = type + 1;
+    if (s.kindAt(size) == TokenKind::Open && s.match(size) > size && !isMaxSize(s, size))
+        end = s.match(size);
+    s.append(end, Collation::clause());
+}
+
 void tableConstraint(StatementText &s, const Segment &part, QStringView identity)
 {
     int open = part.first;
@@ -124,6 +151,7 @@ void createTable(StatementText &s)
             const QStringView column = identityColumn(s, part);
             if (!column.isEmpty())
                 identity = column;
+            textColumn(s, part);
         }
     }
     for (const Segment &part : parts) {
@@ -132,6 +160,20 @@ void createTable(StatementText &s)
     }
     if (close + 1 < s.size())
         s.drop(close + 1, s.size() - 1);
+}
+
+// ALTER TABLE T ADD column definitions, separated by commas.
+void addColumns(StatementText &s)
+{
+    int add = s.endOfName(2);
+    if (!s.isKeyword(add, Keyword::Add))
+        return;
+    if (s.isKeyword(add + 1, Keyword::Column))
+        ++add;
+    for (const Segment &part : segments(s, add, s.size())) {
+        if (!isTableConstraint(s, part) && part.last > part.first)
+            textColumn(s, part);
+    }
 }
 
 } // namespace
@@ -144,6 +186,8 @@ void TableDefinition::apply(StatementText &s)
     dropStorageWords(s);
     if (first == Keyword::Create)
         createTable(s);
+    else
+        addColumns(s);
 }
 
 } // namespace ado::rewrite

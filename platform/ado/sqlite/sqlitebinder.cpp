@@ -2,26 +2,86 @@
 
 #include "platform/ado/sqlite/sqlitevalues.h"
 
+#include <QStringEncoder>
+
 #include <sqlite3.h>
 
 namespace ado::sqlite {
+
+namespace {
+
+// The text a QString variant holds, without a copy.
+const QString &heldText(const QVariant &value)
+{
+    return *static_cast<const QString *>(value.constData());
+}
+
+} // namespace
 
 void Binder::bind(sqlite3_stmt *stmt)
 {
     const int count = sqlite3_bind_parameter_count(stmt);
     if (count == 0)
         return;
+    encodeTexts();
     if (!m_names.isEmpty()) {
         for (qsizetype i = 0; i < m_names.size(); ++i) {
             const QByteArray name = m_names.at(i).trimmed().toUtf8();
             const int index = sqlite3_bind_parameter_index(stmt, name.constData());
             if (index > 0)
-                bindValue(stmt, index, m_values.value(i));
+                bindOne(stmt, index, i);
         }
         return;
     }
     for (int index = 1; index <= count; ++index)
-        bindValue(stmt, index, m_next < m_values.size() ? m_values.at(m_next++) : QVariant());
+        bindOne(stmt, index, m_next < m_values.size() ? m_next++ : -1);
+}
+
+void Binder::encodeTexts()
+{
+    if (m_encoded)
+        return;
+    m_encoded = true;
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    qsizetype room = 0;
+    for (const QVariant &value : std::as_const(m_values)) {
+        if (value.typeId() == QMetaType::QString)
+            room += encoder.requiredSpace(heldText(value).size());
+    }
+    // One buffer, never grown past this: the bound texts point into it.
+    m_utf8.resize(room);
+    char *out = m_utf8.data();
+    m_texts.resize(m_values.size());
+    for (qsizetype i = 0; i < m_values.size(); ++i) {
+        const QVariant &value = m_values.at(i);
+        if (value.typeId() != QMetaType::QString || heldText(value).isNull())
+            continue;
+        char *start = out;
+        out = encoder.appendToBuffer(out, heldText(value));
+        m_texts[i] = Text{start - m_utf8.constData(), out - start};
+    }
+}
+
+void Binder::bindOne(sqlite3_stmt *stmt, int index, qsizetype value)
+{
+    if (value < 0) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    const Text text = m_texts.at(value);
+    if (text.size < 0) {
+        const QVariant &v = m_values.at(value);
+        const int type = v.typeId();
+        if ((type == QMetaType::Int || type == QMetaType::LongLong) && !v.isNull())
+            sqlite3_bind_int64(stmt, index, v.toLongLong());
+        else
+            bindValue(stmt, index, v);
+        return;
+    }
+    // An empty text is no Null: its pointer is never null.
+    static const char empty[] = "";
+    sqlite3_bind_text64(stmt, index, text.size ? m_utf8.constData() + text.start : empty,
+                        sqlite3_uint64(text.size), SQLITE_STATIC, SQLITE_UTF8);
 }
 
 } // namespace ado::sqlite

@@ -16,6 +16,8 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+
 namespace ado::sqlite {
 
 namespace {
@@ -505,6 +507,118 @@ int SqliteDriver::runStatement(sqlite3_stmt *stmt, const QString &verb, Binder &
     return rc;
 }
 
+namespace {
+
+// Integers that fit an int are ints, as the provider gives them.
+void integerValue(qint64 v, RowStore *rows)
+{
+    if (v >= INT_MIN && v <= INT_MAX)
+        rows->appendInt(int(v));
+    else
+        rows->appendLongLong(v);
+}
+
+// A value read by its column's declared kind; false when its storage does not fit the kind
+// (SQLite lets any value into any column), and it is then read by its storage.
+bool readTyped(sqlite3_stmt *stmt, int i, int storage, ValueKind kind, RowStore *rows)
+{
+    switch (kind) {
+    case ValueKind::Integer:
+        if (storage != SQLITE_INTEGER)
+            return false;
+        integerValue(sqlite3_column_int64(stmt, i), rows);
+        return true;
+    case ValueKind::BigInteger:
+        if (storage != SQLITE_INTEGER)
+            return false;
+        rows->appendLongLong(sqlite3_column_int64(stmt, i));
+        return true;
+    case ValueKind::Double:
+        if (storage != SQLITE_INTEGER && storage != SQLITE_FLOAT)
+            return false;
+        rows->appendDouble(sqlite3_column_double(stmt, i));
+        return true;
+    case ValueKind::Currency:
+    case ValueKind::WholeDecimal: {
+        if (storage == SQLITE_INTEGER && kind == ValueKind::WholeDecimal) {
+            rows->appendLongLong(sqlite3_column_int64(stmt, i));
+            return true;
+        }
+        text::Currency amount;
+        bool ok = false;
+        if (storage == SQLITE_INTEGER) {
+            ok = amountOf(qint64(sqlite3_column_int64(stmt, i)), &amount);
+        } else if (storage == SQLITE_FLOAT) {
+            const double v = sqlite3_column_double(stmt, i);
+            // A whole-number decimal holds fractions only when SQLite let them in.
+            if (kind == ValueKind::WholeDecimal && v == std::trunc(v) && std::fabs(v) < 9e18) {
+                rows->appendLongLong(qint64(v));
+                return true;
+            }
+            ok = amountOf(v, &amount);
+        } else if (storage == SQLITE_TEXT) {
+            amount = text::Currency::fromString(
+                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)),
+                                  sqlite3_column_bytes(stmt, i)), &ok);
+        }
+        if (ok)
+            rows->appendAmount(amount);
+        return ok;
+    }
+    case ValueKind::Boolean:
+        if (storage != SQLITE_INTEGER && storage != SQLITE_FLOAT)
+            return false;
+        rows->appendBool(sqlite3_column_double(stmt, i) != 0);
+        return true;
+    case ValueKind::DateTime: {
+        if (storage != SQLITE_TEXT)
+            return false;
+        const char *chars = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
+        const int bytes = sqlite3_column_bytes(stmt, i);
+        const QString text = QString::fromUtf8(chars, bytes);
+        QDateTime date;
+        // Only the stored form reads as a date: a text in another form keeps its letters, so
+        // that writing it back finds the row.
+        if (isStoredDateTime(text) && parseIsoDateTime(text, &date))
+            rows->appendValue(QVariant(date));
+        else
+            rows->appendUtf8(chars, bytes);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// A value by its SQLite storage class.
+void readStored(sqlite3_stmt *stmt, int i, int storage, ColumnInfo *column, RowStore *rows)
+{
+    switch (storage) {
+    case SQLITE_INTEGER:
+        integerValue(sqlite3_column_int64(stmt, i), rows);
+        break;
+    case SQLITE_FLOAT:
+        rows->appendDouble(sqlite3_column_double(stmt, i));
+        break;
+    case SQLITE_BLOB:
+        rows->appendValue(QVariant(QByteArray(
+            static_cast<const char *>(sqlite3_column_blob(stmt, i)),
+            sqlite3_column_bytes(stmt, i))));
+        break;
+    default: {
+        const char *chars = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
+        const int bytes = sqlite3_column_bytes(stmt, i);
+        rows->appendUtf8(chars, bytes);
+        // A computed text's size is its longest value.
+        if (column->type == adVarWChar && column->baseTable.isEmpty())
+            column->definedSize = qMax<qint32>(column->definedSize, bytes);
+        break;
+    }
+    }
+}
+
+} // namespace
+
 ResultSet SqliteDriver::readRows(sqlite3_stmt *stmt, int *rc)
 {
     ResultSet result;
@@ -544,14 +658,13 @@ ResultSet SqliteDriver::readRows(sqlite3_stmt *stmt, int *rc)
         result.columns.append(info);
     }
 
-    const QVariant null = nullValue();
+    result.rows = RowStore(count);
+    RowStore &rows = result.rows;
     while ((*rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        QVector<QVariant> row;
-        row.reserve(count);
         for (int i = 0; i < count; ++i) {
             const int storage = sqlite3_column_type(stmt, i);
             if (storage == SQLITE_NULL) {
-                row.append(null);
+                rows.appendNull();
                 continue;
             }
             if (computed[i]) {
@@ -570,78 +683,9 @@ ResultSet SqliteDriver::readRows(sqlite3_stmt *stmt, int *rc)
                 kinds[i] = t.kind;
                 computed[i] = false;
             }
-            QVariant &out = row.emplace_back();
-            switch (kinds[i]) {
-            case ValueKind::Integer:
-                if (storage == SQLITE_INTEGER) {
-                    const qint64 v = sqlite3_column_int64(stmt, i);
-                    out = (v >= INT_MIN && v <= INT_MAX) ? QVariant(int(v))
-                                                         : QVariant(qlonglong(v));
-                    continue;
-                }
-                break;
-            case ValueKind::BigInteger:
-                if (storage == SQLITE_INTEGER) {
-                    out = QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
-                    continue;
-                }
-                break;
-            case ValueKind::Double:
-                if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
-                    out = QVariant(sqlite3_column_double(stmt, i));
-                    continue;
-                }
-                break;
-            case ValueKind::Boolean:
-                if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
-                    out = QVariant(sqlite3_column_double(stmt, i) != 0);
-                    continue;
-                }
-                break;
-            case ValueKind::DateTime:
-                if (storage == SQLITE_TEXT) {
-                    const QString text = QString::fromUtf8(
-                        reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)),
-                        sqlite3_column_bytes(stmt, i));
-                    QDateTime date;
-                    // Only the stored form reads as a date: a text in another form keeps its
-                    // letters, so that writing it back finds the row.
-                    if (isStoredDateTime(text) && parseIsoDateTime(text, &date))
-                        out = QVariant(date);
-                    else
-                        out = QVariant(text);
-                    continue;
-                }
-                break;
-            default:
-                break;
-            }
-            switch (storage) {
-            case SQLITE_INTEGER: {
-                const qint64 v = sqlite3_column_int64(stmt, i);
-                out = (v >= INT_MIN && v <= INT_MAX) ? QVariant(int(v)) : QVariant(qlonglong(v));
-                break;
-            }
-            case SQLITE_FLOAT:
-                out = QVariant(sqlite3_column_double(stmt, i));
-                break;
-            case SQLITE_BLOB:
-                out = QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)),
-                                          sqlite3_column_bytes(stmt, i)));
-                break;
-            default: {
-                const int bytes = sqlite3_column_bytes(stmt, i);
-                out = QVariant(QString::fromUtf8(
-                    reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)), bytes));
-                if (result.columns[i].type == adVarWChar && !result.columns[i].baseTable.size()) {
-                    ColumnInfo &info = result.columns[i];
-                    info.definedSize = qMax<qint32>(info.definedSize, bytes);
-                }
-                break;
-            }
-            }
+            if (!readTyped(stmt, i, storage, kinds[i], &rows))
+                readStored(stmt, i, storage, &result.columns[i], &rows);
         }
-        result.rows.append(std::move(row));
     }
     return result;
 }

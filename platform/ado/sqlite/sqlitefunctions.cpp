@@ -313,6 +313,90 @@ void fnLeftRight(sqlite3_context *ctx, int argc, Args argv)
     resultText(ctx, (left ? text.left(qsizetype(n)) : text.right(qsizetype(n))).toString());
 }
 
+// One side of kq_add read as a number: integers and doubles as they are, a text as SQL Server
+// converts it (blanks around allowed). False for anything else.
+bool addendOf(sqlite3_value *v, bool *integer, qint64 *whole, double *real)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        *integer = true;
+        *whole = sqlite3_value_int64(v);
+        return true;
+    case SQLITE_FLOAT:
+        *integer = false;
+        *real = sqlite3_value_double(v);
+        return true;
+    case SQLITE_TEXT: {
+        const QString t = textOf(v).trimmed().toString();
+        bool ok = false;
+        *whole = t.toLongLong(&ok);
+        *integer = ok;
+        if (!ok)
+            *real = t.toDouble(&ok);
+        return ok && (*integer || std::isfinite(*real));
+    }
+    default:
+        return false;
+    }
+}
+
+// SQL Server's "+" between two values whose types the rewrite could not tell: texts join,
+// numbers add, a text meeting a number is read as one, and a date moves by days.
+void fnAdd(sqlite3_context *ctx, int argc, Args argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const int typeA = sqlite3_value_type(argv[0]);
+    const int typeB = sqlite3_value_type(argv[1]);
+    if ((typeA == SQLITE_TEXT && typeB == SQLITE_TEXT)
+        || (typeA == SQLITE_BLOB && typeB == SQLITE_BLOB)) {
+        const bool text = typeA == SQLITE_TEXT;
+        QByteArray joined(text ? reinterpret_cast<const char *>(sqlite3_value_text(argv[0]))
+                               : static_cast<const char *>(sqlite3_value_blob(argv[0])),
+                          sqlite3_value_bytes(argv[0]));
+        joined.append(text ? reinterpret_cast<const char *>(sqlite3_value_text(argv[1]))
+                           : static_cast<const char *>(sqlite3_value_blob(argv[1])),
+                      sqlite3_value_bytes(argv[1]));
+        if (text)
+            return sqlite3_result_text64(ctx, joined.constData(), sqlite3_uint64(joined.size()),
+                                         SQLITE_TRANSIENT, SQLITE_UTF8);
+        return sqlite3_result_blob64(ctx, joined.constData(), sqlite3_uint64(joined.size()),
+                                     SQLITE_TRANSIENT);
+    }
+    bool integer[2] = {};
+    qint64 whole[2] = {};
+    double real[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        if (addendOf(argv[i], &integer[i], &whole[i], &real[i]))
+            continue;
+        // A stored date plus a number of days, as SQL Server adds to a datetime.
+        QDateTime date;
+        const int other = 1 - i;
+        if (sqlite3_value_type(argv[i]) == SQLITE_TEXT
+            && sqlite3_value_type(argv[other]) != SQLITE_TEXT
+            && parseIsoDateTime(textOf(argv[i]), &date)
+            && addendOf(argv[other], &integer[other], &whole[other], &real[other])) {
+            const double days = integer[other] ? double(whole[other]) : real[other];
+            return resultText(ctx, isoText(date.addMSecs(qint64(std::llround(days * 864e5)))));
+        }
+        const bool toInteger = sqlite3_value_type(argv[other]) == SQLITE_INTEGER;
+        const QString text = sqlite3_value_type(argv[i]) == SQLITE_BLOB
+                                 ? QStringLiteral("0x...") : textOf(argv[i]).toString();
+        if (toInteger)
+            return resultError(ctx, 245, QStringLiteral("Conversion failed when converting the "
+                                                        "varchar value '%1' to data type int.")
+                                             .arg(text));
+        return resultError(ctx, 8114, QStringLiteral("Error converting data type varchar to "
+                                                     "numeric."));
+    }
+    qint64 sum = 0;
+    if (integer[0] && integer[1] && !__builtin_add_overflow(whole[0], whole[1], &sum))
+        return sqlite3_result_int64(ctx, sum);
+    const double a = integer[0] ? double(whole[0]) : real[0];
+    const double b = integer[1] ? double(whole[1]) : real[1];
+    sqlite3_result_double(ctx, a + b);
+}
+
 using Fn = void (*)(sqlite3_context *, int, Args);
 
 void add(sqlite3 *db, const char *name, int args, Fn fn, bool deterministic = true,
@@ -361,6 +445,7 @@ void registerFunctions(sqlite3 *db)
     add(db, "kq_convert", 3, fnConvert);
     add(db, "kq_left", 2, fnLeftRight, true, 1);
     add(db, "kq_right", 2, fnLeftRight, true, 0);
+    add(db, "kq_add", 2, fnAdd);
 }
 
 } // namespace ado::sqlite

@@ -6,11 +6,21 @@ namespace ado::sqlite {
 
 StatementCache::Entry *StatementCache::acquire(const QString &sql)
 {
-    const auto it = m_statements.find(sql);
-    if (it == m_statements.end() || it->second.busy)
+    Entry *entry = nullptr;
+    if (m_lastEntry && sql.isSharedWith(m_lastText)) {
+        entry = m_lastEntry;
+    } else {
+        const auto it = m_statements.find(sql);
+        if (it == m_statements.end())
+            return nullptr;
+        entry = &it->second;
+        m_lastText = sql;
+        m_lastEntry = entry;
+    }
+    if (entry->busy)
         return nullptr;
-    it->second.busy = true;
-    return &it->second;
+    entry->busy = true;
+    return entry;
 }
 
 bool StatementCache::seenBefore(const QString &sql)
@@ -31,6 +41,8 @@ StatementCache::Entry *StatementCache::keep(const QString &sql, sqlite3_stmt *st
     // Full: start afresh rather than track use; the statements the program repeats come back
     // at once. Statements in use stay.
     if (m_statements.size() >= m_capacity) {
+        m_lastEntry = nullptr;
+        m_lastText.clear();
         for (auto it = m_statements.begin(); it != m_statements.end();) {
             if (it->second.busy) {
                 ++it;
@@ -58,6 +70,8 @@ void StatementCache::clear()
     for (auto &item : m_statements)
         sqlite3_finalize(item.second.stmt);
     m_statements.clear();
+    m_lastEntry = nullptr;
+    m_lastText.clear();
 }
 
 } // namespace ado::sqlite

@@ -43,6 +43,10 @@ private:
         size_t operator()(const QString &s) const noexcept { return qHash(s); }
     };
     std::unordered_map<QString, Entry, Hash> m_statements;
+    // The text last acquired: the same string again (a recordset's INSERT, row after row) is
+    // found without hashing it.
+    QString m_lastText;
+    Entry *m_lastEntry = nullptr;
     QSet<size_t> m_seen;
     size_t m_capacity;
 };

@@ -52,13 +52,15 @@ DeclaredType parse(const QString &declaration)
     if (base == u"REAL")
         return make(adSingle, 4, ValueKind::Double, 7);
     if (base == u"MONEY")
-        return make(adCurrency, 8, ValueKind::Double, 19, 4);
+        return make(adCurrency, 8, ValueKind::Currency, 19, 4);
     if (base == u"SMALLMONEY")
-        return make(adCurrency, 4, ValueKind::Double, 10, 4);
+        return make(adCurrency, 4, ValueKind::Currency, 10, 4);
     if (base == u"NUMERIC" || base == u"DECIMAL") {
         const int precision = args.isEmpty() ? 18 : args.value(0).trimmed().toInt();
         const int scale = args.size() > 1 ? args.value(1).trimmed().toInt() : 0;
-        return make(adNumeric, 19, ValueKind::Double, precision, scale);
+        const ValueKind kind = scale == 0 ? ValueKind::WholeDecimal
+                               : scale <= 4 ? ValueKind::Currency : ValueKind::Double;
+        return make(adNumeric, 19, kind, precision, scale);
     }
     if (base == u"BIT" || base == u"BOOLEAN")
         return make(adBoolean, 2, ValueKind::Boolean);

@@ -8,7 +8,10 @@
 namespace ado::sqlite {
 
 // How a column's values are read into Qt values.
-enum class ValueKind { Integer, BigInteger, Double, Boolean, DateTime, Text, Binary, Any };
+// Amounts (MONEY, decimals with 1 to 4 places) are text::Currency; whole-number decimals are
+// qint64.
+enum class ValueKind { Integer, BigInteger, Double, Currency, WholeDecimal, Boolean, DateTime,
+                       Text, Binary, Any };
 
 struct DeclaredType
 {

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+#include <limits>
+
 namespace ado::sqlite {
 
 namespace {
@@ -108,11 +111,48 @@ bool isStoredDateTime(QStringView s)
     return true;
 }
 
+bool amountOf(double value, text::Currency *out)
+{
+    // Below 2^53 / 10^4 no two amounts share a double: when n / 10^4 reads back as the value,
+    // n is what rounding its shortest text gives. The rest takes the long way.
+    if (std::fabs(value) < 9e11) {
+        const qint64 raw = std::llround(value * double(text::Currency::Scale));
+        if (double(raw) / double(text::Currency::Scale) == value) {
+            *out = text::Currency::fromRaw(raw);
+            return true;
+        }
+    }
+    bool ok = false;
+    *out = text::Currency::fromDouble(value, &ok);
+    return ok;
+}
+
+bool amountOf(qint64 value, text::Currency *out)
+{
+    constexpr qint64 limit = std::numeric_limits<qint64>::max() / text::Currency::Scale;
+    if (value > limit || value < -limit)
+        return false;
+    *out = text::Currency::fromRaw(value * text::Currency::Scale);
+    return true;
+}
+
 void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value)
 {
     if (value.isNull()) {
         // A null QString or QByteArray still counts as Null, as ADO's variants do.
         sqlite3_bind_null(stmt, index);
+        return;
+    }
+    if (value.metaType() == QMetaType::fromType<text::Currency>()) {
+        const text::Currency amount = value.value<text::Currency>();
+        text::Currency back;
+        if (amountOf(amount.toDouble(), &back) && back == amount) {
+            sqlite3_bind_double(stmt, index, amount.toDouble());
+        } else {
+            const QString text = amount.toString();
+            sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * 2),
+                                SQLITE_TRANSIENT);
+        }
         return;
     }
     switch (value.typeId()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text/currency.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
@@ -20,7 +22,14 @@ bool parseIsoDateTime(QStringView text, QDateTime *out);
 // Exactly the stored form (optionally with milliseconds): such texts read back as dates.
 bool isStoredDateTime(QStringView text);
 
-// Binds a Qt value to parameter `index` (1-based); Null and Empty bind NULL.
+// A stored number as an amount: its shortest decimal text rounded to four places, a half going
+// to the even neighbour. False for values that are no amount (infinite, out of range).
+bool amountOf(double value, text::Currency *out);
+bool amountOf(qint64 value, text::Currency *out);
+
+// Binds a Qt value to parameter `index` (1-based); Null and Empty bind NULL. An amount binds as
+// a double when that holds it exactly (15 significant digits), so that SQL compares and sums
+// it; otherwise as its text.
 void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value);
 
 // The text of an SQL value as UTF-16, without copying when possible.

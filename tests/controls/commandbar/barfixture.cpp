@@ -62,7 +62,7 @@ void writeSolidPng(const QString &path, const QSize &size, const QColor &colour)
 
 QRect boxPixels(const UtilKep &bar, int index)
 {
-    return commandbar::pixelRect(bar.itemParts(index).box);
+    return twips::toPixels(bar.itemParts(index).box);
 }
 
 QPoint boxCentre(const UtilKep &bar, int index)

@@ -145,7 +145,7 @@ TEST_F(PaintTest, MouseClickRaisesTheCaption)
     mouseClick(bar, boxCentre(bar, 1));
     EXPECT_EQ(firstArguments(spy), QStringList{QStringLiteral("Cerrar")});
     EXPECT_EQ(bar.activeItem(), 1);
-    mouseClick(bar, commandbar::pixelRect(bar.itemParts(0).caption).center());
+    mouseClick(bar, twips::toPixels(bar.itemParts(0).caption).center());
     EXPECT_EQ(firstArguments(spy), (QStringList{QStringLiteral("Cerrar"), QStringLiteral("Consultar")}));
 
     spy.clear();

@@ -2,6 +2,7 @@
 #include "platform/ado/exception.h"
 #include "platform/ado/recordset.h"
 #include "platform/ado/rewrite/sqliterewrite.h"
+#include "platform/text/currency.h"
 #include "tests/support/db/testdatabase.h"
 
 #include <gtest/gtest.h>
@@ -263,6 +264,40 @@ TEST_P(RecordsetTest, ValuesAreConvertedToTheFieldsType)
     EXPECT_EQ(users.editMode(), adEditAdd);
     users.cancelUpdate();
     EXPECT_EQ(users.recordCount(), 0);
+}
+
+TEST_P(RecordsetTest, AmountsTravelExactly)
+{
+    using text::Currency;
+    const auto amount = [](const char *text) { return Currency::fromString(text).toVariant(); };
+    Recordset rs = openEditable("SELECT * FROM MV_ASIENTOS WHERE 1 = 0");
+    EXPECT_EQ(rs.field("Debe").type(), adCurrency);
+    const QVariant given[] = {amount("1234.5678"), QVariant(0.1 + 0.2), amount("-98765.4321"),
+                              QVariant(1.00005), QVariant(1.00015), QStringLiteral("12,5")};
+    for (const QVariant &value : given) {
+        rs.addNew();
+        rs.setValue("Debe", value);
+        rs.update();
+    }
+    rs.close();
+    // Sums and comparisons work on the stored amounts; a computed 0.1 + 0.2 reads as 0.3.
+    run("INSERT INTO MV_ASIENTOS (Debe, Haber) VALUES (0.1 + 0.2, 2.00025)");
+    EXPECT_NEAR(scalar("SELECT SUM(Debe) FROM MV_ASIENTOS").toDouble(), -97515.7641, 1e-6);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM MV_ASIENTOS WHERE Debe > 1").toInt(), 3);
+
+    // Halves at the fifth decimal go to the even neighbour.
+    const QVariant expected[] = {amount("1234.5678"), amount("0.3"), amount("-98765.4321"),
+                                 amount("1"), amount("1.0002"), amount("12.5"), amount("0.3")};
+    Recordset back = conn.execute("SELECT Debe, Haber FROM MV_ASIENTOS ORDER BY Id");
+    ASSERT_EQ(back.recordCount(), 7);
+    for (const QVariant &value : expected) {
+        ASSERT_EQ(back.field("Debe").value().metaType(), QMetaType::fromType<Currency>());
+        EXPECT_EQ(back.field("Debe").value().value<Currency>(), value.value<Currency>())
+            << back.absolutePosition();
+        back.moveNext();
+    }
+    back.moveLast();
+    EXPECT_EQ(back.field("Haber").value().value<Currency>(), Currency::fromString("2.0002"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RecordsetTest, ::testing::ValuesIn(engines),

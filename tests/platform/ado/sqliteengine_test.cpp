@@ -2,6 +2,7 @@
 #include "platform/ado/connection.h"
 #include "platform/ado/exception.h"
 #include "platform/ado/recordset.h"
+#include "platform/text/currency.h"
 #include "tests/support/db/testdatabase.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,11 @@ TEST(SqliteEngine, FunctionsOfTheRewriteContract)
         {"kq_convert('NUMERIC(18,2)', '12.5') * 2", "25"},
         {"kq_convert('VARCHAR(3)', 'abcdef')", "abc"},
         {"kq_convert('NVARCHAR', 42)", "42"},
+        {"kq_add('ab', 'cd')", "abcd"},
+        {"kq_add('2', 3) * 10 + kq_add(1.5, 2)", "53.5"},
+        {"kq_add(9223372036854775807, 1) > 0", "1"},
+        {"kq_add('2024-02-28 10:00:00', 1.5)", "2024-02-29 22:00:00"},
+        {"kq_add(NULL, 'x') IS NULL AND kq_add(1, NULL) IS NULL", "1"},
     };
     for (const auto &k : cases) {
         const QVariant v = scalar(c, QStringLiteral("SELECT ") + QString::fromUtf8(k.expr));
@@ -136,6 +142,28 @@ TEST(SqliteEngine, FunctionsOfTheRewriteContract)
     EXPECT_EQ(failure(c, "SELECT kq_convert('NUMERIC', 'x')").nativeError,
               native::ConversionFailed);
     EXPECT_EQ(failure(c, "SELECT kq_convert('DATETIME', '31/02/2024', 103)").nativeError, 241);
+    EXPECT_EQ(failure(c, "SELECT kq_add('12abc', 1)").nativeError, native::Conversion);
+}
+
+TEST(SqliteEngine, PlusBetweenColumnsJoinsTextsAndAddsNumbers)
+{
+    TestDatabase db;
+    db.exec("CREATE TABLE T_SUMA (Cliente VARCHAR(6), Codigo VARCHAR(4), Sucursal VARCHAR(2), "
+            "nCliente INT, nCodigo INT, nSucursal MONEY);"
+            "INSERT INTO T_SUMA VALUES ('000123', '0045', '01', 123, 45, 0.5), "
+            "('000124', NULL, '02', 124, NULL, 2)");
+    Connection &c = db.connection();
+    Recordset rs = c.execute("SELECT Cliente + Codigo + Sucursal AS Id, "
+                             "nCliente + nCodigo + nSucursal AS Suma, "
+                             "Cliente + '-' + Sucursal AS Texto FROM T_SUMA ORDER BY Cliente");
+    EXPECT_EQ(rs.field("Id").value(), QVariant(QStringLiteral("000123004501")));
+    EXPECT_EQ(rs.field("Suma").value().toDouble(), 168.5);
+    EXPECT_EQ(rs.field("Texto").value(), QVariant(QStringLiteral("000123-01")));
+    rs.moveNext();
+    // Null on either side gives Null, as SQL Server's "+" does.
+    EXPECT_TRUE(rs.field("Id").isNull());
+    EXPECT_TRUE(rs.field("Suma").isNull());
+    EXPECT_EQ(rs.field("Texto").value(), QVariant(QStringLiteral("000124-02")));
 }
 
 TEST(SqliteEngine, FailuresCarrySqlServerNumbers)
@@ -332,6 +360,29 @@ TEST(SqliteEngine, FieldTypesFollowTheDeclaredColumns)
     }
     EXPECT_EQ(rs.field("f").precision(), 18);
     EXPECT_EQ(rs.field("f").numericScale(), 4);
+}
+
+TEST(SqliteEngine, DecimalsReadAsAmountsOrWholeNumbers)
+{
+    TestDatabase db;
+    db.exec("CREATE TABLE T_DEC (Id INT PRIMARY KEY, Dos NUMERIC(18,2), Cero DECIMAL(18,0), "
+            "Seis NUMERIC(18,6), Chico SMALLMONEY);"
+            "INSERT INTO T_DEC VALUES (1, 10.25, 12345678901234, 0.123456, 7)");
+    Recordset rs;
+    rs.open("SELECT * FROM T_DEC", db.connection(), adOpenDynamic, adLockOptimistic);
+    EXPECT_EQ(rs.field("Dos").type(), adNumeric);
+    EXPECT_EQ(rs.value("Dos"), text::Currency::fromString("10.25").toVariant());
+    EXPECT_EQ(rs.value("Cero"), QVariant(qlonglong(12345678901234)));
+    EXPECT_EQ(rs.value("Seis"), QVariant(0.123456));
+    EXPECT_EQ(rs.value("Chico"), text::Currency::fromInteger(7).toVariant());
+    // Assignments take the field's form: whole numbers round halves to even.
+    rs.setValue("Dos", QStringLiteral("3,14159"));
+    rs.setValue("Cero", 2.5);
+    rs.update();
+    rs.close();
+    Recordset back = db.connection().execute("SELECT Dos, Cero FROM T_DEC");
+    EXPECT_EQ(back.value("Dos"), text::Currency::fromString("3.1416").toVariant());
+    EXPECT_EQ(back.value("Cero"), QVariant(qlonglong(2)));
 }
 
 TEST(SqliteEngine, SchemaListsTablesAndColumns)

@@ -64,6 +64,19 @@ void add(sqlite3_context *context, int, sqlite3_value **argv)
                               sqlite3_value_double(argv[0]) + sqlite3_value_double(argv[1]));
 }
 
+// The engine's collation as far as these tests need it: letter case and trailing blanks
+// ignored, accents kept.
+int compareCiAs(void *, int lengthA, const void *a, int lengthB, const void *b)
+{
+    auto text = [](const void *bytes, int length) {
+        QString t = QString::fromUtf8(static_cast<const char *>(bytes), length);
+        while (t.endsWith(u' '))
+            t.chop(1);
+        return t;
+    };
+    return text(a, lengthA).compare(text(b, lengthB), Qt::CaseInsensitive);
+}
+
 QVariant columnValue(sqlite3_stmt *statement, int column)
 {
     switch (sqlite3_column_type(statement, column)) {
@@ -110,6 +123,7 @@ MemoryDatabase::MemoryDatabase()
         sqlite3_create_function_v2(m_db, f.name, -1, SQLITE_UTF8, const_cast<void *>(f.data),
                                    f.call, nullptr, nullptr, nullptr);
     }
+    sqlite3_create_collation_v2(m_db, "CI_AS", SQLITE_UTF8, nullptr, compareCiAs, nullptr);
 }
 
 MemoryDatabase::~MemoryDatabase()

@@ -8,8 +8,9 @@
 
 #include <vector>
 
-// An in-memory SQLite database with the calls the rewritten texts make registered under the
-// contract's names: simple stand-ins of the engine's own, enough to prepare and run them.
+// An in-memory SQLite database with the calls and the collation the rewritten texts name
+// registered under the contract's names: simple stand-ins of the engine's own, enough to
+// prepare and run them.
 class MemoryDatabase
 {
 public:

@@ -47,26 +47,29 @@ std::vector<RewriteCase> buildCorpus()
     {"cfg_any_group",
      "SELECT VALOR, valoraux FROM TA_CONFIGURACION with(nolock)  WHERE "
      "CLAVE = 'CFONDO'",
-     {"SELECT VALOR, valoraux FROM TA_CONFIGURACION  WHERE CLAVE = 'CFONDO'"}},
+     {"SELECT VALOR, valoraux FROM TA_CONFIGURACION  WHERE CLAVE = "
+      "'CFONDO' COLLATE CI_AS"}},
     {"cfg_group",
      "SELECT VALOR, valoraux FROM TA_CONFIGURACION with(nolock)  WHERE "
      "CLAVE = 'EMAIL_DE' AND GRUPO ='MAIL'",
-     {"SELECT VALOR, valoraux FROM TA_CONFIGURACION  WHERE CLAVE = 'EMAIL_DE' "
-      "AND GRUPO ='MAIL'"}},
+     {"SELECT VALOR, valoraux FROM TA_CONFIGURACION  WHERE CLAVE = "
+      "'EMAIL_DE' COLLATE CI_AS AND GRUPO ='MAIL' COLLATE CI_AS"}},
     {"cfg_write_apostrophe",
      "SELECT * FROM TA_CONFIGURACION with(nolock)  WHERE CLAVE = 'O''HARA' "
      "AND GRUPO = 'DATOS'",
-     {"SELECT * FROM TA_CONFIGURACION  WHERE CLAVE = 'O''HARA' AND GRUPO "
-      "= 'DATOS'"}},
+     {"SELECT * FROM TA_CONFIGURACION  WHERE CLAVE = 'O''HARA' COLLATE "
+      "CI_AS AND GRUPO = 'DATOS' COLLATE CI_AS"}},
     {"batch_begin_transaction",
      "BEGIN TRANSACTION \r\r\rINSERT INTO Control_Acceso (Maquina,Usuario,Formulario,Ta"
      "rea,Ingreso,NombreUsuario) VALUES ('PC1','ANA','CONTACTOS','','17/12/24 "
      "10:30','ana')\rUPDATE TA_CONFIGURACION SET VALOR = 'SI' WHERE "
      "CLAVE = 'X'\r",
      {"BEGIN",
-      "INSERT INTO Control_Acceso (Maquina,Usuario,Formulario,Tarea,Ingreso,NombreUsuari"
-      "o) VALUES ('PC1','ANA','CONTACTOS','','2024-12-17 10:30:00','ana')",
-      "UPDATE TA_CONFIGURACION SET VALOR = 'SI' WHERE CLAVE = 'X'"}},
+      "INSERT INTO Control_Acceso "
+      "(Maquina,Usuario,Formulario,Tarea,Ingreso,NombreUsuario) VALUES "
+      "('PC1','ANA','CONTACTOS','','2024-12-17 10:30:00','ana')",
+      "UPDATE TA_CONFIGURACION SET VALOR = 'SI' WHERE CLAVE = 'X' "
+      "COLLATE CI_AS"}},
     {"batch_commit",
      "COMMIT TRANSACTION",
      {"COMMIT"}},
@@ -105,8 +108,8 @@ std::vector<RewriteCase> buildCorpus()
     {"exists_text_key",
      "SELECT TOP 1  * FROM MA_VINCULARI with(nolock)  WHERE LTRIM(RTRIM(idContacto)) "
      "='12'",
-     {"SELECT  * FROM MA_VINCULARI  WHERE LTRIM(RTRIM(idContacto)) ='12' "
-      "LIMIT 1"}},
+     {"SELECT  * FROM MA_VINCULARI  WHERE LTRIM(RTRIM(idContacto)) "
+      "='12' COLLATE CI_AS LIMIT 1"}},
     {"exists_number_key",
      "SELECT TOP 1 * FROM V_MA_ARTICULOS with(nolock)  WHERE IDARTICULO "
      "= 25",
@@ -114,25 +117,26 @@ std::vector<RewriteCase> buildCorpus()
     {"exists_condition",
      "SELECT TOP 1 * FROM MA_CUENTAS with(nolock)  WHERE TIPOVISTA "
      "= 'CL'",
-     {"SELECT * FROM MA_CUENTAS  WHERE TIPOVISTA = 'CL' LIMIT 1"}},
+     {"SELECT * FROM MA_CUENTAS  WHERE TIPOVISTA = 'CL' COLLATE CI_AS "
+      "LIMIT 1"}},
     {"exists_st_no_top",
      "SELECT * FROM ta_usuarios with(nolock)   WHERE NOMBRE ='ANA'",
-     {"SELECT * FROM ta_usuarios   WHERE NOMBRE ='ANA'"}},
+     {"SELECT * FROM ta_usuarios   WHERE NOMBRE ='ANA' COLLATE CI_AS"}},
     {"data_trimmed_with_tail",
      "SELECT TOP 1 * FROM ta_usuarios with(nolock)  WHERE LTRIM(RTRIM(NOMBRE)) "
      "='ANA'  AND BAJA = 0",
      {"SELECT * FROM ta_usuarios  WHERE LTRIM(RTRIM(NOMBRE)) ='ANA' "
-      " AND BAJA = 0 LIMIT 1"}},
+      "COLLATE CI_AS  AND BAJA = 0 LIMIT 1"}},
     {"minimum",
      "SELECT MIN(CODIGO) AS MENOR FROM MA_CUENTAS  with(nolock)  WHERE "
      "TIPOVISTA = 'CL'",
-     {"SELECT MIN(CODIGO) AS MENOR FROM MA_CUENTAS  WHERE TIPOVISTA "
-      "= 'CL'"}},
+     {"SELECT MIN(CODIGO) AS MENOR FROM MA_CUENTAS  WHERE TIPOVISTA = "
+      "'CL' COLLATE CI_AS"}},
     {"maximum_no_zero",
      "SELECT MAX(IDARTICULO) AS MAYOR FROM V_MA_ARTICULOS WHERE  substring(ltrim(idarti"
      "culo),1,1)<>'0'",
-     {"SELECT MAX(IDARTICULO) AS MAYOR FROM V_MA_ARTICULOS WHERE  substring(ltrim(idarti"
-      "culo),1,1)<>'0'"}},
+     {"SELECT MAX(IDARTICULO) AS MAYOR FROM V_MA_ARTICULOS WHERE  "
+      "substring(ltrim(idarticulo),1,1)<>'0' COLLATE CI_AS"}},
     {"add_field_default",
      "ALTER TABLE dbo.T ADD C int Not Null  CONSTRAINT DF_T_C DEFAULT "
      "(0)",
@@ -140,15 +144,17 @@ std::vector<RewriteCase> buildCorpus()
     {"add_field_max_null",
      "ALTER TABLE dbo.MA_VINCULARI ADD Observaciones nvarchar(max) "
      "Null ",
-     {"ALTER TABLE MA_VINCULARI ADD Observaciones nvarchar Null"}},
+     {"ALTER TABLE MA_VINCULARI ADD Observaciones nvarchar COLLATE "
+      "CI_AS Null"}},
     {"access_log_tasks",
      "SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave, TA_MENU.Nombre "
      "FROM TA_TAREAS WITH (NOLOCK) INNER JOIN TA_MENU ON TA_TAREAS.TAREA "
      "= TA_MENU.Clave WHERE TA_TAREAS.USUARIO = 'ANA' AND TA_MENU.Proceso "
      "LIKE '%CONTACTOS%'",
-     {"SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave, TA_MENU.Nombre "
-      "FROM TA_TAREAS INNER JOIN TA_MENU ON TA_TAREAS.TAREA = TA_MENU.Clave "
-      "WHERE TA_TAREAS.USUARIO = 'ANA' AND TA_MENU.Proceso LIKE '%CONTACTOS%'"}},
+     {"SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave, "
+      "TA_MENU.Nombre FROM TA_TAREAS INNER JOIN TA_MENU ON "
+      "TA_TAREAS.TAREA = TA_MENU.Clave WHERE TA_TAREAS.USUARIO = 'ANA' "
+      "COLLATE CI_AS AND TA_MENU.Proceso LIKE '%CONTACTOS%'"}},
 
     // Replication to terminals and the group company
     {"terminals",
@@ -159,13 +165,13 @@ std::vector<RewriteCase> buildCorpus()
     {"terminal_flags",
      "UPDATE V_TA_TPV SET ACTUALIZAR_CUENTAS = 0 WHERE CODIGO = '  "
      " 1'",
-     {"UPDATE V_TA_TPV SET ACTUALIZAR_CUENTAS = 0 WHERE CODIGO = '  "
-      " 1'"}},
+     {"UPDATE V_TA_TPV SET ACTUALIZAR_CUENTAS = 0 WHERE CODIGO = '   "
+      "1' COLLATE CI_AS"}},
     {"central_database_row",
      "SELECT IDFAMILIA,DESCRIPCION,FECHAHORA_GRABACION FROM [GESTION].DBO.V_TA_FAMILIAS"
      " WHERE IDFAMILIA = '01'",
-     {"SELECT IDFAMILIA,DESCRIPCION,FECHAHORA_GRABACION FROM V_TA_FAMILIAS "
-      "WHERE IDFAMILIA = '01'"}},
+     {"SELECT IDFAMILIA,DESCRIPCION,FECHAHORA_GRABACION FROM "
+      "V_TA_FAMILIAS WHERE IDFAMILIA = '01' COLLATE CI_AS"}},
     {"replicated_insert",
      "INSERT INTO V_TA_FAMILIAS(IDFAMILIA,DESCRIPCION,FECHAHORA_GRABACION) "
      " VALUES ('01','Bebidas','31/12/2024 10:30:00')",
@@ -174,13 +180,13 @@ std::vector<RewriteCase> buildCorpus()
     {"local_row_two_blanks",
      "SELECT * FROM  MA_VINCULARI_CUENTAS WHERE IDCONTACTO = '12' AND "
      "CUENTA = 'O''BRIEN'",
-     {"SELECT * FROM  MA_VINCULARI_CUENTAS WHERE IDCONTACTO = '12' AND "
-      "CUENTA = 'O''BRIEN'"}},
+     {"SELECT * FROM  MA_VINCULARI_CUENTAS WHERE IDCONTACTO = '12' "
+      "COLLATE CI_AS AND CUENTA = 'O''BRIEN' COLLATE CI_AS"}},
     {"replicated_delete",
      "DELETE MA_VINCULARI_CUENTAS WHERE IDCONTACTO = '12' AND CUENTA "
      "= '  1'",
-     {"DELETE FROM MA_VINCULARI_CUENTAS WHERE IDCONTACTO = '12' AND "
-      "CUENTA = '  1'"}},
+     {"DELETE FROM MA_VINCULARI_CUENTAS WHERE IDCONTACTO = '12' "
+      "COLLATE CI_AS AND CUENTA = '  1' COLLATE CI_AS"}},
 
     // Paged grid: field discovery, page queries, column layouts
     {"grid_field_discovery",
@@ -240,13 +246,15 @@ std::vector<RewriteCase> buildCorpus()
     {"grid_layout_read",
      "SELECT * FROM TA_CONFIG_FORM WHERE FORMULARIO = 'CONTACTOS' AND "
      "USUARIO= 'ANA' and Nombre = '@KQDBGRID'",
-     {"SELECT * FROM TA_CONFIG_FORM WHERE FORMULARIO = 'CONTACTOS' AND "
-      "USUARIO= 'ANA' and Nombre = '@KQDBGRID'"}},
+     {"SELECT * FROM TA_CONFIG_FORM WHERE FORMULARIO = 'CONTACTOS' "
+      "COLLATE CI_AS AND USUARIO= 'ANA' COLLATE CI_AS and Nombre = "
+      "'@KQDBGRID' COLLATE CI_AS"}},
     {"grid_layout_delete",
      "DELETE TA_CONFIG_FORM WHERE FORMULARIO = 'CONTACTOS' AND USUARIO= "
      "'ANA' and Nombre = '@KQDBGRID'",
-     {"DELETE FROM TA_CONFIG_FORM WHERE FORMULARIO = 'CONTACTOS' AND "
-      "USUARIO= 'ANA' and Nombre = '@KQDBGRID'"}},
+     {"DELETE FROM TA_CONFIG_FORM WHERE FORMULARIO = 'CONTACTOS' "
+      "COLLATE CI_AS AND USUARIO= 'ANA' COLLATE CI_AS and Nombre = "
+      "'@KQDBGRID' COLLATE CI_AS"}},
     {"grid_layout_insert_keeps_literal",
      "INSERT INTO TA_CONFIG_FORM (FORMULARIO,USUARIO,TIPOOBJETO,NOMBRE,PROPIEDAD,DATAFI"
      "ELD,VALOR) VALUES ('CONTACTOS','ANA','KQDBGRID','@KQDBGRID','CamposSel','','CONVE"
@@ -261,11 +269,12 @@ std::vector<RewriteCase> buildCorpus()
      "INNER JOIN v_ma_precios ON v_ma_articulos.idarticulo = v_ma_precios.idarticulo "
      "AND v_ma_precios.idlista = '   1' WHERE (v_ma_articulos.idarticulo "
      "LIKE '%o''neil%' OR DESCRIPCION LIKE '%o''neil%') ORDER BY DESCRIPCION",
-     {"SELECT DESCRIPCION, v_ma_articulos.IDarticulo FROM v_ma_articulos "
-      "INNER JOIN v_ma_precios ON v_ma_articulos.idarticulo = v_ma_precios.idarticulo "
-      "AND v_ma_precios.idlista = '   1' WHERE (v_ma_articulos.idarticulo "
-      "LIKE '%o''neil%' OR DESCRIPCION LIKE '%o''neil%') ORDER BY DESCRIPCION "
-      "LIMIT 100"}},
+     {"SELECT DESCRIPCION, v_ma_articulos.IDarticulo FROM "
+      "v_ma_articulos INNER JOIN v_ma_precios ON "
+      "v_ma_articulos.idarticulo = v_ma_precios.idarticulo AND "
+      "v_ma_precios.idlista = '   1' COLLATE CI_AS WHERE "
+      "(v_ma_articulos.idarticulo LIKE '%o''neil%' OR DESCRIPCION LIKE "
+      "'%o''neil%') ORDER BY DESCRIPCION LIMIT 100"}},
     {"code_search_models",
      "SELECT DISTINCT TOP 100 NOMBRE FROM MA_MODELOS WHERE NOMBRE LIKE "
      "'%juan%perez%' GROUP BY NOMBRE",
@@ -278,8 +287,9 @@ std::vector<RewriteCase> buildCorpus()
     {"direct_insert_next_code",
      "SELECT MAX(IdCpraVta) AS Maximo FROM V_TA_Cpra_Vta WHERE LEFT(IdCpraVta, "
      "1) = ' ' OR LEFT(IdCpraVta, 1) = '9'",
-     {"SELECT MAX(IdCpraVta) AS Maximo FROM V_TA_Cpra_Vta WHERE kq_left(IdCpraVta, "
-      "1) = ' ' OR kq_left(IdCpraVta, 1) = '9'"}},
+     {"SELECT MAX(IdCpraVta) AS Maximo FROM V_TA_Cpra_Vta WHERE "
+      "kq_left(IdCpraVta, 1) = ' ' COLLATE CI_AS OR kq_left(IdCpraVta, "
+      "1) = '9' COLLATE CI_AS"}},
     {"direct_insert_row",
      "INSERT INTO V_TA_Cpra_Vta (IdCpraVta, Descripcion, CantidadDias, "
      "HabilitadoPara, DtoMaximo, FechaHora_Grabacion) VALUES ('   7', "
@@ -328,9 +338,10 @@ std::vector<RewriteCase> buildCorpus()
      "ON V_MA_ARTICULOS.IdArticulo = V_MA_Precios.IdArticulo WHERE "
      "DESCRIPCION LIKE '%coca%' AND idlista = '   1'",
      {"SELECT DESCRIPCION,V_MA_ARTICULOS.IDARTICULO,RutaImagen FROM "
-      "V_MA_ARTICULOS  LEFT OUTER JOIN V_MA_Precios ON V_MA_ARTICULOS.IdArticulo "
-      "= V_MA_Precios.IdArticulo WHERE DESCRIPCION LIKE '%coca%' AND "
-      "idlista = '   1' LIMIT 1000"}},
+      "V_MA_ARTICULOS  LEFT OUTER JOIN V_MA_Precios ON "
+      "V_MA_ARTICULOS.IdArticulo = V_MA_Precios.IdArticulo WHERE "
+      "DESCRIPCION LIKE '%coca%' AND idlista = '   1' COLLATE CI_AS "
+      "LIMIT 1000"}},
     {"lookup_like_recipients_join_columns",
      "SELECT Nombre, Domicilio, Cliente + Codigo + Sucursal AS Id FROM "
      "ma_destinatarios WHERE Nombre LIKE '%pe''rez%'",
@@ -345,18 +356,19 @@ std::vector<RewriteCase> buildCorpus()
      "SELECT DESCRIPCION, CODIGO FROM MA_CUENTAS WHERE (TIPOVISTA = "
      "'CL' OR TIPOVISTA = 'PR')",
      {"SELECT DESCRIPCION, CODIGO FROM MA_CUENTAS WHERE (TIPOVISTA = "
-      "'CL' OR TIPOVISTA = 'PR')"}},
+      "'CL' COLLATE CI_AS OR TIPOVISTA = 'PR' COLLATE CI_AS)"}},
     {"lookup_family_tree",
      "SELECT     TOP 100 PERCENT IdFamilia, Descripcion, (SELECT   "
      "  TOP 1 idfamilia FROM v_ta_familias a   Where a.IdFamilia < "
      "b.IdFamilia And (Len(LTrim(RTrim(a.IdFamilia))) < Len(LTrim(RTrim(b.IdFamilia))))"
      "  ORDER BY idfamilia DESC) AS [relative] FROM dbo.V_TA_FAMILIAS "
      "b Where IdFamilia<>'' ORDER BY IdFamilia",
-     {"SELECT IdFamilia, Descripcion, (SELECT idfamilia FROM v_ta_familias "
-      "a   Where a.IdFamilia < b.IdFamilia And (Len(LTrim(RTrim(a.IdFamilia))) "
-      "< Len(LTrim(RTrim(b.IdFamilia))))  ORDER BY idfamilia DESC LIMIT "
-      "1) AS [relative] FROM V_TA_FAMILIAS b Where IdFamilia<>'' ORDER "
-      "BY IdFamilia"}},
+     {"SELECT IdFamilia, Descripcion, (SELECT idfamilia FROM "
+      "v_ta_familias a   Where a.IdFamilia < b.IdFamilia And "
+      "(Len(LTrim(RTrim(a.IdFamilia))) < "
+      "Len(LTrim(RTrim(b.IdFamilia))))  ORDER BY idfamilia DESC LIMIT "
+      "1) AS [relative] FROM V_TA_FAMILIAS b Where IdFamilia<>'' "
+      "COLLATE CI_AS ORDER BY IdFamilia"}},
     {"lookup_family_tree_search",
      "SELECT     TOP 100 PERCENT IdFamilia, Descripcion, (SELECT   "
      "  TOP 1 idfamilia FROM v_ta_familias a   Where a.IdFamilia < "
@@ -364,11 +376,12 @@ std::vector<RewriteCase> buildCorpus()
      "  ORDER BY idfamilia DESC) AS [relative] FROM dbo.V_TA_FAMILIAS "
      "b Where IdFamilia<>''  and Descripcion LIKE '%beb%' ORDER BY "
      "IdFamilia",
-     {"SELECT IdFamilia, Descripcion, (SELECT idfamilia FROM v_ta_familias "
-      "a   Where a.IdFamilia < b.IdFamilia And (Len(LTrim(RTrim(a.IdFamilia))) "
-      "< Len(LTrim(RTrim(b.IdFamilia))))  ORDER BY idfamilia DESC LIMIT "
-      "1) AS [relative] FROM V_TA_FAMILIAS b Where IdFamilia<>''  and "
-      "Descripcion LIKE '%beb%' ORDER BY IdFamilia"}},
+     {"SELECT IdFamilia, Descripcion, (SELECT idfamilia FROM "
+      "v_ta_familias a   Where a.IdFamilia < b.IdFamilia And "
+      "(Len(LTrim(RTrim(a.IdFamilia))) < "
+      "Len(LTrim(RTrim(b.IdFamilia))))  ORDER BY idfamilia DESC LIMIT "
+      "1) AS [relative] FROM V_TA_FAMILIAS b Where IdFamilia<>'' "
+      "COLLATE CI_AS  and Descripcion LIKE '%beb%' ORDER BY IdFamilia"}},
 
     // Contacts and maps
     {"contacts_first_row",
@@ -390,11 +403,11 @@ std::vector<RewriteCase> buildCorpus()
     {"vouchers_by_list",
      "SELECT * FROM V_MV_CPTE  WHERE TC = 'FC  ' AND IdComprobante "
      "IN ( '0001000012A','0001000013A')",
-     {"SELECT * FROM V_MV_CPTE  WHERE TC = 'FC  ' AND IdComprobante "
-      "IN ( '0001000012A','0001000013A')"}},
+     {"SELECT * FROM V_MV_CPTE  WHERE TC = 'FC  ' COLLATE CI_AS AND "
+      "IdComprobante COLLATE CI_AS IN ( '0001000012A','0001000013A')"}},
     {"work_rows_clear",
      "DELETE Aux_MV_Cpte where USUARIO = 'PC1|ana' ",
-     {"DELETE FROM Aux_MV_Cpte where USUARIO = 'PC1|ana'"}},
+     {"DELETE FROM Aux_MV_Cpte where USUARIO = 'PC1|ana' COLLATE CI_AS"}},
     {"work_title_row",
      "INSERT INTO Aux_MV_Cpte (Usuario, TC , IdComprobante , IdComplemento "
      ", Tipo , Seccion) VALUES ('PC1|ana','FC  ','0001000012A','0','M','Items')",
@@ -403,8 +416,9 @@ std::vector<RewriteCase> buildCorpus()
     {"header_notes",
      "SELECT * FROM V_MV_CPTE_Observ  WHERE TC = 'FC  ' AND IDCOMPROBANTE "
      "= '0001000012A' AND IDCOMPLEMENTO = 0 AND Tipo_Obs = 'EN' ",
-     {"SELECT * FROM V_MV_CPTE_Observ  WHERE TC = 'FC  ' AND IDCOMPROBANTE "
-      "= '0001000012A' AND IDCOMPLEMENTO = 0 AND Tipo_Obs = 'EN'"}},
+     {"SELECT * FROM V_MV_CPTE_Observ  WHERE TC = 'FC  ' COLLATE CI_AS "
+      "AND IDCOMPROBANTE = '0001000012A' COLLATE CI_AS AND "
+      "IDCOMPLEMENTO = 0 AND Tipo_Obs = 'EN' COLLATE CI_AS"}},
     {"header_row",
      "INSERT INTO Aux_MV_Cpte (Usuario,TC,IdComprobante,IdComplemento,Tipo,Encabezado "
      ") VALUES ('PC1|ana','FC  ','0001000012A','0','','.')",
@@ -421,8 +435,8 @@ std::vector<RewriteCase> buildCorpus()
      "AND TC = 'FC  ' AND IDCOMPROBANTE = '0001000012A' AND IDCOMPLEMENTO "
      "= 0",
      {"UPDATE Aux_MV_Cpte SET Encabezado='.' WHERE USUARIO = 'PC1|ana' "
-      "AND TC = 'FC  ' AND IDCOMPROBANTE = '0001000012A' AND IDCOMPLEMENTO "
-      "= 0"}},
+      "COLLATE CI_AS AND TC = 'FC  ' COLLATE CI_AS AND IDCOMPROBANTE = "
+      "'0001000012A' COLLATE CI_AS AND IDCOMPLEMENTO = 0"}},
     {"rate_of_the_day",
      "SELECT top 1 * FROM TA_COTIZACION WITH(NOLOCK) WHERE DBO.FN_SOLO_FECHA(FECHA_HORA"
      ") = '17/12/2024' AND ID = (SELECT MAX(ID) AS ELID FROM TA_COTIZACION "
@@ -433,8 +447,8 @@ std::vector<RewriteCase> buildCorpus()
       "1"}},
     {"qr_rows_clear",
      "DELETE AUX_MV_CPTEQR WHERE TC = 'FC  ' AND IDCOMPROBANTE = '0001000012A'",
-     {"DELETE FROM AUX_MV_CPTEQR WHERE TC = 'FC  ' AND IDCOMPROBANTE "
-      "= '0001000012A'"}},
+     {"DELETE FROM AUX_MV_CPTEQR WHERE TC = 'FC  ' COLLATE CI_AS AND "
+      "IDCOMPROBANTE = '0001000012A' COLLATE CI_AS"}},
     {"qr_empty_recordset",
      "SELECT TOP 0 * FROM AUX_MV_CPTEQR",
      {"SELECT * FROM AUX_MV_CPTEQR LIMIT 0"}},
@@ -442,16 +456,17 @@ std::vector<RewriteCase> buildCorpus()
      "UPDATE AUX_MV_CPTE SET IMPORTEENLETRAS = ' Pesos cien con 00/100' "
      "WHERE USUARIO = 'PC1|ana' AND TC = 'FC  ' AND IDCOMPROBANTE = "
      "'0001000012A' AND IDCOMPLEMENTO = 0",
-     {"UPDATE AUX_MV_CPTE SET IMPORTEENLETRAS = ' Pesos cien con 00/100' "
-      "WHERE USUARIO = 'PC1|ana' AND TC = 'FC  ' AND IDCOMPROBANTE = "
-      "'0001000012A' AND IDCOMPLEMENTO = 0"}},
+     {"UPDATE AUX_MV_CPTE SET IMPORTEENLETRAS = ' Pesos cien con "
+      "00/100' WHERE USUARIO = 'PC1|ana' COLLATE CI_AS AND TC = 'FC  ' "
+      "COLLATE CI_AS AND IDCOMPROBANTE = '0001000012A' COLLATE CI_AS "
+      "AND IDCOMPLEMENTO = 0"}},
     {"other_concepts",
      "SELECT * FROM V_MV_CPTE_Observ  WHERE TC = 'FC  ' AND IDCOMPROBANTE "
      "= '0001000012A' AND IDCOMPLEMENTO = 0 AND Tipo_Obs = 'OC'  ORDER "
      "BY ID",
-     {"SELECT * FROM V_MV_CPTE_Observ  WHERE TC = 'FC  ' AND IDCOMPROBANTE "
-      "= '0001000012A' AND IDCOMPLEMENTO = 0 AND Tipo_Obs = 'OC'  ORDER "
-      "BY ID"}},
+     {"SELECT * FROM V_MV_CPTE_Observ  WHERE TC = 'FC  ' COLLATE CI_AS "
+      "AND IDCOMPROBANTE = '0001000012A' COLLATE CI_AS AND "
+      "IDCOMPLEMENTO = 0 AND Tipo_Obs = 'OC' COLLATE CI_AS  ORDER BY ID"}},
     {"vat_accounts",
      "SELECT * FROM TA_CUENTASIVA with(nolock)  ",
      {"SELECT * FROM TA_CUENTASIVA"}},
@@ -459,16 +474,17 @@ std::vector<RewriteCase> buildCorpus()
      "SELECT FECHA, IMPORTE FROM MV_ASIENTOS WHERE TC = 'FC  ' AND "
      "SUCURSAL + NUMERO + LETRA = '0001' + '00000012' + 'A' AND CUENTA "
      "= 'C1'",
-     {"SELECT FECHA, IMPORTE FROM MV_ASIENTOS WHERE TC = 'FC  ' AND "
-      "kq_add(kq_add(SUCURSAL, NUMERO), LETRA) = '0001' || '00000012' "
-      "|| 'A' AND CUENTA = 'C1'"}},
+     {"SELECT FECHA, IMPORTE FROM MV_ASIENTOS WHERE TC = 'FC  ' "
+      "COLLATE CI_AS AND kq_add(kq_add(SUCURSAL, NUMERO), LETRA) = "
+      "'0001' COLLATE CI_AS || '00000012' || 'A' AND CUENTA = 'C1' "
+      "COLLATE CI_AS"}},
     {"journal_sides",
      "SELECT CUENTA, [Debe-Haber], Importe, Moneda, Cotizacion FROM "
      "MV_ASIENTOS WHERE TC = 'CB  ' AND IDCOMPROBANTE = '0001000012A' "
      "ORDER BY SECUENCIA",
      {"SELECT CUENTA, [Debe-Haber], Importe, Moneda, Cotizacion FROM "
-      "MV_ASIENTOS WHERE TC = 'CB  ' AND IDCOMPROBANTE = '0001000012A' "
-      "ORDER BY SECUENCIA"}},
+      "MV_ASIENTOS WHERE TC = 'CB  ' COLLATE CI_AS AND IDCOMPROBANTE = "
+      "'0001000012A' COLLATE CI_AS ORDER BY SECUENCIA"}},
 
     // Printing and mail
     {"journal_entries_of_voucher",
@@ -477,11 +493,12 @@ std::vector<RewriteCase> buildCorpus()
      "= '0001' AND NUMERO = '00000012' AND LETRA = 'A' AND FECHA = "
      "'17/12/2024' GROUP BY TC, SUCURSAL, NUMERO, LETRA, [NUMERO ASIENTO], "
      "MES_OPERATIVO, PERIODO",
-     {"SELECT TC, SUCURSAL, NUMERO, LETRA, [NUMERO ASIENTO], MES_OPERATIVO, "
-      "PERIODO FROM MV_ASIENTOS WHERE TC = 'FC  ' AND SUCURSAL = '0001' "
-      "AND NUMERO = '00000012' AND LETRA = 'A' AND FECHA = '2024-12-17 "
-      "00:00:00' GROUP BY TC, SUCURSAL, NUMERO, LETRA, [NUMERO ASIENTO], "
-      "MES_OPERATIVO, PERIODO"}},
+     {"SELECT TC, SUCURSAL, NUMERO, LETRA, [NUMERO ASIENTO], "
+      "MES_OPERATIVO, PERIODO FROM MV_ASIENTOS WHERE TC = 'FC  ' "
+      "COLLATE CI_AS AND SUCURSAL = '0001' COLLATE CI_AS AND NUMERO = "
+      "'00000012' COLLATE CI_AS AND LETRA = 'A' COLLATE CI_AS AND "
+      "FECHA = '2024-12-17 00:00:00' GROUP BY TC, SUCURSAL, NUMERO, "
+      "LETRA, [NUMERO ASIENTO], MES_OPERATIVO, PERIODO"}},
     {"order_printers",
      "SELECT * FROM TA_CONFIGURACION WHERE CLAVE LIKE 'NPS_IMPRESION_%'",
      {"SELECT * FROM TA_CONFIGURACION WHERE CLAVE LIKE 'NPS_IMPRESION_%'"}},
@@ -494,8 +511,9 @@ std::vector<RewriteCase> buildCorpus()
     {"contact_phones",
      "SELECT nombre_y_apellido, celular, telefono FROM vt_ma_cuentas_vinculari "
      "WHERE cuenta = 'O''BRIEN' ORDER BY nombre_y_apellido",
-     {"SELECT nombre_y_apellido, celular, telefono FROM vt_ma_cuentas_vinculari "
-      "WHERE cuenta = 'O''BRIEN' ORDER BY nombre_y_apellido"}},
+     {"SELECT nombre_y_apellido, celular, telefono FROM "
+      "vt_ma_cuentas_vinculari WHERE cuenta = 'O''BRIEN' COLLATE CI_AS "
+      "ORDER BY nombre_y_apellido"}},
 
     // Article registration
     {"new_rubro",
@@ -506,25 +524,27 @@ std::vector<RewriteCase> buildCorpus()
      "'BEBIDAS' WHERE NOT EXISTS (SELECT 1 FROM v_ta_rubros WHERE idrubro "
      "= '  12')",
      {"INSERT INTO v_ta_rubros (idrubro, descripcion) SELECT '  12', "
-      "'BEBIDAS' WHERE NOT EXISTS (SELECT 1 FROM v_ta_rubros WHERE idrubro "
-      "= '  12')"}},
+      "'BEBIDAS' WHERE NOT EXISTS (SELECT 1 FROM v_ta_rubros WHERE "
+      "idrubro = '  12' COLLATE CI_AS)"}},
     {"family_next_code",
      "SELECT MAX(Idfamilia) AS Maximo From v_ta_familias WHERE substring(idfamilia,1,2)"
      " = '01' and LEN(LTRIM(RTRIM(Idfamilia))) = 4 ",
-     {"SELECT MAX(Idfamilia) AS Maximo From v_ta_familias WHERE substring(idfamilia,1,2)"
-      " = '01' and LEN(LTRIM(RTRIM(Idfamilia))) = 4"}},
+     {"SELECT MAX(Idfamilia) AS Maximo From v_ta_familias WHERE "
+      "substring(idfamilia,1,2) = '01' COLLATE CI_AS and "
+      "LEN(LTRIM(RTRIM(Idfamilia))) = 4"}},
     {"article_next_code",
      "SELECT MAX(IDARTICULO) AS MAXIMO FROM V_MA_ARTICULOS WHERE SUBSTRING(IDARTICULO,1"
      ",1) = ' ' AND CHARINDEX('e',IDARTIculo,1) = 0",
-     {"SELECT MAX(IDARTICULO) AS MAXIMO FROM V_MA_ARTICULOS WHERE SUBSTRING(IDARTICULO,1"
-      ",1) = ' ' AND CHARINDEX('e',IDARTIculo,1) = 0"}},
+     {"SELECT MAX(IDARTICULO) AS MAXIMO FROM V_MA_ARTICULOS WHERE "
+      "SUBSTRING(IDARTICULO,1,1) = ' ' COLLATE CI_AS AND "
+      "CHARINDEX('e',IDARTIculo,1) = 0"}},
     {"article_free_codes",
      "SELECT IDARTICULO FROM V_MA_ARTICULOS where idarticulo > '   "
      "                     1' and (left(idarticulo,1) = ' ') ORDER "
      "BY IDARTICULO ASC",
-     {"SELECT IDARTICULO FROM V_MA_ARTICULOS where idarticulo > '   "
-      "                     1' and (kq_left(idarticulo,1) = ' ') ORDER "
-      "BY IDARTICULO ASC"}},
+     {"SELECT IDARTICULO FROM V_MA_ARTICULOS where idarticulo > '      "
+      "                  1' COLLATE CI_AS and (kq_left(idarticulo,1) = "
+      "' ' COLLATE CI_AS) ORDER BY IDARTICULO ASC"}},
     {"colour_code",
      "insert into TA_CONFIGURACION(Grupo,Clave,Valor,Descripcion) values('DATOS','COLOR"
      "_ART_ROJO','ROJO','                        1')",
@@ -536,9 +556,10 @@ std::vector<RewriteCase> buildCorpus()
      "= 1 AND (IDUNIDAD = '   1' OR IDUNIDAD_EQUIV = '   1') GROUP "
      "BY IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE",
      {"SELECT IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE FROM S_TA_EQUIV "
-      "WHERE IDARTICULO <> '                       25' AND PARATODOS "
-      "= 1 AND (IDUNIDAD = '   1' OR IDUNIDAD_EQUIV = '   1') GROUP "
-      "BY IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE"}},
+      "WHERE IDARTICULO <> '                       25' COLLATE CI_AS "
+      "AND PARATODOS = 1 AND (IDUNIDAD = '   1' COLLATE CI_AS OR "
+      "IDUNIDAD_EQUIV = '   1' COLLATE CI_AS) GROUP BY IDUNIDAD, "
+      "IDUNIDAD_EQUIV, COEFICIENTE"}},
 
     // Forms of the dialect met anywhere
     {"hints_any_case_and_spacing",
@@ -546,7 +567,8 @@ std::vector<RewriteCase> buildCorpus()
      "m with ( nolock ) ON m.Cuenta = a.Codigo WHERE a.Codigo > 'A' "
      "ORDER BY a.Codigo",
      {"SELECT a.Codigo FROM MA_CUENTAS a INNER JOIN MV_ASIENTOS m ON "
-      "m.Cuenta = a.Codigo WHERE a.Codigo > 'A' ORDER BY a.Codigo"}},
+      "m.Cuenta = a.Codigo WHERE a.Codigo > 'A' COLLATE CI_AS ORDER BY "
+      "a.Codigo"}},
     {"hint_old_form",
      "SELECT * FROM MA_CUENTAS (NOLOCK) WHERE TITULO = 0",
      {"SELECT * FROM MA_CUENTAS WHERE TITULO = 0"}},
@@ -588,7 +610,7 @@ std::vector<RewriteCase> buildCorpus()
      "*/ */ WHERE X = 'with(nolock) TOP 1 dbo.x LEFT(' AND [a]]b] = "
      "\"q\"\"x\"",
      {"SELECT *  \nFROM T   WHERE X = 'with(nolock) TOP 1 dbo.x LEFT(' "
-      "AND \"a]b\" = \"q\"\"x\""}},
+      "COLLATE CI_AS AND \"a]b\" = \"q\"\"x\""}},
     {"go_semicolons_options_truncate",
      "SET NOCOUNT ON\r\nINSERT INTO T VALUES (1)\r\nGO\r\nINSERT INTO "
      "T VALUES (2);INSERT INTO T VALUES (3)\r\nTRUNCATE TABLE dbo.T",
@@ -602,22 +624,23 @@ std::vector<RewriteCase> buildCorpus()
      "(ID ASC) WITH (PAD_INDEX = OFF) ON [PRIMARY]) ON [PRIMARY] TEXTIMAGE_ON "
      "[PRIMARY]",
      {"CREATE TABLE AUX_X (ID INTEGER PRIMARY KEY AUTOINCREMENT NOT "
-      "NULL, Nombre nvarchar NULL)"}},
+      "NULL, Nombre nvarchar COLLATE CI_AS NULL)"}},
     {"database_default_owner",
      "SELECT * FROM GESTION..MA_CUENTAS",
      {"SELECT * FROM MA_CUENTAS"}},
     {"identity_with_condition_keeps_from",
      "SELECT @@IDENTITY AS ID FROM AUX_MV_CPTE WHERE USUARIO = 'PC1|ana'",
      {"SELECT last_insert_rowid() AS ID FROM AUX_MV_CPTE WHERE USUARIO "
-      "= 'PC1|ana'"}},
+      "= 'PC1|ana' COLLATE CI_AS"}},
     {"statement_keywords_inside_parentheses",
      "UPDATE MA_CUENTAS SET SALDO = (SELECT SUM(IMPORTE) FROM MV_ASIENTOS "
      "WHERE CUENTA = 'C1') WHERE CODIGO = 'C1'\rDELETE MV_ASIENTOS "
      "WHERE CUENTA IN (SELECT CODIGO FROM MA_CUENTAS WHERE BAJA = 1)",
-     {"UPDATE MA_CUENTAS SET SALDO = (SELECT SUM(IMPORTE) FROM MV_ASIENTOS "
-      "WHERE CUENTA = 'C1') WHERE CODIGO = 'C1'",
-      "DELETE FROM MV_ASIENTOS WHERE CUENTA IN (SELECT CODIGO FROM MA_CUENTAS "
-      "WHERE BAJA = 1)"}},
+     {"UPDATE MA_CUENTAS SET SALDO = (SELECT SUM(IMPORTE) FROM "
+      "MV_ASIENTOS WHERE CUENTA = 'C1' COLLATE CI_AS) WHERE CODIGO = "
+      "'C1' COLLATE CI_AS",
+      "DELETE FROM MV_ASIENTOS WHERE CUENTA IN (SELECT CODIGO FROM "
+      "MA_CUENTAS WHERE BAJA = 1)"}},
     {"if_kept_whole",
      "IF NOT EXISTS (SELECT 1 FROM T WHERE A = 1) INSERT INTO T VALUES "
      "(1)",
@@ -630,16 +653,17 @@ std::vector<RewriteCase> buildCorpus()
      "OFF, STATISTICS_NORECOMPUTE = OFF) ON [PRIMARY]) ON [PRIMARY] "
      "TEXTIMAGE_ON [PRIMARY]",
      {"CREATE TABLE [TA_X]([ID] INTEGER PRIMARY KEY AUTOINCREMENT NOT "
-      "NULL, [Nombre] [nvarchar](50) NULL, [Foto] [varbinary] NULL)"}},
+      "NULL, [Nombre] [nvarchar](50) COLLATE CI_AS NULL, [Foto] "
+      "[varbinary] NULL)"}},
     {"create_table_constraints",
      "CREATE TABLE TA_Y (A nvarchar(4) NOT NULL, B int NOT NULL CONSTRAINT "
      "DF_B DEFAULT (0), C int NOT NULL REFERENCES TA_X (ID) ON DELETE "
      "CASCADE, CONSTRAINT PK_Y PRIMARY KEY NONCLUSTERED (A, B), CONSTRAINT "
      "UQ_Y UNIQUE NONCLUSTERED (C) ON [PRIMARY])",
-     {"CREATE TABLE TA_Y (A nvarchar(4) NOT NULL, B int NOT NULL CONSTRAINT "
-      "DF_B DEFAULT (0), C int NOT NULL REFERENCES TA_X (ID) ON DELETE "
-      "CASCADE, CONSTRAINT PK_Y PRIMARY KEY (A, B), CONSTRAINT UQ_Y "
-      "UNIQUE (C))"}},
+     {"CREATE TABLE TA_Y (A nvarchar(4) COLLATE CI_AS NOT NULL, B int "
+      "NOT NULL CONSTRAINT DF_B DEFAULT (0), C int NOT NULL REFERENCES "
+      "TA_X (ID) ON DELETE CASCADE, CONSTRAINT PK_Y PRIMARY KEY (A, "
+      "B), CONSTRAINT UQ_Y UNIQUE (C))"}},
     };
 }
 

@@ -74,9 +74,14 @@ TEST_F(Contacts, GridPagesFollowTheOrderAndSkipThePagesBefore)
 
 TEST_F(Contacts, GridSearchOfADateFindsTheStoredDates)
 {
-    const Texts found = column(
-        db.runRewritten(gridPage(200, 1, " where [Alta] = '5/12/2024'", "")), 1);
-    EXPECT_EQ(found, (Texts{"4", "32", "60", "88", "116"}));
+    for (const char *date : {"5/12/2024", "2024-12-05", "2024-12-05T00:00:00"}) {
+        SCOPED_TRACE(date);
+        const Texts found = column(
+            db.runRewritten(gridPage(200, 1, QStringLiteral(" where [Alta] = '%1'").arg(date),
+                                     "")),
+            1);
+        EXPECT_EQ(found, (Texts{"4", "32", "60", "88", "116"}));
+    }
 }
 
 TEST_F(Contacts, DayFirstRangesCompareAsDates)
@@ -87,6 +92,40 @@ TEST_F(Contacts, DayFirstRangesCompareAsDates)
         "SELECT COUNT(*) FROM MA_VINCULARI WHERE Alta >= '01/12/2024' "
         "AND Alta <= '31/12/2024 23:59:59'");
     EXPECT_EQ(inDecember.at(0).at(0).toInt(), 120);
+}
+
+TEST(TextComparisons, IgnoreLetterCaseAndTrailingBlanksAsSqlServerDoes)
+{
+    MemoryDatabase db;
+    db.runRewritten("CREATE TABLE dbo.MA_VINCULARI (idContacto varchar(10) NOT NULL, "
+                    "Nombre_y_Apellido nvarchar(100) NULL)");
+    db.runRewritten("INSERT INTO MA_VINCULARI VALUES ('ABC ', 'Juan')\r"
+                    "INSERT INTO MA_VINCULARI VALUES ('x', 'Pedro')");
+    const char *lookUps[] = {
+        "SELECT TOP 1 * FROM MA_VINCULARI with(nolock)  WHERE LTRIM(RTRIM(idContacto)) ='abc'",
+        "SELECT * FROM MA_VINCULARI WHERE UPPER(idContacto) IN ('abc', 'y')",
+        "SELECT * FROM MA_VINCULARI WHERE LTRIM(Nombre_y_Apellido) BETWEEN 'j' AND 'k'",
+        "SELECT * FROM MA_VINCULARI WHERE CASE LTRIM(idContacto) WHEN 'abc' THEN 1 END = 1",
+    };
+    for (const char *lookUp : lookUps) {
+        SCOPED_TRACE(lookUp);
+        EXPECT_EQ(column(db.runRewritten(lookUp), 1), Texts{"Juan"});
+    }
+    EXPECT_EQ(column(db.runRewritten("SELECT CASE WHEN 'ab1' = 'AB1 ' THEN 1 ELSE 0 END")),
+              Texts{"1"});
+    EXPECT_EQ(column(db.runRewritten("SELECT CASE WHEN 'ab1' = 'áb1' THEN 1 ELSE 0 END")),
+              Texts{"0"});
+}
+
+TEST(TextComparisons, ColumnsTheProgramCreatesCompareWithTheCollation)
+{
+    MemoryDatabase db;
+    db.runRewritten("CREATE TABLE T (Codigo int NOT NULL)");
+    db.runRewritten("ALTER TABLE dbo.T ADD Nombre nvarchar(max) Null ");
+    db.runRewritten("INSERT INTO T VALUES (1, 'Juan')\rINSERT INTO T VALUES (2, 'JUAN  ')");
+    EXPECT_EQ(column(db.run("SELECT COUNT(DISTINCT Nombre) FROM T")), Texts{"1"});
+    EXPECT_EQ(column(db.run("SELECT COUNT(*) FROM T a JOIN T b ON a.Nombre = b.Nombre")),
+              Texts{"4"});
 }
 
 TEST(Identity, OneRowWithTheLastIdWhateverTheTableHolds)

@@ -1,9 +1,22 @@
-#include "services/leadingnumber.h"
+#include "platform/text/numbertext.h"
+
+#include <cmath>
+
+namespace text {
+
+namespace {
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+} // namespace
 
 double leadingNumber(const QString &text)
 {
     qsizetype i = 0;
-    while (i < text.size() && text[i] == u' ')
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
         ++i;
     const qsizetype start = i;
     if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
@@ -11,7 +24,7 @@ double leadingNumber(const QString &text)
     bool digits = false;
     bool point = false;
     for (; i < text.size(); ++i) {
-        if (text[i].isDigit() && text[i].unicode() < 128) {
+        if (isAsciiDigit(text[i])) {
             digits = true;
         } else if (text[i] == u'.' && !point) {
             point = true;
@@ -24,8 +37,8 @@ double leadingNumber(const QString &text)
         qsizetype j = i + 1;
         if (j < text.size() && (text[j] == u'-' || text[j] == u'+'))
             ++j;
-        if (j < text.size() && text[j].isDigit()) {
-            while (j < text.size() && text[j].isDigit())
+        if (j < text.size() && isAsciiDigit(text[j])) {
+            while (j < text.size() && isAsciiDigit(text[j]))
                 ++j;
             i = j;
         }
@@ -39,3 +52,14 @@ QString plainNumber(double value)
 {
     return QString::number(value, 'g', 15);
 }
+
+std::optional<qint16> toInt16(double value)
+{
+    // The default rounding mode takes halves to the even neighbour.
+    const double rounded = std::nearbyint(value);
+    if (!(rounded >= -32768 && rounded <= 32767))
+        return std::nullopt;
+    return qint16(rounded);
+}
+
+} // namespace text
