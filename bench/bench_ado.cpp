@@ -276,53 +276,5 @@ int main(int argc, char *argv[])
         benchInserts();
     if (only.isEmpty() || only == "c")
         benchWalk();
-    if (only == "d") {
-        const QString file = freshDatabase();
-        ado::Connection c;
-        c.open(connectionText(file));
-        for (int k = 0; k < 10; ++k) {
-        ado::Recordset rs;
-        rs.open(QStringLiteral("SELECT * FROM MA_VINCULARI WHERE 1 = 0"), c, ado::adOpenDynamic,
-                ado::adLockOptimistic);
-        c.beginTrans();
-        for (int i = 1; i <= insertCount; ++i) {
-            rs.addNew();
-            rs.setValue(QStringLiteral("IdContacto"), i + k * insertCount);
-            rs.setValue(QStringLiteral("Nombre_y_Apellido"),
-                        QStringLiteral("Contacto número %1").arg(i));
-            rs.setValue(QStringLiteral("Domicilio"), QStringLiteral("Calle %1").arg(i));
-            rs.setValue(QStringLiteral("Cargo"), QStringLiteral("Ventas"));
-            rs.setValue(QStringLiteral("mailPGCB"), true);
-            rs.update();
-        }
-        c.commitTrans();
-        }
-    }
-    if (only == "e") {
-        const QString file = freshDatabase();
-        sqlite3 *db = openBare(file);
-        for (int k = 0; k < 10; ++k) {
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO MA_VINCULARI (IdContacto, Nombre_y_Apellido, "
-                               "Domicilio, Cargo, mailPGCB) VALUES (?, ?, ?, ?, ?)",
-                           -1, &stmt, nullptr);
-        for (int i = 1; i <= insertCount; ++i) {
-            const QString name = QStringLiteral("Contacto número %1").arg(i);
-            const QString street = QStringLiteral("Calle %1").arg(i);
-            sqlite3_bind_int(stmt, 1, i + k * insertCount);
-            sqlite3_bind_text16(stmt, 2, name.utf16(), int(name.size() * 2), SQLITE_TRANSIENT);
-            sqlite3_bind_text16(stmt, 3, street.utf16(), int(street.size() * 2),
-                                SQLITE_TRANSIENT);
-            sqlite3_bind_text(stmt, 4, "Ventas", -1, SQLITE_STATIC);
-            sqlite3_bind_int(stmt, 5, 1);
-            sqlite3_step(stmt);
-            sqlite3_reset(stmt);
-        }
-        sqlite3_finalize(stmt);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        }
-        sqlite3_close_v2(db);
-    }
     return 0;
 }

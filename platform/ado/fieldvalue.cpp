@@ -112,6 +112,13 @@ bool isInteger(const QVariant &v)
 
 bool coerceFieldValue(const QVariant &value, int type, QVariant *out, int scale)
 {
+    // The usual case first: a text for a text field.
+    if (isText(value) && (type == adVarWChar || type == adVarChar || type == adChar
+                          || type == adWChar || type == adLongVarChar
+                          || type == adLongVarWChar)) {
+        *out = static_cast<const QString *>(value.constData())->isNull() ? nullValue() : value;
+        return true;
+    }
     if (value.isNull()) {
         *out = nullValue();
         return true;

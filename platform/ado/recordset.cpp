@@ -80,12 +80,6 @@ void RecordsetData::setFieldValue(int index, const QVariant &value)
     dirty[index] = true;
 }
 
-QVariant RecordsetData::value(int index) const
-{
-    requireCurrentRow();
-    return rows.value(position, index);
-}
-
 void RecordsetData::assign(int index, const QVariant &value)
 {
     requireOpen();
@@ -179,8 +173,8 @@ void Recordset::load(std::shared_ptr<ConnectionData> connection, ResultSet resul
     d->source = source;
     d->columns = std::move(result.columns);
     d->rows = std::move(result.rows);
-    if (d->rows.columnCount() != d->columns.size())
-        d->rows = RowStore(int(d->columns.size()));
+    if (d->rows.isEmpty() && d->rows.columnCount() != d->columns.size())
+        d->rows = RowStore(int(d->columns.size()));   // AddNew needs the row's width
     d->byName.reserve(d->columns.size() * 2);
     for (int i = 0; i < d->columns.size(); ++i) {
         // The first of two fields with one name is the one found by it. The name as written

@@ -64,7 +64,12 @@ struct RecordsetData
     void setFieldValue(int index, const QVariant &value);
     // A field's value, and an assignment converted to the field's type (3421 when it cannot
     // be), as Field::value and Field::setValue.
-    QVariant value(int index) const;
+    QVariant value(int index) const
+    {
+        if (state != adStateOpen || !hasCurrentRow())
+            requireCurrentRow();   // throws why there is none
+        return rows.value(position, index);
+    }
     void assign(int index, const QVariant &value);
     // The field of that name; ItemNotFound when there is none.
     int fieldIndex(const QString &name) const;

@@ -18,7 +18,29 @@ RowStore::RowStore(int columnCount)
 
 void RowStore::reserveCells(qsizetype cells)
 {
-    m_cells.reserve(size_t(cells));
+    m_cells.reserve(cells);
+}
+
+void RowStore::appendLongLong(qint64 value)
+{
+    if (fits(value))
+        pushCell(makeCell(LongLong, value));
+    else
+        appendValue(QVariant(qlonglong(value)));
+}
+
+void RowStore::appendDouble(double value)
+{
+    m_doubles.push_back(value);
+    pushCell(makeCell(Double, qint64(m_doubles.size()) - 1));
+}
+
+void RowStore::appendAmount(text::Currency value)
+{
+    if (fits(value.raw()))
+        pushCell(makeCell(Amount, value.raw()));
+    else
+        appendValue(value.toVariant());
 }
 
 void RowStore::appendUtf8(const char *data, qsizetype size)
@@ -27,25 +49,19 @@ void RowStore::appendUtf8(const char *data, qsizetype size)
         appendValue(QVariant(QString::fromUtf8(data, size)));
         return;
     }
-    Cell cell;
-    cell.integer = m_text.size();
-    cell.size = qint32(size);
-    cell.kind = Cell::Utf8;
+    const qint64 offset = m_text.size();
     m_text.append(data, size);
-    pushCell(cell);
+    pushCell(makeCell(Utf8, (offset << 16) | size));
 }
 
 void RowStore::appendValue(const QVariant &value)
 {
-    const Cell cell = cellOf(value, m_variants.size());
-    if (cell.kind == Cell::Variant)
-        m_variants.append(value);
-    pushCell(cell);
+    pushCell(encode(value));
 }
 
 void RowStore::appendRow(const QVector<QVariant> &values)
 {
-    if (m_columns == 0 && m_cells.empty())
+    if (m_columns == 0 && m_cells.isEmpty())
         m_columns = int(values.size());
     for (int c = 0; c < m_columns; ++c)
         appendValue(c < values.size() ? values.at(c) : nullValue());
@@ -55,95 +71,90 @@ void RowStore::appendNullRow()
 {
     if (m_pending != 0 || m_columns == 0)
         return;
-    m_cells.resize(m_cells.size() + size_t(m_columns));
-    m_rows.push_back(qsizetype(m_cells.size()) / m_columns - 1);
+    m_cells.resize(m_cells.size() + m_columns, makeCell(Null, 0));
+    m_rows.push_back(m_cells.size() / m_columns - 1);
 }
 
-// The cell that holds `value`; a Variant cell points at `variantIndex`.
-RowStore::Cell RowStore::cellOf(const QVariant &value, qint64 variantIndex) const
+RowStore::Cell RowStore::encode(const QVariant &value, Cell previous)
 {
-    Cell cell;
-    cell.kind = Cell::Variant;
-    cell.integer = variantIndex;
     const int type = value.typeId();
     switch (type) {
     case QMetaType::UnknownType:
-        cell.kind = Cell::Empty;
-        return cell;
+        return makeCell(Empty, 0);
     case QMetaType::Nullptr:
-        cell.kind = Cell::Null;
-        return cell;
+        return makeCell(Null, 0);
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::Bool:
     case QMetaType::Double:
         break;
     default:
-        if (value.metaType() != QMetaType::fromType<text::Currency>())
-            return cell;   // held beside as it is, typed Nulls included
-        break;
+        if (type >= QMetaType::User && value.metaType() == QMetaType::fromType<text::Currency>())
+            break;
+        // Held beside as it is, typed Nulls included, in the place of the value it replaces.
+        if (kindOf(previous) == Variant) {
+            m_variants[numberOf(previous)] = value;
+            return previous;
+        }
+        m_variants.append(value);
+        return makeCell(Variant, m_variants.size() - 1);
     }
+    if (kindOf(previous) == Variant)
+        m_variants[numberOf(previous)] = QVariant();
     if (value.isNull()) {
         // Engines hand typed Nulls (a null int column), which keep their type.
-        cell.kind = Cell::TypedNull;
-        cell.integer = type;
-        return cell;
+        return makeCell(TypedNull, type);
     }
     switch (type) {
     case QMetaType::Int:
-        cell.kind = Cell::Int;
-        cell.integer = value.toInt();
-        break;
-    case QMetaType::LongLong:
-        cell.kind = Cell::LongLong;
-        cell.integer = value.toLongLong();
-        break;
+        return makeCell(Int, value.toInt());
     case QMetaType::Bool:
-        cell.kind = Cell::Bool;
-        cell.integer = value.toBool() ? 1 : 0;
-        break;
+        return makeCell(Bool, value.toBool() ? 1 : 0);
     case QMetaType::Double:
-        cell.kind = Cell::Double;
-        cell.real = value.toDouble();
-        break;
+        if (kindOf(previous) == Double) {
+            m_doubles[size_t(numberOf(previous))] = value.toDouble();
+            return previous;
+        }
+        m_doubles.push_back(value.toDouble());
+        return makeCell(Double, qint64(m_doubles.size()) - 1);
     default:
-        cell.kind = Cell::Amount;
-        cell.integer = value.value<text::Currency>().raw();
         break;
     }
-    return cell;
+    const qint64 number = type == QMetaType::LongLong ? value.toLongLong()
+                                                      : value.value<text::Currency>().raw();
+    if (fits(number))
+        return makeCell(type == QMetaType::LongLong ? LongLong : Amount, number);
+    m_variants.append(value);
+    return makeCell(Variant, m_variants.size() - 1);
 }
 
-QVariant RowStore::valueOf(const Cell &cell) const
+QVariant RowStore::valueOf(Cell cell) const
 {
-    switch (cell.kind) {
-    case Cell::Null:
+    const qint64 number = numberOf(cell);
+    switch (kindOf(cell)) {
+    case Null:
         return nullValue();
-    case Cell::Empty:
+    case Empty:
         return QVariant();
-    case Cell::TypedNull:
-        return QVariant(QMetaType(int(cell.integer)));
-    case Cell::Int:
-        return QVariant(int(cell.integer));
-    case Cell::LongLong:
-        return QVariant(qlonglong(cell.integer));
-    case Cell::Bool:
-        return QVariant(cell.integer != 0);
-    case Cell::Double:
-        return QVariant(cell.real);
-    case Cell::Amount:
-        return QVariant::fromValue(text::Currency::fromRaw(cell.integer));
-    case Cell::Utf8:
-        return QVariant(QString::fromUtf8(m_text.constData() + cell.integer, cell.size));
-    case Cell::Variant:
-        return m_variants.at(cell.integer);
+    case TypedNull:
+        return QVariant(QMetaType(int(number)));
+    case Int:
+        return QVariant(int(number));
+    case LongLong:
+        return QVariant(qlonglong(number));
+    case Bool:
+        return QVariant(number != 0);
+    case Double:
+        return QVariant(m_doubles[size_t(number)]);
+    case Amount:
+        return QVariant::fromValue(text::Currency::fromRaw(number));
+    case Utf8:
+        return QVariant(QString::fromUtf8(m_text.constData() + (number >> 16),
+                                          number & 0xffff));
+    case Variant:
+        return m_variants.at(number);
     }
     return QVariant();
-}
-
-QVariant RowStore::value(qsizetype row, int column) const
-{
-    return valueOf(cellAt(row, column));
 }
 
 QVector<QVariant> RowStore::row(qsizetype row) const
@@ -163,19 +174,7 @@ QVector<QVariant> RowStore::value(qsizetype row) const
 void RowStore::setValue(qsizetype row, int column, const QVariant &value)
 {
     Cell &cell = cellAt(row, column);
-    // A value held beside keeps its place; the others take a new one.
-    const bool reuse = cell.kind == Cell::Variant;
-    const qint64 index = reuse ? cell.integer : m_variants.size();
-    const Cell next = cellOf(value, index);
-    if (next.kind == Cell::Variant) {
-        if (reuse)
-            m_variants[index] = value;
-        else
-            m_variants.append(value);
-    } else if (reuse) {
-        m_variants[index] = QVariant();
-    }
-    cell = next;
+    cell = encode(value, cell);
 }
 
 void RowStore::setRow(qsizetype row, const QVector<QVariant> &values)
@@ -187,12 +186,11 @@ void RowStore::setRow(qsizetype row, const QVector<QVariant> &values)
 QVariant &RowStore::slot(qsizetype row, int column)
 {
     Cell &cell = cellAt(row, column);
-    if (cell.kind != Cell::Variant) {
+    if (kindOf(cell) != Variant) {
         m_variants.append(valueOf(cell));
-        cell.kind = Cell::Variant;
-        cell.integer = m_variants.size() - 1;
+        cell = makeCell(Variant, m_variants.size() - 1);
     }
-    return m_variants[cell.integer];
+    return m_variants[numberOf(cell)];
 }
 
 void RowStore::removeRow(qsizetype row)
@@ -200,9 +198,9 @@ void RowStore::removeRow(qsizetype row)
     // The cells stay where they are (their row only leaves the numbering); a value held beside
     // is let go.
     for (int c = 0; c < m_columns; ++c) {
-        const Cell &cell = cellAt(row, c);
-        if (cell.kind == Cell::Variant)
-            m_variants[cell.integer] = QVariant();
+        const Cell cell = cellAt(row, c);
+        if (kindOf(cell) == Variant)
+            m_variants[numberOf(cell)] = QVariant();
     }
     m_rows.erase(m_rows.begin() + row);
 }

@@ -25,25 +25,19 @@ public:
 
     // Filling, a row at a time, its values in column order (the engines).
     void reserveCells(qsizetype cells);
-    void appendNull() { push(Cell::Null, 0); }
-    void appendInt(int value) { push(Cell::Int, value); }
-    void appendLongLong(qint64 value) { push(Cell::LongLong, value); }
-    void appendBool(bool value) { push(Cell::Bool, value ? 1 : 0); }
-    void appendDouble(double value)
-    {
-        Cell cell;
-        cell.real = value;
-        cell.kind = Cell::Double;
-        pushCell(cell);
-    }
-    void appendAmount(text::Currency value) { push(Cell::Amount, value.raw()); }
+    void appendNull() { pushCell(makeCell(Null, 0)); }
+    void appendInt(int value) { pushCell(makeCell(Int, value)); }
+    void appendLongLong(qint64 value);
+    void appendBool(bool value) { pushCell(makeCell(Bool, value ? 1 : 0)); }
+    void appendDouble(double value);
+    void appendAmount(text::Currency value);
     void appendUtf8(const char *data, qsizetype size);
     // Any value, as it is (Null, Empty and typed Nulls included).
     void appendValue(const QVariant &value);
     void appendRow(const QVector<QVariant> &values);
     void appendNullRow();
 
-    QVariant value(qsizetype row, int column) const;
+    QVariant value(qsizetype row, int column) const { return valueOf(cellAt(row, column)); }
     QVector<QVariant> row(qsizetype row) const;
 
     void setValue(qsizetype row, int column, const QVariant &value);
@@ -78,50 +72,55 @@ public:
     const_iterator end() const { return const_iterator(this, size()); }
 
 private:
-    struct Cell
+    // One value in 64 bits: its kind in the low four, above them a signed number whose meaning
+    // depends on the kind. What does not fit is held beside (m_doubles, m_variants).
+    enum Kind : quint8 { Null, Empty, TypedNull, Int, LongLong, Bool, Double, Amount, Utf8,
+                         Variant };
+    // Int, LongLong, Bool: the value; Amount: its ten-thousandths; TypedNull: the type's id;
+    // Double: its index in m_doubles; Variant: its index in m_variants; Utf8: its offset in
+    // m_text times 2^16 plus its size in bytes.
+    using Cell = quint64;
+    static constexpr int kKindBits = 4;
+    static Cell makeCell(Kind kind, qint64 number)
     {
-        enum Kind : quint8 { Null, Empty, TypedNull, Int, LongLong, Bool, Double, Amount, Utf8,
-                             Variant };
-        union {
-            qint64 integer = 0;   // Int, LongLong, Bool, Amount (raw), TypedNull (type id), Variant
-                                  // (index), Utf8 (offset)
-            double real;
-        };
-        qint32 size = 0;      // Utf8: bytes
-        Kind kind = Null;
-    };
-
-    void push(Cell::Kind kind, qint64 integer)
-    {
-        Cell cell;
-        cell.integer = integer;
-        cell.kind = kind;
-        pushCell(cell);
+        return (quint64(number) << kKindBits) | kind;
     }
-    void pushCell(const Cell &cell)
+    static Kind kindOf(Cell cell) { return Kind(cell & ((1u << kKindBits) - 1)); }
+    static qint64 numberOf(Cell cell) { return qint64(cell) >> kKindBits; }
+    static bool fits(qint64 number)
     {
-        m_cells.push_back(cell);
+        constexpr qint64 limit = qint64(1) << (63 - kKindBits);
+        return number > -limit && number < limit;
+    }
+
+    void pushCell(Cell cell)
+    {
+        m_cells.append(cell);
         if (++m_pending == m_columns) {
-            m_rows.push_back(qsizetype(m_cells.size()) / m_columns - 1);
+            m_rows.push_back(m_cells.size() / m_columns - 1);
             m_pending = 0;
         }
     }
-    Cell cellOf(const QVariant &value, qint64 variantIndex) const;
-    QVariant valueOf(const Cell &cell) const;
+    // The cell for `value`, keeping what does not fit beside; `previous` is the cell it
+    // replaces, whose place beside is used again.
+    Cell encode(const QVariant &value, Cell previous = makeCell(Null, 0));
+    QVariant valueOf(Cell cell) const;
     Cell &cellAt(qsizetype row, int column)
     {
-        return m_cells[size_t(m_rows[size_t(row)] * m_columns + column)];
+        return m_cells[m_rows[size_t(row)] * m_columns + column];
     }
-    const Cell &cellAt(qsizetype row, int column) const
+    Cell cellAt(qsizetype row, int column) const
     {
-        return m_cells[size_t(m_rows[size_t(row)] * m_columns + column)];
+        return m_cells.data()[m_rows[size_t(row)] * m_columns + column];
     }
 
     int m_columns = 0;
     int m_pending = 0;              // values of the row being filled
-    std::vector<Cell> m_cells;      // physical rows, each m_columns cells
+    // Physical rows, each m_columns cells. A QList grows by realloc, without copying cells.
+    QList<Cell> m_cells;
     std::vector<qsizetype> m_rows;  // row number -> physical row
     QByteArray m_text;
+    std::vector<double> m_doubles;
     QVector<QVariant> m_variants;
 };
 

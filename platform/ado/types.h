@@ -72,6 +72,7 @@ constexpr qint32 ProviderNotFound = 3706;
 constexpr qint32 DeletedRow = qint32(0x80040E23);       // the current row was deleted
 constexpr qint32 Timeout = qint32(0x80040E31);          // DB_E_ABORTLIMITREACHED
 constexpr qint32 ErrorsOccurred = qint32(0x80040E21);   // multiple-step operation failed
+constexpr qint32 DataOverflow = qint32(0x80040E57);     // a value longer than its column
 } // namespace errc
 
 // Native errors in SQL Server's numbering (Error::nativeError).

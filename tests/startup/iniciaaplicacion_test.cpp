@@ -360,7 +360,7 @@ TEST_F(Startup, ASecondCallChecksAgainAndLogsAgain)
 
 TEST_F(Startup, AnUnexpectedFailureIsLoggedAndToldBeforeTheEnd)
 {
-    tdb.exec(QStringLiteral("ALTER TABLE TA_USUARIOS DROP COLUMN Password"));
+    tdb.exec(QStringLiteral("ALTER TABLE TA_USUARIOS RENAME COLUMN Password TO Clave"));
     ScriptedDialogs dialogs;
     // The database object's own dialog for the failed query, then start-up's message.
     dialogs.answer(ui::AnswerIgnore).answer(ui::AnswerOk).expectTerminate();

@@ -296,6 +296,28 @@ void OdbcConnection::completeColumns(const QString &sql, QList<ResultSet> *resul
             markKeys(results);
     } catch (const Exception &) {
     }
+    for (ResultSet &result : *results)
+        keepFirstOfEachBaseColumn(&result.columns);
+}
+
+// Drivers name an alias's base column poorly: FreeTDS names none (the query's own names stand
+// for them), SQLite's driver gives the alias itself. A second field claiming a base column
+// that an earlier one has ("SELECT *, Cargo AS IdContacto") is left read-only rather than
+// trusted to write that column.
+void OdbcConnection::keepFirstOfEachBaseColumn(QList<ColumnInfo> *columns)
+{
+    for (qsizetype i = 1; i < columns->size(); ++i) {
+        ColumnInfo &column = (*columns)[i];
+        for (qsizetype j = 0; j < i && !column.baseTable.isEmpty(); ++j) {
+            const ColumnInfo &earlier = columns->at(j);
+            if (earlier.baseTable.compare(column.baseTable, Qt::CaseInsensitive) == 0
+                && earlier.baseColumn.compare(column.baseColumn, Qt::CaseInsensitive) == 0) {
+                column.baseTable.clear();
+                column.baseColumn.clear();
+                column.key = false;
+            }
+        }
+    }
 }
 
 bool OdbcConnection::hasBaseTable(const QList<ColumnInfo> &columns)

@@ -52,6 +52,7 @@ private:
     QList<ResultSet> catalogRows(SQLHSTMT statement, SQLRETURN rc, QList<Error> *errors);
     void completeColumns(const QString &sql, QList<ResultSet> *results);
     static bool hasBaseTable(const QList<ColumnInfo> &columns);
+    static void keepFirstOfEachBaseColumn(QList<ColumnInfo> *columns);
     void fillFromQueryTable(const QString &sql, QList<ColumnInfo> *columns);
     void markKeys(QList<ResultSet> *results);
     QStringList primaryKeys(const QString &schema, const QString &table, QList<Error> *errors);

@@ -89,6 +89,8 @@ qint32 numberFor(const QString &state, qint32 native)
     case native::Syntax:
     case native::NoSuchColumn:
         return errc::ErrorsInCommand;
+    case native::Truncation:
+        return errc::DataOverflow;
     default:
         break;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/ado/exception.h"
 #include "platform/ado/sqlite/sqlitedriver.h"
+#include "platform/ado/sqlite/sqlitelengthchecks.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,6 +53,11 @@ void createDatabase(const QString &file, const QStringList &scripts)
             sqlite3_close_v2(db);
             throw failure(QStringLiteral("%1: %2").arg(QFileInfo(script).fileName(), message));
         }
+    }
+    QString checkError;
+    if (!addLengthChecks(db, &checkError)) {
+        sqlite3_close_v2(db);
+        throw failure(QStringLiteral("Cannot add the length checks: %1").arg(checkError));
     }
     const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db);

@@ -10,8 +10,9 @@ namespace ado::sqlite {
 QStringList scriptsIn(const QString &folder);
 
 // Creates `file` (it must not exist) and runs the scripts in order, in one transaction, on a
-// connection that knows the engine's collation and functions. Throws ado::Exception naming
-// the script that failed; no file is left behind then.
+// connection that knows the engine's collation and functions, then adds the length checks
+// (addLengthChecks). Throws ado::Exception naming the script that failed; no file is left
+// behind then.
 void createDatabase(const QString &file, const QStringList &scripts);
 
 } // namespace ado::sqlite

@@ -7,6 +7,7 @@
 #include "platform/ado/sqlite/sqlitecollation.h"
 #include "platform/ado/sqlite/sqliteerrors.h"
 #include "platform/ado/sqlite/sqlitefunctions.h"
+#include "platform/ado/sqlite/sqlitelengthchecks.h"
 #include "platform/ado/sqlite/sqlitelike.h"
 #include "platform/ado/sqlite/sqliteprocedurecall.h"
 #include "platform/ado/sqlite/sqlitetypes.h"
@@ -117,6 +118,7 @@ void SqliteDriver::prepareConnection(sqlite3 *db)
     registerCollation(db);
     registerLike(db);
     registerFunctions(db);
+    registerLengthCheck(db);
 }
 
 sqlite3 *SqliteDriver::openFile(const QString &file, QList<Error> *errors)

@@ -1,5 +1,7 @@
 #include "platform/ado/sqlite/sqliteerrors.h"
 
+#include "platform/ado/sqlite/sqlitelengthchecks.h"
+
 #include <QRegularExpression>
 
 #include <sqlite3.h>
@@ -118,8 +120,14 @@ QList<Error> mapError(sqlite3 *db, int code, const QString &message)
                                 .arg(columns.value(0), table)),
                 terminated()};
     }
-    case SQLITE_CONSTRAINT_FOREIGNKEY:
     case SQLITE_CONSTRAINT_CHECK:
+        if (message.endsWith(QLatin1String(lengthCheckName))) {
+            return {engineError(errc::DataOverflow, QStringLiteral("22001"), native::Truncation,
+                                QStringLiteral("String or binary data would be truncated.")),
+                    terminated()};
+        }
+        Q_FALLTHROUGH();
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
     case SQLITE_CONSTRAINT_TRIGGER:
         return {engineError(errc::IntegrityViolation, QStringLiteral("23000"),
                             native::ReferenceConflict,

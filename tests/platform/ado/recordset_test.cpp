@@ -2,25 +2,68 @@
 #include "platform/ado/exception.h"
 #include "platform/ado/recordset.h"
 #include "platform/ado/rewrite/sqliterewrite.h"
+#include "platform/ado/sqlite/sqlitecreate.h"
 #include "platform/text/currency.h"
 #include "tests/support/db/testdatabase.h"
 
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
+#include <memory>
 
 using namespace ado;
 
 // The recordset cases run once per engine. An engine case turns a fresh test database into the
-// connection text that reaches it; the ODBC engine adds its own case to the list.
+// connection text that reaches it. The ODBC engine runs on Debian's SQLite ODBC driver
+// ("SQLite3"), which takes SQLite's dialect as it stands.
 struct EngineCase
 {
     const char *name;
     std::function<QString(TestDatabase &)> connectionString;
 };
 
+// A database for Debian's SQLite ODBC driver: the schema's tables without their collation,
+// which that driver does not know (same columns otherwise). Built once, copied for each test.
+static QString odbcTemplate()
+{
+    static std::unique_ptr<QTemporaryDir> dir;
+    static QString file;
+    if (!file.isEmpty())
+        return file;
+    dir = std::make_unique<QTemporaryDir>();
+    file = dir->filePath(QStringLiteral("odbc.db"));
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                    nullptr);
+    static const QRegularExpression collation(QStringLiteral("\\s+COLLATE\\s+CI_AS\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    for (const QString &script : sqlite::scriptsIn(TestDatabase::schemaFolder())) {
+        QFile in(script);
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << qPrintable(script);
+        const QByteArray sql = QString::fromUtf8(in.readAll()).remove(collation).toUtf8();
+        char *error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error), SQLITE_OK)
+            << qPrintable(script) << ": " << (error ? error : "");
+        sqlite3_free(error);
+    }
+    sqlite3_close_v2(db);
+    return file;
+}
+
 static const EngineCase engines[] = {
     {"sqlite", [](TestDatabase &db) { return db.connectionString(); }},
+    {"odbc", [](TestDatabase &db) {
+         const QString file = QDir(db.folder()).filePath(QStringLiteral("odbc.db"));
+         QFile::copy(odbcTemplate(), file);
+         QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+         return QStringLiteral("Driver={SQLite3};Database=%1;").arg(file);
+     }},
 };
 
 class RecordsetTest : public ::testing::TestWithParam<EngineCase>
@@ -33,6 +76,7 @@ protected:
             "(41, 'Ana', 'Ventas'), (42, 'Juan', 'Compras'), (43, 'Pedro', NULL)");
     }
 
+    bool onOdbc() const { return std::string(GetParam().name) == "odbc"; }
     void run(const QString &sql) { conn.execute(sql); }
     QVariant scalar(const QString &sql) { return conn.execute(sql).field(0).value(); }
     Recordset openEditable(const QString &sql)
@@ -74,6 +118,9 @@ TEST_P(RecordsetTest, TheProgramsLookupTextFindsItsBaseTable)
 {
     const QString text = QStringLiteral(
         "SELECT TOP 1  * FROM MA_VINCULARI with(nolock) WHERE LTRIM(RTRIM(idcontacto)) ='42'");
+    if (onOdbc())
+        GTEST_SKIP() << "the SQL Server dialect is the embedded engine's: through ODBC it goes "
+                        "to SQL Server itself, and the SQLite driver takes SQLite's";
     if (rewriteForSqlite(text) == QStringList{text})
         GTEST_SKIP() << "the SQL Server rewrite has not landed yet";
     Recordset rs = openEditable(text);
@@ -129,12 +176,21 @@ TEST_P(RecordsetTest, TheFirstOfTwoFieldsWithOneNameWins)
     EXPECT_EQ(rs.field("idcontacto").value().toInt(), 41);
     EXPECT_EQ(rs.field("UDBASE").value().toInt(), 41);
     EXPECT_EQ(rs.field(rs.fieldCount() - 1).value().toString(), "Ventas");
-    // Each field writes its own base column.
+    // Each field writes its own base column. Through ODBC the drivers cannot tell an alias's
+    // column (SQLite's driver names the alias itself): a second field claiming a column is
+    // read-only there, never written to the column it names.
     rs.setValue("Nombre_y_Apellido", QStringLiteral("Ana María"));
-    rs.field(rs.fieldCount() - 1).setValue(QStringLiteral("Dirección"));
+    Field alias = rs.field(rs.fieldCount() - 1);
+    if (onOdbc()) {
+        EXPECT_EQ(failureNumber([&] { alias.setValue(QStringLiteral("Dirección")); }),
+                  errc::ErrorsOccurred);
+    } else {
+        alias.setValue(QStringLiteral("Dirección"));
+    }
     rs.update();
-    EXPECT_EQ(scalar("SELECT Nombre_y_Apellido || '/' || Cargo FROM MA_VINCULARI "
-                     "WHERE IdContacto = 41").toString(), "Ana María/Dirección");
+    EXPECT_EQ(scalar("SELECT Nombre_y_Apellido || '/' || Cargo || '/' || IdContacto "
+                     "FROM MA_VINCULARI WHERE IdContacto = 41").toString(),
+              onOdbc() ? "Ana María/Ventas/41" : "Ana María/Dirección/41");
 }
 
 TEST_P(RecordsetTest, BinaryFieldsTakeWholeValuesAndChunks)

@@ -186,6 +186,8 @@ TEST(SqliteEngine, FailuresCarrySqlServerNumbers)
         {"SELECT NoColumna FROM MA_CUENTAS", native::NoSuchColumn, errc::ErrorsInCommand,
          "42S22"},
         {"SELECT * FROM MA_CUENTAS WHERE (", native::Syntax, errc::ErrorsInCommand, "42000"},
+        {"INSERT INTO MA_CUENTAS (CODIGO) VALUES ('1234567890123456')", native::Truncation,
+         errc::DataOverflow, "22001"},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.sql);
@@ -202,6 +204,34 @@ TEST(SqliteEngine, FailuresCarrySqlServerNumbers)
     // The list describes the last operation only.
     c.execute("SELECT 1");
     EXPECT_TRUE(c.errors().isEmpty());
+}
+
+TEST(SqliteEngine, TextsLongerThanTheirColumnAreRefused)
+{
+    TestDatabase db;
+    Connection &c = db.connection();
+    // CODIGO is VARCHAR(15), TIPOVISTA VARCHAR(2): letters count, accented ones as one.
+    c.execute("INSERT INTO MA_CUENTAS (CODIGO, TIPOVISTA) VALUES ('ÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑ', 'ab'), "
+              "('B  ', 'c   ')");   // blanks past the length pass, as SQL Server cuts them
+    EXPECT_THROW(c.execute("UPDATE MA_CUENTAS SET TIPOVISTA = 'abc' WHERE CODIGO = 'B'"),
+                 Exception);
+    ASSERT_EQ(c.errors().count(), 2);
+    EXPECT_EQ(c.errors().item(0).nativeError, native::Truncation);
+    EXPECT_EQ(c.errors().item(0).description, "String or binary data would be truncated.");
+    EXPECT_EQ(c.errors().item(1).nativeError, native::StatementTerminated);
+    // Nothing of the refused statement is written, also through a recordset.
+    Recordset rs;
+    rs.open("SELECT * FROM MA_CUENTAS", c, adOpenDynamic, adLockOptimistic);
+    rs.addNew();
+    rs.setValue("CODIGO", QStringLiteral("C"));
+    rs.setValue("Descripcion", QString(101, u'x'));
+    EXPECT_THROW(rs.update(), Exception);
+    EXPECT_EQ(c.errors().item(0).nativeError, native::Truncation);
+    EXPECT_EQ(rs.editMode(), adEditAdd);
+    rs.cancelUpdate();
+    EXPECT_EQ(scalar(c, "SELECT COUNT(*) || TIPOVISTA FROM MA_CUENTAS WHERE CODIGO = 'B'")
+                  .toString(), "1c   ");
+    EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM MA_CUENTAS").toInt(), 2);
 }
 
 TEST(SqliteEngine, BatchesRunAsTheServerRunsThem)

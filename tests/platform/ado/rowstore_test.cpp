@@ -1,0 +1,88 @@
+#include "platform/ado/rowstore.h"
+#include "platform/ado/types.h"
+
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace ado;
+
+namespace {
+
+// The same value, and the same kind of value (a Null int is no Null QString).
+void expectSame(const QVariant &actual, const QVariant &expected, int at)
+{
+    EXPECT_EQ(actual.metaType(), expected.metaType()) << at;
+    EXPECT_EQ(actual.isNull(), expected.isNull()) << at;
+    EXPECT_EQ(actual.isValid(), expected.isValid()) << at;
+    if (!expected.isNull()) {
+        EXPECT_EQ(actual, expected) << at;
+    }
+}
+
+QVector<QVariant> everyKind()
+{
+    constexpr qint64 big = std::numeric_limits<qint64>::max();
+    return {nullValue(), QVariant(), QVariant(QMetaType::fromType<int>()),
+            QVariant(QMetaType::fromType<QString>()), QVariant(7), QVariant(qlonglong(-big)),
+            QVariant(qlonglong(1) << 40), QVariant(0.25), QVariant(true),
+            text::Currency::fromRaw(big).toVariant(), text::Currency::fromString("-0.0001")
+                .toVariant(),
+            QVariant(QString()), QVariant(QStringLiteral("")), QVariant(QStringLiteral("Peña")),
+            QVariant(QString(600, u'ñ')), QVariant(QByteArray("\0\1", 2)),
+            QVariant(QDateTime(QDate(2024, 2, 29), QTime(10, 0)))};
+}
+
+} // namespace
+
+TEST(RowStore, EveryKindOfValueComesBackAsItWent)
+{
+    const QVector<QVariant> values = everyKind();
+    RowStore store(int(values.size()));
+    store.appendRow(values);
+    // Texts and numbers as the SQLite engine hands them.
+    store.appendUtf8("Pe\xc3\xb1" "a", 5);
+    store.appendUtf8("", 0);
+    store.appendLongLong(std::numeric_limits<qint64>::min());
+    store.appendDouble(-1e300);
+    store.appendAmount(text::Currency::fromString("1234.5678"));
+    for (int c = 5; c < values.size(); ++c)
+        store.appendNull();
+    ASSERT_EQ(store.size(), 2);
+    for (int c = 0; c < values.size(); ++c)
+        expectSame(store.value(0, c), values.at(c), c);
+    expectSame(store.value(1, 0), QVariant(QStringLiteral("Peña")), 100);
+    expectSame(store.value(1, 1), QVariant(QStringLiteral("")), 101);
+    expectSame(store.value(1, 2), QVariant(std::numeric_limits<qlonglong>::min()), 102);
+    expectSame(store.value(1, 3), QVariant(-1e300), 103);
+    expectSame(store.value(1, 4), text::Currency::fromString("1234.5678").toVariant(), 104);
+    expectSame(store.value(1, 5), nullValue(), 105);
+}
+
+TEST(RowStore, ChangedAndRemovedRowsKeepTheOthersIntact)
+{
+    const QVector<QVariant> values = everyKind();
+    RowStore store(int(values.size()));
+    for (int r = 0; r < 3; ++r)
+        store.appendRow(values);
+    // Every kind replaced by every other, in place.
+    for (int c = 0; c < values.size(); ++c) {
+        store.setValue(1, c, values.at((c + 5) % values.size()));
+        store.setValue(1, c, values.at((c + 9) % values.size()));
+    }
+    store.removeRow(0);
+    store.appendNullRow();
+    ASSERT_EQ(store.size(), 3);
+    for (int c = 0; c < values.size(); ++c) {
+        expectSame(store.value(0, c), values.at((c + 9) % values.size()), c);
+        expectSame(store.value(1, c), values.at(c), c);
+        expectSame(store.value(2, c), nullValue(), c);
+    }
+    // A value grown in place.
+    store.slot(2, 13) = QVariant(QStringLiteral("a"));
+    store.slot(2, 13) = QVariant(store.slot(2, 13).toString() + u'b');
+    EXPECT_EQ(store.value(2, 13).toString(), QStringLiteral("ab"));
+    EXPECT_EQ(store.row(1), values);
+}
