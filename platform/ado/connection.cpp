@@ -117,21 +117,21 @@ void Connection::open(const QString &connectionString, const QString &user,
         text += QStringLiteral(";UID=") + user;
     if (!password.isEmpty())
         text += QStringLiteral(";PWD=") + password;
-    const ConnectionSpec spec = parseConnectionString(text);
+    const ConnectionInfo cinfo = parseConnectionString(text);
 
     const DriverFactory &factory = driverFactory();
-    std::unique_ptr<Driver> driver = factory ? factory(spec) : createDefaultDriver(spec);
+    std::unique_ptr<Driver> driver = factory ? factory(cinfo) : createDefaultDriver(cinfo);
     if (!driver) {
         raise(d->errors, errc::ProviderNotFound,
               QStringLiteral("Provider cannot be found. It may not be properly installed. "
-                             "(%1)").arg(spec.safeText()),
+                             "(%1)").arg(cinfo.safeText()),
               QStringLiteral("IM002"));
     }
-    const bool timeoutGiven = spec.attributes.contains(QStringLiteral("connect timeout"))
-                              || spec.attributes.contains(QStringLiteral("connection timeout"))
-                              || spec.attributes.contains(QStringLiteral("timeout"));
-    const int timeout = timeoutGiven ? spec.connectTimeout : d->connectionTimeout;
-    d->call([&](QList<Error> *errors) { driver->open(spec, timeout, errors); });
+    const bool timeoutGiven = cinfo.attributes.contains(QStringLiteral("connect timeout"))
+                              || cinfo.attributes.contains(QStringLiteral("connection timeout"))
+                              || cinfo.attributes.contains(QStringLiteral("timeout"));
+    const int timeout = timeoutGiven ? cinfo.connectTimeout : d->connectionTimeout;
+    d->call([&](QList<Error> *errors) { driver->open(cinfo, timeout, errors); });
     d->driver = std::move(driver);
     d->transactionLevel = 0;
     if (!d->defaultDatabase.trimmed().isEmpty()) {
@@ -258,13 +258,13 @@ Driver *Connection::driver() const
     return state() == adStateOpen ? d->driver.get() : nullptr;
 }
 
-std::unique_ptr<Driver> Connection::createDefaultDriver(const ConnectionSpec &spec)
+std::unique_ptr<Driver> Connection::createDefaultDriver(const ConnectionInfo &cinfo)
 {
-    if (spec.kind == ConnectionSpec::Sqlite)
+    if (cinfo.kind == ConnectionInfo::Sqlite)
         return std::make_unique<sqlite::SqliteDriver>();
     // Access files have no engine here.
-    if (spec.provider.contains(u"jet", Qt::CaseInsensitive)
-        || spec.provider.contains(u"ace.oledb", Qt::CaseInsensitive))
+    if (cinfo.provider.contains(u"jet", Qt::CaseInsensitive)
+        || cinfo.provider.contains(u"ace.oledb", Qt::CaseInsensitive))
         return nullptr;
     return makeOdbcDriver();
 }

@@ -14,7 +14,7 @@ namespace ado {
 class Recordset;
 class Driver;
 struct ConnectionData;
-struct ConnectionSpec;
+struct ConnectionInfo;
 
 // The connection's error list: describes the last operation only (cleared when one starts).
 class Errors
@@ -84,8 +84,8 @@ public:
     Driver *driver() const;
 
     // The engine for a parsed connection text: SQLite for server "sqlite", ODBC otherwise.
-    using DriverFactory = std::function<std::unique_ptr<Driver>(const ConnectionSpec &)>;
-    static std::unique_ptr<Driver> createDefaultDriver(const ConnectionSpec &spec);
+    using DriverFactory = std::function<std::unique_ptr<Driver>(const ConnectionInfo &)>;
+    static std::unique_ptr<Driver> createDefaultDriver(const ConnectionInfo &cinfo);
     // Tests wrap the engines (a connection that breaks on demand); nullptr restores the default.
     static void setDriverFactory(DriverFactory factory);
 

@@ -104,49 +104,49 @@ QString sqliteFileFor(const QString &database)
 
 } // namespace
 
-ConnectionSpec parseConnectionString(const QString &text)
+ConnectionInfo parseConnectionString(const QString &text)
 {
-    ConnectionSpec spec;
+    ConnectionInfo cinfo;
     const QList<Segment> segments = splitSegments(text);
     for (const Segment &seg : segments) {
         const QString key = seg.name.toLower().simplified();
         // The first of repeated attributes wins, as OLE DB providers read them.
-        if (!spec.attributes.contains(key))
-            spec.attributes.insert(key, seg.value);
+        if (!cinfo.attributes.contains(key))
+            cinfo.attributes.insert(key, seg.value);
     }
-    const auto &a = spec.attributes;
-    spec.provider = firstOf(a, {"provider"});
-    spec.server = firstOf(a, {"server", "data source", "address", "addr", "network address"});
-    spec.database = firstOf(a, {"database", "initial catalog"});
-    spec.user = firstOf(a, {"uid", "user id", "user"});
-    spec.password = firstOf(a, {"pwd", "password"});
+    const auto &a = cinfo.attributes;
+    cinfo.provider = firstOf(a, {"provider"});
+    cinfo.server = firstOf(a, {"server", "data source", "address", "addr", "network address"});
+    cinfo.database = firstOf(a, {"database", "initial catalog"});
+    cinfo.user = firstOf(a, {"uid", "user id", "user"});
+    cinfo.password = firstOf(a, {"pwd", "password"});
     bool ok = false;
     const int timeout = firstOf(a, {"connect timeout", "connection timeout", "timeout"})
                             .toInt(&ok);
     if (ok && timeout >= 0)
-        spec.connectTimeout = timeout;
+        cinfo.connectTimeout = timeout;
 
-    const QString provider = spec.provider.toLower();
+    const QString provider = cinfo.provider.toLower();
     if (a.contains(QStringLiteral("driver")) || a.contains(QStringLiteral("dsn"))) {
-        spec.kind = ConnectionSpec::Odbc;
-    } else if (spec.server.trimmed().compare(u"sqlite", Qt::CaseInsensitive) == 0) {
-        spec.kind = ConnectionSpec::Sqlite;
-        spec.database = sqliteFileFor(spec.database);
+        cinfo.kind = ConnectionInfo::Odbc;
+    } else if (cinfo.server.trimmed().compare(u"sqlite", Qt::CaseInsensitive) == 0) {
+        cinfo.kind = ConnectionInfo::Sqlite;
+        cinfo.database = sqliteFileFor(cinfo.database);
     } else if (provider.contains(u"oraoledb") || provider.contains(u"msdaora")) {
-        spec.kind = ConnectionSpec::Oracle;
-        if (spec.database.isEmpty())
-            spec.database = spec.server;
+        cinfo.kind = ConnectionInfo::Oracle;
+        if (cinfo.database.isEmpty())
+            cinfo.database = cinfo.server;
     } else {
-        spec.kind = ConnectionSpec::SqlServer;
+        cinfo.kind = ConnectionInfo::SqlServer;
     }
 
     for (const Segment &seg : segments) {
-        spec.maskedText += seg.name + u'=';
-        spec.maskedText += isPasswordName(seg.name.toLower().simplified())
+        cinfo.maskedText += seg.name + u'=';
+        cinfo.maskedText += isPasswordName(seg.name.toLower().simplified())
                                ? QStringLiteral("****") : seg.rawValue;
-        spec.maskedText += u';';
+        cinfo.maskedText += u';';
     }
-    return spec;
+    return cinfo;
 }
 
 QString siblingDatabaseFile(const QString &mainDatabaseFile, const QString &database)

@@ -8,7 +8,7 @@ namespace ado {
 // An ADO connection text, parsed: "PROVIDER=SQLOLEDB;Server=SRV01\INST;Database =GESTION;
 // UId=GESTION;Pwd=…;Connect Timeout=5;" or "Provider=OraOLEDB.Oracle.1;Data Source=…;User Id=…;
 // Password=…;". Attribute names without regard to case, blanks around "=" allowed.
-struct ConnectionSpec
+struct ConnectionInfo
 {
     enum Kind {
         Sqlite,     // Server "sqlite": the embedded engine on a file
@@ -32,7 +32,7 @@ struct ConnectionSpec
     QString maskedText;
 };
 
-ConnectionSpec parseConnectionString(const QString &text);
+ConnectionInfo parseConnectionString(const QString &text);
 
 // The file of another database on the "sqlite" server: beside `mainDatabaseFile`, named after
 // the database, ".db" added when the name has no extension.

@@ -33,7 +33,7 @@ struct ResultSet
     qint64 recordsAffected = -1;
 };
 
-struct ConnectionSpec;
+struct ConnectionInfo;
 
 class Driver
 {
@@ -42,7 +42,7 @@ public:
 
     virtual QString engineName() const = 0;   // "sqlite", "odbc"
     // Throws ado::Exception; the diagnostics go to *errors.
-    virtual void open(const ConnectionSpec &spec, int timeoutSeconds, QList<Error> *errors) = 0;
+    virtual void open(const ConnectionInfo &cinfo, int timeoutSeconds, QList<Error> *errors) = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
 

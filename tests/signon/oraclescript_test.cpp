@@ -19,7 +19,7 @@ class RecordingDriver : public ado::Driver
 public:
     explicit RecordingDriver(Recorder *recorder) : m_recorder(recorder) {}
     QString engineName() const override { return QStringLiteral("oracle"); }
-    void open(const ado::ConnectionSpec &, int, QList<ado::Error> *) override { m_open = true; }
+    void open(const ado::ConnectionInfo &, int, QList<ado::Error> *) override { m_open = true; }
     void close() override { m_open = false; }
     bool isOpen() const override { return m_open; }
     QList<ado::ResultSet> execute(const QString &sql, int, QList<ado::Error> *errors) override
@@ -62,8 +62,8 @@ class OracleScript : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ado::Connection::setDriverFactory([this](const ado::ConnectionSpec &spec) {
-            EXPECT_EQ(spec.kind, ado::ConnectionSpec::Oracle);
+        ado::Connection::setDriverFactory([this](const ado::ConnectionInfo &cinfo) {
+            EXPECT_EQ(cinfo.kind, ado::ConnectionInfo::Oracle);
             return std::make_unique<RecordingDriver>(&recorder);
         });
         db.gServidor = QStringLiteral("ORA#");

@@ -24,13 +24,13 @@ namespace {
 constexpr int kMaxResults = 100000;
 
 // The login time-out: the text's own when it names one, else the connection's property.
-int loginTimeoutFor(const ConnectionSpec &spec, int timeoutSeconds)
+int loginTimeoutFor(const ConnectionInfo &cinfo, int timeoutSeconds)
 {
     for (const char *key : {"connect timeout", "connection timeout", "timeout"}) {
-        if (spec.attributes.contains(QLatin1String(key)))
-            return spec.connectTimeout;
+        if (cinfo.attributes.contains(QLatin1String(key)))
+            return cinfo.connectTimeout;
     }
-    return timeoutSeconds > 0 ? timeoutSeconds : spec.connectTimeout;
+    return timeoutSeconds > 0 ? timeoutSeconds : cinfo.connectTimeout;
 }
 
 SQLPOINTER integerAttribute(SQLULEN value)
@@ -91,12 +91,12 @@ OdbcConnection::~OdbcConnection()
     close();
 }
 
-void OdbcConnection::open(const ConnectionSpec &spec, int timeoutSeconds, QList<Error> *errors)
+void OdbcConnection::open(const ConnectionInfo &cinfo, int timeoutSeconds, QList<Error> *errors)
 {
     close();
-    m_diagnostics.setHiddenText(spec.password);
-    m_diagnostics.setSqlServer(spec.kind == ConnectionSpec::SqlServer);
-    const QString text = odbcConnectionText(spec);
+    m_diagnostics.setHiddenText(cinfo.password);
+    m_diagnostics.setSqlServer(cinfo.kind == ConnectionInfo::SqlServer);
+    const QString text = odbcConnectionText(cinfo);
 
     m_environment = OdbcHandle::allocate(SQL_HANDLE_ENV, SQL_NULL_HANDLE);
     if (m_environment.isNull())
@@ -110,7 +110,7 @@ void OdbcConnection::open(const ConnectionSpec &spec, int timeoutSeconds, QList<
                         QStringLiteral("ODBC"));
     }
     SQLSetConnectAttrW(m_connection.get(), SQL_ATTR_LOGIN_TIMEOUT,
-                       integerAttribute(SQLULEN(loginTimeoutFor(spec, timeoutSeconds))), 0);
+                       integerAttribute(SQLULEN(loginTimeoutFor(cinfo, timeoutSeconds))), 0);
 
     const SQLRETURN rc = SQLDriverConnectW(m_connection.get(), nullptr, wide(text), SQL_NTS,
                                            nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
@@ -132,7 +132,7 @@ void OdbcConnection::open(const ConnectionSpec &spec, int timeoutSeconds, QList<
 
     m_open = true;
     m_inTransaction = false;
-    m_database = spec.database;
+    m_database = cinfo.database;
     const QString dbms = infoText(SQL_DBMS_NAME);
     if (dbms.contains(QLatin1String("SQL Server"), Qt::CaseInsensitive))
         m_dbms = Dbms::SqlServer;

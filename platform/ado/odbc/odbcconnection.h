@@ -18,7 +18,7 @@ public:
     ~OdbcConnection() override;
 
     QString engineName() const override { return QStringLiteral("odbc"); }
-    void open(const ConnectionSpec &spec, int timeoutSeconds, QList<Error> *errors) override;
+    void open(const ConnectionInfo &cinfo, int timeoutSeconds, QList<Error> *errors) override;
     void close() override;
     bool isOpen() const override { return m_open; }
 

@@ -28,11 +28,11 @@ QString driverPair(const QString &driver)
     return QStringLiteral("DRIVER={") + driver + QStringLiteral("};");
 }
 
-QString sqlServerText(const ConnectionSpec &spec)
+QString sqlServerText(const ConnectionInfo &cinfo)
 {
     const QString driver = qEnvironmentVariable(kSqlServerDriverVariable,
                                                 QStringLiteral("FreeTDS"));
-    const ServerAddress address = parseServerAddress(spec.server);
+    const ServerAddress address = parseServerAddress(cinfo.server);
     QString text = driverPair(driver);
     if (address.instance.isEmpty())
         text += pair(QStringLiteral("SERVER"), address.host);
@@ -41,15 +41,15 @@ QString sqlServerText(const ConnectionSpec &spec)
                                                    + address.instance);
     if (address.port > 0)
         text += pair(QStringLiteral("PORT"), QString::number(address.port));
-    if (!spec.database.isEmpty())
-        text += pair(QStringLiteral("DATABASE"), spec.database);
-    text += pair(QStringLiteral("UID"), spec.user);
-    text += pair(QStringLiteral("PWD"), spec.password);
+    if (!cinfo.database.isEmpty())
+        text += pair(QStringLiteral("DATABASE"), cinfo.database);
+    text += pair(QStringLiteral("UID"), cinfo.user);
+    text += pair(QStringLiteral("PWD"), cinfo.password);
     text += QStringLiteral("TDS_Version=7.4;ClientCharset=UTF-8;");
     return text;
 }
 
-QString oracleText(const ConnectionSpec &spec)
+QString oracleText(const ConnectionInfo &cinfo)
 {
     const QString driver = qEnvironmentVariable(kOracleDriverVariable);
     if (driver.trimmed().isEmpty()) {
@@ -59,17 +59,17 @@ QString oracleText(const ConnectionSpec &spec)
                             .arg(QLatin1String(kOracleDriverVariable)),
                         QStringLiteral("ODBC"));
     }
-    QString dataSource = spec.attributes.value(QStringLiteral("data source"));
+    QString dataSource = cinfo.attributes.value(QStringLiteral("data source"));
     if (dataSource.isEmpty())
-        dataSource = spec.database.isEmpty() ? spec.server : spec.database;
+        dataSource = cinfo.database.isEmpty() ? cinfo.server : cinfo.database;
     return driverPair(driver) + pair(QStringLiteral("DBQ"), dataSource)
-           + pair(QStringLiteral("UID"), spec.user) + pair(QStringLiteral("PWD"), spec.password);
+           + pair(QStringLiteral("UID"), cinfo.user) + pair(QStringLiteral("PWD"), cinfo.password);
 }
 
-QString odbcText(const ConnectionSpec &spec)
+QString odbcText(const ConnectionInfo &cinfo)
 {
     QString text;
-    for (auto it = spec.attributes.cbegin(); it != spec.attributes.cend(); ++it) {
+    for (auto it = cinfo.attributes.cbegin(); it != cinfo.attributes.cend(); ++it) {
         const QString &key = it.key();
         if (key == QLatin1String("provider") || key == QLatin1String("connect timeout")
             || key == QLatin1String("connection timeout"))
@@ -116,18 +116,18 @@ ServerAddress parseServerAddress(const QString &server)
     return address;
 }
 
-QString odbcConnectionText(const ConnectionSpec &spec)
+QString odbcConnectionText(const ConnectionInfo &cinfo)
 {
-    switch (spec.kind) {
-    case ConnectionSpec::Oracle:
-        return oracleText(spec);
-    case ConnectionSpec::Odbc:
-        return odbcText(spec);
-    case ConnectionSpec::SqlServer:
-    case ConnectionSpec::Sqlite:
+    switch (cinfo.kind) {
+    case ConnectionInfo::Oracle:
+        return oracleText(cinfo);
+    case ConnectionInfo::Odbc:
+        return odbcText(cinfo);
+    case ConnectionInfo::SqlServer:
+    case ConnectionInfo::Sqlite:
         break;
     }
-    return sqlServerText(spec);
+    return sqlServerText(cinfo);
 }
 
 } // namespace ado::odbc

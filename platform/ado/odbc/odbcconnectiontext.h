@@ -3,7 +3,7 @@
 #include <QString>
 
 namespace ado {
-struct ConnectionSpec;
+struct ConnectionInfo;
 }
 
 namespace ado::odbc {
@@ -23,6 +23,6 @@ ServerAddress parseServerAddress(const QString &server);
 // - Oracle: the driver KQ_ORACLE_ODBC_DRIVER names, with the data source, user and password;
 // - Odbc: the text's own attributes but the provider and the ADO time-out.
 // Throws ado::Exception (E_FAIL) when Oracle's driver is not configured.
-QString odbcConnectionText(const ConnectionSpec &spec);
+QString odbcConnectionText(const ConnectionInfo &cinfo);
 
 } // namespace ado::odbc

@@ -156,13 +156,13 @@ sqlite3 *SqliteDriver::openFile(const QString &file, QList<Error> *errors)
     return db;
 }
 
-void SqliteDriver::open(const ConnectionSpec &spec, int timeoutSeconds, QList<Error> *errors)
+void SqliteDriver::open(const ConnectionInfo &cinfo, int timeoutSeconds, QList<Error> *errors)
 {
     close();
-    m_db = openFile(spec.database, errors);
-    m_file = spec.database;
-    const QString given = spec.attributes.value(QStringLiteral("database"),
-                                                spec.attributes.value(
+    m_db = openFile(cinfo.database, errors);
+    m_file = cinfo.database;
+    const QString given = cinfo.attributes.value(QStringLiteral("database"),
+                                                cinfo.attributes.value(
                                                     QStringLiteral("initial catalog")));
     m_databaseName = given.trimmed().isEmpty() ? QFileInfo(m_file).completeBaseName()
                                                : given.trimmed();

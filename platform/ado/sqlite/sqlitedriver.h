@@ -25,7 +25,7 @@ public:
     ~SqliteDriver() override;
 
     QString engineName() const override { return QStringLiteral("sqlite"); }
-    void open(const ConnectionSpec &spec, int timeoutSeconds, QList<Error> *errors) override;
+    void open(const ConnectionInfo &cinfo, int timeoutSeconds, QList<Error> *errors) override;
     void close() override;
     bool isOpen() const override { return m_db != nullptr; }
 

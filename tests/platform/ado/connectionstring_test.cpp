@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-using ado::ConnectionSpec;
+using ado::ConnectionInfo;
 using ado::parseConnectionString;
 
 TEST(ConnectionString, ReadsTheProgramsTexts)
@@ -15,33 +15,33 @@ TEST(ConnectionString, ReadsTheProgramsTexts)
     struct Case
     {
         const char *text;
-        ConnectionSpec::Kind kind;
+        ConnectionInfo::Kind kind;
         const char *server, *database, *user, *password;
         int timeout;
     };
     const Case cases[] = {
         {"PROVIDER=SQLOLEDB;Server=SRV01\\INST;Database =GESTION;UId=GESTION;Pwd=s3cr;et;"
          "Connect Timeout=5;",
-         ConnectionSpec::SqlServer, "SRV01\\INST", "GESTION", "GESTION", "s3cr", 5},
+         ConnectionInfo::SqlServer, "SRV01\\INST", "GESTION", "GESTION", "s3cr", 5},
         {"Provider=OraOLEDB.Oracle.1;Data Source=ORCL;User Id=KQ;Password=x y;",
-         ConnectionSpec::Oracle, "ORCL", "ORCL", "KQ", "x y", 15},
+         ConnectionInfo::Oracle, "ORCL", "ORCL", "KQ", "x y", 15},
         {"DRIVER={SQL Server};SERVER=h,1433;DATABASE=db;UID=u;PWD={a;b}",
-         ConnectionSpec::Odbc, "h,1433", "db", "u", "a;b", 15},
-        {"DSN=base; uid = u ; pwd = p", ConnectionSpec::Odbc, "", "", "u", "p", 15},
+         ConnectionInfo::Odbc, "h,1433", "db", "u", "a;b", 15},
+        {"DSN=base; uid = u ; pwd = p", ConnectionInfo::Odbc, "", "", "u", "p", 15},
         {"provider = sqloledb ; SERVER = SQLite ; Initial Catalog = \"a;b\" ; Timeout=7",
-         ConnectionSpec::Sqlite, "SQLite", nullptr, "", "", 7},
+         ConnectionInfo::Sqlite, "SQLite", nullptr, "", "", 7},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        const ConnectionSpec spec = parseConnectionString(QString::fromUtf8(c.text));
-        EXPECT_EQ(spec.kind, c.kind);
-        EXPECT_EQ(spec.server, QString::fromUtf8(c.server));
+        const ConnectionInfo cinfo = parseConnectionString(QString::fromUtf8(c.text));
+        EXPECT_EQ(cinfo.kind, c.kind);
+        EXPECT_EQ(cinfo.server, QString::fromUtf8(c.server));
         if (c.database) {
-            EXPECT_EQ(spec.database, QString::fromUtf8(c.database));
+            EXPECT_EQ(cinfo.database, QString::fromUtf8(c.database));
         }
-        EXPECT_EQ(spec.user, QString::fromUtf8(c.user));
-        EXPECT_EQ(spec.password, QString::fromUtf8(c.password));
-        EXPECT_EQ(spec.connectTimeout, c.timeout);
+        EXPECT_EQ(cinfo.user, QString::fromUtf8(c.user));
+        EXPECT_EQ(cinfo.password, QString::fromUtf8(c.password));
+        EXPECT_EQ(cinfo.connectTimeout, c.timeout);
     }
 }
 

@@ -25,17 +25,17 @@ namespace {
 // Characters that would break a careless connection text.
 const QString kPassword = QStringLiteral("Pw;s3cr}=t{!");
 
-ConnectionSpec specFor(const QString &server)
+ConnectionInfo cinfoFor(const QString &server)
 {
-    ConnectionSpec spec;
-    spec.kind = ConnectionSpec::SqlServer;
-    spec.server = server;
-    spec.database = QStringLiteral("GESTION");
-    spec.user = QStringLiteral("GESTION");
-    spec.password = kPassword;
-    spec.connectTimeout = 2;
-    spec.attributes.insert(QStringLiteral("connect timeout"), QStringLiteral("2"));
-    return spec;
+    ConnectionInfo cinfo;
+    cinfo.kind = ConnectionInfo::SqlServer;
+    cinfo.server = server;
+    cinfo.database = QStringLiteral("GESTION");
+    cinfo.user = QStringLiteral("GESTION");
+    cinfo.password = kPassword;
+    cinfo.connectTimeout = 2;
+    cinfo.attributes.insert(QStringLiteral("connect timeout"), QStringLiteral("2"));
+    return cinfo;
 }
 
 // A port on which nothing listens.
@@ -54,13 +54,13 @@ quint16 closedPort()
 
 // The open fails as a broken link: E_FAIL thrown, native 11 with a class 08 state first in
 // the list, within the connect time-out, and no password anywhere.
-void expectLinkFailure(Driver &driver, const ConnectionSpec &spec)
+void expectLinkFailure(Driver &driver, const ConnectionInfo &cinfo)
 {
     QList<Error> errors;
     QElapsedTimer clock;
     clock.start();
     try {
-        driver.open(spec, 2, &errors);
+        driver.open(cinfo, 2, &errors);
         FAIL() << "opened";
     } catch (const Exception &e) {
         EXPECT_EQ(e.number(), errc::Fail);
@@ -82,7 +82,7 @@ class FreeTds : public ::testing::Test
 protected:
     void open()
     {
-        m_driver->open(specFor(m_server.address()), 2, &m_errors);
+        m_driver->open(cinfoFor(m_server.address()), 2, &m_errors);
     }
     QList<ResultSet> run(const QString &sql, int timeout = 5)
     {
@@ -100,15 +100,15 @@ protected:
 TEST(FreeTdsFailures, RefusedAndDroppedConnectionsAreBrokenLinks)
 {
     auto driver = makeOdbcDriver();
-    expectLinkFailure(*driver, specFor(QStringLiteral("127.0.0.1,%1").arg(closedPort())));
+    expectLinkFailure(*driver, cinfoFor(QStringLiteral("127.0.0.1,%1").arg(closedPort())));
 
     FakeTdsServer dropping(FakeTdsServer::Mode::DropOnAccept);
-    expectLinkFailure(*driver, specFor(dropping.address()));
+    expectLinkFailure(*driver, cinfoFor(dropping.address()));
 
     // Once the server answers, the same engine connects.
     dropping.setMode(FakeTdsServer::Mode::Answer);
     QList<Error> errors;
-    driver->open(specFor(dropping.address()), 2, &errors);
+    driver->open(cinfoFor(dropping.address()), 2, &errors);
     EXPECT_TRUE(driver->isOpen());
     EXPECT_EQ(driver->defaultDatabase().toStdString(), "GESTION");
     EXPECT_EQ(dropping.loginUser().toStdString(), "GESTION");
@@ -121,7 +121,7 @@ TEST(FreeTdsFailures, RefusedLoginKeepsTheServersNumber)
     auto driver = makeOdbcDriver();
     QList<Error> errors;
     try {
-        driver->open(specFor(server.address()), 2, &errors);
+        driver->open(cinfoFor(server.address()), 2, &errors);
         FAIL() << "opened";
     } catch (const Exception &e) {
         EXPECT_EQ(e.number(), errc::Fail);

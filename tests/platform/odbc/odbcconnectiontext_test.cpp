@@ -6,20 +6,20 @@
 
 #include <gtest/gtest.h>
 
-using ado::ConnectionSpec;
+using ado::ConnectionInfo;
 using ado::odbc::odbcConnectionText;
 
 namespace {
 
-ConnectionSpec sqlServer(const QString &server)
+ConnectionInfo sqlServer(const QString &server)
 {
-    ConnectionSpec spec;
-    spec.kind = ConnectionSpec::SqlServer;
-    spec.server = server;
-    spec.database = QStringLiteral("GESTION");
-    spec.user = QStringLiteral("GESTION");
-    spec.password = QStringLiteral("clave;con{llaves}");
-    return spec;
+    ConnectionInfo cinfo;
+    cinfo.kind = ConnectionInfo::SqlServer;
+    cinfo.server = server;
+    cinfo.database = QStringLiteral("GESTION");
+    cinfo.user = QStringLiteral("GESTION");
+    cinfo.password = QStringLiteral("clave;con{llaves}");
+    return cinfo;
 }
 
 } // namespace
@@ -54,8 +54,8 @@ TEST(OdbcConnectionText, DriverNamesComeFromSettings)
     EXPECT_TRUE(odbcConnectionText(sqlServer(QStringLiteral("SRV")))
                     .startsWith(QStringLiteral("DRIVER={TDS 1.3};SERVER=SRV;")));
 
-    ConnectionSpec oracle;
-    oracle.kind = ConnectionSpec::Oracle;
+    ConnectionInfo oracle;
+    oracle.kind = ConnectionInfo::Oracle;
     oracle.database = QStringLiteral("ORCL");
     oracle.attributes.insert(QStringLiteral("data source"), QStringLiteral("ORCL"));
     oracle.user = QStringLiteral("GESTION");
@@ -77,10 +77,10 @@ TEST(OdbcConnectionText, DriverNamesComeFromSettings)
 
 TEST(OdbcConnectionText, OdbcTextPassesItsOwnAttributesButTheProvider)
 {
-    const ConnectionSpec spec = ado::parseConnectionString(
+    const ConnectionInfo cinfo = ado::parseConnectionString(
         QStringLiteral("Provider=MSDASQL;Driver={SQLite3};Database=/tmp/a b.db;"
                        "Connect Timeout=3;Pwd=x"));
-    ASSERT_EQ(spec.kind, ConnectionSpec::Odbc);
-    EXPECT_EQ(odbcConnectionText(spec).toStdString(),
+    ASSERT_EQ(cinfo.kind, ConnectionInfo::Odbc);
+    EXPECT_EQ(odbcConnectionText(cinfo).toStdString(),
               "database=/tmp/a b.db;DRIVER={SQLite3};pwd=x;");
 }

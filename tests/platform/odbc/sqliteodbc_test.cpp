@@ -21,13 +21,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_folder.isValid());
-        m_spec.kind = ConnectionSpec::Odbc;
-        m_spec.attributes.insert(QStringLiteral("driver"), QStringLiteral("SQLite3"));
-        m_spec.attributes.insert(QStringLiteral("database"), m_folder.filePath("test.db"));
+        m_cinfo.kind = ConnectionInfo::Odbc;
+        m_cinfo.attributes.insert(QStringLiteral("driver"), QStringLiteral("SQLite3"));
+        m_cinfo.attributes.insert(QStringLiteral("database"), m_folder.filePath("test.db"));
         m_driver = makeOdbcDriver();
         ASSERT_TRUE(m_driver);
         try {
-            m_driver->open(m_spec, 5, &m_errors);
+            m_driver->open(m_cinfo, 5, &m_errors);
         } catch (const Exception &e) {
             FAIL() << "SQLite3 ODBC driver not usable (odbcinst -q -d): "
                    << e.description().toStdString();
@@ -52,7 +52,7 @@ protected:
     }
 
     QTemporaryDir m_folder;
-    ConnectionSpec m_spec;
+    ConnectionInfo m_cinfo;
     std::unique_ptr<Driver> m_driver;
     QList<Error> m_errors;
 };
@@ -191,7 +191,7 @@ TEST_F(SqliteOdbc, RollbackDiscardsAndCommitKeeps)
 
     // What another connection sees is what was committed.
     auto other = makeOdbcDriver();
-    other->open(m_spec, 5, &m_errors);
+    other->open(m_cinfo, 5, &m_errors);
     const ResultSet result =
         other->execute(QStringLiteral("SELECT Codigo FROM MA_CUENTAS ORDER BY Codigo"), 5,
                        &m_errors).value(0);

@@ -39,11 +39,11 @@ public:
 
     QString engineName() const override { return m_inner->engineName(); }
 
-    void open(const ado::ConnectionSpec &spec, int timeoutSeconds,
+    void open(const ado::ConnectionInfo &cinfo, int timeoutSeconds,
               QList<ado::Error> *errors) override
     {
         ++m_state->opens;
-        m_state->openTexts << spec.safeText();
+        m_state->openTexts << cinfo.safeText();
         if (m_state->onOpen)
             m_state->onOpen();
         if (m_state->down) {
@@ -58,7 +58,7 @@ public:
             m_state->openFailure.reset();
             fail(error, errors);
         }
-        m_inner->open(spec, timeoutSeconds, errors);
+        m_inner->open(cinfo, timeoutSeconds, errors);
         m_broken = false;
     }
 
@@ -174,9 +174,9 @@ FaultInjection::FaultInjection()
     : m_state(std::make_shared<State>())
 {
     std::shared_ptr<State> state = m_state;
-    ado::Connection::setDriverFactory([state](const ado::ConnectionSpec &spec)
+    ado::Connection::setDriverFactory([state](const ado::ConnectionInfo &cinfo)
                                           -> std::unique_ptr<ado::Driver> {
-        std::unique_ptr<ado::Driver> inner = ado::Connection::createDefaultDriver(spec);
+        std::unique_ptr<ado::Driver> inner = ado::Connection::createDefaultDriver(cinfo);
         if (!inner)
             return nullptr;
         return std::make_unique<FaultyDriver>(std::move(inner), state);
