@@ -1,5 +1,5 @@
 #include "services/globals.h"
-#include "signon/db_dll.h"
+#include "database/db_dll.h"
 #include "startup/iniciaaplicacion.h"
 
 #include <QApplication>

@@ -29,7 +29,7 @@ function(kq_library name)
         target_link_libraries(${name} PUBLIC ${KQ_LIBS})
         target_precompile_headers(${name} PRIVATE ${KQ_PCH_HEADERS})
     else()
-        # A folder that holds no code yet still stands in the dependency graph.
+        # Headers only (a test fixture): the library still carries its include path and links.
         add_library(${name} INTERFACE)
         target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
         target_link_libraries(${name} INTERFACE ${KQ_LIBS})
@@ -48,7 +48,8 @@ function(kq_test name)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE testsupport ${KQ_LIBS})
     target_precompile_headers(${name} PRIVATE ${KQ_PCH_HEADERS} <gtest/gtest.h>)
-    gtest_discover_tests(${name}
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-        DISCOVERY_TIMEOUT 60)
+    # One ctest entry per executable: a process per case would start Qt and the fixtures again
+    # for every case.
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -1,10 +1,10 @@
 #include "lookup/anchosconsulta.h"
 
-#include "lookup/archivoconsultas.h"
+#include "lookup/carpetaconsultas.h"
 #include "platform/text/findfile.h"
 #include "platform/text/textfile.h"
 #include "services/globals.h"
-#include "services/vornutil.h"
+#include "errors/vornutil.h"
 
 #include <QFileInfo>
 

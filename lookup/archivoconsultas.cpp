@@ -4,8 +4,8 @@
 #include "platform/ado/exception.h"
 #include "platform/shell/shell.h"
 #include "platform/text/findfile.h"
-#include "services/blanks.h"
-#include "services/runtimeerror.h"
+#include "errors/blanks.h"
+#include "errors/runtimeerror.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -55,11 +55,6 @@ void CreaMascaraTropa(const QString &Tabla)
 }
 
 namespace lookup {
-
-QString carpetaConsultas()
-{
-    return shell::writableProgramFolder();
-}
 
 void appendDefinitions(const QString &path, const QList<MascaraConsulta> &records)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lookup/carpetaconsultas.h"
 #include "lookup/mascaraconsulta.h"
 
 #include <QList>
@@ -12,10 +13,6 @@
 void CreaMascaraTropa(const QString &Tabla);
 
 namespace lookup {
-
-// The folder of CONSULTAS.XQJ and CONSULTASLEN.XQJ: the program folder, or the per-user folder
-// when the program folder cannot be written.
-QString carpetaConsultas();
 
 // Writes the records after the last whole record of the file at `path` (created when missing;
 // a trailing partial record is overwritten). Throws the path/file access error (75) when the

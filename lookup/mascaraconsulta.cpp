@@ -1,7 +1,7 @@
 #include "lookup/mascaraconsulta.h"
 
 #include "platform/text/textfile.h"
-#include "services/blanks.h"
+#include "errors/blanks.h"
 
 namespace {
 

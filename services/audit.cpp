@@ -2,13 +2,13 @@
 
 #include "platform/text/regional.h"
 #include "platform/ui/dialogs.h"
-#include "services/blanks.h"
+#include "errors/blanks.h"
 #include "services/globals.h"
 #include "services/runtime.h"
 #include "services/sqlbuilders.h"
-#include "services/vornsistema.h"
-#include "services/vornutil.h"
-#include "signon/db_dll.h"
+#include "errors/vornsistema.h"
+#include "errors/vornutil.h"
+#include "database/db_dll.h"
 
 QString gProcesoLote;
 

@@ -1,11 +1,11 @@
 #include "services/companydata.h"
 
 #include "platform/ado/recordset.h"
-#include "services/blanks.h"
+#include "errors/blanks.h"
 #include "services/config.h"
 #include "services/globals.h"
-#include "services/vornutil.h"
-#include "signon/db_dll.h"
+#include "errors/vornutil.h"
+#include "database/db_dll.h"
 
 namespace {
 

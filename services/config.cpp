@@ -2,13 +2,13 @@
 
 #include "platform/ado/recordset.h"
 #include "platform/ui/dialogs.h"
-#include "services/blanks.h"
-#include "services/errorhandler.h"
+#include "errors/blanks.h"
+#include "errors/errorhandler.h"
 #include "services/globals.h"
-#include "services/runtime.h"
-#include "services/steps.h"
-#include "services/vornutil.h"
-#include "signon/db_dll.h"
+#include "errors/programfolders.h"
+#include "errors/steps.h"
+#include "errors/vornutil.h"
+#include "database/db_dll.h"
 
 #include <functional>
 #include <optional>

@@ -7,32 +7,20 @@
 #include "platform/text/regional.h"
 #include "platform/text/textfile.h"
 #include "platform/ui/dialogs.h"
-#include "services/blanks.h"
+#include "errors/blanks.h"
 #include "services/config.h"
 #include "services/globals.h"
-#include "services/passover.h"
-#include "services/runtimeerror.h"
+#include "errors/passover.h"
+#include "errors/runtimeerror.h"
 #include "services/snapshot.h"
-#include "services/steps.h"
-#include "services/vornsistema.h"
-#include "services/vornutil.h"
-#include "signon/db_dll.h"
+#include "errors/steps.h"
+#include "errors/vornsistema.h"
+#include "errors/vornutil.h"
+#include "database/db_dll.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLabel>
-#include <QPainter>
-#include <QTimer>
-
-#include <cmath>
 
 namespace {
-
-QColor colorVB(qint32 color)
-{
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
 
 QDateTime sinMilisegundos(const QDateTime &value)
 {
@@ -70,47 +58,6 @@ QString SeparadorDecimal()
         : QStringLiteral(".");
 }
 
-void Pausa(qint16 milisegundos)
-{
-    QElapsedTimer reloj;
-    reloj.start();
-    QTimer despertador;
-    despertador.setSingleShot(true);
-    despertador.setTimerType(Qt::PreciseTimer);
-    for (qint64 falta = milisegundos; falta > 0; falta = milisegundos - reloj.elapsed()) {
-        despertador.start(int(falta));
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-}
-
-void DibujaProgreso(QLabel &caja, const QVariant &porcentaje, qint32 color,
-                    const QString &titulo)
-{
-    bool ok = false;
-    const double valor = porcentaje.toDouble(&ok);
-    if (!ok)
-        runtimeerror::raise(runtimeerror::TypeMismatch);
-    QImage imagen(caja.size(), QImage::Format_RGB32);
-    imagen.fill(caja.palette().color(caja.backgroundRole()));
-    QPainter pintor(&imagen);
-    pintor.setFont(caja.font());
-    pintor.setPen(caja.palette().color(caja.foregroundRole()));
-    const double entero = std::round(valor);
-    const QString texto = titulo + u' ' + (entero == 0 ? QString() : QString::number(entero))
-        + u'%';
-    const QFontMetrics medidas(caja.font());
-    const QPoint origen((imagen.width() - medidas.horizontalAdvance(texto)) / 2,
-                        (imagen.height() - medidas.height()) / 2);
-    pintor.drawText(QRect(origen, QSize(medidas.horizontalAdvance(texto), medidas.height())),
-                    Qt::AlignLeft | Qt::AlignTop, texto);
-    // The bar over the text with the not-xor pen, so the text under it shows inverted.
-    pintor.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
-    const int ancho = int(std::lround(imagen.width() * valor / 100.0));
-    pintor.fillRect(QRect(0, 0, ancho, imagen.height()), colorVB(color));
-    pintor.end();
-    caja.setPixmap(QPixmap::fromImage(imagen));
-    caja.repaint();
-}
 
 QDateTime FechaServidor()
 {
@@ -184,22 +131,4 @@ void GeneraArchivoPie(QString &ruta)
     });
     if (!steps.left())
         ruta = archivo;
-}
-
-QString exeName()
-{
-    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-}
-
-QString carpetaTemporalConBarra()
-{
-    QString carpeta = trimBlanks(qEnvironmentVariable("TEMP"));
-    if (carpeta.isEmpty())
-        carpeta = gSistema().CarpetaTemporal();
-    return gUtil().CarpetaConBarra(carpeta);
-}
-
-QString carpetaProgramaConBarra()
-{
-    return gUtil().CarpetaConBarra(shell::programFolder());
 }

@@ -2,15 +2,15 @@
 
 #include "platform/ado/recordset.h"
 #include "platform/text/numbertext.h"
-#include "services/blanks.h"
+#include "errors/blanks.h"
 #include "services/config.h"
 #include "services/globals.h"
-#include "services/passover.h"
+#include "errors/passover.h"
 #include "services/randomgen.h"
-#include "services/runtime.h"
-#include "services/steps.h"
-#include "services/vornutil.h"
-#include "signon/db_dll.h"
+#include "errors/programfolders.h"
+#include "errors/steps.h"
+#include "errors/vornutil.h"
+#include "database/db_dll.h"
 
 #include <QTime>
 
@@ -21,7 +21,6 @@ QString gTituloClientes;
 QString gTituloProveedores;
 bool gExigeClaveConsultaLikeArticulos = false;
 QString gCantidadDecimales;
-bool gConfidencialidad = false;
 CfgArticulo gCfgArticulo;
 bool gRazonSocialPorUneg = false;
 bool gMaderera = false;

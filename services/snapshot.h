@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/db_dll.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,7 +18,6 @@ extern QString gTituloClientes;
 extern QString gTituloProveedores;
 extern bool gExigeClaveConsultaLikeArticulos;
 extern QString gCantidadDecimales;        // the setting's text (" " when missing)
-extern bool gConfidencialidad;
 extern CfgArticulo gCfgArticulo;
 extern bool gRazonSocialPorUneg;
 extern bool gMaderera;

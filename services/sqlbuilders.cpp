@@ -1,9 +1,9 @@
 #include "services/sqlbuilders.h"
 
 #include "services/globals.h"
-#include "services/runtimeerror.h"
-#include "services/vornutil.h"
-#include "signon/db_dll.h"
+#include "errors/runtimeerror.h"
+#include "errors/vornutil.h"
+#include "database/db_dll.h"
 
 QList<CampoValor> gCamposSQL;
 QStringList gScriptSQL;

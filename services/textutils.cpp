@@ -2,12 +2,12 @@
 
 #include "platform/text/numbertext.h"
 #include "platform/text/regional.h"
-#include "services/blanks.h"
+#include "errors/blanks.h"
 #include "services/config.h"
 #include "services/globals.h"
-#include "services/runtimeerror.h"
+#include "errors/runtimeerror.h"
 #include "services/snapshot.h"
-#include "services/vornutil.h"
+#include "errors/vornutil.h"
 
 #include <cmath>
 

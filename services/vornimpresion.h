@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// The family's report print class. Start-up hands it the program folder; rendering belongs to
-// the printing work.
+// The family's report print class: where the report files are. Start-up hands it the program
+// folder.
 class VornImpresion
 {
 public:

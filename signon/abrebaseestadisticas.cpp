@@ -3,9 +3,9 @@
 #include "platform/text/numbertext.h"
 #include "services/config.h"
 #include "services/globals.h"
-#include "services/passover.h"
-#include "services/steps.h"
-#include "signon/db_dll.h"
+#include "errors/passover.h"
+#include "errors/steps.h"
+#include "database/db_dll.h"
 #include "signon/installation.h"
 
 #include <cmath>

@@ -1,6 +1,8 @@
 #include "signon/accessdialog.h"
 
+#include "database/databaseui.h"
 #include "services/globals.h"
+#include "signon/frmreconectar.h"
 #include "signon/frmacceso.h"
 #include "signon/installation.h"
 
@@ -65,6 +67,8 @@ void setAccessDialogRunner(DB_Dll::AccesoHook hook)
 
 void installSignOnHooks()
 {
-    DB_Dll::setDialogoAcceso(&runAccessDialog);
-    DB_Dll::setClaveLoginBase(&installation::databaseLoginPassword);
+    DatabaseUi &port = databaseUi();
+    port.dialogoAcceso = &runAccessDialog;
+    port.claveLoginBase = &installation::databaseLoginPassword;
+    port.ventanaReconexion = &cargaFrmReconectar;
 }

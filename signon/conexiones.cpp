@@ -3,10 +3,10 @@
 #include "platform/shell/shell.h"
 #include "platform/text/findfile.h"
 #include "platform/text/textfile.h"
-#include "services/blanks.h"
+#include "errors/blanks.h"
 #include "services/globals.h"
-#include "services/runtimeerror.h"
-#include "services/vornutil.h"
+#include "errors/runtimeerror.h"
+#include "errors/vornutil.h"
 
 #include <QFile>
 

@@ -2,16 +2,16 @@
 
 #include "platform/ado/recordset.h"
 #include "services/batches.h"
-#include "services/blanks.h"
+#include "errors/blanks.h"
 #include "services/globals.h"
-#include "services/passover.h"
+#include "errors/passover.h"
 #include "services/runtime.h"
 #include "services/sqlbuilders.h"
-#include "services/steps.h"
+#include "errors/steps.h"
 #include "services/textutils.h"
-#include "services/vornsistema.h"
-#include "services/vornutil.h"
-#include "signon/db_dll.h"
+#include "errors/vornsistema.h"
+#include "errors/vornutil.h"
+#include "database/db_dll.h"
 #include "signon/installation.h"
 
 #include <QDateTime>

@@ -10,14 +10,14 @@
 #include "platform/ui/centre.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/twips.h"
-#include "services/blanks.h"
+#include "errors/blanks.h"
 #include "services/fileutils.h"
-#include "services/formlook.h"
+#include "forms/formlook.h"
 #include "services/globals.h"
 #include "services/runtime.h"
-#include "services/steps.h"
+#include "errors/steps.h"
 #include "signon/conexiones.h"
-#include "signon/db_dll.h"
+#include "database/db_dll.h"
 #include "signon/installation.h"
 #include "signon/parametrossesion.h"
 
@@ -342,8 +342,8 @@ void frmAcceso::registrar()
     bool conectado = false;
     bool detener = false;
 
-    // Steps 1 to 8: an error that is not passed over is told and the registration goes on with
-    // starting the ODBC program.
+    // Until the ODBC program starts, an error that is not passed over is told and the
+    // registration goes on with starting that program.
     Steps pasos([](const ado::Error &error) {
         if (seIgnoraAlRegistrar(error.number))
             return int(ui::AnswerIgnore);
@@ -404,7 +404,7 @@ void frmAcceso::registrar()
     if (detener)
         return;
 
-    // Steps 9 to 11 never lead back to step 9: an error is told and the next step runs.
+    // The closing steps never start over: an error is told and the next step runs.
     Steps finales([](const ado::Error &error) {
         if (!seIgnoraAlRegistrar(error.number))
             mensajeErrorRegistro(error);

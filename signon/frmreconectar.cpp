@@ -1,5 +1,6 @@
 #include "signon/frmreconectar.h"
 
+#include "database/databaseui.h"
 #include "platform/ui/centre.h"
 #include "platform/ui/twips.h"
 
@@ -9,8 +10,48 @@
 #include <QPushButton>
 
 namespace {
+
 frmReconectar *loaded = nullptr;
+
+class Ventana : public VentanaReconexion
+{
+public:
+    ~Ventana() override
+    {
+        m_window->hide();
+        delete m_window;
+    }
+
+    void iniciaSerie(const QString &mensaje) override
+    {
+        m_window->Cancelar = false;
+        m_window->Reintentar = false;
+        m_window->lblMensaje->setText(mensaje);
+        m_window->prgIntentos->setValue(0);
+        m_window->repaint();
+        m_window->show();
+        m_window->repaint();
+    }
+
+    void intento(int porcentaje, bool ultimo) override
+    {
+        m_window->prgIntentos->setValue(porcentaje);
+        m_window->CmdReintentar->setEnabled(ultimo);
+    }
+
+    bool cancelado() const override { return m_window->Cancelar; }
+    bool reintentar() const override { return m_window->Reintentar; }
+
+private:
+    frmReconectar *m_window = new frmReconectar;
+};
+
 } // namespace
+
+std::unique_ptr<VentanaReconexion> cargaFrmReconectar()
+{
+    return std::make_unique<Ventana>();
+}
 
 frmReconectar::frmReconectar(QWidget *parent)
     : QDialog(parent)

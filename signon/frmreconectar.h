@@ -2,6 +2,10 @@
 
 #include <QDialog>
 
+#include <memory>
+
+class VentanaReconexion;
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -25,3 +29,7 @@ public:
     bool Cancelar = false;
     bool Reintentar = false;
 };
+
+// A loaded frmReconectar as the database object's reconnection series drives it; unloaded
+// when the result is destroyed.
+std::unique_ptr<VentanaReconexion> cargaFrmReconectar();

@@ -1,9 +1,9 @@
 #include "signon/installation.h"
 
-#include "services/blanks.h"
+#include "errors/blanks.h"
 #include "services/globals.h"
 #include "services/vornini.h"
-#include "services/vornutil.h"
+#include "errors/vornutil.h"
 
 #include <QStringList>
 

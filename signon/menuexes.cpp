@@ -7,9 +7,9 @@
 #include "platform/ui/dialogs.h"
 #include "services/globals.h"
 #include "services/runtime.h"
-#include "services/steps.h"
-#include "services/vornutil.h"
-#include "signon/db_dll.h"
+#include "errors/steps.h"
+#include "errors/vornutil.h"
+#include "database/db_dll.h"
 #include "signon/parametrossesion.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "signon/parametrossesion.h"
 
-#include "services/blanks.h"
-#include "services/runtimeerror.h"
+#include "errors/blanks.h"
+#include "errors/runtimeerror.h"
 
 QString buildSessionParameters(const SessionParameters &values)
 {

@@ -1,11 +1,11 @@
 #include "signon/validausuario.h"
 
 #include "platform/ado/recordset.h"
-#include "services/blanks.h"
+#include "errors/blanks.h"
 #include "services/globals.h"
 #include "services/runtime.h"
-#include "services/vornutil.h"
-#include "signon/db_dll.h"
+#include "errors/vornutil.h"
+#include "database/db_dll.h"
 #include "signon/installation.h"
 
 namespace {

@@ -6,21 +6,21 @@
 #include "platform/text/numbertext.h"
 #include "platform/ui/dialogs.h"
 #include "services/audit.h"
-#include "services/blanks.h"
-#include "services/errorhandler.h"
+#include "errors/blanks.h"
+#include "errors/errorhandler.h"
 #include "services/globals.h"
 #include "services/runtime.h"
-#include "services/runtimeerror.h"
+#include "errors/runtimeerror.h"
 #include "services/snapshot.h"
-#include "services/steps.h"
+#include "errors/steps.h"
 #include "services/vornimpresion.h"
 #include "services/vornini.h"
-#include "services/vornsistema.h"
-#include "services/vornutil.h"
+#include "errors/vornsistema.h"
+#include "errors/vornutil.h"
 #include "signon/abrebaseestadisticas.h"
 #include "signon/accessdialog.h"
 #include "signon/controlacceso.h"
-#include "signon/db_dll.h"
+#include "database/db_dll.h"
 #include "signon/installation.h"
 #include "signon/parametrossesion.h"
 #include "signon/validausuario.h"
@@ -78,7 +78,7 @@ QString lineaDeComandos()
     return QCoreApplication::arguments().mid(1).join(u' ');
 }
 
-// Step 8: the values of the parameter string, each key its own step.
+// The values of the parameter string, each key its own step.
 void leeParametros(const QString &p, Conexion &c)
 {
     Steps steps = pasos();
@@ -114,8 +114,8 @@ void leeParametros(const QString &p, Conexion &c)
     });
 }
 
-// Steps 9 to 12: the main connection (the program ends when it does not open), the
-// statistics database and the main connection's time-out.
+// The main connection (the program ends when it does not open), the statistics database and
+// the main connection's time-out.
 void conecta(Conexion &c, QString &CadenaConexion, int CursorLocation)
 {
     DB_Dll &db = gDB_Dll();
@@ -146,17 +146,13 @@ void conecta(Conexion &c, QString &CadenaConexion, int CursorLocation)
     });
 }
 
-// Step 14: report logon text, lookup service and settings snapshot of the open database.
+// The lookup service and settings snapshot of the open database.
 void preparaSesion(const QString &carpeta)
 {
     DB_Dll &db = gDB_Dll();
     if (trimBlanks(db.gDBName).isEmpty())
         return;
     Steps steps = pasos();
-    steps.run([&] {
-        gCadenaODBC = QStringLiteral("DSN=") + db.gDBName + QStringLiteral("; UID=") + db.gUsuario
-            + QStringLiteral("; PWD=") + db.gUserPassWord;
-    });
     steps.run([&] { gImpresion().setRutaReportes(carpeta); });
     steps.run([&] { db.gCnn.setDefaultDatabase(db.gDBName); });
     steps.run([&] {
@@ -220,7 +216,7 @@ bool serieDeIntentos(Conexion &c, QString &CadenaConexion, int CursorLocation,
     ui::terminate(0);
 }
 
-// Step 15. No failure here counts as signed in: every error ends the program.
+// No failure here counts as signed in: every error ends the program.
 void iniciaSesion(Conexion &c, QString &CadenaConexion, int CursorLocation,
                   const QString &carpeta)
 {

@@ -1,8 +1,8 @@
 #include "windows/dll_display.h"
 
 #include "services/globals.h"
-#include "services/runtimeerror.h"
-#include "services/vornutil.h"
+#include "errors/runtimeerror.h"
+#include "errors/vornutil.h"
 #include "windows/lbf_ctrldisplay.h"
 
 #include <QCoreApplication>

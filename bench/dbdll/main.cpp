@@ -2,7 +2,7 @@
 // query they build opened bare through the database layer, and against an indexed key query.
 #include "platform/ado/recordset.h"
 #include "services/globals.h"
-#include "signon/db_dll.h"
+#include "database/db_dll.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "services/audit.h"
-#include "services/blanks.h"
+#include "errors/blanks.h"
 #include "services/sqlbuilders.h"
-#include "tests/support/db/dbtest.h"
+#include "tests/support/dbdll/dbtest.h"
 
 namespace {
 

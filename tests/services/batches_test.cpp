@@ -1,8 +1,8 @@
 #include "services/batches.h"
-#include "services/blanks.h"
+#include "errors/blanks.h"
 #include "services/runtime.h"
 #include "services/sqlbuilders.h"
-#include "tests/support/db/dbtest.h"
+#include "tests/support/dbdll/dbtest.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "services/companydata.h"
 
-#include "tests/support/db/dbtest.h"
+#include "tests/support/dbdll/dbtest.h"
 #include "tests/support/printers.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "services/runtime.h"
 #include "services/textutils.h"
-#include "services/vornutil.h"
-#include "tests/support/db/dbtest.h"
+#include "errors/vornutil.h"
+#include "tests/support/dbdll/dbtest.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #include "services/runtime.h"
 #include "services/snapshot.h"
-#include "tests/support/db/dbtest.h"
+#include "tests/support/dbdll/dbtest.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "platform/ado/exception.h"
 #include "services/globals.h"
 #include "services/sqlbuilders.h"
-#include "signon/db_dll.h"
+#include "database/db_dll.h"
 #include "tests/support/printers.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "signon/controlacceso.h"
-#include "tests/support/db/dbtest.h"
+#include "tests/support/dbdll/dbtest.h"
 #include "tests/support/printers.h"
 #include "tests/support/scopedenv.h"
 #include "tests/support/testfiles.h"

@@ -1,6 +1,6 @@
 #include "services/globals.h"
-#include "services/vornutil.h"
-#include "signon/db_dll.h"
+#include "errors/vornutil.h"
+#include "database/db_dll.h"
 #include "signon/menuexes.h"
 #include "signon/parametrossesion.h"
 #include "tests/support/openrecorder.h"

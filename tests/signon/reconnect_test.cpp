@@ -1,5 +1,6 @@
+#include "database/databaseui.h"
 #include "signon/frmreconectar.h"
-#include "tests/support/db/dbtest.h"
+#include "tests/support/dbdll/dbtest.h"
 
 #include <QProgressBar>
 #include <QPushButton>
@@ -12,9 +13,12 @@ class Reconnect : public DbTest
 protected:
     Reconnect()
     {
+        databaseUi().ventanaReconexion = &cargaFrmReconectar;
         db.gLogErr = folder.filePath(QStringLiteral("propio.log"));
         db.OpenServerADODB(false, 3, tdb.connectionString(), false, false);
     }
+
+    ~Reconnect() override { databaseUi().ventanaReconexion = nullptr; }
 
     DB_Dll propio;
     DB_Dll &db = propio;

@@ -5,10 +5,10 @@
 #include "platform/shell/shell.h"
 #include "services/globals.h"
 #include "services/snapshot.h"
-#include "services/vornutil.h"
+#include "errors/vornutil.h"
 #include "signon/accessdialog.h"
-#include "signon/db_dll.h"
-#include "tests/support/db/dbtest.h"
+#include "database/db_dll.h"
+#include "tests/support/dbdll/dbtest.h"
 #include "tests/support/printers.h"
 #include "tests/support/scopedenv.h"
 #include "tests/support/scripteddialogs.h"
@@ -38,7 +38,6 @@ void limpiarSesion()
     gCaja.clear();
     gParametroAdicional.clear();
     gClaveSesion.clear();
-    gCadenaODBC.clear();
     gMenu.clear();
     gTimeOutEstadisticas = 45;
     gTituloClientes.clear();
@@ -159,7 +158,7 @@ TEST_F(Startup, SignsInFromTheParameterStringWithoutAsking)
     EXPECT_EQ(gParametroAdicional, u"FACT 12");
     // Computer and user name in capitals, cut to 50 characters.
     EXPECT_EQ(gClaveSesion, u"ESTACION-DE-TRABAJO-DE-LA-ADMINISTRACION|OPERADORA");
-    EXPECT_EQ(gCadenaODBC, u"DSN=test; UID=test; PWD=");
+    EXPECT_EQ(gCadenaODBC(), u"DSN=test; UID=test; PWD=");
     EXPECT_EQ(gTituloClientes, u"Clientes y amigos");
     DB_Dll &db = gDB_Dll();
     EXPECT_TRUE(db.gOpenFlag);

@@ -19,7 +19,6 @@ QString ExecCall::normalise(const StatementText &s, int nameAt)
 {
     const int nameEnd = s.endOfName(nameAt);
     const QString name = s.bareNameAt(nameEnd - 1).toString();
-    const bool getCfg = name.compare(u"sp1_getCfg", Qt::CaseInsensitive) == 0;
 
     QStringList arguments;
     int k = nameEnd;
@@ -35,8 +34,6 @@ QString ExecCall::normalise(const StatementText &s, int nameAt)
         if (s.kindAt(k) == TokenKind::Word && s.textAt(k).startsWith(u'@')
             && s.kindAt(k + 1) == TokenKind::Operator && s.textAt(k + 1) == u"=" && k + 2 <= end) {
             arguments << s.textAt(k).toString() + u'=' + valueText(s, k + 2, end);
-        } else if (getCfg && arguments.isEmpty()) {
-            arguments << QStringLiteral("@Campo=") + valueText(s, k, end);
         } else {
             arguments << valueText(s, k, end);
         }

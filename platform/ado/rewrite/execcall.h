@@ -10,8 +10,7 @@ namespace ado::rewrite {
 // the engine can recognise: "EXEC name" followed, after one blank, by the arguments separated
 // by ", ". The name loses its owner, database and brackets; a named argument reads
 // "@Name=value" without blanks around "="; a value is written as it came, but N'x' as 'x'.
-// The one input of sp1_getCfg is always named: EXEC sp1_getCfg 'X' gives
-// EXEC sp1_getCfg @Campo='X'.
+// Unnamed arguments stay in their order; the engine gives them the remaining parameters.
 class ExecCall
 {
 public:

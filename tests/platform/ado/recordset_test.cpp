@@ -1,7 +1,6 @@
 #include "platform/ado/connection.h"
 #include "platform/ado/exception.h"
 #include "platform/ado/recordset.h"
-#include "platform/ado/rewrite/sqliterewrite.h"
 #include "platform/ado/sqlite/sqlitecreate.h"
 #include "platform/text/currency.h"
 #include "tests/support/db/testdatabase.h"
@@ -116,13 +115,12 @@ TEST_P(RecordsetTest, LookedUpRowIsChangedThroughItsKey)
 
 TEST_P(RecordsetTest, TheProgramsLookupTextFindsItsBaseTable)
 {
-    const QString text = QStringLiteral(
-        "SELECT TOP 1  * FROM MA_VINCULARI with(nolock) WHERE LTRIM(RTRIM(idcontacto)) ='42'");
-    if (onOdbc())
-        GTEST_SKIP() << "the SQL Server dialect is the embedded engine's: through ODBC it goes "
-                        "to SQL Server itself, and the SQLite driver takes SQLite's";
-    if (rewriteForSqlite(text) == QStringList{text})
-        GTEST_SKIP() << "the SQL Server rewrite has not landed yet";
+    // Through ODBC the text goes to the server as it stands, and the SQLite driver behind it
+    // takes no TOP or table hints: the same look-up without them.
+    const QString text = onOdbc()
+        ? QStringLiteral("SELECT  * FROM MA_VINCULARI WHERE LTRIM(RTRIM(idcontacto)) ='42'")
+        : QStringLiteral("SELECT TOP 1  * FROM MA_VINCULARI with(nolock) "
+                         "WHERE LTRIM(RTRIM(idcontacto)) ='42'");
     Recordset rs = openEditable(text);
     ASSERT_EQ(rs.recordCount(), 1);
     rs.setValue("Cargo", QStringLiteral("Gerencia"));

@@ -300,13 +300,13 @@ std::vector<RewriteCase> buildCorpus()
     eightInputRows(),
     {"config_procedure",
      "EXEC sp1_getCfg 'DeshabilitaBusquedaCodigoArt'",
-     {"EXEC sp1_getCfg @Campo='DeshabilitaBusquedaCodigoArt'"}},
+     {"EXEC sp1_getCfg 'DeshabilitaBusquedaCodigoArt'"}},
     {"config_procedure_named",
      "EXECUTE dbo.sp1_getCfg @Campo = N'DeshabilitaBusquedaCodigo'",
      {"EXEC sp1_getCfg @Campo='DeshabilitaBusquedaCodigo'"}},
     {"config_procedure_bare",
      "sp1_getCfg 'DeshabilitaBusquedaCodigo'",
-     {"EXEC sp1_getCfg @Campo='DeshabilitaBusquedaCodigo'"}},
+     {"EXEC sp1_getCfg 'DeshabilitaBusquedaCodigo'"}},
 
     // Lookups
     {"lookup_definition",

@@ -231,7 +231,7 @@ TEST(Batches, ALongScriptRewritesInLinearTime)
 TEST(ProcedureCalls, ComeInTheFormTheEngineRecognises)
 {
     const BatchCase cases[] = {
-        {"EXEC sp1_getCfg 'X'", {"EXEC sp1_getCfg @Campo='X'"}},
+        {"EXEC sp1_getCfg 'X'", {"EXEC sp1_getCfg 'X'"}},
         {"exec [dbo].[sp1_getCfg] @Campo  =  'X'", {"EXEC sp1_getCfg @Campo='X'"}},
         {"EXEC sp_Otro 1, N'dos', @Tres = 'O''Brien'",
          {"EXEC sp_Otro 1, 'dos', @Tres='O''Brien'"}},

@@ -1,0 +1,7 @@
+#include "database/databaseui.h"
+
+DatabaseUi &databaseUi()
+{
+    static DatabaseUi port;
+    return port;
+}

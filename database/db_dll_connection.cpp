@@ -1,0 +1,330 @@
+#include "database/db_dll.h"
+
+#include "platform/ado/exception.h"
+#include "platform/text/numbertext.h"
+#include "platform/ui/dialogs.h"
+#include "errors/blanks.h"
+#include "errors/errorhandler.h"
+#include "database/databaseui.h"
+#include "database/session.h"
+#include "errors/programfolders.h"
+#include "errors/steps.h"
+#include "database/vorncmddlg.h"
+#include "errors/vornutil.h"
+
+namespace {
+
+const QString OracleProvider = QStringLiteral("OraOLEDB.Oracle.1");
+
+} // namespace
+
+DB_Dll::DB_Dll(DB_Dll *principal)
+    : m_principal(principal)
+{
+}
+
+DB_Dll::~DB_Dll() = default;
+
+DB_Dll &DB_Dll::principal() const
+{
+    return m_principal ? *m_principal : const_cast<DB_Dll &>(*this);
+}
+
+VornCmdDlg &DB_Dll::CmdDlg()
+{
+    if (!m_cmdDlg)
+        m_cmdDlg = std::make_unique<VornCmdDlg>();
+    return *m_cmdDlg;
+}
+
+VornUtil &DB_Dll::util() const
+{
+    if (!m_util)
+        m_util = std::make_unique<VornUtil>();
+    return *m_util;
+}
+
+QString DB_Dll::sqlServerConnectionText(const QString &provider, const QString &server,
+                                        const QString &database, const QString &user,
+                                        const QString &password)
+{
+    // "Database =" with its blank, as the family writes it.
+    return QStringLiteral("PROVIDER=") + provider + QStringLiteral(";Server=") + server
+        + QStringLiteral(";Database =") + database + QStringLiteral(";UId=") + user
+        + QStringLiteral(";Pwd=") + password + u';';
+}
+
+QString DB_Dll::oracleConnectionText(const QString &database, const QString &user,
+                                     const QString &password)
+{
+    return QStringLiteral("Provider=") + OracleProvider + QStringLiteral(";Data Source=")
+        + database + QStringLiteral(";User Id=") + user + QStringLiteral(";Password=")
+        + password + u';';
+}
+
+QString DB_Dll::armarConexion() const
+{
+    if (gServidor.contains(u'#'))
+        return oracleConnectionText(gDBName, gUsuario, gUserPassWord);
+    QString text = sqlServerConnectionText(pSQLOLEDB(), gServidor, gDBName, gUsuario,
+                                           gUserPassWord);
+    if (!text.contains(QStringLiteral("Connect Timeout="), Qt::CaseInsensitive))
+        text += QStringLiteral("Connect Timeout=5;");
+    return text + gExtended;
+}
+
+DB_Dll::Acceso DB_Dll::accesoOfrecido() const
+{
+    Acceso inicial;
+    inicial.TxtDbName = gDBName;
+    inicial.TxtServidor = gServidor;
+    inicial.TxtUserId = gUsuarioActivo;
+    inicial.TxtUserPassword = gClaveUsuario;
+    return inicial;
+}
+
+bool DB_Dll::pedirParametros()
+{
+    const auto &dialogo = databaseUi().dialogoAcceso;
+    const Acceso respuesta = dialogo ? dialogo(accesoOfrecido()) : Acceso();
+    if (!respuesta.Aceptar) {
+        gOpenFlag = false;
+        return false;
+    }
+    gOpenFlag = true;
+    gDBName = respuesta.TxtDbName;
+    gServidor = respuesta.TxtServidor;
+    gUsuario = respuesta.TxtDbName;   // the login is named after the database
+    gUserPassWord = databaseUi().claveLoginBase ? databaseUi().claveLoginBase() : QString();
+    if (respuesta.CboPlataformaDB > 0) {
+        gProveedor = OracleProvider;
+        if (!gServidor.contains(u'#'))
+            gServidor += u'#';
+    } else {
+        gProveedor = pSQLOLEDB();
+    }
+    return true;
+}
+
+QString DB_Dll::consejoConexion() const
+{
+    const ado::Error &e = gCnn.errors().item(0);
+    const QString cr = QStringLiteral("\r");
+    const QString crlf = QStringLiteral("\r\n");
+    return QStringLiteral(" Estado de Sql: ") + e.sqlState + cr
+        + QStringLiteral("Numero de Error: ") + QString::number(e.number) + cr
+        + QStringLiteral("Descripcion: ") + e.description + cr
+        + QStringLiteral("Codigo Nativo: ") + QString::number(e.nativeError) + cr + crlf
+        + QStringLiteral("Nombre de Proceso: ") + exeName() + cr + crlf + crlf
+        + QStringLiteral("1. Verifique el Usuario, contraseña y base de datos") + crlf
+        + QStringLiteral("2. Verifique el nombre del servidor, quizas necesite agregarle el "
+                         "nombre de la instancia, por ejemplo : ")
+        + principal().gServidor + QStringLiteral("\\VORNKEP") + crlf
+        + QStringLiteral("3. Verifique si el inicio de sesion para el usuario ")
+        + principal().gUsuario + QStringLiteral(" existe") + crlf + crlf + crlf
+        + QStringLiteral(" - Desea Intentarlo Nuevamente??? ");
+}
+
+void DB_Dll::OpenServerADODB(bool PideParametrosSQL, qint32 lCursor, const QString &ConnString,
+                             bool ValidaAdmin, bool MuestraError)
+{
+    gOpenFlag = true;
+    if (gProveedor.isEmpty())
+        gProveedor = pSQLOLEDB();
+    gConnString = trimBlanks(ConnString).isEmpty() ? armarConexion() : ConnString;
+    if (PideParametrosSQL) {
+        if (!pedirParametros())
+            return;
+        gConnString = armarConexion();
+    }
+
+    // The failure handling of this method; the answer says whether to run the step again.
+    bool reabierto = false;
+    bool salir = false;
+    const auto falla = [&](const ado::Error &error) {
+        // Opening an open connection: close it and open once more, without a word. (This
+        // layer also lists its own errors, so the list does not tell this case apart.)
+        if (error.number == ado::errc::ObjectOpen && !reabierto) {
+            reabierto = true;
+            try {
+                gCnn.close();
+            } catch (const ado::Exception &) {
+            }
+            return int(ui::AnswerRetry);
+        }
+        if (!MuestraError || gCnn.errors().isEmpty()) {
+            if (MuestraError)
+                ui::msgBox(error.description, ui::OkOnly);
+            else
+                gOpenFlag = false;
+            salir = true;
+            return int(ui::AnswerAbort);
+        }
+        const int respuesta = ui::msgBox(consejoConexion(), int(ui::YesNo) + ui::Critical,
+                                         QStringLiteral(" Error de Conexion a Base de Datos"));
+        if (respuesta == ui::AnswerYes) {
+            gCnn.errors().clear();
+            if (!pedirParametros()) {
+                salir = true;
+                return int(ui::AnswerAbort);
+            }
+            gConnString = armarConexion();
+            return int(ui::AnswerRetry);
+        }
+        gOpenFlag = false;
+        salir = true;
+        return int(ui::AnswerAbort);
+    };
+
+    Steps steps(falla, Steps::Retry);
+    steps.run([&] {
+        gCnn.setConnectionTimeout(3);
+        gCnn.setCursorLocation(lCursor);
+        gCnn.open(gConnString, QString(), QString(), -1);
+    });
+    if (!salir) {
+        steps.run([&] {
+            if (!ValidaAdmin) {
+                gEsAdmin = true;
+                return;
+            }
+            if (trimBlanks(gDBName).isEmpty())
+                return;
+            gCnn.setDefaultDatabase(gDBName);
+            if (!principal().ExisteTablaDB(QStringLiteral("TA_USUARIOS")))
+                return;
+            if (!MuestraError) {
+                gEsAdmin = true;
+                return;
+            }
+            const QVariant admin = DatosTabla(QStringLiteral("ta_usuarios"), gUsuarioActivo,
+                                              QStringLiteral("Administrador"),
+                                              QStringLiteral("nombre"), ado::adBSTR, QString(),
+                                              true, false);
+            // A bit column reads as a Boolean, whose text is not a number.
+            const QString texto = admin.toString();
+            gEsAdmin = text::leadingNumber(texto) == 1 || texto == util().TextoDeCampo(true);
+        });
+    }
+    // A connection that did not open never reads as usable, whatever was shown meanwhile.
+    if (gCnn.state() != ado::adStateOpen)
+        gOpenFlag = false;
+}
+
+void DB_Dll::OpenLocalADODB(const QString &ConnString, const QString &CadenaID,
+                            const QString &CadenaPWD)
+{
+    const auto elegirArchivo = [&] {
+        if (!trimBlanks(gDBName).isEmpty())
+            return true;
+        VornCmdDlg &dlg = CmdDlg();
+        dlg.DialogTitle = QStringLiteral("Buscar Base de Datos");
+        dlg.Filter = QStringLiteral("Base de Datos de Microsoft Access |*.MDB");
+        dlg.ShowOpen();
+        if (dlg.Cancelado)
+            return false;
+        gDBName = dlg.FileName;
+        return true;
+    };
+
+    QString atributoClave;
+    bool claveGuardadaUsada = false;
+    if (!elegirArchivo())
+        return;
+    for (;;) {
+        QString texto = !ConnString.isEmpty()
+            ? ConnString
+            : QStringLiteral("PROVIDER=") + gProveedor + u';' + QStringLiteral("Data Source =")
+                + gDBName + u';' + CadenaID + u'=' + gUsuario + u';' + CadenaPWD + u'='
+                + gUserPassWord + u';' + gExtended;
+        texto += atributoClave;
+        try {
+            gCnn.open(texto, QString(), QString(), -1);
+            gConnString = texto;
+            return;
+        } catch (const ado::Exception &e) {
+            const QString estado = gCnn.errors().isEmpty() ? QString()
+                                                           : gCnn.errors().item(0).sqlState;
+            if (estado == u"3024" || estado == u"3051" || estado == u"3044") {
+                gDBName.clear();
+                if (!elegirArchivo())
+                    return;
+                continue;
+            }
+            // A stored password that is refused again is not offered a second time.
+            const bool usarGuardada = gIgnoraPassWord.toBool() && !claveGuardadaUsada;
+            if (estado == u"3031" && (usarGuardada || !gIgnoraPassWord.toBool())) {
+                if (usarGuardada) {
+                    claveGuardadaUsada = true;
+                    atributoClave = QStringLiteral("Jet OLEDB:Database Password=")
+                        + gUserPassWord + u';';
+                } else {
+                    bool aceptado = true;
+                    const QString clave = ui::dialogs().inputBox(
+                        QStringLiteral("ingrese el password:"), QStringLiteral("Password Access"),
+                        QString(), &aceptado);
+                    if (!aceptado)
+                        return;
+                    atributoClave = QStringLiteral(" Jet OLEDB:Database Password=") + clave
+                        + u';';
+                }
+                continue;
+            }
+            ui::msgBox(QString::number(e.number()) + QStringLiteral("  ") + e.description(),
+                       ui::Critical);
+            return;
+        }
+    }
+}
+
+bool DB_Dll::AsegurarConexion()
+{
+    const auto falla = [&](const ado::Error &error) {
+        switch (EvaluaErrorConexion(error.number, m_reintentosAsegurar,
+                                    QStringLiteral("AsegurarConexion"))) {
+        case 1:
+            return int(ui::AnswerRetry);
+        case 2:
+            ui::terminate(0);
+        case 0:
+            return util().TrataError(error, 18, QStringLiteral("AsegurarConexion"));
+        default:
+            return 0;
+        }
+    };
+    Steps steps(falla, Steps::Retry);
+    const bool abierta = steps.run([&] {
+        if (gCnn.state() != ado::adStateOpen)
+            gCnn.open(gConnString, QString(), QString(), -1);
+    });
+    if (!abierta)
+        return false;
+    gOpenFlag = gCnn.state() == ado::adStateOpen;
+    return gOpenFlag;
+}
+
+bool DB_Dll::ReintentaConectar()
+{
+    gOpenFlag = false;
+    QString texto = gConnString;
+    try {
+        if (gCnn.state() != ado::adStateClosed)
+            gCnn.close();
+    } catch (...) {
+    }
+    if (texto.isEmpty())
+        texto = gCnn.connectionString();
+    if (texto.isEmpty())
+        return false;
+    if (!texto.contains(QStringLiteral("Connect Timeout="), Qt::CaseInsensitive))
+        texto += QStringLiteral(";Connect Timeout=5");
+    try {
+        gCnn.setConnectionTimeout(5);
+        gCnn.setCommandTimeout(10);
+        gCnn.open(texto, QString(), QString(), -1);
+        gOpenFlag = gCnn.state() == ado::adStateOpen;
+    } catch (...) {
+        gOpenFlag = false;
+    }
+    return gOpenFlag;
+}

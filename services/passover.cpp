@@ -1,8 +1,0 @@
-#include "services/passover.h"
-
-#include "platform/ui/dialogs.h"
-
-Steps passingOver()
-{
-    return Steps([](const ado::Error &) { return int(ui::AnswerIgnore); }, Steps::Ignore);
-}
