@@ -89,12 +89,16 @@ def closure(allowed):
 
 
 def test_folders(allowed):
-    """tests/X may include what X may, and the test support."""
+    """tests/X may include what X may, and the test support that sits no higher than X."""
+    reach = closure(allowed)
     extra = {}
     for folder in list(allowed):
         if folder.startswith('tests/'):
             continue
-        extra['tests/' + folder] = [folder, 'tests/support/dbdll']
+        support = 'tests/support/dbdll' if 'services' in reach[folder] else 'tests/support/db'
+        extra['tests/' + folder] = [folder, support]
+    # The DB_Dll fixture resets the snapshot values the database object reads.
+    extra['tests/database'] = ['database', 'tests/support/dbdll']
     extra['tests/platform/odbc'] = ['platform/ado', 'tests/support/db']
     extra['tests/platform/rewrite'] = ['platform/ado/rewrite', 'tests/support']
     return {**allowed, **extra}

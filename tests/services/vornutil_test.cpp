@@ -1,6 +1,6 @@
 #include "platform/text/textfile.h"
 #include "platform/ui/qtdialogs.h"
-#include "services/globals.h"
+#include "errors/utilobjects.h"
 #include "database/vorncmddlg.h"
 #include "services/vornini.h"
 #include "errors/vornutil.h"
