@@ -112,7 +112,7 @@ TEST_F(Connection, AFailedOpenNeverReadsAsOpen)
     faults.serverDown();
     ScriptedDialogs dialogs;
     dialogs.answer(ui::AnswerNo);
-    DB_Dll otro;
+    DB_Dll otro(&db); // a second object, as the program makes them
     otro.OpenServerADODB(false, 3, tdb.connectionString(), true, true);
     EXPECT_FALSE(otro.gOpenFlag);
     ASSERT_EQ(dialogs.asked().size(), 1);

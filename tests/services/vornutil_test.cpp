@@ -2,6 +2,7 @@
 #include "platform/ui/qtdialogs.h"
 #include "errors/utilobjects.h"
 #include "database/vorncmddlg.h"
+#include "services/globals.h"
 #include "services/vornini.h"
 #include "errors/vornutil.h"
 #include "tests/support/programfolder.h"

@@ -20,7 +20,7 @@ protected:
 
     ~Reconnect() override { databaseUi().ventanaReconexion = nullptr; }
 
-    DB_Dll propio;
+    DB_Dll propio{&gDB_Dll()}; // a second object over the main one, as the program makes them
     DB_Dll &db = propio;
 
     // What the window showed at each attempt of a series: progress and whether "Reintentar"
