@@ -104,7 +104,8 @@ private:
                      && (next == Keyword::Column || next == Keyword::Constraint));
         }
         case Keyword::End:
-            return true;  // END of a BEGIN block (a CASE's END never gets here)
+        case Keyword::Else:
+            return true;  // END of a BEGIN block, ELSE of an IF (a CASE's never get here)
         case Keyword::Create:
         case Keyword::Declare:
         case Keyword::If:
@@ -151,9 +152,10 @@ private:
                 || keyword == Keyword::Procedure || keyword == Keyword::Function
                 || keyword == Keyword::Trigger;
         }
-        // IF and WHILE govern the statement that follows them: kept whole, SQLite refuses the
-        // text instead of running their body unconditionally.
-        if (m_count == 1 && (keyword == Keyword::If || keyword == Keyword::While))
+        // WHILE governs the statement that follows it: kept whole, SQLite refuses the text
+        // instead of running its body unconditionally. An IF's condition is a statement of its
+        // own, which the statements after it depend on.
+        if (m_count == 1 && keyword == Keyword::While)
             m_wholeBatch = true;
         if (token.kind == TokenKind::Open) {
             ++m_depth;

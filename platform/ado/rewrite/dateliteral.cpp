@@ -158,10 +158,31 @@ QString iso(QStringView content)
     return stored(year, month, day, time);
 }
 
+// yyyymmdd, then an optional time after blanks.
+QString unseparated(QStringView content)
+{
+    Reader r(content);
+    const int year = r.number(4, 4);
+    const int month = r.number(2, 2);
+    const int day = r.number(2, 2);
+    if (year < 0 || month < 0 || day < 0 || !QDate::isValid(year, month, day))
+        return QString();
+    Time time;
+    r.skipBlanks();
+    if (!r.atEnd() && !readTime(r, true, time))
+        return QString();
+    return stored(year, month, day, time);
+}
+
 } // namespace
 
-QString DateLiteral::storedForm(QStringView content)
+QString DateLiteral::storedForm(QStringView content, bool dateContext)
 {
+    if (dateContext && content.size() >= 8 && content[4].isDigit() && content[6].isDigit()) {
+        const QString date = unseparated(content);
+        if (!date.isNull())
+            return date;
+    }
     // Cheap rejection first: every literal of a statement passes here.
     if (content.size() < 6 || content.size() > 32)
         return QString();

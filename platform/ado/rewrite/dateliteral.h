@@ -17,7 +17,8 @@ class DateLiteral
 public:
     // The stored form, or a null QString when the content is not a date. A content that is in
     // the stored form already comes back equal to itself.
-    static QString storedForm(QStringView content);
+    // In a date context the unseparated form 'yyyymmdd' (with an optional time) is read too.
+    static QString storedForm(QStringView content, bool dateContext = false);
 };
 
 } // namespace ado::rewrite

@@ -25,28 +25,6 @@ int afterIdentity(const StatementText &s, int k)
     return k;
 }
 
-void convertCall(StatementText &s, int k)
-{
-    const int type = k + 2;
-    const TokenKind kind = s.kindAt(type);
-    if (kind != TokenKind::Word && kind != TokenKind::QuotedName)
-        return;
-    int typeEnd = type;
-    if (s.kindAt(type + 1) == TokenKind::Open && s.match(type + 1) > type)
-        typeEnd = s.match(type + 1);
-    if (s.kindAt(typeEnd + 1) != TokenKind::Comma)
-        return;
-    QString name;
-    for (QChar c : s.sourceBetween(type, typeEnd)) {
-        if (!c.isSpace() && c != u'[' && c != u']')
-            name += c.toUpper();
-    }
-    s.replace(k, QStringLiteral("kq_convert"));
-    s.replace(type, u'\'' + name + u'\'');
-    if (typeEnd > type)
-        s.drop(type + 1, typeEnd);
-}
-
 // SELECT @@IDENTITY [AS] [ID], ... FROM T [alias] [hints]: the FROM goes.
 void identityOnlySelect(StatementText &s)
 {
@@ -108,9 +86,6 @@ void FunctionCalls::apply(StatementText &s)
             break;
         case Keyword::Isnull:
             s.replace(k, QStringLiteral("kq_isnull"));
-            break;
-        case Keyword::Convert:
-            convertCall(s, k);
             break;
         case Keyword::Dateadd:
         case Keyword::Datediff:

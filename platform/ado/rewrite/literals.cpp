@@ -19,7 +19,7 @@ void bracketedName(StatementText &s, int k)
     s.replace(k, u'"' + inner + u'"');
 }
 
-void textLiteral(StatementText &s, int k)
+void textLiteral(StatementText &s, int k, TypedExpressions::LiteralContext context)
 {
     const bool national = s.kindAt(k) == TokenKind::NString;
     QStringView literal = s.textAt(k);
@@ -28,7 +28,9 @@ void textLiteral(StatementText &s, int k)
     if (literal.size() < 2 || !literal.endsWith(u'\''))
         return;  // unterminated: SQLite reports it as SQL Server would
     const QStringView content = literal.sliced(1, literal.size() - 2);
-    const QString date = DateLiteral::storedForm(content);
+    const QString date = context == TypedExpressions::TextContext
+        ? QString()
+        : DateLiteral::storedForm(content, context == TypedExpressions::DateContext);
     if (!date.isNull()) {
         if (national || date != content)
             s.replace(k, u'\'' + date + u'\'');
@@ -42,19 +44,23 @@ void textLiteral(StatementText &s, int k)
 
 } // namespace
 
-void Literals::apply(StatementText &s)
+void Literals::apply(StatementText &s, const TypedExpressions &types)
 {
     for (int k = 0; k < s.size(); ++k) {
+        if (s.dropped(k))
+            continue;
         switch (s.kindAt(k)) {
         case TokenKind::QuotedName:
             bracketedName(s, k);
             break;
         case TokenKind::String:
         case TokenKind::NString:
-            textLiteral(s, k);
+            textLiteral(s, k, types.literalContext(k));
             break;
         case TokenKind::Word:
-            if (s.keywordAt(k) == Keyword::In)
+            if (s.textAt(k).startsWith(u'#'))
+                s.replace(k, u'"' + s.textAt(k).toString() + u'"');  // #temporary
+            else if (s.keywordAt(k) == Keyword::In)
                 Collation::inList(s, k);
             else if (s.keywordAt(k) == Keyword::Collate)
                 Collation::rename(s, k + 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ado/rewrite/statementtext.h"
+#include "platform/ado/rewrite/typedexpressions.h"
 
 namespace ado::rewrite {
 
@@ -15,7 +16,7 @@ namespace ado::rewrite {
 class Literals
 {
 public:
-    static void apply(StatementText &s);
+    static void apply(StatementText &s, const TypedExpressions &types);
 };
 
 } // namespace ado::rewrite

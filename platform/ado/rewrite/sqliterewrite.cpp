@@ -6,20 +6,96 @@
 
 namespace ado {
 
-QStringList rewriteForSqlite(const QString &sqlServerText)
+namespace {
+
+using namespace rewrite;
+
+// Walks the statements of a batch, following IF ... ELSE and BEGIN ... END blocks.
+class BatchReader
 {
-    using namespace rewrite;
-    const std::vector<SqlToken> tokens = SqlTokenizer::tokenize(sqlServerText);
-    const std::vector<BatchSplitter::Range> ranges = BatchSplitter::split(sqlServerText, tokens);
-    QStringList statements;
-    statements.reserve(qsizetype(ranges.size()));
-    bool first = true;
-    for (const BatchSplitter::Range &range : ranges) {
-        StatementText statement(sqlServerText, tokens, range.first, range.last);
-        StatementRewriter::rewrite(statement, first, statements);
-        first = false;
+public:
+    BatchReader(const QString &text, const Schema *schema)
+        : m_text(text), m_tokens(SqlTokenizer::tokenize(text)),
+          m_ranges(BatchSplitter::split(text, m_tokens)), m_schema(schema)
+    {
     }
-    return statements;
+
+    std::vector<SqliteStatement> run()
+    {
+        while (m_next < m_ranges.size())
+            statement({});
+        return std::move(m_out);
+    }
+
+private:
+    StatementText textOf(size_t i) const
+    {
+        return StatementText(m_text, m_tokens, m_ranges[i].first, m_ranges[i].last);
+    }
+
+    void statement(const QVector<int> &guards)
+    {
+        StatementText s = textOf(m_next);
+        const bool first = m_next == 0;
+        ++m_next;
+        const Keyword keyword = s.keywordAt(0);
+        if (keyword == Keyword::If && s.size() > 1) {
+            s.replace(0, QStringLiteral("SELECT CASE WHEN"));
+            s.append(s.size() - 1, QStringLiteral(" THEN 1 ELSE 0 END"));
+            const size_t at = m_out.size();
+            StatementRewriter::rewrite(s, false, m_schema, m_out);
+            for (size_t i = at; i < m_out.size(); ++i) {
+                m_out[i].condition = true;
+                m_out[i].guards = guards;
+                m_out[i].columnTypes.clear();
+            }
+            const int condition = int(m_out.size()) - 1;
+            if (m_next < m_ranges.size())
+                statement(guards + QVector<int>{condition * 2 + 1});
+            if (m_next < m_ranges.size() && textOf(m_next).isKeyword(0, Keyword::Else)) {
+                ++m_next;
+                if (m_next < m_ranges.size())
+                    statement(guards + QVector<int>{condition * 2});
+            }
+            return;
+        }
+        if (keyword == Keyword::Begin && s.size() == 1) {
+            while (m_next < m_ranges.size() && !textOf(m_next).isKeyword(0, Keyword::End))
+                statement(guards);
+            if (m_next < m_ranges.size())
+                ++m_next;
+            return;
+        }
+        if (keyword == Keyword::Else)
+            return;  // an ELSE without its IF: SQL Server refuses it too, SQLite will
+        const size_t at = m_out.size();
+        StatementRewriter::rewrite(s, first, m_schema, m_out);
+        for (size_t i = at; i < m_out.size(); ++i)
+            m_out[i].guards = guards;
+    }
+
+    const QString &m_text;
+    std::vector<SqlToken> m_tokens;
+    std::vector<BatchSplitter::Range> m_ranges;
+    const Schema *m_schema;
+    size_t m_next = 0;
+    std::vector<SqliteStatement> m_out;
+};
+
+} // namespace
+
+std::vector<SqliteStatement> rewriteBatch(const QString &sqlServerText,
+                                          const rewrite::Schema *schema)
+{
+    return BatchReader(sqlServerText, schema).run();
+}
+
+QStringList rewriteForSqlite(const QString &sqlServerText, const rewrite::Schema *schema)
+{
+    QStringList texts;
+    for (SqliteStatement &s : rewriteBatch(sqlServerText, schema))
+        texts << std::move(s.text);
+    return texts;
 }
 
 } // namespace ado

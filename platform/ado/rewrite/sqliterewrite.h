@@ -1,9 +1,39 @@
 #pragma once
 
+#include "platform/ado/rewrite/sqltype.h"
+
 #include <QString>
 #include <QStringList>
+#include <QVector>
+
+#include <vector>
 
 namespace ado {
+
+namespace rewrite {
+class Schema;
+}
+
+// One statement SQLite runs for a batch, with what the engine needs to run it as SQL Server
+// would.
+struct SqliteStatement
+{
+    QString text;
+    // The type of each column it returns, as the expressions decide them (Unknown where a
+    // column's own declared type tells); empty when the statement returns no rows or when
+    // they could not be told.
+    QVector<rewrite::SqlType> columnTypes;
+    // An IF's condition: it returns 1 or 0 and nothing to the caller.
+    bool condition = false;
+    // Conditions that must hold for the statement to run: the index of a condition statement
+    // in the batch, times 2, plus 1 when it must be true and 0 when it must be false.
+    QVector<int> guards;
+};
+
+// The batch as SQLite runs it, with the declared types of the database's columns (nullptr:
+// none known; then a literal compared with a column is a date when it reads as one).
+std::vector<SqliteStatement> rewriteBatch(const QString &sqlServerText,
+                                          const rewrite::Schema *schema);
 
 // Adapts a text in SQL Server's dialect, as the program writes it, to SQLite: one entry per
 // statement SQLite must run, in order (none for an empty text). A pure function of its
@@ -15,7 +45,10 @@ namespace ado {
 // and lines holding only GO cut too. BEGIN TRAN[SACTION], COMMIT TRAN[SACTION] and ROLLBACK
 // TRAN[SACTION] (any name after them) come out as "BEGIN", "COMMIT" and "ROLLBACK". Dropped
 // without a trace: GO, SET options (SET NOCOUNT ON, SET DATEFORMAT dmy...), and the BEGIN and
-// END of a plain block. IF and WHILE are kept whole with their body, so SQLite refuses them.
+// END of a plain block. IF [NOT] EXISTS (...), or any other IF condition, becomes a condition
+// statement ("SELECT CASE WHEN ... THEN 1 ELSE 0 END") that guards the statement or
+// BEGIN...END block after it, and the one after ELSE; WHILE is kept whole with its body, so
+// SQLite refuses it.
 //
 // Statements:
 //  - table hints go: WITH (NOLOCK), with(nolock), T (NOLOCK) and the like;
@@ -76,6 +109,8 @@ namespace ado {
 // configuration procedure's input is always named:
 //   EXEC sp1_getCfg 'X'  /  EXEC sp1_getCfg @Campo = N'X'  /  sp1_getCfg 'X'
 // all give   EXEC sp1_getCfg @Campo='X'
-QStringList rewriteForSqlite(const QString &sqlServerText);
+// The texts of rewriteBatch.
+QStringList rewriteForSqlite(const QString &sqlServerText,
+                             const rewrite::Schema *schema = nullptr);
 
 } // namespace ado

@@ -1,13 +1,16 @@
 #include "platform/ado/rewrite/statementrewriter.h"
 
-#include "platform/ado/rewrite/concatenation.h"
 #include "platform/ado/rewrite/execcall.h"
 #include "platform/ado/rewrite/functioncalls.h"
 #include "platform/ado/rewrite/literals.h"
 #include "platform/ado/rewrite/ownerprefix.h"
+#include "platform/ado/rewrite/scope.h"
+#include "platform/ado/rewrite/selectinto.h"
 #include "platform/ado/rewrite/tabledefinition.h"
 #include "platform/ado/rewrite/tablehints.h"
 #include "platform/ado/rewrite/toplimit.h"
+#include "platform/ado/rewrite/typedexpressions.h"
+#include "platform/ado/rewrite/updatefrom.h"
 
 namespace ado::rewrite {
 
@@ -38,34 +41,66 @@ void deleteFrom(StatementText &s)
         s.append(0, QStringLiteral(" FROM"));
 }
 
-void rewriteTokens(StatementText &s, QStringList &out)
+QVector<SqlType> columnTypes(const TypedExpressions &types)
 {
+    QVector<SqlType> out;
+    for (const TypedExpressions::ResultColumn &c : types.resultColumns()) {
+        if (c.starColumns < 0)
+            return {};
+        if (c.starColumns > 0)
+            out.resize(out.size() + c.starColumns);
+        else
+            out.append(c.type);
+    }
+    return out;
+}
+
+void rewriteTokens(StatementText &s, const Schema *schema, std::vector<SqliteStatement> &out)
+{
+    const Scope scope(s, schema);
+    TypedExpressions types(s, scope);
     OwnerPrefix::apply(s);
-    Literals::apply(s);
+    types.run();
+    Literals::apply(s, types);
     TableHints::apply(s);
     FunctionCalls::apply(s);
-    Concatenation::apply(s);  // before the LIMITs, which go after its closing parentheses
-    TopLimit::apply(s);
+    TopLimit::apply(s);  // after the type pass, whose closing parentheses come first
     TableDefinition::apply(s);
-    out << s.render();
+    if (s.isKeyword(0, Keyword::Update))
+        UpdateFrom::apply(s);
+    if (SelectInto::apply(s, types, out))
+        return;
+    SqliteStatement statement;
+    statement.text = s.render();
+    if (s.isKeyword(0, Keyword::Select))
+        statement.columnTypes = columnTypes(types);
+    out.push_back(std::move(statement));
+}
+
+void emitText(std::vector<SqliteStatement> &out, const QString &text)
+{
+    SqliteStatement statement;
+    statement.text = text;
+    out.push_back(std::move(statement));
 }
 
 } // namespace
 
-void StatementRewriter::rewrite(StatementText &s, bool firstOfBatch, QStringList &out)
+void StatementRewriter::rewrite(StatementText &s, bool firstOfBatch, const Schema *schema,
+                                std::vector<SqliteStatement> &out)
 {
     switch (s.keywordAt(0)) {
     case Keyword::Begin:
         // BEGIN TRAN[SACTION]; a bare BEGIN opens a block, whose statements simply follow
         if (s.isKeyword(1, Keyword::Tran) || s.isKeyword(1, Keyword::Transaction)
             || s.isKeyword(1, Keyword::Distributed))
-            out << QStringLiteral("BEGIN");
+            emitText(out, QStringLiteral("BEGIN"));
         return;
     case Keyword::Commit:
-        out << QStringLiteral("COMMIT");
+        emitText(out, QStringLiteral("COMMIT"));
         return;
     case Keyword::Rollback:
-        out << QStringLiteral("ROLLBACK");
+        emitText(out, QStringLiteral("ROLLBACK"));
         return;
     case Keyword::End:
         return;
@@ -76,7 +111,7 @@ void StatementRewriter::rewrite(StatementText &s, bool firstOfBatch, QStringList
     case Keyword::Exec:
     case Keyword::Execute:
         if (s.size() > 1)
-            out << ExecCall::normalise(s, 1);
+            emitText(out, ExecCall::normalise(s, 1));
         return;
     case Keyword::Truncate:
         if (s.isKeyword(1, Keyword::Table)) {
@@ -87,17 +122,26 @@ void StatementRewriter::rewrite(StatementText &s, bool firstOfBatch, QStringList
     case Keyword::Delete:
         deleteFrom(s);
         break;
+    case Keyword::Insert:
+        if (!s.isKeyword(1, Keyword::Into))
+            s.append(0, QStringLiteral(" INTO"));  // INSERT T VALUES (...)
+        break;
+    case Keyword::Create:
+        // CREATE TABLE #t: a table of this connection alone
+        if (s.isKeyword(1, Keyword::Table) && s.textAt(2).startsWith(u'#'))
+            s.append(0, QStringLiteral(" TEMP"));
+        break;
     case Keyword::None:
         // A batch may open with a bare procedure name: sp1_getCfg 'X'
         if (firstOfBatch && isPlainWord(s, 0)) {
-            out << ExecCall::normalise(s, 0);
+            emitText(out, ExecCall::normalise(s, 0));
             return;
         }
         break;
     default:
         break;
     }
-    rewriteTokens(s, out);
+    rewriteTokens(s, schema, out);
 }
 
 } // namespace ado::rewrite

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/ado/rewrite/sqliterewrite.h"
 #include "platform/ado/rewrite/statementtext.h"
 
-#include <QStringList>
+#include <vector>
 
 namespace ado::rewrite {
 
@@ -13,7 +14,8 @@ class StatementRewriter
 {
 public:
     // Appends what SQLite runs for the statement: one text, or none at all.
-    static void rewrite(StatementText &s, bool firstOfBatch, QStringList &out);
+    static void rewrite(StatementText &s, bool firstOfBatch, const Schema *schema,
+                        std::vector<SqliteStatement> &out);
 };
 
 } // namespace ado::rewrite

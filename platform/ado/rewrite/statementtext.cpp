@@ -120,10 +120,28 @@ void StatementText::append(int k, const QString &text)
     edit(m_sig[k]).after.append(text);
 }
 
+QString StatementText::take(int k1, int k2)
+{
+    const QString text = renderTokens(m_sig[k1], m_sig[k2]);
+    const int from = k1 > 0 ? m_sig[k1 - 1] + 1 : m_sig[k1];
+    for (int t = from; t <= m_sig[k2]; ++t) {
+        Edit &e = edit(t);
+        e.dropped = true;
+        e.before.clear();
+        e.after.clear();
+    }
+    return text;
+}
+
 QString StatementText::render() const
 {
+    return renderTokens(m_first, m_last);
+}
+
+QString StatementText::renderTokens(int first, int last) const
+{
     QString out;
-    out.reserve(m_tokens[m_last].start + m_tokens[m_last].length - m_tokens[m_first].start + 32);
+    out.reserve(m_tokens[last].start + m_tokens[last].length - m_tokens[first].start + 32);
     // Untouched tokens are copied in runs: the source holds them side by side.
     int runStart = -1;
     int runEnd = 0;
@@ -132,7 +150,7 @@ QString StatementText::render() const
             out += m_text.sliced(runStart, runEnd - runStart);
         runStart = -1;
     };
-    for (int t = m_first; t <= m_last; ++t) {
+    for (int t = first; t <= last; ++t) {
         const Edit &e = edit(t);
         const SqlToken &token = m_tokens[t];
         if (!e.dropped && !e.replaced && e.before.isEmpty() && e.after.isEmpty()

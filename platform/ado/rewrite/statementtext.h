@@ -44,8 +44,13 @@ public:
     bool dropped(int k) const { return edit(m_sig[k]).dropped; }
 
     QString render() const;
+    // Positions k1..k2 as rendered with their edits; they leave the statement, with the
+    // blanks before them, to be written elsewhere.
+    QString take(int k1, int k2);
 
 private:
+    QString renderTokens(int from, int to) const;
+
     struct Edit
     {
         QString before;

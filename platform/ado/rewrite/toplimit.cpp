@@ -53,10 +53,44 @@ int endOfSelect(const StatementText &s, int select, bool &compound)
     return j - 1;
 }
 
+// The value at k: one token or a parenthesised expression; its last position.
+int valueEnd(const StatementText &s, int k)
+{
+    if (s.kindAt(k) == TokenKind::Open && s.match(k) > k)
+        return s.match(k);
+    return k;
+}
+
+// ORDER BY ... OFFSET n ROWS [FETCH NEXT|FIRST m ROWS ONLY]: LIMIT m OFFSET n.
+void offsetFetch(StatementText &s, int k)
+{
+    const int nEnd = valueEnd(s, k + 1);
+    if (!s.isWord(nEnd + 1, u"ROWS") && !s.isWord(nEnd + 1, u"ROW"))
+        return;
+    const QString n = s.sourceBetween(k + 1, nEnd).toString();
+    int last = nEnd + 1;
+    QString m = QStringLiteral("-1");
+    if (s.isWord(last + 1, u"FETCH")
+        && (s.isWord(last + 2, u"NEXT") || s.isWord(last + 2, u"FIRST"))) {
+        const int mEnd = valueEnd(s, last + 3);
+        if ((s.isWord(mEnd + 1, u"ROWS") || s.isWord(mEnd + 1, u"ROW"))
+            && s.isWord(mEnd + 2, u"ONLY")) {
+            m = s.sourceBetween(last + 3, mEnd).toString();
+            last = mEnd + 2;
+        }
+    }
+    s.drop(k, last);
+    s.append(k - 1, QStringLiteral(" LIMIT ") + m + QStringLiteral(" OFFSET ") + n);
+}
+
 } // namespace
 
 void TopLimit::apply(StatementText &s)
 {
+    for (int k = 2; k < s.size(); ++k) {
+        if (s.isWord(k, u"OFFSET") && s.kindAt(k - 1) != TokenKind::Comma)
+            offsetFetch(s, k);
+    }
     for (int k = 1; k < s.size(); ++k) {
         if (!s.isKeyword(k, Keyword::Top))
             continue;
@@ -75,7 +109,8 @@ void TopLimit::apply(StatementText &s)
         }
         bool noLimit = false;
         if (s.isKeyword(last + 1, Keyword::Percent)) {
-            if (count.trimmed() != u"100")
+            bool ok = false;
+            if (count.trimmed().toDouble(&ok) != 100.0 || !ok)
                 continue;
             noLimit = true;
             ++last;

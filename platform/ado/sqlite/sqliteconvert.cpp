@@ -1,12 +1,14 @@
 #include "platform/ado/sqlite/sqliteconvert.h"
 
 #include "platform/ado/sqlite/sqlitedates.h"
+#include "platform/ado/sqlite/sqlitedecimal.h"
 #include "platform/ado/sqlite/sqlitevalues.h"
 #include "platform/ado/types.h"
 
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 
 namespace ado::sqlite {
 
@@ -17,13 +19,15 @@ struct Target
     enum Kind { Integer, Decimal, Float, Bit, Text, DateTime, Unknown } kind = Unknown;
     QString name;    // upper case, without length
     int length = -1; // text length when given
+    int precision = 18;
+    int scale = 0;
 };
 
 Target targetOf(const QString &typeName)
 {
     static const QRegularExpression re(
         QStringLiteral("^\\s*\\[?([A-Za-z]+)\\]?\\s*"
-                       "(?:\\(\\s*(\\w+)\\s*(?:,\\s*\\d+\\s*)?\\))?\\s*$"));
+                       "(?:\\(\\s*(\\w+)\\s*(?:,\\s*(\\d+)\\s*)?\\))?\\s*$"));
     Target t;
     const auto m = re.match(typeName);
     if (!m.hasMatch())
@@ -36,6 +40,13 @@ Target targetOf(const QString &typeName)
     } else if (t.name == u"NUMERIC" || t.name == u"DECIMAL" || t.name == u"MONEY"
                || t.name == u"SMALLMONEY") {
         t.kind = Target::Decimal;
+        if (t.name == u"MONEY" || t.name == u"SMALLMONEY") {
+            t.precision = t.name == u"MONEY" ? 19 : 10;
+            t.scale = 4;
+        } else {
+            t.precision = len.isEmpty() ? 18 : len.toInt();
+            t.scale = m.captured(3).toInt();
+        }
     } else if (t.name == u"FLOAT" || t.name == u"REAL") {
         t.kind = Target::Float;
     } else if (t.name == u"BIT") {
@@ -71,10 +82,113 @@ QVariant fail(QString *error, int *nativeError, int native, const QString &text)
     return QVariant();
 }
 
+QVariant overflow(QString *error, int *nativeError, const QString &type)
+{
+    return fail(error, nativeError, 8115,
+                QStringLiteral("Arithmetic overflow error converting expression to data type "
+                               "%1.").arg(type.toLower()));
+}
+
+QVariant stored(const Decimal &d)
+{
+    if (d.scale == 0 && digitCount(d) <= 18)
+        return QVariant(qint64(d.units));
+    if (digitCount(d) <= 15)
+        return QVariant(decimalText(d).toDouble());
+    return QVariant(decimalText(d));
+}
+
+bool decimalOfVariant(const QVariant &value, Decimal *out)
+{
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        out->units = value.toLongLong();
+        out->scale = 0;
+        return true;
+    case QMetaType::Double:
+        return decimalOf(value.toDouble(), out);
+    default:
+        return parseDecimal(value.toString(), out);
+    }
+}
+
+// Three digits of exponent, as SQL Server writes floats: 1.2345679e+003.
+QString floatText(double v, int digits)
+{
+    QString t = QString::number(v, 'e', digits - 1);
+    const qsizetype e = t.indexOf(u'e');
+    if (e >= 0) {
+        const QString sign = t.mid(e + 1, 1);
+        const QString exponent = t.mid(e + 2).rightJustified(3, u'0');
+        t = t.left(e + 1) + sign + exponent;
+    }
+    return t;
+}
+
+// CONVERT(VARCHAR, float) with style 0: six significant digits, plain when they allow it.
+QString floatStyle0(double v)
+{
+    if (v == 0)
+        return QStringLiteral("0");
+    const double magnitude = std::fabs(v);
+    if (magnitude >= 1e-4 && magnitude < 1e6)
+        return QString::number(v, 'g', 6);
+    return floatText(v, 6).replace(QRegularExpression(QStringLiteral("0+e")),
+                                   QStringLiteral("e")).replace(QStringLiteral(".e"),
+                                                                QStringLiteral("e"));
+}
+
+QString withThousands(const QString &plain)
+{
+    const qsizetype point = plain.indexOf(u'.');
+    QString whole = point < 0 ? plain : plain.left(point);
+    const QString rest = point < 0 ? QString() : plain.mid(point);
+    const bool negative = whole.startsWith(u'-');
+    if (negative)
+        whole.remove(0, 1);
+    for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+        whole.insert(i, u',');
+    return (negative ? QStringLiteral("-") : QString()) + whole + rest;
+}
+
+// A number as text by its source type and CONVERT's style; a null QString when the source
+// type says nothing special.
+QString numberBySource(const QVariant &value, const QString &source, int style)
+{
+    const QString base = source.section(u'(', 0, 0);
+    if (base == u"MONEY" || base == u"SMALLMONEY") {
+        Decimal d;
+        if (!decimalOfVariant(value, &d))
+            return QString();
+        if (style == 2)
+            return decimalText(rounded(d, 4), 4);
+        const QString plain = decimalText(rounded(d, 2), 2);
+        return style == 1 ? withThousands(plain) : plain;
+    }
+    if (base == u"DECIMAL") {
+        Decimal d;
+        if (!decimalOfVariant(value, &d))
+            return QString();
+        const int scale = source.section(u',', 1).section(u')', 0, 0).toInt();
+        return decimalText(rounded(d, scale), scale);
+    }
+    if (base == u"FLOAT" && value.typeId() != QMetaType::QString) {
+        const double v = value.toDouble();
+        switch (style) {
+        case 1: return floatText(v, 8);
+        case 2: return floatText(v, 16);
+        case 3: return floatText(v, 17);
+        default: return floatStyle0(v);
+        }
+    }
+    return QString();
+}
+
 } // namespace
 
 QVariant convertValue(const QString &typeName, const QVariant &value, int style,
-                      QString *error, int *nativeError)
+                      QString *error, int *nativeError, const QString &source)
 {
     if (value.isNull())
         return nullValue();
@@ -83,21 +197,71 @@ QVariant convertValue(const QString &typeName, const QVariant &value, int style,
     const QString text = isText ? value.toString() : QString();
     switch (target.kind) {
     case Target::Integer: {
-        if (!isText)
-            return QVariant(qint64(std::trunc(value.toDouble())));
-        const QString t = text.trimmed();
-        if (t.isEmpty())
-            return QVariant(qint64(0));
-        bool ok = false;
-        const qint64 v = t.toLongLong(&ok);
-        if (!ok) {
-            return fail(error, nativeError, native::Conversion,
-                        QStringLiteral("Conversion failed when converting the varchar value '%1' "
-                                       "to data type %2.").arg(text, target.name.toLower()));
+        qint64 v = 0;
+        if (!isText) {
+            Decimal d;
+            if (value.typeId() == QMetaType::Double && !decimalOf(value.toDouble(), &d))
+                return overflow(error, nativeError, target.name);
+            if (value.typeId() != QMetaType::Double)
+                decimalOfVariant(value, &d);
+            // money rounds to a whole number, decimals and floats lose their fraction
+            const bool money = source.startsWith(u"MONEY") || source.startsWith(u"SMALLMONEY");
+            Decimal whole = rounded(d, 0);
+            if (!money) {
+                whole = d;
+                for (; whole.scale > 0; --whole.scale)
+                    whole.units /= 10;
+            }
+            if (whole.units > std::numeric_limits<qint64>::max()
+                || whole.units < std::numeric_limits<qint64>::min())
+                return overflow(error, nativeError, target.name);
+            v = qint64(whole.units);
+        } else {
+            const QString t = text.trimmed();
+            bool ok = t.isEmpty();
+            if (!ok)
+                v = t.toLongLong(&ok);
+            if (!ok) {
+                return fail(error, nativeError, native::Conversion,
+                            QStringLiteral("Conversion failed when converting the varchar value "
+                                           "'%1' to data type %2.")
+                                .arg(text, target.name.toLower()));
+            }
         }
+        const qint64 low = target.name == u"TINYINT" ? 0
+            : target.name == u"SMALLINT" ? -32768
+            : target.name == u"BIGINT" ? std::numeric_limits<qint64>::min() : -2147483648LL;
+        const qint64 high = target.name == u"TINYINT" ? 255
+            : target.name == u"SMALLINT" ? 32767
+            : target.name == u"BIGINT" ? std::numeric_limits<qint64>::max() : 2147483647LL;
+        if (v < low || v > high)
+            return overflow(error, nativeError, target.name);
         return QVariant(v);
     }
-    case Target::Decimal:
+    case Target::Decimal: {
+        Decimal d;
+        bool ok = false;
+        if (isText) {
+            const QString t = text.trimmed();
+            ok = parseDecimal(t, &d);
+            if (!ok && t.isEmpty() && target.scale == 4 && target.name.endsWith(u"MONEY")) {
+                d = Decimal();
+                ok = true;  // an empty text is money 0
+            }
+        } else {
+            ok = decimalOfVariant(value, &d);
+        }
+        if (!ok) {
+            return fail(error, nativeError, native::ConversionFailed,
+                        QStringLiteral("Error converting data type varchar to %1.")
+                            .arg(target.name.toLower()));
+        }
+        const Decimal r = rounded(d, target.scale);
+        if (digitCount(r) - r.scale > target.precision - target.scale
+            || (target.name == u"SMALLMONEY" && (r.units > 2147483647 || r.units < -2147483648LL)))
+            return overflow(error, nativeError, target.name);
+        return stored(r);
+    }
     case Target::Float: {
         if (!isText)
             return QVariant(value.toDouble());
@@ -139,10 +303,18 @@ QVariant convertValue(const QString &typeName, const QVariant &value, int style,
                             QStringLiteral("%1 is not a valid style number when converting from "
                                            "datetime to a character string.").arg(style));
             }
+        } else if (isText && (source.startsWith(u"DATETIME") || source == u"SMALLDATETIME"
+                              || source == u"DATE")) {
+            if (!isStoredDateTime(text) || !parseIsoDateTime(text, &date)
+                || !formatDateStyle(date, style < 0 ? (source == u"DATE" ? 23 : 0) : style,
+                                    &out))
+                out = text;
         } else if (value.typeId() == QMetaType::QByteArray) {
             out = QString::fromUtf8(value.toByteArray());
         } else {
-            out = isText ? text : numberText(value);
+            out = isText ? text : numberBySource(value, source, style);
+            if (out.isNull())
+                out = numberText(value);
         }
         if (target.length >= 0 && out.size() > target.length)
             out.truncate(target.length);
@@ -157,6 +329,12 @@ QVariant convertValue(const QString &typeName, const QVariant &value, int style,
         }
         if (target.name == u"DATE")
             date.setTime(QTime(0, 0));
+        if (target.name == u"SMALLDATETIME") {
+            // to the nearest minute, 29.998 seconds rounding down
+            const QTime t = date.time();
+            date = QDateTime(date.date(), QTime(t.hour(), t.minute()))
+                       .addSecs(t.second() * 1000 + t.msec() >= 29999 ? 60 : 0);
+        }
         return QVariant(isoText(date));
     }
     case Target::Unknown:

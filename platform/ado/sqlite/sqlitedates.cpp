@@ -142,6 +142,16 @@ bool formatDateStyle(const QDateTime &value, int style, QString *out)
                + (t.hour() < 12 ? u"AM" : u"PM");
         return style == 0 || style == 100;
     }
+    case 9: {
+        static const char *months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+        const int h12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
+        *out = QString::fromLatin1(months[d.month() - 1]) + u' '
+               + QString::number(d.day()).rightJustified(2, u' ') + u' ' + yyyy + u' '
+               + QString::number(h12).rightJustified(2, u' ') + u':' + two(t.minute()) + u':'
+               + two(t.second()) + u':' + msec + (t.hour() < 12 ? u"AM" : u"PM");
+        return style == 9 || style == 109;
+    }
     case 1: *out = mm + u'/' + dd + u'/' + y; return true;
     case 2: *out = y + u'.' + mm + u'.' + dd; return true;
     case 3: *out = dd + u'/' + mm + u'/' + y; return true;

@@ -7,7 +7,7 @@
 // DATEDIFF.
 namespace ado::sqlite {
 
-// Text of a date in CONVERT style `style` (0/100, 1/101, 2/102, 3/103, 4/104, 5/105, 8/108,
+// Text of a date in CONVERT style `style` (0/100, 1/101, 2/102, 3/103, 4/104, 5/105, 8/108, 9/109,
 // 10/110, 11/111, 12/112, 20/120, 21/121, 23, 114, 126). False for a style it does not know.
 bool formatDateStyle(const QDateTime &value, int style, QString *out);
 

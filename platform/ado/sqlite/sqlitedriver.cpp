@@ -51,7 +51,8 @@ QString leadingWord(QStringView text)
         QStringLiteral("BEGIN"), QStringLiteral("COMMIT"), QStringLiteral("END"),
         QStringLiteral("ROLLBACK"), QStringLiteral("EXEC"), QStringLiteral("EXECUTE"),
         QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
-        QStringLiteral("REPLACE"), QStringLiteral("WITH")};
+        QStringLiteral("REPLACE"), QStringLiteral("WITH"), QStringLiteral("CREATE"),
+        QStringLiteral("ALTER"), QStringLiteral("DROP")};
     const QStringView word = text.mid(start, i - start);
     for (const QString &k : known) {
         if (word.compare(k, Qt::CaseInsensitive) == 0)
@@ -212,7 +213,7 @@ QList<ResultSet> SqliteDriver::execute(const QString &sql, int timeoutSeconds,
 {
     requireOpen(errors);
     Binder none;
-    return runBatch(rewriteForSqlite(sql), none, timeoutSeconds, errors);
+    return runStatements(rewriteBatch(sql, schema()), none, timeoutSeconds, errors);
 }
 
 QList<ResultSet> SqliteDriver::executeQuery(const QString &sql, const QVariantList &parameters,
@@ -220,7 +221,7 @@ QList<ResultSet> SqliteDriver::executeQuery(const QString &sql, const QVariantLi
 {
     requireOpen(errors);
     Binder binder(parameters);
-    return runBatch(rewriteForSqlite(sql), binder, timeoutSeconds, errors);
+    return runStatements(rewriteBatch(sql, schema()), binder, timeoutSeconds, errors);
 }
 
 qint64 SqliteDriver::executeWithParameters(const QString &sql, const QVariantList &parameters,
@@ -369,9 +370,11 @@ void SqliteDriver::runSimple(const char *sql, QList<Error> *errors)
 
 // SQL Server compiles a whole batch before running it: a syntax error anywhere runs nothing.
 // Names are resolved late there, so a missing table is left for the run to report.
-bool SqliteDriver::compileBatch(const QStringList &entries, QList<Error> *errors)
+bool SqliteDriver::compileBatch(const std::vector<SqliteStatement> &statements,
+                                QList<Error> *errors)
 {
-    for (const QString &entry : entries) {
+    for (const SqliteStatement &statement : statements) {
+        const QString &entry = statement.text;
         qsizetype offset = 0;
         while (offset < entry.size()) {
             const QStringView rest = QStringView(entry).mid(offset);
@@ -409,8 +412,42 @@ bool SqliteDriver::compileBatch(const QStringList &entries, QList<Error> *errors
 QList<ResultSet> SqliteDriver::runBatch(const QStringList &entries, Binder &binder,
                                         int timeoutSeconds, QList<Error> *errors)
 {
-    if (entries.size() > 1)
-        compileBatch(entries, errors);
+    std::vector<SqliteStatement> statements(size_t(entries.size()));
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        statements[size_t(i)].text = entries.at(i);
+    return runStatements(statements, binder, timeoutSeconds, errors);
+}
+
+const rewrite::Schema *SqliteDriver::schema()
+{
+    if (!m_schemaStale || !m_db)
+        return &m_schema;
+    m_schemaStale = false;
+    m_schema = rewrite::Schema();
+    sqlite3_stmt *stmt = nullptr;
+    static const char sql[] =
+        "SELECT m.name, p.name, p.type FROM sqlite_master m, pragma_table_info(m.name) p "
+        "WHERE m.type IN ('table', 'view') UNION ALL "
+        "SELECT m.name, p.name, p.type FROM sqlite_temp_master m, "
+        "pragma_table_info(m.name, 'temp') p WHERE m.type IN ('table', 'view')";
+    if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+        auto text = [stmt](int i) {
+            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)),
+                                     sqlite3_column_bytes(stmt, i));
+        };
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            m_schema.addColumn(text(0), text(1), rewrite::SqlType::fromDeclaration(text(2)));
+    }
+    sqlite3_finalize(stmt);
+    return &m_schema;
+}
+
+QList<ResultSet> SqliteDriver::runStatements(const std::vector<SqliteStatement> &statements,
+                                             Binder &binder, int timeoutSeconds,
+                                             QList<Error> *errors)
+{
+    if (statements.size() > 1)
+        compileBatch(statements, errors);
     if (timeoutSeconds > 0)
         setBusyTimeout(timeoutSeconds);
     m_deadline = timeoutSeconds > 0 ? m_clock.elapsed() + qint64(timeoutSeconds) * 1000 : -1;
@@ -422,7 +459,19 @@ QList<ResultSet> SqliteDriver::runBatch(const QStringList &entries, Binder &bind
 
     QList<ResultSet> results;
     QList<Error> failures;
-    for (const QString &entry : entries) {
+    std::vector<char> truth(statements.size(), 0);
+    for (size_t index = 0; index < statements.size(); ++index) {
+        const SqliteStatement &statement = statements[index];
+        bool guarded = true;
+        for (int guard : statement.guards)
+            guarded = guarded && truth[size_t(guard / 2)] == char(guard % 2);
+        if (!guarded)
+            continue;
+        const QString &entry = statement.text;
+        if (statement.condition) {
+            truth[index] = conditionHolds(entry, binder, errors);
+            continue;
+        }
         qsizetype offset = 0;
         while (offset < entry.size()) {
             const QStringView rest = QStringView(entry).mid(offset);
@@ -464,7 +513,9 @@ QList<ResultSet> SqliteDriver::runBatch(const QStringList &entries, Binder &bind
                 if (again && isBlank(QStringView(entry).mid(next)))
                     cached = m_cache.keep(entry, stmt);
             }
-            const int rc = runStatement(stmt, verb, binder, &results);
+            const int rc = runStatement(stmt, verb, binder, statement.columnTypes, &results);
+            if (verb == u"CREATE" || verb == u"ALTER" || verb == u"DROP")
+                m_schemaStale = true;
             const int code = rc == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(m_db);
             const QString message = rc == SQLITE_DONE ? QString() : messageOf(m_db);
             if (cached)
@@ -488,13 +539,33 @@ QList<ResultSet> SqliteDriver::runBatch(const QStringList &entries, Binder &bind
     return results;
 }
 
+bool SqliteDriver::conditionHolds(const QString &sql, Binder &binder, QList<Error> *errors)
+{
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare16_v2(m_db, sql.utf16(), int(sql.size() * 2), &stmt, nullptr)
+        != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        fail(errors, sqlite3_extended_errcode(m_db), messageOf(m_db));
+    }
+    binder.bind(stmt);
+    const int rc = sqlite3_step(stmt);
+    const bool holds = rc == SQLITE_ROW && sqlite3_column_int(stmt, 0) != 0;
+    const int code = sqlite3_extended_errcode(m_db);
+    const QString message = messageOf(m_db);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        fail(errors, code, message);
+    return holds;
+}
+
 int SqliteDriver::runStatement(sqlite3_stmt *stmt, const QString &verb, Binder &binder,
+                               const QVector<rewrite::SqlType> &types,
                                QList<ResultSet> *results)
 {
     binder.bind(stmt);
     int rc = SQLITE_DONE;
     if (sqlite3_column_count(stmt) > 0) {
-        ResultSet result = readRows(stmt, &rc);
+        ResultSet result = readRows(stmt, types, &rc);
         if (rc == SQLITE_DONE)
             results->append(std::move(result));
         return rc;
@@ -621,7 +692,8 @@ void readStored(sqlite3_stmt *stmt, int i, int storage, ColumnInfo *column, RowS
 
 } // namespace
 
-ResultSet SqliteDriver::readRows(sqlite3_stmt *stmt, int *rc)
+ResultSet SqliteDriver::readRows(sqlite3_stmt *stmt, const QVector<rewrite::SqlType> &types,
+                                 int *rc)
 {
     ResultSet result;
     result.hasColumns = true;
@@ -635,8 +707,11 @@ ResultSet SqliteDriver::readRows(sqlite3_stmt *stmt, int *rc)
         const char *decl = sqlite3_column_decltype(stmt, i);
         const char *table = sqlite3_column_table_name(stmt, i);
         const char *origin = sqlite3_column_origin_name(stmt, i);
-        if (decl) {
-            const DeclaredType t = declaredType(QString::fromUtf8(decl));
+        // A computed column has the type of its expression; a plain column its declared one.
+        const bool typed = types.size() == count && types.at(i).known();
+        if (typed || decl) {
+            const DeclaredType t = typed ? declaredType(types.at(i).name())
+                                         : declaredType(QString::fromUtf8(decl));
             info.type = t.type;
             info.definedSize = t.definedSize;
             info.precision = t.precision;

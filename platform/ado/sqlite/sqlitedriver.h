@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/ado/driver.h"
+#include "platform/ado/rewrite/schema.h"
+#include "platform/ado/rewrite/sqliterewrite.h"
 #include "platform/ado/sqlite/sqlitestatementcache.h"
 
 #include <QElapsedTimer>
@@ -67,20 +69,27 @@ private:
 
     QList<ResultSet> runBatch(const QStringList &entries, Binder &binder, int timeoutSeconds,
                               QList<Error> *errors);
-    bool compileBatch(const QStringList &entries, QList<Error> *errors);
+    QList<ResultSet> runStatements(const std::vector<SqliteStatement> &statements,
+                                   Binder &binder, int timeoutSeconds, QList<Error> *errors);
+    bool compileBatch(const std::vector<SqliteStatement> &statements, QList<Error> *errors);
+    // The declared column types of the database, read again after a statement changed them.
+    const rewrite::Schema *schema();
     QList<ResultSet> runProcedure(const QString &name, const QStringList &argumentNames,
                                   const QVariantList &values, int timeoutSeconds,
                                   QList<Error> *errors);
+    bool conditionHolds(const QString &sql, Binder &binder, QList<Error> *errors);
     bool runTransactionVerb(const QString &verb, QList<Error> *errors);
     int runStatement(sqlite3_stmt *stmt, const QString &verb, Binder &binder,
-                     QList<ResultSet> *results);
-    ResultSet readRows(sqlite3_stmt *stmt, int *rc);
+                     const QVector<rewrite::SqlType> &types, QList<ResultSet> *results);
+    ResultSet readRows(sqlite3_stmt *stmt, const QVector<rewrite::SqlType> &types, int *rc);
     void runSimple(const char *sql, QList<Error> *errors);
 
     sqlite3 *m_db = nullptr;
     QString m_file;
     QString m_databaseName;
     StatementCache m_cache;
+    rewrite::Schema m_schema;
+    bool m_schemaStale = true;
     int m_nesting = 0;        // BEGIN TRANSACTION inside an open transaction, as @@TRANCOUNT
     int m_busyTimeout = -1;
     QElapsedTimer m_clock;

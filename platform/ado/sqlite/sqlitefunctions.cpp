@@ -3,9 +3,11 @@
 #include "platform/ado/sqlite/sqlitecollation.h"
 #include "platform/ado/sqlite/sqliteconvert.h"
 #include "platform/ado/sqlite/sqlitedates.h"
+#include "platform/ado/sqlite/sqlitedecimal.h"
 #include "platform/ado/sqlite/sqlitevalues.h"
 
 #include <QDateTime>
+#include <QHash>
 
 #include <sqlite3.h>
 
@@ -290,9 +292,10 @@ void fnConvert(sqlite3_context *ctx, int argc, Args argv)
     const QString type = textOf(argv[0]).toString();
     const int style = argc > 2 && sqlite3_value_type(argv[2]) != SQLITE_NULL
                           ? int(sqlite3_value_int64(argv[2])) : -1;
+    const QString source = argc > 3 ? textOf(argv[3]).toString() : QString();
     QString error;
     int native = 0;
-    const QVariant out = convertValue(type, variantOf(argv[1]), style, &error, &native);
+    const QVariant out = convertValue(type, variantOf(argv[1]), style, &error, &native, source);
     if (!error.isEmpty())
         return resultError(ctx, native, error);
     resultVariant(ctx, out);
@@ -397,6 +400,130 @@ void fnAdd(sqlite3_context *ctx, int argc, Args argv)
     sqlite3_result_double(ctx, a + b);
 }
 
+// A date and a number of days, in either order: the date moved by those days (fractions are
+// parts of a day), as SQL Server adds to a datetime. kq_daysub subtracts.
+void fnDayAdd(sqlite3_context *ctx, int argc, Args argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const bool subtract = sqlite3_user_data(ctx) != nullptr;
+    int dateArgument = 0;
+    QDateTime date;
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT && !subtract)
+        dateArgument = 1;
+    if (!dateArg(ctx, argv[dateArgument], &date))
+        return;
+    sqlite3_value *days = argv[1 - dateArgument];
+    double n = 0;
+    if (sqlite3_value_type(days) == SQLITE_TEXT) {
+        bool ok = false;
+        n = textOf(days).trimmed().toDouble(&ok);
+        if (!ok)
+            return resultError(ctx, 241, QStringLiteral("Conversion failed when converting date "
+                                                        "and/or time from character string."));
+    } else {
+        n = sqlite3_value_double(days);
+    }
+    if (subtract)
+        n = -n;
+    resultText(ctx, isoText(date.addMSecs(qint64(std::llround(n * 864e5)))));
+}
+
+// ISNUMERIC: 1 when the text converts to any number type (int, decimal, money, float).
+void fnIsNumeric(sqlite3_context *ctx, int, Args argv)
+{
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+        return sqlite3_result_int(ctx, 1);
+    if (type != SQLITE_TEXT)
+        return sqlite3_result_int(ctx, 0);
+    QString t = textOf(argv[0]).trimmed().toString();
+    if (t.isEmpty())
+        return sqlite3_result_int(ctx, 0);
+    // money reads a currency sign and thousands separators; a lone sign or point is money 0
+    if (t.startsWith(u'$'))
+        t = t.mid(1).trimmed();
+    if (t.startsWith(u'+') || t.startsWith(u'-'))
+        t = t.mid(1);
+    if (t.isEmpty() || t == u".")
+        return sqlite3_result_int(ctx, 1);
+    const QString plain = QString(t).remove(u',');
+    bool ok = false;
+    plain.toDouble(&ok);
+    if (!ok) {
+        // float accepts "1d2" as "1e2"
+        QString e = plain;
+        e.replace(u'd', u'e').replace(u'D', u'e');
+        e.toDouble(&ok);
+    }
+    if (ok && (plain.startsWith(u'.') || plain.at(0).isDigit()))
+        return sqlite3_result_int(ctx, 1);
+    sqlite3_result_int(ctx, 0);
+}
+
+void fnIsDate(sqlite3_context *ctx, int, Args argv)
+{
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT)
+        return sqlite3_result_int(ctx, 0);
+    const QString text = textOf(argv[0]).trimmed().toString();
+    QDateTime date;
+    const bool ok = !text.isEmpty()
+        && (parseIsoDateTime(text, &date) || parseDateStyle(text, -1, &date))
+        && date.date().year() >= 1753;
+    sqlite3_result_int(ctx, ok ? 1 : 0);
+}
+
+// STUFF(text, start, length, insert): NULL for a start outside the text or a negative length.
+void fnStuff(sqlite3_context *ctx, int argc, Args argv)
+{
+    for (int i = 0; i < 3 && i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return sqlite3_result_null(ctx);
+    }
+    const QString text = textOf(argv[0]).toString();
+    const qint64 start = sqlite3_value_int64(argv[1]);
+    const qint64 length = sqlite3_value_int64(argv[2]);
+    if (start < 1 || start > text.size() || length < 0)
+        return sqlite3_result_null(ctx);
+    const QString insert = sqlite3_value_type(argv[3]) == SQLITE_NULL
+                               ? QString() : textOf(argv[3]).toString();
+    resultText(ctx, text.left(qsizetype(start - 1)) + insert
+                        + text.mid(qsizetype(qMin<qint64>(start - 1 + length, text.size()))));
+}
+
+// DATALENGTH(value) with the value's type as the type pass decided it: bytes as SQL Server
+// stores them (one a character for texts in the database's code page, two for N types).
+void fnDataLength(sqlite3_context *ctx, int, Args argv)
+{
+    const int storage = sqlite3_value_type(argv[0]);
+    if (storage == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const QString type = textOf(argv[1]).toString().toUpper();
+    const QString base = type.section(u'(', 0, 0);
+    static const QHash<QString, int> fixed = {
+        {QStringLiteral("INT"), 4}, {QStringLiteral("BIGINT"), 8},
+        {QStringLiteral("SMALLINT"), 2}, {QStringLiteral("TINYINT"), 1},
+        {QStringLiteral("BIT"), 1}, {QStringLiteral("MONEY"), 8},
+        {QStringLiteral("SMALLMONEY"), 4}, {QStringLiteral("DATETIME"), 8},
+        {QStringLiteral("SMALLDATETIME"), 4}, {QStringLiteral("DATE"), 3},
+        {QStringLiteral("FLOAT"), 8}};
+    if (fixed.contains(base))
+        return sqlite3_result_int(ctx, fixed.value(base));
+    if (base == u"DECIMAL") {
+        const int precision = type.section(u'(', 1).section(u',', 0, 0).toInt();
+        return sqlite3_result_int(ctx, precision <= 9 ? 5 : precision <= 19 ? 9
+                                       : precision <= 28 ? 13 : 17);
+    }
+    if (storage == SQLITE_BLOB)
+        return sqlite3_result_int(ctx, sqlite3_value_bytes(argv[0]));
+    if (base.isEmpty() && storage == SQLITE_INTEGER)
+        return sqlite3_result_int(ctx, 4);
+    if (base.isEmpty() && storage == SQLITE_FLOAT)
+        return sqlite3_result_int(ctx, 8);
+    const qsizetype characters = textOf(argv[0]).size();
+    sqlite3_result_int64(ctx, base.startsWith(u'N') ? characters * 2 : characters);
+}
+
 using Fn = void (*)(sqlite3_context *, int, Args);
 
 void add(sqlite3 *db, const char *name, int args, Fn fn, bool deterministic = true,
@@ -443,6 +570,14 @@ void registerFunctions(sqlite3 *db)
     add(db, "FN_SOLO_FECHA", 1, fnSoloFecha);
     add(db, "kq_convert", 2, fnConvert);
     add(db, "kq_convert", 3, fnConvert);
+    add(db, "kq_convert", 4, fnConvert);
+    add(db, "kq_dayadd", 2, fnDayAdd, true, 0);
+    add(db, "kq_daysub", 2, fnDayAdd, true, 1);
+    add(db, "ISNUMERIC", 1, fnIsNumeric);
+    add(db, "ISDATE", 1, fnIsDate);
+    add(db, "STUFF", 4, fnStuff);
+    add(db, "kq_datalength", 2, fnDataLength);
+    registerDecimalFunctions(db);
     add(db, "kq_left", 2, fnLeftRight, true, 1);
     add(db, "kq_right", 2, fnLeftRight, true, 0);
     add(db, "kq_add", 2, fnAdd);

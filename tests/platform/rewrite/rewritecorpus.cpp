@@ -641,11 +641,11 @@ std::vector<RewriteCase> buildCorpus()
       "'C1' COLLATE CI_AS",
       "DELETE FROM MV_ASIENTOS WHERE CUENTA IN (SELECT CODIGO FROM "
       "MA_CUENTAS WHERE BAJA = 1)"}},
-    {"if_kept_whole",
-     "IF NOT EXISTS (SELECT 1 FROM T WHERE A = 1) INSERT INTO T VALUES "
+    {"if_condition_guards",
+     "IF NOT EXISTS (SELECT 1 FROM T WHERE A = 1) INSERT INTO T (A) VALUES "
      "(1)",
-     {"IF NOT EXISTS (SELECT 1 FROM T WHERE A = 1) INSERT INTO T VALUES "
-      "(1)"}},
+     {"SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM T WHERE A = 1) THEN 1 ELSE 0 END",
+      "INSERT INTO T (A) VALUES (1)"}},
     {"create_table_script_style",
      "CREATE TABLE [dbo].[TA_X]([ID] [int] IDENTITY(1,1) NOT NULL, "
      "[Nombre] [nvarchar](50) NULL, [Foto] [varbinary](max) NULL, CONSTRAINT "

@@ -86,7 +86,8 @@ TEST(TextComparisons, NameTheEngineCollationWhereALiteralIsCompared)
          "SELECT 1 WHERE a <> 'x' COLLATE CI_AS AND b != 'x' COLLATE CI_AS AND c < 'x' "
          "COLLATE CI_AS AND d > 'x' COLLATE CI_AS AND e <= 'x' COLLATE CI_AS AND f >= 'x' "
          "COLLATE CI_AS"},
-        {"SELECT 'ab1' = 'AB1 '", "SELECT 'ab1' COLLATE CI_AS = 'AB1 ' COLLATE CI_AS"},
+        {"SELECT 1 WHERE 'ab1' = 'AB1 '",
+         "SELECT 1 WHERE 'ab1' COLLATE CI_AS = 'AB1 ' COLLATE CI_AS"},
         {"SELECT * FROM T WHERE N'Peña'=T.Nombre",
          "SELECT * FROM T WHERE 'Peña' COLLATE CI_AS=T.Nombre"},
         {"SELECT * FROM T WHERE a BETWEEN 'a' AND 'b' AND c NOT BETWEEN 'c' AND 'd'",

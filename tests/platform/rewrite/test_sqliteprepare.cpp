@@ -106,7 +106,7 @@ private:
 // Texts the rewrite leaves for SQLite to refuse, as SQL Server features it cannot express.
 bool refusedOnPurpose(const char *name)
 {
-    return qstrcmp(name, "top_other_percent_stays") == 0 || qstrcmp(name, "if_kept_whole") == 0;
+    return qstrcmp(name, "top_other_percent_stays") == 0;
 }
 
 TEST(RewrittenCorpus, PreparesOnSqlite)

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+
+namespace ado::rewrite {
+
+// A SQL Server data type as the rewrite reasons about it: enough to follow the data type
+// precedence and to tell the engine how to read and convert a value.
+struct SqlType
+{
+    enum Kind : std::uint8_t {
+        Unknown,
+        Text,      // CHAR, VARCHAR, TEXT
+        NText,     // NCHAR, NVARCHAR, NTEXT, SYSNAME
+        Bit,
+        Integer,   // TINYINT, SMALLINT, INT
+        BigInt,
+        Decimal,   // DECIMAL, NUMERIC (precision, scale)
+        Money,     // MONEY, SMALLMONEY
+        Float,     // FLOAT, REAL
+        Date,
+        SmallDateTime,
+        DateTime,
+        Binary,
+    };
+
+    Kind kind = Unknown;
+    int length = 0;      // texts: characters, -1 for MAX; decimals: precision
+    int scale = 0;
+    bool small = false;  // SMALLMONEY
+
+    // "VARCHAR(15)", "NUMERIC(18,2)", "money", "DATETIME"...; Unknown for anything else.
+    static SqlType fromDeclaration(QStringView declaration);
+    static SqlType of(Kind kind, int length = 0, int scale = 0);
+
+    bool known() const { return kind != Unknown; }
+    bool isText() const { return kind == Text || kind == NText; }
+    bool isDate() const { return kind == Date || kind == SmallDateTime || kind == DateTime; }
+    bool isExact() const { return kind == Decimal || kind == Money; }
+    bool isWhole() const { return kind == Bit || kind == Integer || kind == BigInt; }
+    bool isNumber() const { return isWhole() || isExact() || kind == Float; }
+    // Position in SQL Server's data type precedence: the higher wins an implicit conversion.
+    int precedence() const;
+    // The type as SQL Server writes it: "MONEY", "DECIMAL(18,2)", "NVARCHAR(50)".
+    QString name() const;
+
+    bool operator==(const SqlType &o) const
+    {
+        return kind == o.kind && length == o.length && scale == o.scale && small == o.small;
+    }
+};
+
+// The type that wins between two operands of an arithmetic operator or a comparison.
+SqlType dominant(const SqlType &a, const SqlType &b);
+
+} // namespace ado::rewrite

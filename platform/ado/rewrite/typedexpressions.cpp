@@ -1,0 +1,820 @@
+#include "platform/ado/rewrite/typedexpressions.h"
+
+namespace ado::rewrite {
+
+namespace {
+
+bool isOperator(const StatementText &s, int k, QStringView op)
+{
+    return s.kindAt(k) == TokenKind::Operator && s.textAt(k) == op;
+}
+
+bool isComparison(const StatementText &s, int k)
+{
+    if (s.kindAt(k) != TokenKind::Operator)
+        return false;
+    const QStringView op = s.textAt(k);
+    return op == u"=" || op == u"<>" || op == u"!=" || op == u"<" || op == u">" || op == u"<="
+        || op == u">=";
+}
+
+bool isStringLiteral(const StatementText &s, int k)
+{
+    return s.kindAt(k) == TokenKind::String || s.kindAt(k) == TokenKind::NString;
+}
+
+bool functionKeyword(Keyword keyword)
+{
+    switch (keyword) {
+    case Keyword::Convert:
+    case Keyword::Isnull:
+    case Keyword::Left:
+    case Keyword::Right:
+    case Keyword::Dateadd:
+    case Keyword::Datediff:
+    case Keyword::Datename:
+    case Keyword::Datepart:
+    case Keyword::ScopeIdentity:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool oneOf(QStringView name, std::initializer_list<QStringView> names)
+{
+    for (QStringView n : names) {
+        if (name.compare(n, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool endsSelectList(const StatementText &s, int k)
+{
+    switch (s.keywordAt(k)) {
+    case Keyword::From:
+    case Keyword::Into:
+    case Keyword::Where:
+    case Keyword::Group:
+    case Keyword::Order:
+    case Keyword::Having:
+    case Keyword::Union:
+    case Keyword::Except:
+    case Keyword::Intersect:
+    case Keyword::For:
+        return true;
+    default:
+        return s.isWord(k, u"OPTION");
+    }
+}
+
+const SqlType kFloat = SqlType::of(SqlType::Float);
+const SqlType kInteger = SqlType::of(SqlType::Integer);
+
+// An aggregate or rounding keeps its argument's number type.
+SqlType numeric(const SqlType &t)
+{
+    return t.known() && !t.isText() ? t : SqlType();
+}
+
+} // namespace
+
+TypedExpressions::TypedExpressions(StatementText &s, const Scope &scope)
+    : m_s(s), m_scope(scope), m_literal(size_t(s.size()), UnknownContext)
+{
+    for (int k = 0; k < s.size(); ++k) {
+        if (isStringLiteral(s, k))
+            m_literal[size_t(k)] = TextContext;
+    }
+}
+
+void TypedExpressions::run()
+{
+    if (m_s.size() == 0)
+        return;
+    switch (m_s.keywordAt(0)) {
+    case Keyword::Create:
+    case Keyword::Alter:
+    case Keyword::Drop:
+        for (int k = 0; k < m_s.size(); ++k)
+            m_literal[size_t(k)] = UnknownContext;
+        return;
+    default:
+        break;
+    }
+    insertValues();
+    range(0, m_s.size() - 1);
+}
+
+SqlType TypedExpressions::literalType(int k) const
+{
+    const QStringView text = m_s.textAt(k);
+    if (text.contains(u'e') || text.contains(u'E'))
+        return kFloat;
+    const qsizetype point = text.indexOf(u'.');
+    if (point < 0) {
+        bool ok = false;
+        const qint64 v = text.toLongLong(&ok);
+        return ok && v <= 2147483647 ? kInteger : SqlType::of(SqlType::Decimal, 19, 0);
+    }
+    const int scale = int(text.size() - point - 1);
+    return SqlType::of(SqlType::Decimal, qMax(int(text.size() - 1), 1), scale);
+}
+
+void TypedExpressions::markLiteral(const Operand &o, LiteralContext context)
+{
+    if (o.first == o.last && isStringLiteral(m_s, o.first)) {
+        // a known date context wins over a guess, a guess over plain text
+        std::uint8_t &mark = m_literal[size_t(o.first)];
+        if (context == DateContext || mark == TextContext)
+            mark = context;
+    }
+}
+
+void TypedExpressions::compared(const Operand &a, const Operand &b)
+{
+    if (!a.valid() || !b.valid())
+        return;
+    const bool literalA = a.first == a.last && isStringLiteral(m_s, a.first);
+    const bool literalB = b.first == b.last && isStringLiteral(m_s, b.first);
+    if (literalA)
+        markLiteral(a, b.type.isDate() ? DateContext : b.type.known() ? TextContext
+                                                                       : UnknownContext);
+    if (literalB)
+        markLiteral(b, a.type.isDate() ? DateContext : a.type.known() ? TextContext
+                                                                       : UnknownContext);
+    // A text meets a number: SQL Server converts the text.
+    auto convertText = [this](const Operand &text, const SqlType &to) {
+        m_s.prepend(text.first, QStringLiteral("kq_convert('%1', ").arg(to.name()));
+        m_s.append(text.last, QStringLiteral(")"));
+    };
+    if (a.type.isText() && !literalA && b.type.isNumber())
+        convertText(a, b.type);
+    else if (b.type.isText() && !literalB && a.type.isNumber())
+        convertText(b, a.type);
+}
+
+SqlType TypedExpressions::range(int lo, int hi, std::vector<Operand> *items)
+{
+    Operand previous;
+    Operand compareLeft;
+    int compareAt = -2;
+    Operand betweenLeft;
+    int bounds = 0;
+    int count = 0;
+    bool other = false;
+    Operand single;
+    auto closeItem = [&]() {
+        if (items) {
+            Operand item = count == 1 && !other ? single : Operand();
+            items->push_back(item);
+        }
+        count = 0;
+        other = false;
+        single = Operand();
+    };
+    int k = lo;
+    while (k <= hi) {
+        const TokenKind kind = m_s.kindAt(k);
+        if (kind == TokenKind::Comma) {
+            closeItem();
+            previous = Operand();
+            ++k;
+            continue;
+        }
+        if (isComparison(m_s, k)) {
+            compareLeft = previous.last == k - 1 ? previous : Operand();
+            compareAt = k;
+            other = true;
+            ++k;
+            continue;
+        }
+        if (m_s.isKeyword(k, Keyword::Between)) {
+            const bool negated = m_s.isKeyword(k - 1, Keyword::Not);
+            betweenLeft = previous.last == (negated ? k - 2 : k - 1) ? previous : Operand();
+            bounds = 2;
+            other = true;
+            ++k;
+            continue;
+        }
+        if (m_s.isKeyword(k, Keyword::In) && m_s.kindAt(k + 1) == TokenKind::Open
+            && m_s.match(k + 1) > k && m_s.match(k + 1) <= hi
+            && !m_s.isKeyword(k + 2, Keyword::Select)) {
+            const bool negated = m_s.isKeyword(k - 1, Keyword::Not);
+            const Operand tested = previous.last == (negated ? k - 2 : k - 1) ? previous
+                                                                               : Operand();
+            std::vector<Operand> members;
+            range(k + 2, m_s.match(k + 1) - 1, &members);
+            for (const Operand &member : members)
+                compared(tested, member);
+            other = true;
+            previous = Operand();
+            k = m_s.match(k + 1) + 1;
+            continue;
+        }
+        if (m_s.isKeyword(k, Keyword::Select)) {
+            QVector<ResultColumn> own;
+            const bool top = !m_resultTaken && k == 0;
+            k = selectList(k, hi, top ? &m_result : &own);
+            if (top)
+                m_resultTaken = true;
+            if (count == 0 && own.size() == 1)
+                single = Operand{lo, hi, own.first().type};
+            ++count;
+            continue;
+        }
+        const Operand op = expression(k, hi);
+        if (op.valid()) {
+            if (compareAt == k - 1)
+                compared(compareLeft, op);
+            if (bounds > 0 && (m_s.isKeyword(k - 1, Keyword::Between)
+                               || m_s.isKeyword(k - 1, Keyword::And))) {
+                compared(betweenLeft, op);
+                --bounds;
+            }
+            previous = op;
+            single = op;
+            ++count;
+            k = op.last + 1;
+            continue;
+        }
+        if (!m_s.isKeyword(k, Keyword::And) && !m_s.isKeyword(k, Keyword::Not))
+            bounds = 0;
+        other = true;
+        previous = Operand();
+        ++k;
+    }
+    const SqlType type = count == 1 && !other ? single.type : SqlType();
+    closeItem();
+    return type;
+}
+
+TypedExpressions::Operand TypedExpressions::expression(int k, int hi)
+{
+    Operand left = term(k, hi);
+    while (left.valid() && left.last < hi) {
+        const int op = left.last + 1;
+        if (!isOperator(m_s, op, u"+") && !isOperator(m_s, op, u"-"))
+            break;
+        const Operand right = term(op + 1, hi);
+        if (!right.valid())
+            break;
+        left = combine(left, op, right);
+    }
+    return left;
+}
+
+TypedExpressions::Operand TypedExpressions::term(int k, int hi)
+{
+    Operand left = factor(k, hi);
+    while (left.valid() && left.last < hi && !left.star) {
+        const int op = left.last + 1;
+        if (!isOperator(m_s, op, u"*") && !isOperator(m_s, op, u"/")
+            && !isOperator(m_s, op, u"%"))
+            break;
+        const Operand right = factor(op + 1, hi);
+        if (!right.valid())
+            break;
+        left = combine(left, op, right);
+    }
+    return left;
+}
+
+TypedExpressions::Operand TypedExpressions::factor(int k, int hi)
+{
+    if (k <= hi && (isOperator(m_s, k, u"-") || isOperator(m_s, k, u"+"))) {
+        Operand inner = factor(k + 1, hi);
+        if (!inner.valid())
+            return Operand();
+        inner.first = k;
+        return inner;
+    }
+    return primary(k, hi);
+}
+
+TypedExpressions::Operand TypedExpressions::primary(int k, int hi)
+{
+    if (k > hi)
+        return Operand();
+    const TokenKind kind = m_s.kindAt(k);
+    switch (kind) {
+    case TokenKind::Number: {
+        Operand number{k, k, literalType(k)};
+        number.number = true;
+        return number;
+    }
+    case TokenKind::String:
+        return Operand{k, k, SqlType::of(SqlType::Text, int(m_s.textAt(k).size()) - 2)};
+    case TokenKind::NString:
+        return Operand{k, k, SqlType::of(SqlType::NText, int(m_s.textAt(k).size()) - 3)};
+    case TokenKind::Open: {
+        const int m = m_s.match(k);
+        if (m < 0 || m > hi)
+            return Operand();
+        const SqlType inner = range(k + 1, m - 1);
+        return Operand{k, m, inner};
+    }
+    case TokenKind::QuotedName:
+    case TokenKind::Word:
+        break;
+    default:
+        return Operand();
+    }
+    const Keyword keyword = m_s.keywordAt(k);
+    const bool opens = m_s.kindAt(k + 1) == TokenKind::Open && m_s.match(k + 1) > k
+        && m_s.match(k + 1) <= hi;
+    if (kind == TokenKind::Word && keyword != Keyword::None) {
+        if (keyword == Keyword::Case)
+            return caseExpression(k, hi);
+        if (keyword == Keyword::Null)
+            return Operand{k, k, SqlType()};
+        if (opens && functionKeyword(keyword))
+            return call(k, hi);
+        return Operand();
+    }
+    const QStringView text = m_s.textAt(k);
+    if (kind == TokenKind::Word && text.startsWith(u'@')) {
+        if (text.compare(u"@@IDENTITY", Qt::CaseInsensitive) == 0
+            || text.compare(u"@@ROWCOUNT", Qt::CaseInsensitive) == 0)
+            return Operand{k, k, kInteger};
+        return Operand{k, k, SqlType()};
+    }
+    if (opens && kind == TokenKind::Word)
+        return call(k, hi);
+    const int end = m_s.endOfName(k);
+    if (m_s.kindAt(end - 1) == TokenKind::Dot) {
+        if (isOperator(m_s, end, u"*")) {
+            Operand star{k, end, SqlType()};
+            star.star = true;
+            return star;
+        }
+        return Operand();
+    }
+    if (end - 1 > hi)
+        return Operand();
+    return Operand{k, end - 1, m_scope.columnType(k, end - 1)};
+}
+
+int TypedExpressions::endOfCase(int k, int hi) const
+{
+    int depth = 0;
+    for (int j = k; j <= hi; ++j) {
+        if (m_s.kindAt(j) == TokenKind::Open && m_s.match(j) > j) {
+            j = m_s.match(j);
+            continue;
+        }
+        if (m_s.isKeyword(j, Keyword::Case))
+            ++depth;
+        else if (m_s.isKeyword(j, Keyword::End) && --depth == 0)
+            return j;
+    }
+    return -1;
+}
+
+TypedExpressions::Operand TypedExpressions::caseExpression(int k, int hi)
+{
+    const int end = endOfCase(k, hi);
+    if (end < 0)
+        return Operand();
+    // The parts between CASE, WHEN, THEN, ELSE and END at this CASE's own level.
+    std::vector<int> marks{k};
+    int depth = 0;
+    for (int j = k + 1; j < end; ++j) {
+        if (m_s.kindAt(j) == TokenKind::Open && m_s.match(j) > j) {
+            j = m_s.match(j);
+            continue;
+        }
+        if (m_s.isKeyword(j, Keyword::Case))
+            ++depth;
+        else if (m_s.isKeyword(j, Keyword::End))
+            --depth;
+        else if (depth == 0 && (m_s.isKeyword(j, Keyword::When) || m_s.isKeyword(j, Keyword::Then)
+                                || m_s.isKeyword(j, Keyword::Else)))
+            marks.push_back(j);
+    }
+    marks.push_back(end);
+    SqlType type;
+    Operand tested;
+    for (size_t i = 0; i + 1 < marks.size(); ++i) {
+        const int lo = marks[i] + 1;
+        const int last = marks[i + 1] - 1;
+        if (lo > last)
+            continue;
+        const Operand whole = expression(lo, last);
+        const bool one = whole.valid() && whole.last == last;
+        if (!one || !whole.valid())
+            range(whole.valid() ? whole.last + 1 : lo, last);
+        if (i == 0 && one) {
+            tested = whole;  // simple CASE: its WHEN values are compared with it
+        } else if (m_s.isKeyword(marks[i], Keyword::When) && one) {
+            compared(tested, whole);
+        } else if (m_s.isKeyword(marks[i], Keyword::Then) || m_s.isKeyword(marks[i], Keyword::Else)) {
+            if (one)
+                type = type.known() ? dominant(type, whole.type) : whole.type;
+        }
+    }
+    return Operand{k, end, type};
+}
+
+void TypedExpressions::wrap(const Operand &o)
+{
+    m_s.prepend(o.first, QStringLiteral("("));
+    m_s.append(o.last, QStringLiteral(")"));
+}
+
+void TypedExpressions::asFunction(const QString &name, const Operand &left, int op,
+                                  const Operand &right)
+{
+    m_s.prepend(left.first, name + u'(');
+    m_s.drop(op, op);
+    m_s.append(left.last, QStringLiteral(","));
+    m_s.append(right.last, QStringLiteral(")"));
+}
+
+TypedExpressions::Operand TypedExpressions::combine(const Operand &left, int op,
+                                                    const Operand &right)
+{
+    const QStringView sign = m_s.textAt(op);
+    const SqlType &a = left.type;
+    const SqlType &b = right.type;
+    Operand out{left.first, right.last, dominant(a, b)};
+    const bool floating = a.kind == SqlType::Float || b.kind == SqlType::Float;
+    const bool exact = (a.isExact() || b.isExact()) && !floating && !a.isDate() && !b.isDate();
+    if (sign == u"+" || sign == u"-") {
+        const bool dayLeft = a.isDate() && !b.isDate() && !b.isText();
+        const bool dayRight = sign == u"+" && b.isDate() && !a.isDate() && !a.isText();
+        if (dayLeft || dayRight) {
+            asFunction(sign == u"+" ? QStringLiteral("kq_dayadd") : QStringLiteral("kq_daysub"),
+                       left, op, right);
+            out.type = dayLeft ? a : b;
+            return out;
+        }
+        const bool textLeft = a.isText();
+        const bool textRight = b.isText();
+        if (sign == u"+" && ((textLeft && !b.isNumber()) || (textRight && !a.isNumber()))) {
+            // a number of unknown type meets a text: joined, as the program means it
+            m_s.replace(op, QStringLiteral("||"));
+            if (left.bare)
+                wrap(left);
+            if (right.bare)
+                wrap(right);
+            out.type = dominant(textLeft ? a : SqlType::of(SqlType::Text, 0),
+                                textRight ? b : SqlType::of(SqlType::Text, 0));
+            return out;
+        }
+        if (exact) {
+            asFunction(sign == u"+" ? QStringLiteral("kq_dadd") : QStringLiteral("kq_dsub"),
+                       left, op, right);
+            return out;
+        }
+        if (sign == u"+" && !a.known() && !b.known() && !left.number && !right.number) {
+            asFunction(QStringLiteral("kq_add"), left, op, right);
+            out.type = SqlType();
+            return out;
+        }
+        out.bare = true;
+        out.number = !out.type.known();
+        return out;
+    }
+    if (exact && sign != u"%") {
+        asFunction(sign == u"*" ? QStringLiteral("kq_dmul") : QStringLiteral("kq_ddiv"), left, op,
+                   right);
+        if (sign == u"/" && a.kind == SqlType::Decimal && b.kind == SqlType::Decimal)
+            out.type = SqlType::of(SqlType::Decimal, 38, qMax(6, a.scale + b.length + 1));
+        else if (sign == u"*" && a.kind == SqlType::Decimal && b.kind == SqlType::Decimal)
+            out.type = SqlType::of(SqlType::Decimal, qMin(38, a.length + b.length + 1),
+                                   a.scale + b.scale);
+        return out;
+    }
+    out.bare = true;
+    if (!out.type.isNumber())
+        out.type = SqlType();
+    out.number = !out.type.known();
+    return out;
+}
+
+TypedExpressions::Operand TypedExpressions::convertCall(int k, int close)
+{
+    // CONVERT(type[(n[,m])], value[, style])
+    const int type = k + 2;
+    int typeEnd = type;
+    if (m_s.kindAt(type + 1) == TokenKind::Open && m_s.match(type + 1) > type)
+        typeEnd = m_s.match(type + 1);
+    if (m_s.kindAt(type) != TokenKind::Word && m_s.kindAt(type) != TokenKind::QuotedName)
+        return Operand{k, close, SqlType()};
+    if (m_s.kindAt(typeEnd + 1) != TokenKind::Comma) {
+        range(k + 2, close - 1);
+        return Operand{k, close, SqlType()};
+    }
+    QString name;
+    for (QChar c : m_s.sourceBetween(type, typeEnd)) {
+        if (!c.isSpace() && c != u'[' && c != u']')
+            name += c.toUpper();
+    }
+    std::vector<Operand> args;
+    range(typeEnd + 2, close - 1, &args);
+    SqlType target = SqlType::fromDeclaration(name);
+    if (target.isText() && typeEnd == type)
+        target.length = 30;
+    m_s.replace(k, QStringLiteral("kq_convert"));
+    m_s.replace(type, u'\'' + name + u'\'');
+    if (typeEnd > type)
+        m_s.drop(type + 1, typeEnd);
+    if (!args.empty()) {
+        if (target.isDate())
+            markLiteral(args[0], DateContext);
+        if (args[0].type.known() && args.size() <= 2) {
+            const Operand &lastArg = args.back();
+            if (lastArg.valid())
+                m_s.append(lastArg.last, (args.size() == 1 ? QStringLiteral(", NULL, '")
+                                                           : QStringLiteral(", '"))
+                                             + args[0].type.name() + u'\'');
+        }
+    }
+    return Operand{k, close, target};
+}
+
+TypedExpressions::Operand TypedExpressions::castCall(int k, int close)
+{
+    // CAST(value AS type)
+    int as = -1;
+    for (int j = k + 2; j < close; ++j) {
+        if (m_s.kindAt(j) == TokenKind::Open && m_s.match(j) > j)
+            j = m_s.match(j);
+        else if (m_s.isKeyword(j, Keyword::As))
+            as = j;
+    }
+    if (as < 0 || as + 1 >= close) {
+        range(k + 2, close - 1);
+        return Operand{k, close, SqlType()};
+    }
+    QString name;
+    for (QChar c : m_s.sourceBetween(as + 1, close - 1)) {
+        if (!c.isSpace() && c != u'[' && c != u']')
+            name += c.toUpper();
+    }
+    const Operand value = expression(k + 2, as - 1);
+    if (!value.valid() || value.last != as - 1)
+        range(value.valid() ? value.last + 1 : k + 2, as - 1);
+    SqlType target = SqlType::fromDeclaration(name);
+    if (target.isText() && !name.contains(u'('))
+        target.length = 30;
+    if (target.isDate())
+        markLiteral(value, DateContext);
+    m_s.replace(k, QStringLiteral("kq_convert"));
+    m_s.append(k + 1, u'\'' + name + QStringLiteral("', "));
+    m_s.drop(as, close - 1);
+    if (value.valid() && value.last == as - 1 && value.type.known())
+        m_s.append(as - 1, QStringLiteral(", NULL, '") + value.type.name() + u'\'');
+    return Operand{k, close, target};
+}
+
+TypedExpressions::Operand TypedExpressions::call(int k, int hi)
+{
+    const int open = k + 1;
+    const int close = m_s.match(open);
+    const QStringView name = m_s.textAt(k);
+    if (m_s.isKeyword(k, Keyword::Convert))
+        return convertCall(k, close);
+    if (name.compare(u"CAST", Qt::CaseInsensitive) == 0)
+        return castCall(k, close);
+    Q_UNUSED(hi);
+    std::vector<Operand> args;
+    range(open + 1, close - 1, &args);
+    auto arg = [&args](size_t i) { return i < args.size() ? args[i] : Operand(); };
+    auto argType = [&args](size_t i) { return i < args.size() ? args[i].type : SqlType(); };
+    Operand out{k, close, SqlType()};
+    if (oneOf(name, {u"GETDATE", u"GETUTCDATE", u"SYSDATETIME"})) {
+        out.type = SqlType::of(SqlType::DateTime);
+    } else if (m_s.isKeyword(k, Keyword::Dateadd)) {
+        markLiteral(arg(2), DateContext);
+        out.type = argType(2).isDate() ? argType(2) : SqlType::of(SqlType::DateTime);
+    } else if (m_s.isKeyword(k, Keyword::Datediff)) {
+        markLiteral(arg(1), DateContext);
+        markLiteral(arg(2), DateContext);
+        out.type = kInteger;
+    } else if (m_s.isKeyword(k, Keyword::Datepart)) {
+        markLiteral(arg(1), DateContext);
+        out.type = kInteger;
+    } else if (m_s.isKeyword(k, Keyword::Datename)) {
+        markLiteral(arg(1), DateContext);
+        out.type = SqlType::of(SqlType::NText, 30);
+    } else if (oneOf(name, {u"YEAR", u"MONTH", u"DAY"})) {
+        markLiteral(arg(0), DateContext);
+        out.type = kInteger;
+    } else if (oneOf(name, {u"FN_SOLO_FECHA"})) {
+        markLiteral(arg(0), DateContext);
+        out.type = SqlType::of(SqlType::DateTime);
+    } else if (oneOf(name, {u"LEN", u"CHARINDEX", u"PATINDEX", u"COUNT", u"ISNUMERIC",
+                            u"ISDATE", u"ASCII", u"UNICODE", u"DATALENGTH"})) {
+        out.type = kInteger;
+        if (name.compare(u"DATALENGTH", Qt::CaseInsensitive) == 0 && args.size() == 1) {
+            m_s.replace(k, QStringLiteral("kq_datalength"));
+            const SqlType t = argType(0);
+            if (arg(0).valid())
+                m_s.append(arg(0).last, QStringLiteral(", '%1'")
+                                            .arg(t.known() ? t.name() : QStringLiteral("")));
+        }
+    } else if (oneOf(name, {u"COUNT_BIG"})) {
+        m_s.replace(k, QStringLiteral("COUNT"));
+        out.type = SqlType::of(SqlType::BigInt);
+    } else if (oneOf(name, {u"SUM", u"AVG"})) {
+        const SqlType t = argType(0);
+        const bool avg = name.compare(u"AVG", Qt::CaseInsensitive) == 0;
+        if (t.isExact() && !m_s.isKeyword(open + 1, Keyword::Distinct))
+            m_s.replace(k, avg ? QStringLiteral("kq_avg") : QStringLiteral("kq_sum"));
+        if (t.kind == SqlType::Decimal)
+            out.type = SqlType::of(SqlType::Decimal, 38, avg ? qMax(6, t.scale) : t.scale);
+        else if (t.kind == SqlType::Money)
+            out.type = SqlType::of(SqlType::Money, 19, 4);
+        else if (t.kind == SqlType::Bit)
+            out.type = kInteger;
+        else
+            out.type = numeric(t);
+        out.number = !out.type.known();
+    } else if (oneOf(name, {u"MIN", u"MAX"})) {
+        out.type = argType(0);
+    } else if (oneOf(name, {u"ABS", u"ROUND", u"CEILING", u"FLOOR", u"SIGN"})) {
+        out.type = numeric(argType(0));
+        out.number = !out.type.known();
+    } else if (m_s.isKeyword(k, Keyword::Isnull) || oneOf(name, {u"NULLIF"})) {
+        out.type = argType(0).known() ? argType(0) : argType(1);
+        if (argType(0).isDate())
+            markLiteral(arg(1), DateContext);
+    } else if (oneOf(name, {u"COALESCE"})) {
+        for (const Operand &a : args)
+            out.type = out.type.known() ? dominant(out.type, a.type) : a.type;
+    } else if (m_s.isKeyword(k, Keyword::Left) || m_s.isKeyword(k, Keyword::Right)
+               || oneOf(name, {u"SUBSTRING", u"LTRIM", u"RTRIM", u"UPPER", u"LOWER", u"REPLACE",
+                               u"STUFF", u"REVERSE"})) {
+        out.type = argType(0).kind == SqlType::NText ? argType(0)
+                                                      : SqlType::of(SqlType::Text, 8000);
+    } else if (oneOf(name, {u"SPACE", u"REPLICATE", u"STR", u"CHAR"})) {
+        out.type = SqlType::of(SqlType::Text, 8000);
+    } else if (oneOf(name, {u"NCHAR"})) {
+        out.type = SqlType::of(SqlType::NText, 1);
+    } else if (m_s.isKeyword(k, Keyword::ScopeIdentity)) {
+        out.type = kInteger;
+    }
+    return out;
+}
+
+int TypedExpressions::selectList(int select, int hi, QVector<ResultColumn> *columns)
+{
+    int p = select + 1;
+    if (m_s.isKeyword(p, Keyword::All) || m_s.isKeyword(p, Keyword::Distinct))
+        ++p;
+    if (m_s.isKeyword(p, Keyword::Top)) {
+        ++p;
+        p = m_s.kindAt(p) == TokenKind::Open && m_s.match(p) > p ? m_s.match(p) + 1 : p + 1;
+        if (m_s.isKeyword(p, Keyword::Percent))
+            ++p;
+        if (m_s.isKeyword(p, Keyword::With) && m_s.isKeyword(p + 1, Keyword::Ties))
+            p += 2;
+    }
+    int end = p;
+    std::vector<std::pair<int, int>> items;
+    int itemStart = p;
+    while (end <= hi) {
+        const TokenKind kind = m_s.kindAt(end);
+        if (kind == TokenKind::Open && m_s.match(end) > end) {
+            end = m_s.match(end) + 1;
+            continue;
+        }
+        if (kind == TokenKind::Close || kind == TokenKind::Semicolon || endsSelectList(m_s, end))
+            break;
+        if (kind == TokenKind::Comma) {
+            items.emplace_back(itemStart, end - 1);
+            itemStart = end + 1;
+        }
+        ++end;
+    }
+    if (itemStart <= end - 1)
+        items.emplace_back(itemStart, end - 1);
+    for (const auto &[a, b] : items) {
+        ResultColumn column;
+        if (a == b && isOperator(m_s, a, u"*")) {
+            int count = 0;
+            for (const Scope::Source &source : m_scope.sources()) {
+                if (!source.table) {
+                    count = -1;
+                    break;
+                }
+                count += int(source.table->size());
+                column.starTables.append(source.table);
+            }
+            column.starColumns = count == 0 ? -1 : count;
+            columns->append(column);
+            continue;
+        }
+        int exprFirst = a;
+        int exprLast = b;
+        // Nombre = expr, 'Nombre' = expr
+        const TokenKind first = m_s.kindAt(a);
+        if (b > a + 1 && isOperator(m_s, a + 1, u"=")
+            && (first == TokenKind::QuotedName || first == TokenKind::String
+                || (first == TokenKind::Word && m_s.keywordAt(a) == Keyword::None
+                    && !m_s.textAt(a).startsWith(u'@')))) {
+            column.name = m_s.bareNameAt(a).toString();
+            if (first == TokenKind::String)
+                column.name = column.name.mid(1, column.name.size() - 2).replace(
+                    QStringLiteral("''"), QStringLiteral("'"));
+            exprFirst = a + 2;
+            m_s.drop(a, a + 1);
+            QString quoted = column.name;
+            m_s.append(b, QStringLiteral(" AS \"") + quoted.replace(u'"', QStringLiteral("\"\""))
+                              + u'"');
+        }
+        const Operand op = expression(exprFirst, exprLast);
+        if (op.star) {
+            const Schema::Table *t = m_scope.tableNamed(m_s.bareNameAt(op.first));
+            column.starColumns = t ? int(t->size()) : -1;
+            if (t)
+                column.starTables.append(t);
+            columns->append(column);
+            continue;
+        }
+        if (op.valid() && op.last < exprLast && exprFirst == a) {
+            int alias = exprLast;
+            const bool named = m_s.kindAt(alias) == TokenKind::QuotedName
+                || m_s.kindAt(alias) == TokenKind::String
+                || (m_s.kindAt(alias) == TokenKind::Word && m_s.keywordAt(alias) == Keyword::None);
+            if (named && (op.last == alias - 1
+                          || (op.last == alias - 2 && m_s.isKeyword(alias - 1, Keyword::As)))) {
+                column.name = m_s.bareNameAt(alias).toString();
+                if (m_s.kindAt(alias) == TokenKind::String)
+                    column.name = column.name.mid(1, column.name.size() - 2);
+                exprLast = op.last;
+            }
+        }
+        if (op.valid() && op.last == exprLast) {
+            column.type = op.type;
+            if (column.name.isEmpty() && (m_s.kindAt(op.last) == TokenKind::Word
+                                          || m_s.kindAt(op.last) == TokenKind::QuotedName)
+                && m_s.kindAt(op.last + 1) != TokenKind::Open
+                && (op.first == op.last || m_s.kindAt(op.last - 1) == TokenKind::Dot))
+                column.name = m_s.bareNameAt(op.last).toString();
+        } else {
+            range(op.valid() ? op.last + 1 : exprFirst, exprLast);
+        }
+        columns->append(column);
+    }
+    return end;
+}
+
+void TypedExpressions::insertValues()
+{
+    // INSERT [INTO] T [(a, b)] VALUES (...), (...): each literal is read by its column's type.
+    if (!m_s.isKeyword(0, Keyword::Insert))
+        return;
+    int k = m_s.isKeyword(1, Keyword::Into) ? 2 : 1;
+    const int nameEnd = m_s.endOfName(k);
+    if (nameEnd == k)
+        return;
+    const Schema::Table *table = m_scope.tableNamed(m_s.bareNameAt(nameEnd - 1));
+    std::vector<SqlType> targets;
+    k = nameEnd;
+    if (m_s.kindAt(k) == TokenKind::Open && m_s.match(k) > k) {
+        for (int j = k + 1; j < m_s.match(k); ++j) {
+            if (m_s.kindAt(j) == TokenKind::Word || m_s.kindAt(j) == TokenKind::QuotedName) {
+                targets.push_back(table ? m_scope.schema()->columnType(
+                                              m_s.bareNameAt(nameEnd - 1), m_s.bareNameAt(j))
+                                        : SqlType());
+            }
+        }
+        k = m_s.match(k) + 1;
+    } else if (table) {
+        for (const Schema::Column &c : *table)
+            targets.push_back(c.type);
+    }
+    if (!m_s.isKeyword(k, Keyword::Values))
+        return;
+    ++k;
+    while (m_s.kindAt(k) == TokenKind::Open && m_s.match(k) > k) {
+        const int close = m_s.match(k);
+        size_t item = 0;
+        int itemStart = k + 1;
+        for (int j = k + 1; j <= close; ++j) {
+            if (m_s.kindAt(j) == TokenKind::Open && m_s.match(j) > j) {
+                j = m_s.match(j);
+                continue;
+            }
+            if (m_s.kindAt(j) != TokenKind::Comma && j != close)
+                continue;
+            if (j - 1 == itemStart && isStringLiteral(m_s, itemStart)) {
+                const SqlType t = item < targets.size() ? targets[item] : SqlType();
+                m_literal[size_t(itemStart)] = t.isDate() ? DateContext
+                    : t.known() ? TextContext : UnknownContext;
+            }
+            ++item;
+            itemStart = j + 1;
+        }
+        k = close + 1;
+        if (m_s.kindAt(k) != TokenKind::Comma)
+            break;
+        ++k;
+    }
+}
+
+} // namespace ado::rewrite

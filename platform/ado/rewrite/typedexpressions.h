@@ -1,0 +1,88 @@
+#pragma once
+
+#include "platform/ado/rewrite/scope.h"
+#include "platform/ado/rewrite/statementtext.h"
+
+#include <QVector>
+
+#include <cstdint>
+#include <vector>
+
+namespace ado::rewrite {
+
+// The type pass: reads every expression of a statement by SQL Server's precedence, decides its
+// type from the declared types in scope, and rewrites what SQLite would compute otherwise:
+//  - "+" joins texts (||), adds numbers, adds days to a date (kq_dayadd), or is decided on the
+//    values (kq_add) when neither side's type is known; "-" of a date subtracts days;
+//  - + - * / and SUM/AVG of MONEY and DECIMAL values compute in decimal (kq_dadd, kq_dsub,
+//    kq_dmul, kq_ddiv, kq_sum, kq_avg);
+//  - CAST and CONVERT become kq_convert('TYPE', value, style, 'SOURCE TYPE');
+//  - a text compared with a number is converted to the number's type, as SQL Server does;
+//  - a SELECT list's "Name = expr" and "'Name' = expr" become "expr AS Name".
+// It also tells which text literals stand in a date context and the type of each column the
+// statement returns.
+class TypedExpressions
+{
+public:
+    // How a text literal is to be read.
+    enum LiteralContext : std::uint8_t {
+        TextContext,     // stays the text it is
+        DateContext,     // a date (also in the unseparated form yyyymmdd)
+        UnknownContext,  // compared with something of unknown type: a date when it reads so
+    };
+    struct ResultColumn
+    {
+        SqlType type;
+        QString name;        // the alias or the column name, empty when there is none
+        int starColumns = 0; // for * and t.*: how many columns it stands for, -1 unknown
+        QVector<const Schema::Table *> starTables;  // the tables a * stands for
+    };
+
+    TypedExpressions(StatementText &s, const Scope &scope);
+
+    void run();
+
+    LiteralContext literalContext(int k) const { return LiteralContext(m_literal[k]); }
+    // The columns of the statement's own SELECT list, empty when it returns none.
+    const QVector<ResultColumn> &resultColumns() const { return m_result; }
+
+    struct Operand
+    {
+        int first = -1;
+        int last = -2;
+        SqlType type;
+        bool bare = false;   // holds an operator SQLite reads with another precedence
+        bool star = false;
+        bool number = false; // a number of unknown type (a product, a SUM of unknowns)
+        bool valid() const { return last >= first && first >= 0; }
+    };
+
+    SqlType range(int lo, int hi, std::vector<Operand> *items = nullptr);
+    Operand expression(int k, int hi);
+
+private:
+    Operand term(int k, int hi);
+    Operand factor(int k, int hi);
+    Operand primary(int k, int hi);
+    Operand call(int k, int hi);
+    Operand convertCall(int k, int close);
+    Operand castCall(int k, int close);
+    Operand caseExpression(int k, int hi);
+    Operand combine(const Operand &left, int op, const Operand &right);
+    void asFunction(const QString &name, const Operand &left, int op, const Operand &right);
+    void wrap(const Operand &o);
+    void compared(const Operand &a, const Operand &b);
+    void markLiteral(const Operand &o, LiteralContext context);
+    int selectList(int select, int hi, QVector<ResultColumn> *columns);
+    int endOfCase(int k, int hi) const;
+    void insertValues();
+    SqlType literalType(int k) const;
+
+    StatementText &m_s;
+    const Scope &m_scope;
+    std::vector<std::uint8_t> m_literal;
+    QVector<ResultColumn> m_result;
+    bool m_resultTaken = false;
+};
+
+} // namespace ado::rewrite
