@@ -79,6 +79,7 @@ Recordset Command::execute(qint32 *recordsAffected)
                         QStringLiteral("ADO"));
     ConnectionData &c = *d->connection.d;
     Driver &driver = c.openDriver();
+    c.requireCommandText(d->text);
     QList<ResultSet> results = c.call([&](QList<Error> *errors) {
         if (d->type == adCmdStoredProc)
             return driver.callProcedure(d->text, d->values, d->timeout, errors);

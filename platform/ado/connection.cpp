@@ -33,6 +33,15 @@ bool matches(const QVariantList &criteria, int index, const QString &value)
 
 } // namespace
 
+void ConnectionData::requireCommandText(const QString &text)
+{
+    if (!text.trimmed().isEmpty())
+        return;
+    errors.clear();
+    raise(errors, errc::CommandTextNotSet,
+          QStringLiteral("Command text was not set for the command object."));
+}
+
 qint32 totalRecordsAffected(const QList<ResultSet> &results)
 {
     qint64 total = -1;
@@ -112,12 +121,21 @@ void Connection::open(const QString &connectionString, const QString &user,
     d->errors.clear();
     if (!connectionString.isEmpty())
         d->connectionString = connectionString;
-    QString text = d->connectionString;
-    if (!user.isEmpty())
-        text += QStringLiteral(";UID=") + user;
-    if (!password.isEmpty())
-        text += QStringLiteral(";PWD=") + password;
-    const ConnectionInfo cinfo = parseConnectionString(text);
+    ConnectionInfo cinfo = parseConnectionString(d->connectionString);
+    // Open's own user and password win over the same attributes in the text.
+    const auto give = [&cinfo](std::initializer_list<const char *> names, const QString &value) {
+        for (const char *name : names)
+            cinfo.attributes.remove(QString::fromLatin1(name));
+        cinfo.attributes.insert(QString::fromLatin1(*names.begin()), value);
+    };
+    if (!user.isEmpty()) {
+        give({"uid", "user id", "user"}, user);
+        cinfo.user = user;
+    }
+    if (!password.isEmpty()) {
+        give({"pwd", "password"}, password);
+        cinfo.password = password;
+    }
 
     const DriverFactory &factory = driverFactory();
     std::unique_ptr<Driver> driver = factory ? factory(cinfo) : createDefaultDriver(cinfo);
@@ -154,6 +172,7 @@ void Connection::close()
 Recordset Connection::execute(const QString &sql, qint32 *recordsAffected, int)
 {
     Driver &driver = d->openDriver(errc::ObjectClosed);
+    d->requireCommandText(sql);
     QList<ResultSet> results = d->call([&](QList<Error> *errors) {
         return driver.execute(sql, d->commandTimeout, errors);
     });

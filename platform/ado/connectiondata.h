@@ -22,6 +22,9 @@ struct ConnectionData
     // The engine of an open connection; 3709 when there is none.
     Driver &openDriver(int closedError = errc::ConnectionUnusable);
 
+    // ADO refuses an empty or blank command text (0x80040E0C) before any engine sees it.
+    void requireCommandText(const QString &text);
+
     // Runs one engine call as an operation: the error list is cleared first and receives
     // every diagnostic of the call, also when it throws.
     template <typename F>

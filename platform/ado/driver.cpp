@@ -31,4 +31,29 @@ QStringList Driver::views(QList<Error> *)
     return QStringList();
 }
 
+QStringList Driver::savepointStatements() const
+{
+    return {QStringLiteral("SAVEPOINT kq_one_row"), QStringLiteral("ROLLBACK TO kq_one_row"),
+            QStringLiteral("RELEASE kq_one_row")};
+}
+
+qint64 Driver::executeOnOneRow(const QString &sql, const QVariantList &parameters,
+                               QList<Error> *errors)
+{
+    const QStringList savepoint = savepointStatements();
+    executeWithParameters(savepoint.at(0), {}, errors);
+    qint64 n = 0;
+    try {
+        n = executeWithParameters(sql, parameters, errors);
+    } catch (...) {
+        executeWithParameters(savepoint.at(1), {}, errors);
+        executeWithParameters(savepoint.at(2), {}, errors);
+        throw;
+    }
+    if (n > 1)
+        executeWithParameters(savepoint.at(1), {}, errors);
+    executeWithParameters(savepoint.at(2), {}, errors);
+    return n;
+}
+
 } // namespace ado

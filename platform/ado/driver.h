@@ -55,6 +55,11 @@ public:
     // number of rows it changed.
     virtual qint64 executeWithParameters(const QString &sql, const QVariantList &parameters,
                                          QList<Error> *errors) = 0;
+    // Runs a write with positional '?' parameters that must touch one row at most, inside a
+    // savepoint: when it touched more, its changes are rolled back. Returns the number of rows
+    // it touched.
+    qint64 executeOnOneRow(const QString &sql, const QVariantList &parameters,
+                           QList<Error> *errors);
     // Runs one statement with positional '?' parameters and returns its results (commands with
     // parameters). The default says the engine cannot.
     virtual QList<ResultSet> executeQuery(const QString &sql, const QVariantList &parameters,
@@ -79,6 +84,8 @@ public:
     virtual QList<ColumnInfo> tableColumns(const QString &table, QList<Error> *errors) = 0;
     // The names among tables() that are views (TABLE_TYPE "VIEW"); the default knows none.
     virtual QStringList views(QList<Error> *errors);
+    // The statements that set a savepoint, roll back to it, and end it (SQLite's by default).
+    virtual QStringList savepointStatements() const;
 
     // How the engine quotes a name in the statements the layer builds.
     virtual QString quoteName(const QString &name) const = 0;

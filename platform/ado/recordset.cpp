@@ -14,6 +14,17 @@ namespace {
     throw Exception(number, description, QStringLiteral("ADO"));
 }
 
+// A write-back by original values that would change several equal rows: nothing changed.
+[[noreturn]] void insufficientKey(QList<Error> *errors)
+{
+    const Error error{errc::InsufficientKey,
+                      QStringLiteral("Insufficient key column information for updating or "
+                                     "refreshing."),
+                      QStringLiteral("ADO"), QString(), 0};
+    errors->append(error);
+    throw Exception(error);
+}
+
 bool isBareName(const QString &source)
 {
     const QString s = source.trimmed();
@@ -216,6 +227,7 @@ void Recordset::open(const QString &source, const Connection &activeConnection, 
                                                "open."));
     ConnectionData &c = *activeConnection.d;
     Driver &driver = c.openDriver();
+    c.requireCommandText(source);
     const int lock = lockType == adLockUnspecified ? d->lockType : lockType;
     if (cursorType != adOpenUnspecified)
         d->cursorType = cursorType;
@@ -440,7 +452,11 @@ void Recordset::update()
                                                      d->rows.row(d->position), d->backup,
                                                      d->dirty, driver);
         const qint64 changed = c.call([&](QList<Error> *errors) {
-            const qint64 n = driver.executeWithParameters(s.sql, s.parameters, errors);
+            const qint64 n = d->plan.byKey
+                ? driver.executeWithParameters(s.sql, s.parameters, errors)
+                : driver.executeOnOneRow(s.sql, s.parameters, errors);
+            if (n > 1)
+                insufficientKey(errors);
             if (n == 0) {
                 const Error error{errc::ConcurrencyViolation,
                                   QStringLiteral("Row cannot be located for updating. Some "
@@ -492,7 +508,12 @@ void Recordset::deleteRecord()
     const WriteBackStatement s = deleteStatement(d->plan, d->columns, d->rows.row(d->position),
                                                  driver);
     c.call([&](QList<Error> *errors) {
-        if (driver.executeWithParameters(s.sql, s.parameters, errors) == 0) {
+        const qint64 n = d->plan.byKey
+            ? driver.executeWithParameters(s.sql, s.parameters, errors)
+            : driver.executeOnOneRow(s.sql, s.parameters, errors);
+        if (n > 1)
+            insufficientKey(errors);
+        if (n == 0) {
             const Error error{errc::ConcurrencyViolation,
                               QStringLiteral("Row cannot be located for deletion. Some values "
                                              "may have been changed since it was last read."),

@@ -73,6 +73,10 @@ constexpr qint32 DeletedRow = qint32(0x80040E23);       // the current row was d
 constexpr qint32 Timeout = qint32(0x80040E31);          // DB_E_ABORTLIMITREACHED
 constexpr qint32 ErrorsOccurred = qint32(0x80040E21);   // multiple-step operation failed
 constexpr qint32 DataOverflow = qint32(0x80040E57);     // a value longer than its column
+constexpr qint32 CommandTextNotSet = qint32(0x80040E0C); // DB_E_NOCOMMAND: empty command text
+// "Insufficient key column information for updating or refreshing." (a keyless write-back
+// that would change several rows)
+constexpr qint32 InsufficientKey = qint32(0x80004005);
 } // namespace errc
 
 // Native errors in SQL Server's numbering (Error::nativeError).
@@ -93,6 +97,14 @@ constexpr qint32 CannotOpenDatabase = 4060;
 constexpr qint32 NoSuchDatabase = 911;
 constexpr qint32 NoSuchProcedure = 2812;
 constexpr qint32 LockTimeout = 1222;
+constexpr qint32 UnclosedQuote = 105;
+constexpr qint32 Overflow = 8115;
+// The embedded engine's own failures that SQL Server has no number for (a full disk, a
+// damaged file, a statement the engine stopped): SQL Server's number for errors raised by
+// the server's own code, so that no engine failure reads as native 0.
+constexpr qint32 EngineFailure = 50000;
+// A command stopped at its time-out: the number SQL Server's clients give it.
+constexpr qint32 Timeout = -2;
 } // namespace native
 
 // Null as fields give it: a valid variant that is null. An invalid QVariant is Empty.

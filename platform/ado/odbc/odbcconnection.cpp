@@ -144,6 +144,16 @@ void OdbcConnection::open(const ConnectionInfo &cinfo, int timeoutSeconds, QList
     m_patternEscape = infoText(SQL_SEARCH_PATTERN_ESCAPE);
 }
 
+QStringList OdbcConnection::savepointStatements() const
+{
+    // SQL Server saves only inside a transaction: a nested one ends with its COMMIT.
+    if (m_dbms == Dbms::SqlServer)
+        return {QStringLiteral("BEGIN TRANSACTION; SAVE TRANSACTION kq_one_row"),
+                QStringLiteral("ROLLBACK TRANSACTION kq_one_row"),
+                QStringLiteral("COMMIT TRANSACTION")};
+    return Driver::savepointStatements();
+}
+
 void OdbcConnection::close()
 {
     if (!m_connection.isNull()) {

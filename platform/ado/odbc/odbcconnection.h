@@ -41,6 +41,7 @@ public:
     QList<ColumnInfo> tableColumns(const QString &table, QList<Error> *errors) override;
 
     QString quoteName(const QString &name) const override;
+    QStringList savepointStatements() const override;
 
 private:
     enum class Dbms { SqlServer, Sqlite, Other };

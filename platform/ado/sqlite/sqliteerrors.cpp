@@ -138,7 +138,7 @@ QList<Error> mapError(sqlite3 *db, int code, const QString &message)
         return {engineError(errc::CantConvertValue, QStringLiteral("22018"), native::Conversion,
                             QStringLiteral("Conversion failed: %1.").arg(message))};
     case SQLITE_INTERRUPT:
-        return {engineError(errc::Timeout, QStringLiteral("HYT00"), 0,
+        return {engineError(errc::Timeout, QStringLiteral("HYT00"), native::Timeout,
                             QStringLiteral("Query timeout expired"))};
     case SQLITE_BUSY:
     case SQLITE_BUSY_SNAPSHOT:
@@ -164,6 +164,15 @@ QList<Error> mapError(sqlite3 *db, int code, const QString &message)
         return {engineError(errc::ErrorsInCommand, QStringLiteral("42S22"), native::NoSuchColumn,
                             QStringLiteral("Invalid column name '%1'.").arg(name))};
     }
+    if (message.startsWith(u"unrecognized token: \"'")) {
+        // the tokenizer met a text literal that never closes
+        QString rest = nameAfter(message, QStringLiteral("unrecognized token:"));
+        rest = rest.mid(2, rest.size() - 3);
+        return {engineError(errc::ErrorsInCommand, QStringLiteral("42000"),
+                            native::UnclosedQuote,
+                            QStringLiteral("Unclosed quotation mark after the character string "
+                                           "'%1'.").arg(rest))};
+    }
     if (message.contains(u"syntax error") || message.startsWith(u"incomplete input")
         || message.startsWith(u"unrecognized token")) {
         static const QRegularExpression near(QStringLiteral("near \"(.*)\": syntax error"));
@@ -180,7 +189,7 @@ QList<Error> mapError(sqlite3 *db, int code, const QString &message)
     if (message.contains(u"already exists")) {
         return {engineError(errc::ErrorsInCommand, QStringLiteral("42S01"), 2714, message)};
     }
-    return {engineError(errc::Fail, QStringLiteral("HY000"), 0, message)};
+    return {engineError(errc::Fail, QStringLiteral("HY000"), native::EngineFailure, message)};
 }
 
 } // namespace ado::sqlite

@@ -296,6 +296,29 @@ TEST_P(RecordsetTest, DeleteByKeyAndByOriginalValues)
                   .toString(), "1B,2C");
 }
 
+TEST_P(RecordsetTest, AKeylessWriteBackChangesOneRowOrNone)
+{
+    // Equal pairs: a change through one of them would reach both.
+    run("INSERT INTO MA_VINCULARI_CUENTAS (IDCONTACTO, CUENTA) VALUES (1, 'A'), (1, 'A'), "
+        "(2, 'B')");
+    Recordset links =
+        openEditable("SELECT * FROM MA_VINCULARI_CUENTAS ORDER BY IDCONTACTO, CUENTA");
+    links.setValue("CUENTA", QStringLiteral("Z"));
+    EXPECT_EQ(failureNumber([&] { links.update(); }), errc::InsufficientKey);
+    links.cancelUpdate();
+    EXPECT_EQ(failureNumber([&] { links.deleteRecord(); }), errc::InsufficientKey);
+    const auto pairs = [&] {
+        return scalar("SELECT GROUP_CONCAT(IDCONTACTO || CUENTA, ',') FROM (SELECT * FROM "
+                      "MA_VINCULARI_CUENTAS ORDER BY IDCONTACTO, CUENTA)").toString();
+    };
+    EXPECT_EQ(pairs(), "1A,1A,2B");
+    // A row alone with its values changes as before.
+    links.moveLast();
+    links.setValue("CUENTA", QStringLiteral("C"));
+    links.update();
+    EXPECT_EQ(pairs(), "1A,1A,2C");
+}
+
 TEST_P(RecordsetTest, ValuesAreConvertedToTheFieldsType)
 {
     Recordset rs = openEditable("SELECT * FROM MA_VINCULARI WHERE IdContacto = 41");

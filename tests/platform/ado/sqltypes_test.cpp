@@ -1,0 +1,282 @@
+#include "platform/ado/connection.h"
+#include "platform/ado/connectionstring.h"
+#include "platform/ado/driver.h"
+#include "platform/ado/exception.h"
+#include "platform/ado/recordset.h"
+#include "platform/text/currency.h"
+#include "tests/support/db/testdatabase.h"
+
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+using namespace ado;
+
+namespace {
+
+QVariant scalar(Connection &c, const QString &sql)
+{
+    Recordset rs = c.execute(sql);
+    return rs.field(0).value();
+}
+
+int count(Connection &c, const QString &sql)
+{
+    return scalar(c, QStringLiteral("SELECT COUNT(*) ") + sql).toInt();
+}
+
+QStringList column(Connection &c, const QString &sql)
+{
+    QStringList out;
+    for (Recordset rs = c.execute(sql); !rs.eof(); rs.moveNext())
+        out << rs.field(0).value().toString();
+    return out;
+}
+
+Error failure(Connection &c, const QString &sql)
+{
+    try {
+        c.execute(sql);
+    } catch (const Exception &e) {
+        return e.error();
+    }
+    ADD_FAILURE() << "no error from " << qPrintable(sql);
+    return Error();
+}
+
+// Journal rows: two balanced entries and one dated long ago.
+void journal(TestDatabase &db)
+{
+    const QString now = QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss");
+    const QString old = QDateTime::currentDateTime().addDays(-90).toString("yyyy-MM-dd HH:mm:ss");
+    db.exec(QStringLiteral("INSERT INTO MV_ASIENTOS (NroAsiento, Fecha, Cuenta, Debe, Haber) "
+                           "VALUES (1, '%1', 'A', 0.1, 0), (1, '%1', 'B', 0.2, 0), "
+                           "(1, '%1', 'C', 0, 0.3), (2, '%2', 'A', 10.05, 0), "
+                           "(2, '%2', 'C', 0, 10.05)").arg(now, old));
+}
+
+} // namespace
+
+TEST(SqlTypes, TextLiteralsAreDatesOnlyInADateContext)
+{
+    TestDatabase db;
+    Connection &c = db.connection();
+    c.execute("INSERT INTO MA_CUENTAS (CODIGO, Descripcion) VALUES ('1/2/03', '31/12/2024')");
+    EXPECT_EQ(column(c, "SELECT CODIGO FROM MA_CUENTAS"), QStringList{"1/2/03"});
+    c.execute("INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('CIERRE', '31/12/2024')");
+    EXPECT_EQ(scalar(c, "SELECT Valor FROM TA_CONFIGURACION WHERE Valor = '31/12/2024'"),
+              QVariant("31/12/2024"));
+    // The same through a recordset.
+    Recordset rs;
+    rs.open("SELECT * FROM TA_CONFIGURACION WHERE 1 = 0", c, adOpenStatic, adLockOptimistic);
+    rs.addNew();
+    rs.field("Clave").setValue(QString("APERTURA"));
+    rs.field("Valor").setValue(QString("01/01/2024"));
+    rs.update();
+    EXPECT_EQ(count(c, "FROM TA_CONFIGURACION WHERE Valor = '01/01/2024'"), 1);
+    EXPECT_EQ(scalar(c, "SELECT Valor FROM TA_CONFIGURACION WHERE Clave = 'APERTURA'"),
+              QVariant("01/01/2024"));
+    // Date contexts: a date column, BETWEEN, a date function, the unseparated form.
+    c.execute("INSERT INTO MV_ASIENTOS (Fecha, Cuenta) VALUES ('31/12/2024', 'A'), "
+              "('20250115', 'B')");
+    EXPECT_EQ(column(c, "SELECT Cuenta FROM MV_ASIENTOS WHERE Fecha = '20241231'"),
+              QStringList{"A"});
+    EXPECT_EQ(count(c, "FROM MV_ASIENTOS WHERE Fecha BETWEEN '1/1/2025' AND '31/1/2025'"), 1);
+    EXPECT_EQ(scalar(c, "SELECT DATEDIFF(dd, '30/12/2024', '20241231')").toInt(), 1);
+    EXPECT_EQ(scalar(c, "SELECT Fecha FROM MV_ASIENTOS WHERE Cuenta = 'B'").toDateTime(),
+              QDateTime(QDate(2025, 1, 15), QTime(0, 0)));
+    // Outside a date context a date-like text stays the text.
+    EXPECT_EQ(scalar(c, "SELECT '31/12/2024'"), QVariant("31/12/2024"));
+}
+
+TEST(SqlTypes, DateArithmeticCountsDays)
+{
+    TestDatabase db;
+    journal(db);
+    Connection &c = db.connection();
+    EXPECT_EQ(count(c, "FROM MV_ASIENTOS WHERE Fecha >= GETDATE() - 30"), 3);
+    EXPECT_EQ(count(c, "FROM MV_ASIENTOS WHERE Fecha + 30 < GETDATE()"), 2);
+    const QDateTime tomorrow = scalar(c, "SELECT MAX(Fecha) + 1 FROM MV_ASIENTOS").toDateTime();
+    EXPECT_EQ(tomorrow.date(), QDate::currentDate().addDays(1));
+    const struct { const char *sql; QVariant expected; } casts[] = {
+        {"SELECT CAST('17/12/2024 10:30' AS DATETIME)",
+         QDateTime(QDate(2024, 12, 17), QTime(10, 30))},
+        {"SELECT CAST('17/12/2024 10:30' AS DATE)", QDateTime(QDate(2024, 12, 17), QTime(0, 0))},
+        {"SELECT CAST('2024-12-17 10:30:29' AS SMALLDATETIME)",
+         QDateTime(QDate(2024, 12, 17), QTime(10, 30))},
+        {"SELECT CAST('2024-12-17 10:30:30' AS SMALLDATETIME)",
+         QDateTime(QDate(2024, 12, 17), QTime(10, 31))},
+        {"SELECT CAST(2.5 AS INT)", 2},
+        {"SELECT CAST(CAST(2.5 AS MONEY) AS INT)", 3},
+        {"SELECT CAST('12' AS INT) + 1", 13},
+        {"SELECT CAST(1234.5 AS VARCHAR(10))", "1234.5"},
+        {"SELECT CAST(1.005 AS DECIMAL(10,2))", QVariant::fromValue(text::Currency::fromString("1.01"))},
+    };
+    for (const auto &k : casts)
+        EXPECT_EQ(scalar(c, QString::fromUtf8(k.sql)), k.expected) << k.sql;
+}
+
+TEST(SqlTypes, AmountsComputeInDecimal)
+{
+    TestDatabase db;
+    journal(db);
+    Connection &c = db.connection();
+    const auto amount = [](const char *text) {
+        return QVariant::fromValue(text::Currency::fromString(QString::fromUtf8(text)));
+    };
+    EXPECT_EQ(scalar(c, "SELECT SUM(Debe) FROM MV_ASIENTOS WHERE NroAsiento = 1"), amount("0.3"));
+    EXPECT_EQ(count(c, "FROM MV_ASIENTOS WHERE Debe + 0.2 = 0.3"), 1);
+    EXPECT_EQ(scalar(c, "SELECT CASE WHEN 0.1 + 0.2 = 0.3 THEN 1 ELSE 0 END").toInt(), 1);
+    // Balanced entries are balanced.
+    EXPECT_EQ(count(c, "FROM (SELECT NroAsiento FROM MV_ASIENTOS GROUP BY NroAsiento "
+                       "HAVING SUM(Debe) = SUM(Haber)) x"), 2);
+    EXPECT_EQ(count(c, "FROM MV_ASIENTOS WHERE Debe * 3 = 0.3"), 1);
+    // Stored results gain no binary noise.
+    c.execute("UPDATE MV_ASIENTOS SET Haber = Debe + 0.2 WHERE Cuenta = 'A' AND NroAsiento = 1");
+    EXPECT_EQ(scalar(c, "SELECT CONVERT(VARCHAR(30), Haber, 2) FROM MV_ASIENTOS "
+                        "WHERE Cuenta = 'A' AND NroAsiento = 1"), QVariant("0.3000"));
+}
+
+TEST(SqlTypes, ResultTypesFollowTheExpression)
+{
+    TestDatabase db;
+    journal(db);
+    Connection &c = db.connection();
+    const struct { const char *sql; int type; } cases[] = {
+        {"SELECT CONVERT(VARCHAR(19), Fecha, 120) FROM MV_ASIENTOS", adVarChar},
+        {"SELECT CONVERT(NVARCHAR(19), Fecha, 120) FROM MV_ASIENTOS", adVarWChar},
+        {"SELECT SUM(Debe) FROM MV_ASIENTOS", adCurrency},
+        {"SELECT SUM(Debe) FROM MV_ASIENTOS WHERE 1 = 0", adCurrency},
+        {"SELECT ISNULL(SUM(Debe), 0) FROM MV_ASIENTOS WHERE 1 = 0", adCurrency},
+        {"SELECT MAX(Haber) FROM MV_ASIENTOS", adCurrency},
+        {"SELECT GETDATE()", adDBTimeStamp},
+        {"SELECT DATEADD(dd, 1, Fecha) FROM MV_ASIENTOS", adDBTimeStamp},
+        {"SELECT NroAsiento * 2 + 1 FROM MV_ASIENTOS", adInteger},
+        {"SELECT COUNT_BIG(*) FROM MV_ASIENTOS", adBigInt},
+    };
+    for (const auto &k : cases) {
+        Recordset rs = c.execute(QString::fromUtf8(k.sql));
+        EXPECT_EQ(rs.field(0).type(), k.type) << k.sql;
+    }
+    EXPECT_EQ(column(c, "SELECT CONVERT(NVARCHAR, Debe) FROM MV_ASIENTOS ORDER BY Id"),
+              (QStringList{"0.10", "0.20", "0.00", "10.05", "0.00"}));
+    EXPECT_EQ(scalar(c, "SELECT NroAsiento / 2 FROM MV_ASIENTOS WHERE Cuenta = 'B'"), QVariant(0));
+}
+
+TEST(SqlTypes, TextsMeetingNumbersAreConverted)
+{
+    TestDatabase db;
+    db.exec("INSERT INTO MA_CUENTAS (CODIGO) VALUES ('   1'), ('2')");
+    Connection &c = db.connection();
+    EXPECT_EQ(column(c, "SELECT CODIGO FROM MA_CUENTAS WHERE CODIGO = 1"), QStringList{"   1"});
+    db.exec("INSERT INTO MA_CUENTAS (CODIGO) VALUES ('X1')");
+    EXPECT_EQ(failure(c, "SELECT CODIGO FROM MA_CUENTAS WHERE CODIGO = 1").nativeError, 245);
+}
+
+TEST(SqlTypes, TransactSqlFormsRun)
+{
+    TestDatabase db;
+    journal(db);
+    db.exec("INSERT INTO MA_CUENTAS (CODIGO, Descripcion) VALUES ('A', 'Caja'), ('B', 'Banco'), "
+            "('C', 'Ventas')");
+    Connection &c = db.connection();
+    Recordset rs = c.execute("SELECT Nombre = Descripcion, 'Código' = CODIGO FROM MA_CUENTAS "
+                             "WHERE CODIGO = 'A'");
+    EXPECT_EQ(rs.field("Nombre").value(), QVariant("Caja"));
+    EXPECT_EQ(rs.field(QString::fromUtf8("Código")).value(), QVariant("A"));
+
+    c.execute("UPDATE MV_ASIENTOS SET Detalle = MA_CUENTAS.Descripcion FROM MV_ASIENTOS "
+              "JOIN MA_CUENTAS ON MA_CUENTAS.CODIGO = MV_ASIENTOS.Cuenta WHERE NroAsiento = 1");
+    EXPECT_EQ(column(c, "SELECT Detalle FROM MV_ASIENTOS WHERE NroAsiento = 1 ORDER BY Id"),
+              (QStringList{"Caja", "Banco", "Ventas"}));
+    c.execute("UPDATE a SET a.Detalle = m.CODIGO + '-' + m.Descripcion FROM MV_ASIENTOS a "
+              "INNER JOIN MA_CUENTAS m ON m.CODIGO = a.Cuenta WHERE a.NroAsiento = 2");
+    EXPECT_EQ(column(c, "SELECT Detalle FROM MV_ASIENTOS WHERE NroAsiento = 2 ORDER BY Id"),
+              (QStringList{"A-Caja", "C-Ventas"}));
+
+    c.execute("IF NOT EXISTS (SELECT 1 FROM MA_CUENTAS WHERE CODIGO = 'D') "
+              "INSERT MA_CUENTAS (CODIGO) VALUES ('D') ELSE UPDATE MA_CUENTAS SET "
+              "Descripcion = 'otra vez' WHERE CODIGO = 'D'");
+    EXPECT_EQ(count(c, "FROM MA_CUENTAS WHERE CODIGO = 'D' AND Descripcion IS NULL"), 1);
+    c.execute("IF EXISTS (SELECT 1 FROM MA_CUENTAS WHERE CODIGO = 'D')\r\nBEGIN\r\n"
+              "UPDATE MA_CUENTAS SET Descripcion = 'otra vez' WHERE CODIGO = 'D'\r\n"
+              "UPDATE MA_CUENTAS SET TIPOVISTA = 'X' WHERE CODIGO = 'D'\r\nEND\r\nELSE\r\n"
+              "INSERT INTO MA_CUENTAS (CODIGO) VALUES ('E')");
+    EXPECT_EQ(count(c, "FROM MA_CUENTAS WHERE CODIGO = 'D' AND Descripcion = 'otra vez' AND "
+                       "TIPOVISTA = 'X'"), 1);
+    EXPECT_EQ(count(c, "FROM MA_CUENTAS WHERE CODIGO = 'E'"), 0);
+
+    c.execute("SELECT Cuenta, SUM(Debe) AS Total INTO #saldos FROM MV_ASIENTOS GROUP BY Cuenta");
+    Recordset saldos = c.execute("SELECT Total FROM #saldos WHERE Cuenta = 'A'");
+    EXPECT_EQ(saldos.field(0).type(), adCurrency);
+    EXPECT_EQ(saldos.field(0).value(),
+              QVariant::fromValue(text::Currency::fromString("10.15")));
+    c.execute("CREATE TABLE #t (n INT)");
+    c.execute("INSERT INTO #t VALUES (1)");
+    EXPECT_EQ(count(c, "FROM #t"), 1);
+    c.execute("DROP TABLE #t");
+
+    EXPECT_EQ(column(c, "SELECT CODIGO FROM MA_CUENTAS ORDER BY CODIGO OFFSET 1 ROWS "
+                        "FETCH NEXT 2 ROWS ONLY"), (QStringList{"B", "C"}));
+    EXPECT_EQ(column(c, "SELECT TOP 100.00 PERCENT CODIGO FROM MA_CUENTAS ORDER BY CODIGO"),
+              (QStringList{"A", "B", "C", "D"}));
+    const struct { const char *sql; QVariant expected; } calls[] = {
+        {"SELECT DATALENGTH(CODIGO) FROM MA_CUENTAS WHERE CODIGO = 'A'", 1},
+        {"SELECT DATALENGTH(N'ab ')", 6},
+        {"SELECT DATALENGTH(Debe) FROM MV_ASIENTOS WHERE Id = 1", 8},
+        {"SELECT ISNUMERIC('12.5')", 1},
+        {"SELECT ISNUMERIC('$')", 1},
+        {"SELECT ISNUMERIC('1,000')", 1},
+        {"SELECT ISNUMERIC('abc')", 0},
+        {"SELECT ISNUMERIC('')", 0},
+        {"SELECT ISDATE('31/12/2024')", 1},
+        {"SELECT ISDATE('31/02/2024')", 0},
+        {"SELECT STUFF('abcdef', 2, 3, 'XY')", "aXYef"},
+    };
+    for (const auto &k : calls)
+        EXPECT_EQ(scalar(c, QString::fromUtf8(k.sql)), k.expected) << k.sql;
+    EXPECT_TRUE(scalar(c, "SELECT STUFF('abc', 5, 1, 'X')").isNull());
+}
+
+TEST(SqlTypes, FailuresAlwaysCarryANumber)
+{
+    TestDatabase db;
+    Connection &c = db.connection();
+    for (const char *blank : {"", "   ", "\r\n"}) {
+        EXPECT_EQ(failure(c, QString::fromUtf8(blank)).number, errc::CommandTextNotSet);
+        Recordset rs;
+        try {
+            rs.open(QString::fromUtf8(blank), c);
+            ADD_FAILURE() << "opened a blank text";
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.number(), errc::CommandTextNotSet);
+        }
+    }
+    const Error quote = failure(c, "SELECT * FROM MA_CUENTAS WHERE CODIGO = 'abc");
+    EXPECT_EQ(quote.nativeError, native::UnclosedQuote);
+    EXPECT_EQ(quote.description,
+              QString("Unclosed quotation mark after the character string 'abc'."));
+    for (const char *sql : {"SELECT 1/0.0 FROM MA_CUENTAS WHERE", "SELECT CAST(300 AS TINYINT)",
+                            "SELECT kq_nothing(1)", "SELECT CAST(1234.5 AS DECIMAL(4,1))"}) {
+        EXPECT_NE(failure(c, QString::fromUtf8(sql)).nativeError, 0) << sql;
+        EXPECT_NE(c.errors().count(), 0) << sql;
+    }
+    EXPECT_EQ(failure(c, "SELECT CAST(1234.5 AS DECIMAL(4,1))").nativeError, native::Overflow);
+}
+
+TEST(SqlTypes, OpenArgumentsWinOverTheText)
+{
+    ConnectionInfo given;
+    Connection::setDriverFactory([&given](const ConnectionInfo &cinfo) {
+        given = cinfo;
+        return std::unique_ptr<Driver>();
+    });
+    Connection c;
+    EXPECT_THROW(c.open("Provider=SQLOLEDB;Server=srv;Database=GESTION;UID=texto;PWD=viejo;",
+                        "otro", "clave"), Exception);
+    Connection::setDriverFactory({});
+    EXPECT_EQ(given.user, QString("otro"));
+    EXPECT_EQ(given.password, QString("clave"));
+    EXPECT_EQ(given.attributes.value("uid"), QString("otro"));
+    EXPECT_EQ(given.attributes.value("pwd"), QString("clave"));
+}
