@@ -1,7 +1,8 @@
 // Cost of the database layer against the bare sqlite3 API, on one schema database:
 //  (a) adapting a statement (rewriteForSqlite) against preparing the adapted text;
 //  (b) 10,000 single-row INSERTs in one transaction;
-//  (c) opening a 100,000-row recordset and walking it.
+//  (c) opening a 100,000-row recordset and walking it;
+//  (d) SUM over 1,000,000 MONEY rows (exact decimal sum) against SQLite's own SUM on REAL.
 // Every figure is the best of a few runs, the layer and the bare API taking turns, all measured
 // in this one run.
 #include "platform/ado/connection.h"
@@ -9,6 +10,7 @@
 #include "platform/ado/rewrite/sqliterewrite.h"
 #include "platform/ado/sqlite/sqlitecreate.h"
 #include "platform/ado/sqlite/sqlitedriver.h"
+#include "platform/ado/sqlite/sqliteschema.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -105,18 +107,23 @@ void benchRewrite()
                        "'contactos ','','')"),
         QStringLiteral("SELECT CONVERT(NVARCHAR,[Ingreso],103) AS [Ingreso_], Usuario FROM "
                        "Control_Acceso WITH (NOLOCK) WHERE Usuario = 'DEMO' ORDER BY id"),
+        QStringLiteral("SELECT Cuenta, SUM(Debe) - SUM(Haber) AS Saldo FROM MV_ASIENTOS "
+                       "WHERE Fecha >= GETDATE() - 30 GROUP BY Cuenta HAVING SUM(Debe) <> "
+                       "SUM(Haber)"),
     };
+    // Type resolution reads the declared types of the database's columns.
+    sqlite3 *db = openBare(freshDatabase());
+    const ado::rewrite::Schema schema = ado::sqlite::readSchema(db);
     QStringList adapted;
     for (const QString &s : program)
-        adapted += ado::rewriteForSqlite(s);
+        adapted += ado::rewriteForSqlite(s, &schema);
     const int rounds = 2000;
     const double rewrite = best([&] {
         for (int r = 0; r < rounds; ++r) {
             for (const QString &s : program)
-                ado::rewriteForSqlite(s);
+                ado::rewriteBatch(s, &schema);
         }
     });
-    sqlite3 *db = openBare(freshDatabase());
     const double prepare = best([&] {
         for (int r = 0; r < rounds; ++r) {
             for (const QString &s : std::as_const(adapted)) {
@@ -128,8 +135,50 @@ void benchRewrite()
     });
     sqlite3_close_v2(db);
     const double n = double(rounds) * program.size();
-    std::printf("(a) rewrite %.2f us per statement, prepare of the adapted text %.2f us "
-                "(ratio %.2f)\n", rewrite * 1000 / n, prepare * 1000 / n, rewrite / prepare);
+    std::printf("(a) rewrite with types %.2f us per statement, prepare of the adapted text "
+                "%.2f us (ratio %.2f)\n", rewrite * 1000 / n, prepare * 1000 / n,
+                rewrite / prepare);
+}
+
+void benchSum()
+{
+    constexpr int sumCount = 1000000;
+    const QString file = freshDatabase();
+    {
+        sqlite3 *db = openBare(file);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO MV_ASIENTOS (Cuenta, Debe, Haber) VALUES (?, ?, 0)",
+                           -1, &stmt, nullptr);
+        for (int i = 1; i <= sumCount; ++i) {
+            // amounts with cents, stored as the layer stores them: the double nearest each
+            const double amount = double((i * 7919) % 1000000) / 100.0;
+            sqlite3_bind_text(stmt, 1, i % 2 ? "A" : "B", 1, SQLITE_STATIC);
+            sqlite3_bind_double(stmt, 2, amount);
+            sqlite3_step(stmt);
+            sqlite3_reset(stmt);
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db);
+    }
+    ado::Connection c;
+    c.open(connectionText(file));
+    sqlite3 *db = openBare(file);
+    QVariant layerSum;
+    double bareSum = 0;
+    const auto [layer, bare] = best([] {}, [&] {
+        layerSum = c.execute(QStringLiteral("SELECT SUM(Debe) FROM MV_ASIENTOS")).field(0).value();
+    }, [&] {
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT SUM(Debe) FROM MV_ASIENTOS", -1, &stmt, nullptr);
+        sqlite3_step(stmt);
+        bareSum = sqlite3_column_double(stmt, 0);
+        sqlite3_finalize(stmt);
+    });
+    sqlite3_close_v2(db);
+    report("(d) SUM of 1,000,000 MONEY rows against SUM on REAL", layer, bare);
+    std::printf("    exact sum %s, binary sum %.17g\n", qPrintable(layerSum.toString()), bareSum);
 }
 
 void benchInserts()
@@ -268,7 +317,7 @@ int main(int argc, char *argv[])
     const QStringList probe = ado::rewriteForSqlite(QStringLiteral("SELECT TOP 1 * FROM T"));
     std::printf("rewrite: %s\n", probe.value(0).contains(u"LIMIT") ? "the SQL Server rewrite"
                                                                    : "pass-through placeholder");
-    // KQ_BENCH_ONLY=a, b or c runs one part (for a profiler).
+    // KQ_BENCH_ONLY=a, b, c or d runs one part (for a profiler).
     const QByteArray only = qgetenv("KQ_BENCH_ONLY");
     if (only.isEmpty() || only == "a")
         benchRewrite();
@@ -276,5 +325,7 @@ int main(int argc, char *argv[])
         benchInserts();
     if (only.isEmpty() || only == "c")
         benchWalk();
+    if (only.isEmpty() || only == "d")
+        benchSum();
     return 0;
 }

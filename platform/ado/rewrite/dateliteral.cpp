@@ -1,6 +1,7 @@
 #include "platform/ado/rewrite/dateliteral.h"
 
 #include <QDate>
+#include <QDateTime>
 
 namespace ado::rewrite {
 
@@ -69,6 +70,7 @@ struct Time
     int hour = 0;
     int minute = 0;
     int second = 0;
+    int msec = 0;
 };
 
 // HH:MM[:SS[.fff]] and, when allowed, an AM/PM mark, up to the end of the content.
@@ -84,8 +86,18 @@ bool readTime(Reader &r, bool meridiem, Time &t)
         t.second = r.number(2, 2);
         if (t.second < 0)
             return false;
-        if (r.take(u'.') && r.number(1, 7) < 0)
-            return false;  // fractions of a second are read and not kept
+        if (r.take(u'.')) {
+            int digits = 0;
+            const int fraction = r.number(1, 7, &digits);
+            if (fraction < 0)
+                return false;
+            double ms = fraction;
+            for (int i = 3; i < digits; ++i)
+                ms /= 10;
+            for (int i = digits; i < 3; ++i)
+                ms *= 10;
+            t.msec = int(ms + 0.5);
+        }
     }
     if (meridiem) {
         const int mark = r.meridiem();
@@ -108,6 +120,17 @@ QString twoDigits(int n)
 
 QString stored(int year, int month, int day, const Time &t)
 {
+    if (t.msec != 0) {
+        // to DATETIME's three-hundredths of a second, which may carry into the next second
+        const int ticks = int(t.msec * 0.3 + 0.5);
+        const int msec = int(ticks / 0.3 + 0.5);
+        const QDateTime at = QDateTime(QDate(year, month, day), QTime(t.hour, t.minute, t.second))
+                                 .addMSecs(msec);
+        QString text = at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (at.time().msec() != 0)
+            text += u'.' + QString::number(at.time().msec()).rightJustified(3, u'0');
+        return text;
+    }
     return QString::number(year).rightJustified(4, u'0') + u'-' + twoDigits(month) + u'-'
         + twoDigits(day) + u' ' + twoDigits(t.hour) + u':' + twoDigits(t.minute) + u':'
         + twoDigits(t.second);

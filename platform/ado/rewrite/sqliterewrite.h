@@ -52,7 +52,7 @@ std::vector<SqliteStatement> rewriteBatch(const QString &sqlServerText,
 //
 // Statements:
 //  - table hints go: WITH (NOLOCK), with(nolock), T (NOLOCK) and the like;
-//  - SELECT TOP n, TOP (n), TOP 100 PERCENT: "LIMIT n" at the end of that SELECT, after its
+//  - SELECT TOP n, TOP (n), TOP 100 [.00] PERCENT: "LIMIT n" at the end of that SELECT, after its
 //    ORDER BY, inside its own parentheses; a TOP on a UNION member makes the member a
 //    subquery ("SELECT * FROM (... LIMIT n)"). Other PERCENT values, WITH TIES and the TOP
 //    of an UPDATE or DELETE stay as written, so SQLite refuses them;
@@ -60,11 +60,15 @@ std::vector<SqliteStatement> rewriteBatch(const QString &sqlServerText,
 //  - "dbo." and the database before it are dropped from names ([GESTION].DBO.T, dbo.T,
 //    DBO.FN_SOLO_FECHA); GESTION..T loses its database too;
 //  - [names] stay (SQLite reads them), but one holding SQL Server's "]]" escape is written
-//    "name"; N'texto' is 'texto'; a literal holding a valid date is the text 'YYYY-MM-DD
-//    HH:MM:SS' the database stores, with 00:00:00 for a date alone and fractions of a second
-//    dropped: day first ('31/12/2024', '17/12/24 10:30', '01/12/2024 23:59:59', an optional
-//    AM/PM, two-digit years 00-49 in 2000-2049) or ISO ('2024-12-31', '2024-12-31T10:30:00',
-//    '2024-12-31 10:30'). Any literal that reads so is taken for a date;
+//    "name"; N'texto' is 'texto'; a literal in a date context (assigned or inserted into a
+//    date column, compared with or a BETWEEN bound of a date expression, an argument of a
+//    date function or of a conversion to a date) is the text 'YYYY-MM-DD HH:MM:SS[.mmm]' the
+//    database stores, with 00:00:00 for a date alone: day first ('31/12/2024', '17/12/24
+//    10:30', '01/12/2024 23:59:59', an optional AM/PM, two-digit years 00-49 in 2000-2049),
+//    ISO ('2024-12-31', '2024-12-31T10:30:00', '2024-12-31 10:30') or unseparated
+//    ('20241231'). A literal compared with something whose type is not known (no schema, a
+//    variable) is a date when it reads as one in the first two forms; anywhere else a literal
+//    stays the text it is;
 //  - texts compare as SQL Server's usual collation compares them (letter case and trailing
 //    blanks ignored), through the collation CI_AS the engine registers: " COLLATE CI_AS"
 //    follows a text literal that is an operand of =, <>, !=, <, >, <=, >= (not the "=" of a
@@ -76,11 +80,18 @@ std::vector<SqliteStatement> rewriteBatch(const QString &sqlServerText,
 //    'ABC ', and 'ab1' = 'AB1 ' holds. A collation SQL Server names (COLLATE
 //    Modern_Spanish_CI_AS, DATABASE_DEFAULT) is CI_AS, a case-sensitive or binary one (_CS_,
 //    _BIN) is RTRIM;
-//  - "+" is read left to right, as SQL Server evaluates a chain: "||" where a side is known
-//    to be text (a text literal, a CONVERT to a character type, LEFT/RIGHT/SUBSTRING/LTRIM/
-//    RTRIM/UPPER/LOWER/REPLACE/SPACE/REPLICATE/STR, or a join already known to be text); "+"
-//    where a side is known to be a number (a number literal, a product, LEN, COUNT...);
-//    otherwise, between columns of unknown type, kq_add(a, b);
+//  - expressions are typed by the type pass (TypedExpressions) from the declared types of
+//    the tables in scope and rewritten by SQL Server's data type precedence: "+" is "||"
+//    where a side is text and the other no number, "+" between numbers, kq_dayadd/kq_daysub
+//    for a date and days, kq_dadd/kq_dsub/kq_dmul/kq_ddiv and kq_sum/kq_avg where a MONEY
+//    or DECIMAL takes part, kq_add(a, b) between two sides of unknown type; a text column
+//    compared with a number is converted (kq_convert), a value assigned or inserted into a
+//    DECIMAL or MONEY column is brought to its scale (kq_convert, 8115 on overflow);
+//  - SELECT Name = expr and 'Name' = expr are expr AS "Name"; SELECT ... INTO T is a CREATE
+//    TABLE with the list's types and an INSERT ... SELECT; #t names a TEMP table; INSERT T
+//    VALUES gets its INTO; UPDATE ... FROM ... JOIN names the updated table before SET;
+//    ORDER BY ... OFFSET n ROWS [FETCH NEXT m ROWS ONLY] is LIMIT m OFFSET n; COUNT_BIG is
+//    COUNT; DATALENGTH is kq_datalength(value, 'TYPE');
 //  - CREATE TABLE: an IDENTITY column is INTEGER PRIMARY KEY AUTOINCREMENT; CLUSTERED,
 //    "(max)", index options and ON [PRIMARY] go. In CREATE TABLE and ALTER TABLE ... ADD a
 //    column of a text type (CHAR, VARCHAR, NCHAR, NVARCHAR, TEXT, NTEXT, SYSNAME) gets
@@ -88,14 +99,15 @@ std::vector<SqliteStatement> rewriteBatch(const QString &sqlServerText,
 //    ALTER TABLE ... ADD keeps its text otherwise.
 //
 // Calls the engine registers on each connection, under these names:
-//  - kq_convert('TYPE', value[, style]) for CONVERT(type, value[, style]); TYPE is the type as
-//    written, upper-cased, without blanks or brackets: 'NVARCHAR', 'INT', 'VARCHAR(10)';
+//  - kq_convert('TYPE', value[, style[, 'SOURCE']]) for CONVERT(type, value[, style]) and
+//    CAST(value AS type); TYPE is the type as written, upper-cased, without blanks or
+//    brackets: 'NVARCHAR', 'INT', 'VARCHAR(10)'; SOURCE is the value's type when known;
 //  - kq_left(text, n), kq_right(text, n) and kq_isnull(value, replacement) for LEFT, RIGHT and
 //    ISNULL, which SQLite cannot parse as function names;
 //  - kq_add(a, b) for a "+" between two sides of unknown type: NULL when either is NULL, the
 //    two joined when both values are texts, their sum otherwise (texts read as numbers), as
 //    SQL Server decides by the column types;
-//  - under their own names: GETDATE, LEN, CHARINDEX, SPACE, REPLICATE, YEAR, MONTH, DAY,
+//  - under their own names: GETDATE, ISNUMERIC, ISDATE, STUFF, LEN, CHARINDEX, SPACE, REPLICATE, YEAR, MONTH, DAY,
 //    LTRIM, RTRIM, UPPER, LOWER, SUBSTRING, REPLACE, ABS, ROUND, STR, FN_SOLO_FECHA, and
 //    DATEADD, DATEDIFF, DATEPART, DATENAME, whose date part comes as text: DATEADD('dd', 1, x).
 // @@IDENTITY and SCOPE_IDENTITY() read last_insert_rowid(); a SELECT of nothing else loses its

@@ -105,6 +105,33 @@ void TypedExpressions::run()
     }
     insertValues();
     range(0, m_s.size() - 1);
+    // after the type pass's own edits, so that the conversion wraps them
+    for (const Scaled &v : m_scaled)
+        toScale(v.first, v.last, v.type);
+}
+
+void TypedExpressions::toScale(int first, int last, const SqlType &type)
+{
+    if (first == last && m_s.isKeyword(first, Keyword::Null))
+        return;
+    m_s.prepend(first, QStringLiteral("kq_convert('%1', ").arg(type.name()));
+    m_s.append(last, QStringLiteral(")"));
+}
+
+// UPDATE T SET a = ..., T.b = ...: the "=" after a name standing first in a SET item.
+bool TypedExpressions::isAssignment(const Operand &left, int op) const
+{
+    if (!m_s.isKeyword(0, Keyword::Update) || m_s.textAt(op) != u"=" || !left.valid())
+        return false;
+    const TokenKind before = m_s.kindAt(left.first - 1);
+    if (!m_s.isKeyword(left.first - 1, Keyword::Set) && before != TokenKind::Comma)
+        return false;
+    for (int k = left.first; k <= left.last; ++k) {
+        const TokenKind kind = m_s.kindAt(k);
+        if (kind != TokenKind::Word && kind != TokenKind::QuotedName && kind != TokenKind::Dot)
+            return false;
+    }
+    return true;
 }
 
 SqlType TypedExpressions::literalType(int k) const
@@ -132,7 +159,7 @@ void TypedExpressions::markLiteral(const Operand &o, LiteralContext context)
     }
 }
 
-void TypedExpressions::compared(const Operand &a, const Operand &b)
+void TypedExpressions::compared(const Operand &a, const Operand &b, bool assignment)
 {
     if (!a.valid() || !b.valid())
         return;
@@ -149,6 +176,8 @@ void TypedExpressions::compared(const Operand &a, const Operand &b)
         m_s.prepend(text.first, QStringLiteral("kq_convert('%1', ").arg(to.name()));
         m_s.append(text.last, QStringLiteral(")"));
     };
+    if (assignment)
+        return;  // the assigned column converts the value itself
     if (a.type.isText() && !literalA && b.type.isNumber())
         convertText(a, b.type);
     else if (b.type.isText() && !literalB && a.type.isNumber())
@@ -226,8 +255,12 @@ SqlType TypedExpressions::range(int lo, int hi, std::vector<Operand> *items)
         }
         const Operand op = expression(k, hi);
         if (op.valid()) {
-            if (compareAt == k - 1)
-                compared(compareLeft, op);
+            if (compareAt == k - 1) {
+                const bool assignment = isAssignment(compareLeft, compareAt);
+                compared(compareLeft, op, assignment);
+                if (assignment && compareLeft.type.isExact())
+                    toScale(op.first, op.last, compareLeft.type);
+            }
             if (bounds > 0 && (m_s.isKeyword(k - 1, Keyword::Between)
                                || m_s.isKeyword(k - 1, Keyword::And))) {
                 compared(betweenLeft, op);
@@ -802,8 +835,10 @@ void TypedExpressions::insertValues()
             }
             if (m_s.kindAt(j) != TokenKind::Comma && j != close)
                 continue;
+            const SqlType t = item < targets.size() ? targets[item] : SqlType();
+            if (t.isExact() && j - 1 >= itemStart)
+                m_scaled.push_back(Scaled{itemStart, j - 1, t});
             if (j - 1 == itemStart && isStringLiteral(m_s, itemStart)) {
-                const SqlType t = item < targets.size() ? targets[item] : SqlType();
                 m_literal[size_t(itemStart)] = t.isDate() ? DateContext
                     : t.known() ? TextContext : UnknownContext;
             }

@@ -71,7 +71,7 @@ private:
     Operand combine(const Operand &left, int op, const Operand &right);
     void asFunction(const QString &name, const Operand &left, int op, const Operand &right);
     void wrap(const Operand &o);
-    void compared(const Operand &a, const Operand &b);
+    void compared(const Operand &a, const Operand &b, bool assignment = false);
     void markLiteral(const Operand &o, LiteralContext context);
     int selectList(int select, int hi, QVector<ResultColumn> *columns);
     int endOfCase(int k, int hi) const;
@@ -80,7 +80,17 @@ private:
 
     StatementText &m_s;
     const Scope &m_scope;
+    void toScale(int first, int last, const SqlType &type);
+    bool isAssignment(const Operand &left, int op) const;
+
     std::vector<std::uint8_t> m_literal;
+    struct Scaled
+    {
+        int first;
+        int last;
+        SqlType type;
+    };
+    std::vector<Scaled> m_scaled;  // values inserted into DECIMAL and MONEY columns
     QVector<ResultColumn> m_result;
     bool m_resultTaken = false;
 };

@@ -51,6 +51,12 @@ void UpdateFrom::apply(StatementText &s)
         return;
     const QStringView table = s.bareNameAt(sourceEnd - 1);
     int after = sourceEnd;
+    const auto skipHints = [&s](int k) {
+        while (k < s.size() && s.dropped(k))
+            ++k;  // WITH (NOLOCK): already gone
+        return k;
+    };
+    after = skipHints(after);
     if (s.isKeyword(after, Keyword::As))
         ++after;
     QStringView alias;
@@ -59,6 +65,7 @@ void UpdateFrom::apply(StatementText &s)
         alias = s.bareNameAt(after);
         ++after;
     }
+    after = skipHints(after);
     const bool isTarget = target.compare(alias.isEmpty() ? table : alias, Qt::CaseInsensitive)
             == 0
         || target.compare(table, Qt::CaseInsensitive) == 0;

@@ -10,6 +10,7 @@
 #include "platform/ado/sqlite/sqlitelengthchecks.h"
 #include "platform/ado/sqlite/sqlitelike.h"
 #include "platform/ado/sqlite/sqliteprocedurecall.h"
+#include "platform/ado/sqlite/sqliteschema.h"
 #include "platform/ado/sqlite/sqlitetypes.h"
 #include "platform/ado/sqlite/sqlitevalues.h"
 
@@ -174,6 +175,7 @@ void SqliteDriver::open(const ConnectionInfo &cinfo, int timeoutSeconds, QList<E
 void SqliteDriver::close()
 {
     m_cache.clear();
+    m_schemaStale = true;
     if (m_db)
         sqlite3_close_v2(m_db);
     m_db = nullptr;
@@ -423,22 +425,7 @@ const rewrite::Schema *SqliteDriver::schema()
     if (!m_schemaStale || !m_db)
         return &m_schema;
     m_schemaStale = false;
-    m_schema = rewrite::Schema();
-    sqlite3_stmt *stmt = nullptr;
-    static const char sql[] =
-        "SELECT m.name, p.name, p.type FROM sqlite_master m, pragma_table_info(m.name) p "
-        "WHERE m.type IN ('table', 'view') UNION ALL "
-        "SELECT m.name, p.name, p.type FROM sqlite_temp_master m, "
-        "pragma_table_info(m.name, 'temp') p WHERE m.type IN ('table', 'view')";
-    if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
-        auto text = [stmt](int i) {
-            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)),
-                                     sqlite3_column_bytes(stmt, i));
-        };
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            m_schema.addColumn(text(0), text(1), rewrite::SqlType::fromDeclaration(text(2)));
-    }
-    sqlite3_finalize(stmt);
+    m_schema = readSchema(m_db);
     return &m_schema;
 }
 

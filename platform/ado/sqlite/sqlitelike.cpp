@@ -9,6 +9,19 @@ namespace ado::sqlite {
 
 namespace {
 
+// Whether c lies between lo and hi in the collation's order: [a-c] takes "á" and "B" as SQL
+// Server's accent-sensitive, case-insensitive order does.
+bool inRange(char32_t c, char32_t lo, char32_t hi)
+{
+    if (c > 0xffff || lo > 0xffff || hi > 0xffff)
+        return c >= lo && c <= hi;
+    const char16_t cc[1] = {char16_t(c)};
+    const char16_t lc[1] = {char16_t(lo)};
+    const char16_t hc[1] = {char16_t(hi)};
+    return compareCiAs(QStringView(cc, 1), QStringView(lc, 1)) >= 0
+        && compareCiAs(QStringView(cc, 1), QStringView(hc, 1)) <= 0;
+}
+
 // Matches one pattern element at p against the folded character c. Sets *next to the
 // element's end. An unclosed "[" is taken literally, as SQL Server does.
 bool elementMatches(QStringView p, qsizetype i, char32_t c, char32_t escape, qsizetype *next)
@@ -36,7 +49,7 @@ bool elementMatches(QStringView p, qsizetype i, char32_t c, char32_t escape, qsi
                 const char32_t lo = foldCase(p[j].unicode());
                 if (j + 2 < close && p[j + 1] == u'-') {
                     const char32_t hi = foldCase(p[j + 2].unicode());
-                    found = found || (c >= lo && c <= hi);
+                    found = found || inRange(c, lo, hi);
                     j += 2;
                 } else {
                     found = found || c == lo;

@@ -31,11 +31,20 @@ int digits(QStringView s, int from, int count, bool *ok)
 
 } // namespace
 
-QString isoText(const QDateTime &value)
+QString isoText(const QDateTime &exact)
 {
+    // DATETIME keeps three-hundredths of a second: .001 is .000, .002 is .003, .005 is .007.
+    QDateTime value = exact;
+    const int ms = exact.time().isValid() ? exact.time().msec() : 0;
+    if (ms != 0) {
+        const int ticks = int(std::llround(ms * 0.3));
+        const int rounded = int(std::llround(ticks / 0.3));
+        value = exact.addMSecs(rounded - ms);
+    }
     const QDate d = value.date();
     const QTime t = value.time();
-    QString s(19, Qt::Uninitialized);
+    const int msec = t.isValid() ? t.msec() : 0;
+    QString s(msec ? 23 : 19, Qt::Uninitialized);
     char16_t *p = reinterpret_cast<char16_t *>(s.data());
     const int y = d.year();
     put2(p, (y / 100) % 100);
@@ -50,6 +59,11 @@ QString isoText(const QDateTime &value)
     put2(p + 14, t.isValid() ? t.minute() : 0);
     p[16] = u':';
     put2(p + 17, t.isValid() ? t.second() : 0);
+    if (msec) {
+        p[19] = u'.';
+        p[20] = char16_t(u'0' + msec / 100);
+        put2(p + 21, msec % 100);
+    }
     return s;
 }
 

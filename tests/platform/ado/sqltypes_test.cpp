@@ -280,3 +280,46 @@ TEST(SqlTypes, OpenArgumentsWinOverTheText)
     EXPECT_EQ(given.attributes.value("uid"), QString("otro"));
     EXPECT_EQ(given.attributes.value("pwd"), QString("clave"));
 }
+
+TEST(SqlTypes, ConversionsFollowSqlServer)
+{
+    TestDatabase db;
+    Connection &c = db.connection();
+    c.execute("CREATE TABLE Tasas (Id INT, Tasa NUMERIC(5,2), Monto MONEY, Fecha DATETIME)");
+    c.execute("INSERT Tasas VALUES (1, 1.005, 10.12345, '17/12/2024 10:30:15.123')");
+    c.execute("INSERT INTO Tasas (Id, Tasa) VALUES (2, 2)");
+    c.execute("UPDATE Tasas SET Tasa = Tasa / 3 WHERE Id = 2");
+    const auto amount = [](const char *text) {
+        return QVariant::fromValue(text::Currency::fromString(QString::fromUtf8(text)));
+    };
+    EXPECT_EQ(scalar(c, "SELECT Tasa FROM Tasas WHERE Id = 1"), amount("1.01"));
+    EXPECT_EQ(scalar(c, "SELECT Monto FROM Tasas WHERE Id = 1"), amount("10.1235"));
+    EXPECT_EQ(scalar(c, "SELECT Tasa FROM Tasas WHERE Id = 2"), amount("0.67"));
+    EXPECT_EQ(failure(c, "INSERT INTO Tasas (Id, Tasa) VALUES (3, 1000)").nativeError,
+              native::Overflow);
+    EXPECT_EQ(count(c, "FROM Tasas"), 2);
+    EXPECT_EQ(scalar(c, "SELECT Fecha FROM Tasas WHERE Id = 1").toDateTime(),
+              QDateTime(QDate(2024, 12, 17), QTime(10, 30, 15, 123)));
+    const struct { const char *sql; const char *expected; } texts[] = {
+        {"SELECT CONVERT(VARCHAR(30), Fecha) FROM Tasas WHERE Id = 1", "Dec 17 2024 10:30AM"},
+        {"SELECT CONVERT(VARCHAR(30), Fecha, 109) FROM Tasas WHERE Id = 1",
+         "Dec 17 2024 10:30:15:123AM"},
+        {"SELECT CONVERT(VARCHAR(30), CAST(1234567.891 AS MONEY), 1)", "1,234,567.89"},
+        {"SELECT CONVERT(VARCHAR(30), CAST(1234567.891 AS MONEY), 2)", "1234567.8910"},
+        {"SELECT CONVERT(VARCHAR(30), CAST(1234567.891 AS MONEY))", "1234567.89"},
+        {"SELECT CONVERT(VARCHAR(30), CAST(1234.5678 AS FLOAT), 1)", "1.2345678e+003"},
+        {"SELECT CONVERT(VARCHAR(30), CAST(1234.5678 AS FLOAT), 2)", "1.234567800000000e+003"},
+        {"SELECT CONVERT(VARCHAR(30), CAST(1234.5678 AS FLOAT))", "1234.57"},
+        {"SELECT CONVERT(VARCHAR(30), Tasa) FROM Tasas WHERE Id = 2", "0.67"},
+    };
+    for (const auto &k : texts)
+        EXPECT_EQ(scalar(c, QString::fromUtf8(k.sql)).toString(), QString::fromUtf8(k.expected))
+            << k.sql;
+    // LIKE ranges follow the collation: accents and case sort beside their letters.
+    db.exec("INSERT INTO MA_CUENTAS (CODIGO, Descripcion) VALUES ('1', 'árbol'), ('2', 'Bote'), "
+            "('3', 'ñandú'), ('4', 'zapato')");
+    EXPECT_EQ(column(c, "SELECT CODIGO FROM MA_CUENTAS WHERE Descripcion LIKE '[a-c]%' "
+                        "ORDER BY CODIGO"), (QStringList{"1", "2"}));
+    EXPECT_EQ(column(c, "SELECT CODIGO FROM MA_CUENTAS WHERE Descripcion LIKE '[m-o]%'"),
+              QStringList{"3"});
+}

@@ -117,7 +117,12 @@ MemoryDatabase::MemoryDatabase()
         {"DAY", nullFunction, nullptr},         {"STR", nullFunction, nullptr},
         {"FN_SOLO_FECHA", nullFunction, nullptr}, {"DATEADD", nullFunction, nullptr},
         {"DATEDIFF", nullFunction, nullptr},    {"DATEPART", nullFunction, nullptr},
-        {"DATENAME", nullFunction, nullptr},
+        {"DATENAME", nullFunction, nullptr},    {"kq_datalength", nullFunction, nullptr},
+        {"ISNUMERIC", nullFunction, nullptr},   {"ISDATE", nullFunction, nullptr},
+        {"STUFF", nullFunction, nullptr},       {"kq_dayadd", nullFunction, nullptr},
+        {"kq_daysub", nullFunction, nullptr},   {"kq_dadd", nullFunction, nullptr},
+        {"kq_dsub", nullFunction, nullptr},     {"kq_dmul", nullFunction, nullptr},
+        {"kq_ddiv", nullFunction, nullptr},
     };
     for (const Function &f : functions) {
         sqlite3_create_function_v2(m_db, f.name, -1, SQLITE_UTF8, const_cast<void *>(f.data),

@@ -646,6 +646,37 @@ std::vector<RewriteCase> buildCorpus()
      "(1)",
      {"SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM T WHERE A = 1) THEN 1 ELSE 0 END",
       "INSERT INTO T (A) VALUES (1)"}},
+    {"if_else_blocks",
+     "IF EXISTS (SELECT * FROM T WHERE A = 1)\r\nBEGIN\r\nUPDATE T SET B = 2 WHERE A = 1\r\n"
+     "DELETE FROM U\r\nEND\r\nELSE\r\nINSERT T (A) VALUES (1)",
+     {"SELECT CASE WHEN EXISTS (SELECT * FROM T WHERE A = 1) THEN 1 ELSE 0 END",
+      "UPDATE T SET B = 2 WHERE A = 1", "DELETE FROM U", "INSERT INTO T (A) VALUES (1)"}},
+    {"select_alias_assignments",
+     "SELECT Nombre = Descripcion, 'Fecha de alta' = Alta, [Código] = CODIGO FROM T",
+     {"SELECT Descripcion AS \"Nombre\", Alta AS \"Fecha de alta\", CODIGO AS \"Código\" "
+      "FROM T"}},
+    {"update_from_join",
+     "UPDATE a SET a.Detalle = m.Descripcion FROM dbo.MV_ASIENTOS a WITH (NOLOCK) "
+     "INNER JOIN MA_CUENTAS m ON m.CODIGO = a.Cuenta WHERE a.NroAsiento = 2",
+     {"UPDATE MV_ASIENTOS AS a SET Detalle = m.Descripcion FROM MA_CUENTAS m WHERE "
+      "(m.CODIGO = a.Cuenta) AND ( a.NroAsiento = 2)"}},
+    {"select_into_temporary",
+     "SELECT * INTO #copia FROM T WHERE A = 1\r\nSELECT COUNT(*) FROM #copia",
+     {"CREATE TEMP TABLE \"#copia\" AS SELECT * FROM T WHERE A = 1",
+      "SELECT COUNT(*) FROM \"#copia\""}},
+    {"offset_fetch_paging",
+     "SELECT A FROM T ORDER BY A OFFSET 20 ROWS FETCH NEXT 10 ROWS ONLY",
+     {"SELECT A FROM T ORDER BY A LIMIT 10 OFFSET 20"}},
+    {"insert_without_into",
+     "INSERT T VALUES (1)",
+     {"INSERT INTO T VALUES (1)"}},
+    {"top_hundred_point_zero_percent",
+     "SELECT TOP 100.00 PERCENT A FROM T ORDER BY A",
+     {"SELECT A FROM T ORDER BY A"}},
+    {"cast_and_new_calls",
+     "SELECT CAST(A AS VARCHAR(10)), COUNT_BIG(*), DATALENGTH(B), ISNUMERIC(C) FROM T",
+     {"SELECT kq_convert('VARCHAR(10)', A), COUNT(*), kq_datalength(B, ''), ISNUMERIC(C) "
+      "FROM T"}},
     {"create_table_script_style",
      "CREATE TABLE [dbo].[TA_X]([ID] [int] IDENTITY(1,1) NOT NULL, "
      "[Nombre] [nvarchar](50) NULL, [Foto] [varbinary](max) NULL, CONSTRAINT "
