@@ -14,15 +14,24 @@ namespace {
     throw Exception(number, description, QStringLiteral("ADO"));
 }
 
-// A write-back by original values that would change several equal rows: nothing changed.
-[[noreturn]] void insufficientKey(QList<Error> *errors)
+// A write-back failure of ADO's own, put on the connection's list and thrown.
+[[noreturn]] void writeBackFailure(QList<Error> *errors, qint32 number, const QString &text)
 {
-    const Error error{errc::InsufficientKey,
-                      QStringLiteral("Insufficient key column information for updating or "
-                                     "refreshing."),
-                      QStringLiteral("ADO"), QString(), 0};
+    const Error error{number, text, QStringLiteral("ADO"), QString(), 0};
     errors->append(error);
     throw Exception(error);
+}
+
+// The rows a write-back changed: one, or the error that says why not. A write by original
+// values that would change several equal rows has been rolled back.
+void requireOneRow(QList<Error> *errors, qint64 changed, const QString &notFound)
+{
+    if (changed > 1)
+        writeBackFailure(errors, errc::InsufficientKey,
+                         QStringLiteral("Insufficient key column information for updating or "
+                                        "refreshing."));
+    if (changed == 0)
+        writeBackFailure(errors, errc::ConcurrencyViolation, notFound);
 }
 
 bool isBareName(const QString &source)
@@ -451,24 +460,14 @@ void Recordset::update()
         const WriteBackStatement s = updateStatement(d->plan, d->columns,
                                                      d->rows.row(d->position), d->backup,
                                                      d->dirty, driver);
-        const qint64 changed = c.call([&](QList<Error> *errors) {
+        c.call([&](QList<Error> *errors) {
             const qint64 n = d->plan.byKey
                 ? driver.executeWithParameters(s.sql, s.parameters, errors)
                 : driver.executeOnOneRow(s.sql, s.parameters, errors);
-            if (n > 1)
-                insufficientKey(errors);
-            if (n == 0) {
-                const Error error{errc::ConcurrencyViolation,
-                                  QStringLiteral("Row cannot be located for updating. Some "
-                                                 "values may have been changed since it was "
-                                                 "last read."),
-                                  QStringLiteral("ADO"), QString(), 0};
-                errors->append(error);
-                throw Exception(error);
-            }
-            return n;
+            requireOneRow(errors, n,
+                          QStringLiteral("Row cannot be located for updating. Some values may "
+                                         "have been changed since it was last read."));
         });
-        Q_UNUSED(changed);
     }
     d->editMode = adEditNone;
     d->backup.clear();
@@ -511,16 +510,9 @@ void Recordset::deleteRecord()
         const qint64 n = d->plan.byKey
             ? driver.executeWithParameters(s.sql, s.parameters, errors)
             : driver.executeOnOneRow(s.sql, s.parameters, errors);
-        if (n > 1)
-            insufficientKey(errors);
-        if (n == 0) {
-            const Error error{errc::ConcurrencyViolation,
-                              QStringLiteral("Row cannot be located for deletion. Some values "
-                                             "may have been changed since it was last read."),
-                              QStringLiteral("ADO"), QString(), 0};
-            errors->append(error);
-            throw Exception(error);
-        }
+        requireOneRow(errors, n,
+                      QStringLiteral("Row cannot be located for deletion. Some values may have "
+                                     "been changed since it was last read."));
     });
     d->rows.removeRow(d->position);
     d->onDeletedRow = true;

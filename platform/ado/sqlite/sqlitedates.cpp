@@ -121,6 +121,13 @@ qint64 monthsBetween(const QDate &a, const QDate &b)
 
 } // namespace
 
+namespace {
+
+const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+} // namespace
+
 bool formatDateStyle(const QDateTime &value, int style, QString *out)
 {
     const QDate d = value.date();
@@ -133,8 +140,6 @@ bool formatDateStyle(const QDateTime &value, int style, QString *out)
     const QString y = century ? yyyy : yy;
     switch (style % 100) {
     case 0: {
-        static const char *months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
         const int h12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
         *out = QString::fromLatin1(months[d.month() - 1]) + u' '
                + QString::number(d.day()).rightJustified(2, u' ') + u' ' + yyyy + u' '
@@ -143,8 +148,6 @@ bool formatDateStyle(const QDateTime &value, int style, QString *out)
         return style == 0 || style == 100;
     }
     case 9: {
-        static const char *months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
         const int h12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
         *out = QString::fromLatin1(months[d.month() - 1]) + u' '
                + QString::number(d.day()).rightJustified(2, u' ') + u' ' + yyyy + u' '
