@@ -157,6 +157,8 @@ void benchSum()
             sqlite3_bind_double(stmt, 2, amount);
             sqlite3_step(stmt);
             sqlite3_reset(stmt);
+            if (i % 10000 == 0)  // short transactions keep the WAL file small
+                sqlite3_exec(db, "COMMIT; BEGIN", nullptr, nullptr, nullptr);
         }
         sqlite3_finalize(stmt);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);

@@ -695,7 +695,7 @@ ResultSet SqliteDriver::readRows(sqlite3_stmt *stmt, const QVector<rewrite::SqlT
         const char *table = sqlite3_column_table_name(stmt, i);
         const char *origin = sqlite3_column_origin_name(stmt, i);
         // A computed column has the type of its expression; a plain column its declared one.
-        const bool typed = types.size() == count && types.at(i).known();
+        const bool typed = !decl && types.size() == count && types.at(i).known();
         if (typed || decl) {
             const DeclaredType t = typed ? declaredType(types.at(i).name())
                                          : declaredType(QString::fromUtf8(decl));
