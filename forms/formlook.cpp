@@ -194,3 +194,29 @@ void AplicaIcono(QWidget *ventana)
     });
     pasos.run([] { QCoreApplication::processEvents(); });
 }
+
+void CargaSkinDeUsuario(QWidget *ventana)
+{
+    if (!ventana)
+        return;
+    Steps pasos = passingOver();
+    pasos.run([&] {
+        const auto estilo = text::toInt16(text::leadingNumber(
+            leeClave(QStringLiteral("Styles"), QStringLiteral("4"))));
+        gEstiloSkin = estilo ? *estilo : qint16(0);
+    });
+    QObject *skin = controls::objectNamed(ventana, QStringLiteral("SkinFramework1"));
+    pasos.run([&] {
+        const Skin elegido = skinDeEstilo(gEstiloSkin);
+        latebound::call(skin, QStringLiteral("LoadSkin"),
+                        {QString(carpetaProgramaConBarra() + elegido.ruta), elegido.colores});
+    });
+    pasos.run([&] {
+        latebound::call(skin, QStringLiteral("ApplyWindow"), {QVariant::fromValue(ventana)});
+    });
+    pasos.run([&] {
+        const auto opciones = latebound::get(skin, QStringLiteral("ApplyOptions"));
+        if (opciones)
+            latebound::set(skin, QStringLiteral("ApplyOptions"), opciones->toInt() | 1);
+    });
+}

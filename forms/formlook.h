@@ -19,6 +19,10 @@ extern qint16 gEstiloSkin;
 // command bar the colour style that matches the skin.
 void AplicaEstilo(QWidget *ventana, bool plano = true);
 
+// The skin part of the look alone: the style of the user and database ("Styles", 4 when
+// missing, kept in gEstiloSkin), loaded into the window's "SkinFramework1" and applied.
+void CargaSkinDeUsuario(QWidget *ventana);
+
 // The command bar's colour style for a skin style: 0 gives 1, 2 gives 3, 3 gives 4, 4 gives 5,
 // anything else 2.
 qint16 TemaDeEstilo(qint16 estilo);

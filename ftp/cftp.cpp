@@ -1,0 +1,427 @@
+#include "ftp/cftp.h"
+
+#include "ftp/frmmsg.h"
+#include "ftp/frmnotificacionrecepcioon.h"
+#include "ftp/modftp.h"
+#include "platform/ftp/session.h"
+#include "platform/text/regional.h"
+#include "errors/runtimeerror.h"
+#include "errors/steps.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QRegularExpression>
+
+#include <climits>
+
+namespace {
+
+constexpr int PumpIntervalMs = 20;
+
+QDateTime localDe(const QDateTime &utc)
+{
+    return utc.isValid() ? fechaDeNumero(FileTimeAFecha(fileTimeDe(utc))) : QDateTime();
+}
+
+bool coincideFiltro(const QString &nombre, const QString &filtro)
+{
+    const QString f = filtro.trimmed();
+    if (f.isEmpty() || f == u"*" || f == u"*.*")
+        return true;
+    const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(
+                                    f, QRegularExpression::UnanchoredWildcardConversion),
+                                QRegularExpression::CaseInsensitiveOption);
+    return re.match(nombre).hasMatch()
+        && re.match(nombre).capturedLength() == nombre.size();
+}
+
+} // namespace
+
+// Progress of one block transfer: an event per block of BlockSize bytes, the chosen window's
+// bar, and pending window events let run at most every PumpIntervalMs so that the transfer
+// goes at the speed of the link.
+class cFTP::Progress
+{
+public:
+    Progress(cFTP &ftp, qint64 size, bool etiqueta)
+        : m_ftp(ftp)
+        , m_size(size)
+        , m_etiqueta(etiqueta)
+    {
+        while ((size >> m_shift) > INT_MAX)
+            ++m_shift;
+        if (QProgressBar *bar = barra()) {
+            if (size > 0) {
+                bar->setMaximum(int(size >> m_shift));
+                bar->setMinimum(0);
+                bar->setValue(0);
+            }
+        }
+        m_clock.start();
+    }
+
+    // `bytes` more bytes moved.
+    void avanza(qint64 bytes)
+    {
+        m_moved += bytes;
+        while (m_reported + BlockSize <= m_moved && m_reported + BlockSize <= m_size) {
+            m_reported += BlockSize;
+            Q_EMIT m_ftp.FileTransferProgress(m_reported, m_size);
+        }
+        if (m_clock.elapsed() >= PumpIntervalMs) {
+            muestra(m_reported, m_size);
+            QCoreApplication::processEvents();
+            m_clock.restart();
+        }
+    }
+
+    qint64 movidos() const { return m_moved; }
+
+    void termina()
+    {
+        Q_EMIT m_ftp.FileTransferProgress(m_moved, m_moved);
+        muestra(m_moved, m_size);
+    }
+
+private:
+    QProgressBar *barra() const
+    {
+        return m_ftp.OcultarMsg ? FrmNotificacionRecepcioon::instance().pb
+                                : FrmMsg::instance().pb;
+    }
+
+    void muestra(qint64 actual, qint64 total)
+    {
+        if (total <= 0)
+            return;
+        if (QProgressBar *bar = barra())
+            bar->setValue(int(qMin(actual, total) >> m_shift));
+        if (m_etiqueta && m_ftp.OcultarMsg)
+            FrmNotificacionRecepcioon::instance().LblProgreso->setText(
+                m_ftp.MuestraMB(actual, total));
+    }
+
+    cFTP &m_ftp;
+    qint64 m_size = 0;
+    qint64 m_moved = 0;
+    qint64 m_reported = 0;
+    bool m_etiqueta = false;
+    int m_shift = 0;
+    QElapsedTimer m_clock;
+};
+
+cFTP::cFTP(QObject *parent)
+    : QObject(parent)
+    , m_session(std::make_unique<ftp::Session>())
+{
+    SetTransferASCII();
+    SetModeActive();
+}
+
+cFTP::~cFTP()
+{
+    CloseConnection();
+}
+
+void cFTP::setTimeouts(int connectSeconds, int idleSeconds)
+{
+    m_session->setTimeouts(connectSeconds, idleSeconds);
+}
+
+cDirList &cFTP::Directory()
+{
+    if (!m_directory)
+        m_directory = std::make_unique<cDirList>();
+    return *m_directory;
+}
+
+void cFTP::registraCodigo(int codigo, const QString &mensaje, const QString &respuesta,
+                          const QString &contexto)
+{
+    if (codigo == ftp::Session::ExtendedError) {
+        m_lastError = respuesta;
+        if (!OcultarMsg) {
+            FrmMsg &msg = FrmMsg::instance();
+            msg.Label1->setText(respuesta);
+            msg.repaint();
+        }
+        return;
+    }
+    m_lastError = contexto + QStringLiteral(" error code: ") + QString::number(codigo)
+        + QStringLiteral(" Message: ") + mensaje;
+}
+
+bool cFTP::registra(const QString &contexto)
+{
+    registraCodigo(m_session->lastCode(), m_session->lastMessage(), m_session->lastResponse(),
+                   contexto);
+    return false;
+}
+
+QString cFTP::ruta(const QString &nombre) const
+{
+    if (nombre.startsWith(u'/'))
+        return nombre;
+    if (m_cwd.endsWith(u'/'))
+        return m_cwd + nombre;
+    return m_cwd + u'/' + nombre;
+}
+
+bool cFTP::simple(const QStringList &comandos, const QString &contexto)
+{
+    return m_session->commands(comandos) || registra(contexto);
+}
+
+void cFTP::CloseConnection()
+{
+    if (m_session->isOpen())
+        m_session->close();
+}
+
+bool cFTP::OpenConnection(const QString &sServer, const QString &sUser,
+                          const QString &sPassword, int sPort)
+{
+    CloseConnection();
+    m_session->setPassive(m_passive);
+    if (!m_session->open(sServer, sPort, sUser, sPassword))
+        return registra(QStringLiteral("InternetConnect"));
+    m_cwd = m_session->entryPath();
+    return true;
+}
+
+bool cFTP::SimpleFTPPutFile(const QString &sLocal, const QString &sRemote)
+{
+    QFile local(sLocal);
+    if (!local.open(QIODevice::ReadOnly)) {
+        registraCodigo(2, QStringLiteral("El sistema no puede encontrar el archivo especificado.\r\n"),
+                       QString(), QStringLiteral("SimpleFtpPutFile"));
+        return false;
+    }
+    const ftp::Session::Source fuente = [&](char *data, qint64 max) {
+        return local.read(data, max);
+    };
+    return m_session->upload(ruta(sRemote), m_ascii, local.size(), fuente)
+        || registra(QStringLiteral("SimpleFtpPutFile"));
+}
+
+bool cFTP::SimpleFTPGetFile(const QString &sLocal, const QString &sRemote)
+{
+    QFile local(sLocal);
+    if (!local.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        registraCodigo(5, QStringLiteral("Acceso denegado.\r\n"), QString(),
+                       QStringLiteral("SimpleFtpGetFile"));
+        return false;
+    }
+    const ftp::Session::Sink destino = [&](const char *data, qint64 size) {
+        return local.write(data, size) == size;
+    };
+    if (m_session->download(ruta(sRemote), m_ascii, destino))
+        return true;
+    local.remove();
+    return registra(QStringLiteral("SimpleFtpGetFile"));
+}
+
+bool cFTP::FTPUploadFile(const QString &sLocal, const QString &sRemote)
+{
+    const QString local = sLocal.trimmed();
+    const QString remoto = sRemote.trimmed();
+    if (local.isEmpty() || remoto.isEmpty())
+        return false;
+    QFile archivo(local);
+    if (!archivo.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = archivo.size();
+    Progress progreso(*this, size, true);
+    bool leido = true;
+    const ftp::Session::Source fuente = [&](char *data, qint64 max) -> qint64 {
+        const qint64 n = archivo.read(data, max);
+        if (n < 0) {
+            leido = false;
+            return -1;
+        }
+        progreso.avanza(n);
+        return n;
+    };
+    if (!m_session->upload(ruta(remoto), m_ascii, size, fuente)) {
+        if (!leido)
+            return false;
+        // Refused before any byte moved: the server would not open the file.
+        return registra(progreso.movidos() == 0 && size > 0
+                            ? QStringLiteral("FtpOpenFile:PutFile")
+                            : QStringLiteral("InternetWriteFile"));
+    }
+    progreso.termina();
+    FrmNotificacionRecepcioon::instance().LblProgreso->setText(
+        MuestraMB(progreso.movidos(), progreso.movidos()));
+    return true;
+}
+
+bool cFTP::FTPDownloadFile(const QString &sLocal, const QString &sRemote)
+{
+    const QString local = sLocal.trimmed();
+    const QString remoto = sRemote.trimmed();
+    if (local.isEmpty() || remoto.isEmpty())
+        return false;
+    const qint64 size = GetFTPFileSize(remoto);
+    if (size < 0)
+        return false;
+
+    Steps pasos(QStringLiteral("ftpdownloadfile"), Steps::RetryIgnore);
+    QFile archivo(local);
+    std::unique_ptr<Progress> progreso;
+    pasos.run([&] { progreso = std::make_unique<Progress>(*this, size, false); });
+    pasos.run([&] {
+        if (!archivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            runtimeerror::raise(runtimeerror::PathFileAccess, local);
+    });
+    if (pasos.left() || !archivo.isOpen())
+        return false;
+
+    const ftp::Session::Sink destino = [&](const char *data, qint64 n) {
+        pasos.run([&] {
+            if (archivo.write(data, n) != n)
+                runtimeerror::raise(runtimeerror::PathFileAccess, local);
+        });
+        if (pasos.left())
+            return false;
+        if (progreso)
+            progreso->avanza(n);
+        return true;
+    };
+    const bool bajado = m_session->download(ruta(remoto), m_ascii, destino);
+    const qint64 recibidos = progreso ? progreso->movidos() : archivo.pos();
+    archivo.close();
+    if (!bajado || recibidos != size) {
+        // Never leave a partial file that looks like the whole one.
+        archivo.remove();
+        if (pasos.left())
+            return false;
+        if (bajado)
+            registraCodigo(ftp::Session::Dropped, QStringLiteral(
+                               "La operación FTP no se completó porque se anuló la sesión.\r\n"),
+                           QString(), QStringLiteral("InternetReadFile"));
+        else
+            registra(QStringLiteral("InternetReadFile"));
+        return false;
+    }
+    if (progreso)
+        progreso->termina();
+    return true;
+}
+
+QString cFTP::MuestraMB(qint64 bytes, qint64 size) const
+{
+    const auto mb = [](qint64 valor) {
+        QString t = text::regional().formatNumber(double(valor) / 1024.0 / 1024.0, 2, true);
+        // The pattern has no digit before the separator below one.
+        if (t.startsWith(u'0'))
+            t.remove(0, 1);
+        else if (t.startsWith(QStringLiteral("-0")))
+            t.remove(1, 1);
+        return t;
+    };
+    return mb(bytes) + QStringLiteral(" de ") + mb(size) + QStringLiteral(" MB");
+}
+
+bool cFTP::RenameFTPFile(const QString &sExisting, const QString &sNewName)
+{
+    return simple({QStringLiteral("RNFR ") + ruta(sExisting),
+                   QStringLiteral("RNTO ") + ruta(sNewName)},
+                  QStringLiteral("RenameFTPFile"));
+}
+
+bool cFTP::CreateFTPDirectory(const QString &sDirectory)
+{
+    return simple({QStringLiteral("MKD ") + ruta(sDirectory)},
+                  QStringLiteral("CreateFTPDirectory"));
+}
+
+bool cFTP::RemoveFTPDirectory(const QString &sDirectory)
+{
+    return simple({QStringLiteral("RMD ") + ruta(sDirectory)},
+                  QStringLiteral("RemoveFTPDirectory"));
+}
+
+bool cFTP::DeleteFTPFile(const QString &sRemote)
+{
+    return simple({QStringLiteral("DELE ") + ruta(sRemote)}, QStringLiteral("DeleteFTPFile"));
+}
+
+QString cFTP::GetFTPDirectory()
+{
+    if (!m_session->isOpen()) {
+        registraCodigo(ftp::Session::InvalidHandle, QStringLiteral("Controlador no válido.\r\n"),
+                       QString(), QStringLiteral("FtpGetCurrentDirectory"));
+        return QString();
+    }
+    return m_cwd;
+}
+
+QVariant cFTP::SetFTPDirectory(const QString &sDir)
+{
+    // The server resolves relative names and "..": ask it where we ended up.
+    if (!simple({QStringLiteral("CWD ") + m_cwd, QStringLiteral("CWD ") + sDir,
+                 QStringLiteral("PWD")},
+                QStringLiteral("FtpSetCurrentDirectory")))
+        return false;
+    m_cwd = m_session->lastQuotedPath();
+    return true;
+}
+
+void cFTP::FtpCreaArbolDirectorios(const QVariant &sDir)
+{
+    const QString destino = sDir.toString();
+    const QString anterior = m_lastError;
+    const bool existe = SetFTPDirectory(destino).toBool();
+    if (!existe)
+        m_lastError = anterior; // the first attempt records nothing
+    QString camino;
+    for (const QString &parte : destino.split(u'/')) {
+        const QString nivel = parte.trimmed();
+        if (nivel.isEmpty())
+            continue;
+        camino += u'/' + nivel;
+        SetFTPDirectory(camino);
+        if (!existe) {
+            CreateFTPDirectory(camino.trimmed());
+            SetFTPDirectory(camino);
+        }
+    }
+}
+
+qint64 cFTP::GetFTPFileSize(const QString &sFile)
+{
+    if (m_session->commands({QStringLiteral("TYPE I"), QStringLiteral("SIZE ") + ruta(sFile)})) {
+        bool ok = false;
+        const qint64 size = m_session->replyText(QStringLiteral("213")).trimmed().toLongLong(&ok);
+        if (ok)
+            return size;
+    }
+    if (m_session->isOpen() && m_session->lastCode() == ftp::Session::ExtendedError
+        && m_session->lastResponse().startsWith(u'5'))
+        return -1;
+    registra(QStringLiteral("FtpFindFirstFile"));
+    return -2;
+}
+
+cDirList *cFTP::GetDirectoryListing(const QString &sFilter)
+{
+    m_directory = std::make_unique<cDirList>();
+    QList<ftp::Entry> entradas;
+    if (!m_session->list(m_cwd, entradas)) {
+        registra(m_session->isOpen() ? QStringLiteral("InternetFindNextFile")
+                                     : QStringLiteral("FtpFindFirstFile"));
+        return nullptr;
+    }
+    for (const ftp::Entry &e : entradas) {
+        if (!coincideFiltro(e.name, sFilter))
+            continue;
+        const QDateTime cuando = localDe(e.modified);
+        m_directory->Add(e.directory ? cDirList::AttrDirectory : cDirList::AttrNormal, cuando,
+                         cuando, cuando, e.size, e.name);
+    }
+    return m_directory->Count() ? m_directory.get() : nullptr;
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "ftp/cdirlist.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+namespace ftp {
+class Session;
+}
+
+// The FTP client: one connection at a time, file and folder operations on the server, block
+// transfers that report their progress, and the text of the last failure. Nothing here raises
+// an error: results say whether an operation worked and GetLastErrorMessage says why not.
+// Sizes are 64-bit, so files of 2 GiB and more move and report correctly.
+class cFTP : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The unit of the progress events.
+    static constexpr int BlockSize = 255;
+
+    QVariant pProxyName;
+    QVariant pProxyPass;
+    // True: the transfers write into FrmNotificacionRecepcioon, false: into FrmMsg.
+    bool OcultarMsg = false;
+
+    explicit cFTP(QObject *parent = nullptr);
+    ~cFTP() override;
+
+    cDirList &Directory();
+    QString GetLastErrorMessage() const { return m_lastError; }
+
+    void CloseConnection();
+    bool OpenConnection(const QString &sServer, const QString &sUser, const QString &sPassword,
+                        int sPort = 21);
+
+    bool SimpleFTPPutFile(const QString &sLocal, const QString &sRemote);
+    bool SimpleFTPGetFile(const QString &sLocal, const QString &sRemote);
+    bool FTPUploadFile(const QString &sLocal, const QString &sRemote);
+    bool FTPDownloadFile(const QString &sLocal, const QString &sRemote);
+    QString MuestraMB(qint64 bytes, qint64 size) const;
+
+    bool RenameFTPFile(const QString &sExisting, const QString &sNewName);
+    bool CreateFTPDirectory(const QString &sDirectory);
+    bool RemoveFTPDirectory(const QString &sDirectory);
+    bool DeleteFTPFile(const QString &sRemote);
+
+    QString GetFTPDirectory();
+    QVariant SetFTPDirectory(const QString &sDir);
+    void FtpCreaArbolDirectorios(const QVariant &sDir);
+    // The size of a remote file; -1 when it is missing, -2 when the server could not be asked.
+    qint64 GetFTPFileSize(const QString &sFile);
+    // The entries of the current folder matching `sFilter` ("*.*" for all); nullptr when the
+    // folder is empty or the listing failed (Directory() then holds what was read).
+    cDirList *GetDirectoryListing(const QString &sFilter);
+
+    void SetTransferASCII() { m_ascii = true; }
+    void SetTransferBinary() { m_ascii = false; }
+    void SetModeActive() { m_passive = false; }
+    void SetModePassive() { m_passive = true; }
+
+    // Seconds to connect, and of silence before a request is given up.
+    void setTimeouts(int connectSeconds, int idleSeconds);
+
+Q_SIGNALS:
+    void FileTransferProgress(qint64 lCurrentBytes, qint64 lTotalBytes);
+
+private:
+    class Progress;
+    QString ruta(const QString &nombre) const;
+    bool simple(const QStringList &comandos, const QString &contexto);
+    bool registra(const QString &contexto);
+    void registraCodigo(int codigo, const QString &mensaje, const QString &respuesta,
+                        const QString &contexto);
+
+    std::unique_ptr<ftp::Session> m_session;
+    std::unique_ptr<cDirList> m_directory;
+    QString m_lastError;
+    QString m_cwd;
+    bool m_ascii = true;
+    bool m_passive = false;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace ftp {
+
+// One line of a remote folder's listing: what FTP can tell of an entry.
+struct Entry
+{
+    QString name;
+    bool directory = false;
+    qint64 size = 0;
+    QDateTime modified; // UTC; invalid when the server gave no time
+};
+
+} // namespace ftp

@@ -1,0 +1,353 @@
+#include "platform/ftp/session.h"
+
+#include "platform/ftp/listingparser.h"
+
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <cstring>
+
+namespace ftp {
+
+struct Session::Request
+{
+    QString path = QStringLiteral("/");
+    QStringList quote;
+    QByteArray customRequest;
+    bool noBody = true;
+    bool upload = false;
+    bool ascii = false;
+    qint64 uploadSize = 0;
+    const Source *source = nullptr;
+    const Sink *sink = nullptr;
+    QByteArray body; // listing text
+    bool aborted = false;
+};
+
+namespace {
+
+struct CurlGlobal
+{
+    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+};
+
+QString systemText(int code)
+{
+    switch (code) {
+    case Session::InvalidHandle:
+        return QStringLiteral("Controlador no válido.\r\n");
+    case Session::Timeout:
+        return QStringLiteral("Se agotó el tiempo de espera de la operación\r\n");
+    case Session::NameNotResolved:
+        return QStringLiteral("No se puede resolver el nombre o la dirección del servidor\r\n");
+    case Session::CannotConnect:
+        return QStringLiteral("No se puede establecer una conexión con el servidor\r\n");
+    case Session::Dropped:
+        return QStringLiteral("La operación FTP no se completó porque se anuló la sesión.\r\n");
+    default:
+        return QStringLiteral("Error interno en las funciones de Internet.\r\n");
+    }
+}
+
+int codeOf(CURLcode result)
+{
+    switch (result) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return Session::NameNotResolved;
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_FTP_ACCEPT_FAILED:
+    case CURLE_FTP_CANT_GET_HOST:
+    case CURLE_FTP_PORT_FAILED:
+        return Session::CannotConnect;
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+        return Session::Timeout;
+    case CURLE_LOGIN_DENIED:
+    case CURLE_REMOTE_ACCESS_DENIED:
+    case CURLE_QUOTE_ERROR:
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+    case CURLE_UPLOAD_FAILED:
+    case CURLE_FTP_COULDNT_RETR_FILE:
+    case CURLE_FTP_COULDNT_SET_TYPE:
+    case CURLE_FTP_WEIRD_SERVER_REPLY:
+    case CURLE_FTP_WEIRD_PASS_REPLY:
+    case CURLE_FTP_WEIRD_PASV_REPLY:
+    case CURLE_FTP_WEIRD_227_FORMAT:
+    case CURLE_REMOTE_FILE_EXISTS:
+    case CURLE_REMOTE_DISK_FULL:
+        return Session::ExtendedError;
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_ABORTED_BY_CALLBACK:
+    case CURLE_WRITE_ERROR:
+    case CURLE_READ_ERROR:
+        return Session::Dropped;
+    default:
+        return Session::InternalError;
+    }
+}
+
+QByteArray encodedPath(const QString &path)
+{
+    // "%2F" first makes the path absolute; each segment is escaped on its own so that no name
+    // can add a segment or a query.
+    QByteArray out = "/%2F";
+    const QStringList segments = path.split(u'/', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < segments.size(); ++i) {
+        if (i)
+            out += '/';
+        out += QUrl::toPercentEncoding(segments.at(i));
+    }
+    if (path.endsWith(u'/') && !segments.isEmpty())
+        out += '/';
+    return out;
+}
+
+} // namespace
+
+Session::Session()
+{
+    static CurlGlobal global;
+    m_curl = curl_easy_init();
+}
+
+Session::~Session()
+{
+    if (m_curl)
+        curl_easy_cleanup(m_curl);
+}
+
+void Session::setTimeouts(int connectSeconds, int idleSeconds)
+{
+    m_connectTimeout = connectSeconds;
+    m_idleTimeout = idleSeconds;
+}
+
+bool Session::fail(int code, const QString &message)
+{
+    m_code = code;
+    m_message = message.isEmpty() ? systemText(code) : message;
+    return false;
+}
+
+QString Session::url(const QString &path) const
+{
+    return QStringLiteral("ftp://%1:%2").arg(QString::fromUtf8(m_host)).arg(m_port)
+        + QString::fromLatin1(encodedPath(path));
+}
+
+void Session::prepare(const QString &path)
+{
+    // A reset keeps the handle's live connection, so the log-in happens once.
+    curl_easy_reset(m_curl);
+    curl_easy_setopt(m_curl, CURLOPT_URL, url(path).toUtf8().constData());
+    curl_easy_setopt(m_curl, CURLOPT_USERNAME, m_user.constData());
+    curl_easy_setopt(m_curl, CURLOPT_PASSWORD, m_password.constData());
+    curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT, long(m_connectTimeout));
+    curl_easy_setopt(m_curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(m_idleTimeout));
+    curl_easy_setopt(m_curl, CURLOPT_ACCEPTTIMEOUT_MS, long(m_connectTimeout) * 1000);
+    curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_TIME, long(m_idleTimeout));
+    curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(m_curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
+    curl_easy_setopt(m_curl, CURLOPT_FTPPORT, m_passive ? nullptr : "-");
+    // KQ_FTP_TRACE=1 prints the conversation with the server on standard error.
+    static const bool trace = qEnvironmentVariableIntValue("KQ_FTP_TRACE") != 0;
+    curl_easy_setopt(m_curl, CURLOPT_VERBOSE, trace ? 1L : 0L);
+    curl_easy_setopt(m_curl, CURLOPT_HEADERFUNCTION, &Session::onHeader);
+    curl_easy_setopt(m_curl, CURLOPT_HEADERDATA, this);
+}
+
+bool Session::perform(Request &request)
+{
+    if (!m_curl)
+        return fail(InternalError, QString());
+    prepare(request.path);
+    curl_slist *quote = nullptr;
+    for (const QString &line : request.quote)
+        quote = curl_slist_append(quote, line.toUtf8().constData());
+    if (quote)
+        curl_easy_setopt(m_curl, CURLOPT_QUOTE, quote);
+    if (!request.customRequest.isEmpty())
+        curl_easy_setopt(m_curl, CURLOPT_CUSTOMREQUEST, request.customRequest.constData());
+    curl_easy_setopt(m_curl, CURLOPT_NOBODY, request.noBody ? 1L : 0L);
+    curl_easy_setopt(m_curl, CURLOPT_TRANSFERTEXT, request.ascii ? 1L : 0L);
+    curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &Session::onWrite);
+    curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, &request);
+    if (request.upload) {
+        curl_easy_setopt(m_curl, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(m_curl, CURLOPT_READFUNCTION, &Session::onRead);
+        curl_easy_setopt(m_curl, CURLOPT_READDATA, &request);
+        curl_easy_setopt(m_curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(request.uploadSize));
+    }
+    m_pendingReply.clear();
+    m_replies.clear();
+    const CURLcode result = curl_easy_perform(m_curl);
+    curl_easy_setopt(m_curl, CURLOPT_QUOTE, nullptr);
+    curl_slist_free_all(quote);
+    if (result == CURLE_OK)
+        return true;
+    const int code = request.aborted ? Dropped : codeOf(result);
+    return fail(code, code == InternalError
+                          ? QString::fromUtf8(curl_easy_strerror(result)) + QStringLiteral("\r\n")
+                          : QString());
+}
+
+bool Session::open(const QString &host, int port, const QString &user, const QString &password)
+{
+    close();
+    m_host = host.trimmed().toUtf8();
+    m_port = port;
+    m_user = user.toUtf8();
+    m_password = password.toUtf8();
+    if (m_host.isEmpty())
+        return fail(NameNotResolved, QString());
+    Request login;
+    if (!perform(login)) {
+        m_password.fill('\0');
+        m_password.clear();
+        return false;
+    }
+    char *entry = nullptr;
+    curl_easy_getinfo(m_curl, CURLINFO_FTP_ENTRY_PATH, &entry);
+    m_entryPath = entry ? QString::fromUtf8(entry) : QStringLiteral("/");
+    m_open = true;
+    return true;
+}
+
+void Session::close()
+{
+    if (m_curl) {
+        // Cleaning the handle up sends QUIT and closes the connection.
+        curl_easy_cleanup(m_curl);
+        m_curl = curl_easy_init();
+    }
+    m_open = false;
+    m_password.fill('\0');
+    m_password.clear();
+}
+
+bool Session::commands(const QStringList &lines)
+{
+    if (!m_open)
+        return fail(InvalidHandle, QString());
+    Request request;
+    request.quote = lines;
+    return perform(request);
+}
+
+bool Session::list(const QString &folder, QList<Entry> &entries)
+{
+    if (!m_open)
+        return fail(InvalidHandle, QString());
+    const QString path = folder.endsWith(u'/') ? folder : folder + u'/';
+    Request mlsd;
+    mlsd.path = path;
+    mlsd.noBody = false;
+    mlsd.customRequest = "MLSD";
+    if (perform(mlsd)) {
+        entries = parseMlsd(mlsd.body);
+        return true;
+    }
+    // Servers without machine listings answer 500/502; they all know LIST.
+    if (!m_response.startsWith(QStringLiteral("50")))
+        return false;
+    Request plain;
+    plain.path = path;
+    plain.noBody = false;
+    if (!perform(plain))
+        return false;
+    entries = parseList(plain.body);
+    return true;
+}
+
+bool Session::upload(const QString &path, bool ascii, qint64 size, const Source &source)
+{
+    if (!m_open)
+        return fail(InvalidHandle, QString());
+    Request request;
+    request.path = path;
+    request.noBody = false;
+    request.upload = true;
+    request.ascii = ascii;
+    request.uploadSize = size;
+    request.source = &source;
+    return perform(request);
+}
+
+bool Session::download(const QString &path, bool ascii, const Sink &sink)
+{
+    if (!m_open)
+        return fail(InvalidHandle, QString());
+    Request request;
+    request.path = path;
+    request.noBody = false;
+    request.ascii = ascii;
+    request.sink = &sink;
+    return perform(request);
+}
+
+QString Session::replyText(const QString &code) const
+{
+    for (qsizetype i = m_replies.size() - 1; i >= 0; --i) {
+        if (m_replies.at(i).startsWith(code + u' '))
+            return m_replies.at(i).mid(code.size() + 1);
+    }
+    return QString();
+}
+
+size_t Session::onHeader(char *data, size_t size, size_t count, void *self)
+{
+    auto *session = static_cast<Session *>(self);
+    const size_t bytes = size * count;
+    QString line = QString::fromUtf8(data, qsizetype(bytes));
+    while (line.endsWith(u'\n') || line.endsWith(u'\r'))
+        line.chop(1);
+    session->m_pendingReply += line + QStringLiteral("\r\n");
+    // "NNN " ends a reply; "NNN-" opens a reply of several lines.
+    if (line.size() >= 4 && line.at(3) == u' ' && line.left(3).toInt() >= 100) {
+        session->m_response = session->m_pendingReply;
+        session->m_replies.append(line);
+        session->m_pendingReply.clear();
+        if (line.startsWith(QStringLiteral("257 "))) {
+            const qsizetype first = line.indexOf(u'"');
+            const qsizetype last = line.lastIndexOf(u'"');
+            if (first >= 0 && last > first)
+                session->m_lastPath = line.mid(first + 1, last - first - 1)
+                                          .replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        }
+    }
+    return bytes;
+}
+
+size_t Session::onWrite(char *data, size_t size, size_t count, void *target)
+{
+    auto *request = static_cast<Request *>(target);
+    const size_t bytes = size * count;
+    if (!request->sink) {
+        request->body.append(data, qsizetype(bytes));
+        return bytes;
+    }
+    if (!(*request->sink)(data, qint64(bytes))) {
+        request->aborted = true;
+        return 0;
+    }
+    return bytes;
+}
+
+size_t Session::onRead(char *data, size_t size, size_t count, void *target)
+{
+    auto *request = static_cast<Request *>(target);
+    const qint64 got = (*request->source)(data, qint64(size * count));
+    if (got < 0) {
+        request->aborted = true;
+        return CURL_READFUNC_ABORT;
+    }
+    return size_t(got);
+}
+
+} // namespace ftp

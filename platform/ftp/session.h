@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/ftp/entry.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+typedef void CURL;
+
+namespace ftp {
+
+// One FTP control connection through libcurl, reused for every request until close(). Paths
+// are absolute on the server. A failure leaves a Windows internet error code, its text and the
+// server's last reply, which is what the family's FTP class reports.
+class Session
+{
+public:
+    // Windows internet error codes the class reports.
+    enum Code {
+        InvalidHandle = 6,       // no connection
+        Timeout = 12002,
+        InternalError = 12004,
+        NameNotResolved = 12007,
+        ExtendedError = 12003,   // the server refused: its reply says why
+        CannotConnect = 12029,
+        Dropped = 12111,         // the transfer broke off
+    };
+
+    // Hands over up to `max` bytes to send; 0 at the end, -1 to abort.
+    using Source = std::function<qint64(char *data, qint64 max)>;
+    // Takes the bytes received; false aborts.
+    using Sink = std::function<bool(const char *data, qint64 size)>;
+
+    Session();
+    ~Session();
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    void setPassive(bool passive) { m_passive = passive; }
+    // Seconds to connect, and seconds without a byte moving before a request is given up.
+    void setTimeouts(int connectSeconds, int idleSeconds);
+
+    // Connects and logs in. The password stays in memory only.
+    bool open(const QString &host, int port, const QString &user, const QString &password);
+    void close();
+    bool isOpen() const { return m_open; }
+    // The folder the server put us in after log-in.
+    QString entryPath() const { return m_entryPath; }
+
+    // Runs raw commands one after the other; the first refused one ends the run.
+    bool commands(const QStringList &lines);
+    // The folder named by the last "257" reply (PWD, MKD).
+    QString lastQuotedPath() const { return m_lastPath; }
+    // The text after the code of the last reply of the last request that began with `code`
+    // (e.g. "213" for SIZE); empty when there was none.
+    QString replyText(const QString &code) const;
+
+    bool list(const QString &folder, QList<Entry> &entries);
+    bool upload(const QString &path, bool ascii, qint64 size, const Source &source);
+    bool download(const QString &path, bool ascii, const Sink &sink);
+
+    int lastCode() const { return m_code; }
+    QString lastMessage() const { return m_message; }
+    // The server's last reply, every line of it, each ending in CR LF.
+    QString lastResponse() const { return m_response; }
+
+private:
+    struct Request;
+    bool perform(Request &request);
+    void prepare(const QString &path);
+    QString url(const QString &path) const;
+    bool fail(int code, const QString &message);
+    static size_t onHeader(char *data, size_t size, size_t count, void *self);
+    static size_t onWrite(char *data, size_t size, size_t count, void *request);
+    static size_t onRead(char *data, size_t size, size_t count, void *request);
+
+    CURL *m_curl = nullptr;
+    bool m_open = false;
+    bool m_passive = true;
+    int m_connectTimeout = 15;
+    int m_idleTimeout = 60;
+    QByteArray m_host;
+    int m_port = 21;
+    QByteArray m_user;
+    QByteArray m_password;
+    QString m_entryPath;
+    QString m_lastPath;
+    int m_code = 0;
+    QString m_message;
+    QString m_response;
+    QString m_pendingReply;
+    QStringList m_replies;
+};
+
+} // namespace ftp

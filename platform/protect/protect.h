@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// Per-user data protection: a secret kept in a settings store is sealed with a key that only
+// this user can read (a random 256-bit key in a file of mode 0600 under the user's configuration
+// folder), with AES-256-GCM, so the stored text shows nothing and any change to it is noticed.
+namespace protect {
+
+// The sealed form of `plain` ("KQP1:" and base64). Empty when no key could be made.
+QString seal(const QString &plain, const QString &keyFolder);
+
+// Whether `stored` is a sealed text (anything else is taken as a value kept in plain form).
+bool isSealed(const QString &stored);
+
+// The plain text of a sealed value; `ok` false (and an empty text) when the key is missing or
+// the value was changed. A value that is not sealed comes back unchanged with `ok` true.
+QString unseal(const QString &stored, const QString &keyFolder, bool *ok = nullptr);
+
+} // namespace protect

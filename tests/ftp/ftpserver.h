@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+// A real FTP server (pyftpdlib) on 127.0.0.1 at a free port, serving a temporary root.
+class LocalFtpServer
+{
+public:
+    LocalFtpServer();
+    ~LocalFtpServer();
+
+    bool started() const { return m_port > 0; }
+    int port() const { return m_port; }
+    QString root() const { return m_root.path(); }
+    QString path(const QString &relative) const { return m_root.filePath(relative); }
+
+    static QString user() { return QStringLiteral("ana"); }
+    static QString password() { return QStringLiteral("s3creto"); }
+
+private:
+    QTemporaryDir m_root;
+    QProcess m_process;
+    int m_port = 0;
+};

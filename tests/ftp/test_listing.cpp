@@ -1,0 +1,122 @@
+#include "ftp/cdirlist.h"
+#include "ftp/cftp.h"
+#include "ftp/modftp.h"
+#include "platform/ftp/listingparser.h"
+#include "platform/protect/protect.h"
+
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+TEST(FtpListing, MachineListingsKeepNamesSizesAndFolders)
+{
+    const QByteArray mlsd =
+        "type=cdir;modify=20240101000000; .\r\n"
+        "type=pdir;modify=20240101000000; ..\r\n"
+        "type=dir;modify=20240102030405;perm=el; Fotos 2024\r\n"
+        "type=file;size=3000000000;modify=20240501100000.123; grande.bin\r\n"
+        "Type=File;Size=7; Leeme.TXT\r\n";
+    const QList<ftp::Entry> e = ftp::parseMlsd(mlsd);
+    ASSERT_EQ(e.size(), 3);
+    EXPECT_EQ(e[0].name, QStringLiteral("Fotos 2024"));
+    EXPECT_TRUE(e[0].directory);
+    EXPECT_EQ(e[0].modified, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5), Qt::UTC));
+    EXPECT_EQ(e[1].size, 3000000000LL);
+    EXPECT_FALSE(e[1].directory);
+    EXPECT_EQ(e[2].name, QStringLiteral("Leeme.TXT"));
+    EXPECT_EQ(e[2].size, 7);
+}
+
+TEST(FtpListing, UnixAndWindowsListLines)
+{
+    const QDateTime now(QDate(2024, 3, 10), QTime(12, 0), Qt::UTC);
+    const QByteArray list =
+        "total 12\r\n"
+        "drwxr-xr-x   2 ana  users     4096 Jan 05 10:30 mis cosas\r\n"
+        "-rw-r--r--   1 ana  users  2147483649 Dec 24  2023 grande.iso\r\n"
+        "-rw-r--r--   1 ana  users        5 Nov 30 08:00 viejo.txt\r\n"
+        "lrwxrwxrwx   1 ana  users        4 Feb 01 09:00 enlace -> destino\r\n"
+        "01-31-24  10:30AM       <DIR>          Carpeta Win\r\n"
+        "02-01-2024  01:15PM              1234 informe final.pdf\r\n"
+        "basura sin forma\r\n";
+    const QList<ftp::Entry> e = ftp::parseList(list, now);
+    ASSERT_EQ(e.size(), 6);
+    EXPECT_EQ(e[0].name, QStringLiteral("mis cosas"));
+    EXPECT_TRUE(e[0].directory);
+    EXPECT_EQ(e[0].modified.date(), QDate(2024, 1, 5));
+    EXPECT_EQ(e[1].size, 2147483649LL);
+    EXPECT_EQ(e[1].modified.date(), QDate(2023, 12, 24));
+    // A time instead of a year, in the future of `now`: last year's.
+    EXPECT_EQ(e[2].modified.date(), QDate(2023, 11, 30));
+    EXPECT_EQ(e[3].name, QStringLiteral("enlace"));
+    EXPECT_EQ(e[4].name, QStringLiteral("Carpeta Win"));
+    EXPECT_TRUE(e[4].directory);
+    EXPECT_EQ(e[5].name, QStringLiteral("informe final.pdf"));
+    EXPECT_EQ(e[5].size, 1234);
+    EXPECT_EQ(e[5].modified.time(), QTime(13, 15));
+}
+
+TEST(FtpListing, DirListKeepsNamesThatDifferInCaseAndFindsExactFirst)
+{
+    cDirList list;
+    EXPECT_EQ(list.Count(), 0);
+    list.Add(0x10, {}, {}, {}, 0, QStringLiteral("Datos"));
+    list.Add(0x21, {}, {}, {}, 12, QStringLiteral("datos"));
+    list.Add(0x80, {}, {}, {}, 1, QStringLiteral("Otro.txt"));
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_TRUE(list.Item(1).Directory);
+    EXPECT_FALSE(list.Item(1).Archive || list.Item(1).ReadOnly || list.Item(1).Normal);
+    EXPECT_TRUE(list.Item(2).ReadOnly && list.Item(2).Archive && !list.Item(2).Directory);
+    EXPECT_EQ(list.Item(QStringLiteral("datos")).FileSize, 12);
+    EXPECT_TRUE(list.Item(QStringLiteral("Datos")).Directory);
+    EXPECT_EQ(list.Item(QStringLiteral("OTRO.TXT")).Filename, QStringLiteral("Otro.txt"));
+    EXPECT_THROW(list.Item(4), std::out_of_range);
+    EXPECT_THROW(list.Item(QStringLiteral("nada")), std::out_of_range);
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(FtpListing, FileTimesBecomeLocalDateNumbers)
+{
+    const QDateTime epochLocal(QDate(1970, 1, 1), QTime(0, 0), Qt::LocalTime);
+    EXPECT_DOUBLE_EQ(FileTimeAFecha(fileTimeDe(epochLocal)), 25569.0);
+    const QDateTime origenLocal(QDate(1899, 12, 30), QTime(0, 0), Qt::LocalTime);
+    EXPECT_NEAR(FileTimeAFecha(fileTimeDe(origenLocal)), 0.0, 1e-9);
+    const QDateTime tarde(QDate(2024, 5, 1), QTime(18, 0), Qt::LocalTime);
+    EXPECT_EQ(fechaDeNumero(FileTimeAFecha(fileTimeDe(tarde))), tarde);
+}
+
+TEST(FtpListing, MegabyteTextHasNoLeadingZeroBelowOne)
+{
+    cFTP ftp;
+    EXPECT_EQ(ftp.MuestraMB(512 * 1024, 2 * 1024 * 1024), QStringLiteral(",50 de 2,00 MB"));
+    EXPECT_EQ(ftp.MuestraMB(1536LL * 1024 * 1024, 1536LL * 1024 * 1024),
+              QStringLiteral("1.536,00 de 1.536,00 MB"));
+}
+
+TEST(Protect, SealedTextsOpenOnlyWithTheUsersKeyAndUnchanged)
+{
+    QTemporaryDir folder;
+    const QString sealed = protect::seal(QStringLiteral("clave'ñ"), folder.path());
+    ASSERT_TRUE(protect::isSealed(sealed));
+    EXPECT_FALSE(sealed.contains(QStringLiteral("clave")));
+    EXPECT_EQ(QFile(folder.filePath(QStringLiteral("clave.key"))).permissions()
+                  & (QFile::ReadGroup | QFile::ReadOther),
+              QFile::Permissions());
+    bool ok = false;
+    EXPECT_EQ(protect::unseal(sealed, folder.path(), &ok), QStringLiteral("clave'ñ"));
+    EXPECT_TRUE(ok);
+
+    QString tampered = sealed;
+    tampered[tampered.size() - 3] = tampered.at(tampered.size() - 3) == u'A' ? u'B' : u'A';
+    EXPECT_TRUE(protect::unseal(tampered, folder.path(), &ok).isEmpty());
+    EXPECT_FALSE(ok);
+
+    QTemporaryDir other;
+    EXPECT_TRUE(protect::unseal(sealed, other.path(), &ok).isEmpty());
+    EXPECT_FALSE(ok);
+    // A value kept in plain form reads as it is.
+    EXPECT_EQ(protect::unseal(QStringLiteral("plano"), other.path(), &ok), QStringLiteral("plano"));
+    EXPECT_TRUE(ok);
+}
