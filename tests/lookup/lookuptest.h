@@ -7,6 +7,8 @@
 #include "tests/support/db/dbtest.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QTreeWidget>
 

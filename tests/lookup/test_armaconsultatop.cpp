@@ -31,7 +31,8 @@ protected:
 
 TEST_F(TopTest, TheContactListIsOrderedByNameAndLimited)
 {
-    for (const char *top : {"2", nullptr}) {
+    const char *const tops[] = {"2", nullptr};
+    for (const char *top : tops) {
         tdb.exec(QStringLiteral("DELETE FROM TA_CONFIGURACION"));
         if (top)
             setting(QStringLiteral("TopConsArt"), QString::fromLatin1(top));

@@ -12,6 +12,12 @@ QString id25(const char *codigo)
     return QString::fromLatin1(codigo).rightJustified(25, u' ');
 }
 
+// As an SQLite literal's content.
+QString sql25(const char *codigo)
+{
+    return id25(codigo).replace(u'\'', QStringLiteral("''"));
+}
+
 class ArticuloTest : public DbTest
 {
 protected:
@@ -29,13 +35,21 @@ protected:
             "INSERT INTO V_MA_PRECIOS (IDLISTA, TIPOLISTA, IDARTICULO, IDARTICULOPROVEEDOR, IDUNIDAD)"
             " VALUES ('   5', 'C', '%5', '%10', 'PQ'), ('   5', 'C', '%11', '%12', 'PQ');")
                      .arg(id25("471"), id25("7790001000012"), id25("17790001000019"),
-                          id25("PROV-9"), id25("472"), id25("7790002000011"), id25("O'1"),
+                          id25("PROV-9"), id25("472"), id25("7790002000011"), sql25("O'1"),
                           id25("0123456789012"), id25("123456789012"))
                      .arg(id25("LP-1"), id25("X.9"), id25("LP-2")));
     }
 
     struct Llamada
     {
+        explicit Llamada(const QString &c, const QString &cu = QString(),
+                         const QString &l = QString())
+            : codigo(c)
+            , cuenta(cu)
+            , lista(l)
+        {
+        }
+
         QString codigo;
         QString cuenta;
         QString lista;

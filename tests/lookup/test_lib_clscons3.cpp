@@ -1,6 +1,7 @@
 #include "tests/lookup/lookuptest.h"
 
 #include "lookup/anchosconsulta.h"
+#include "lookup/archivoconsultas.h"
 #include "platform/ui/twips.h"
 
 #include <QHeaderView>
@@ -36,7 +37,7 @@ TEST_F(ListaTest, CustomersListOnlyThoseNotDeletedAndAcceptReturnsTheCode)
         EXPECT_EQ(f.windowTitle(), QStringLiteral("Consulta..."));
         EXPECT_EQ(f.tablaConsulta(), QStringLiteral("VT_CLIENTES"));
         EXPECT_EQ(f.CmbSearch.size(), 3);
-        f.ListView1->setCurrentItem(f.ListView1->topLevelItem(2));
+        f.ListView1->setCurrentItem(f.ListView1->topLevelItem(1));
         f.CmdAceptar->click();
     });
     gClsCons().CampoDevuelto = QStringLiteral("CODIGO");
@@ -121,8 +122,8 @@ TEST_F(ListaTest, TypingSearchesF5NarrowsAndNewSearchRestores)
         EXPECT_EQ(f.CmbSearch.size(), 4);
 
         // A second search in another column narrows further.
-        f.CmbSearch.at(2)->setEditText(QStringLiteral("2*"));
-        tecla(f.CmbSearch.at(2), Qt::Key_F5);
+        f.CmbSearch.at(3)->setEditText(QStringLiteral("2*"));
+        tecla(f.CmbSearch.at(3), Qt::Key_F5);
         EXPECT_EQ(filas(f.ListView1), QStringList({QStringLiteral("O'BRIEN PATRICK")}));
         EXPECT_TRUE(lastSql().contains(QStringLiteral("ORDER BY Nombre_y_Apellido")));
 

@@ -53,12 +53,13 @@ TEST_F(ArbolTest, TheAutomaticTreeHangsCodesFromTheirLongestPrefix)
         {"('1','a'),('10','b'),('2','c')", {{"1", ""}, {"10", "1"}, {"2", ""}}},
         {"('10','b'),('1','a')", {{"10", ""}, {"1", ""}}},
         {"('ab','x'),('AB1','y')", {{"ab", ""}, {"AB1", "ab"}}},
-        {"('1','a') LIMIT 0", {}},
+        {"", {}},
     };
     for (const Caso &c : casos) {
         tdb.exec(QStringLiteral("DROP TABLE IF EXISTS T_ARBOL; CREATE TABLE T_ARBOL (C "
-                                "VARCHAR(5), D VARCHAR(5)); INSERT INTO T_ARBOL SELECT * FROM "
-                                "(VALUES %1);").arg(QLatin1String(c.filas)));
+                                "VARCHAR(5), D VARCHAR(5));"));
+        if (*c.filas)
+            tdb.exec(QStringLiteral("INSERT INTO T_ARBOL VALUES %1;").arg(QLatin1String(c.filas)));
         Lib_FrmCons3Tree f;
         f.sql = QStringLiteral("SELECT C, D FROM T_ARBOL");
         f.Form_Load();
@@ -92,48 +93,54 @@ TEST_F(ArbolTest, OneChosenCodeIsLookedUpByItsKind)
 {
     struct Caso
     {
+        const char *sql;
         const char *campo;
         const char *codigo;
         const char *valor;
     };
-    // Cost centres come before accounts.
-    const Caso casos[] = {{"Codigo", "10", "10"}, {"CODIGO", "11", "11"},
-                          {"IDFAMILIA", "0102", "0102"}, {"CODIGO", "", ""}};
+    const char *const cuentas = "SELECT CODIGO, Descripcion FROM MA_CUENTAS ORDER BY CODIGO";
+    const Caso casos[] = {{cuentas, "Codigo", "10", "10"}, {cuentas, "CODIGO", "11", "11"},
+                          {cuentas, "CODIGO", "", ""},
+                          {"SELECT * FROM V_TA_FAMILIAS", "IDFAMILIA", "0102", "0102"}};
     for (const Caso &c : casos) {
         Lib_FrmCons3Tree f;
-        f.sql = QStringLiteral("SELECT CODIGO, Descripcion FROM MA_CUENTAS UNION SELECT "
-                               "IdFamilia, Descripcion FROM V_TA_FAMILIAS ORDER BY 1");
+        f.sql = QString::fromLatin1(c.sql);
         f.CampoDevuelto = QString::fromLatin1(c.campo);
         f.Form_Load();
         f.TreeV->setCurrentItem(f.nodo(QString::fromLatin1(c.codigo)));
         f.CmdAceptar_Click();
         EXPECT_EQ(f.ValorDevuelto, QString::fromLatin1(c.valor)) << c.campo << c.codigo;
     }
+    // Cost centres come before accounts: "10" is found among them, "11" and "" are not.
+    EXPECT_EQ(faults.executed().filter(QStringLiteral("FROM MA_CUENTAS with")).size(), 2);
 }
 
 TEST_F(ArbolTest, CancelAndSearches)
 {
     Lib_ClsCons3 &cons = gClsCons();
     cons.Valores = {QStringLiteral("viejo")};
-    enArbol([this](Lib_FrmCons3Tree &f) {
-        f.CmbSearch->setEditText(QStringLiteral("gas"));
-        EXPECT_EQ(Lib_FrmCons3Tree::codigoDe(f.TreeV->currentItem()), QStringLiteral("0101"));
-        f.CmbSearch->setEditText(QStringLiteral("02"));
-        EXPECT_EQ(Lib_FrmCons3Tree::codigoDe(f.TreeV->currentItem()), QStringLiteral("02"));
-        // F5 narrows by description, keeping the order.
-        f.CmbSearch->setEditText(QStringLiteral("a"));
+    enArbol([](Lib_FrmCons3Tree &f) {
+        f.CmbSearch->setEditText(QStringLiteral("cuenta o"));
+        EXPECT_EQ(Lib_FrmCons3Tree::codigoDe(f.TreeV->currentItem()), QStringLiteral("11"));
+        f.CmbSearch->setEditText(QStringLiteral("10"));
+        EXPECT_EQ(Lib_FrmCons3Tree::codigoDe(f.TreeV->currentItem()), QStringLiteral("10"));
+        // F5 narrows by description, keeping the order; each search narrows further.
+        f.CmbSearch->setEditText(QStringLiteral("once"));
         tecla(f.CmbSearch, Qt::Key_F5);
-        EXPECT_TRUE(f.sql.contains(QStringLiteral("WHERE (Descripcion LIKE '%a%') ORDER BY")))
+        EXPECT_NE(f.nodo(QStringLiteral("11")), nullptr);
+        EXPECT_EQ(f.nodo(QStringLiteral("10")), nullptr);
+        f.CmbSearch->setEditText(QStringLiteral("o'nce"));
+        tecla(f.CmbSearch, Qt::Key_F5);
+        EXPECT_TRUE(f.sql.contains(QStringLiteral("AND (Descripcion LIKE '%o''nce%') ORDER BY")))
             << f.sql.toStdString();
-        EXPECT_EQ(f.nodo(QStringLiteral("0201")), nullptr);
-        EXPECT_NE(f.nodo(QStringLiteral("0102")), nullptr);
+        EXPECT_EQ(f.nodo(QStringLiteral("11")), nullptr);
         f.cmdCancelar->click();
     });
     QString clave, busqueda, donde, opcional, defecto;
     qint16 arbol = 1;
     cons.CampoDevuelto = QStringLiteral("CODIGO");
-    cons.ConsultaSearch(QStringLiteral("SELECT IdFamilia, Descripcion FROM V_TA_FAMILIAS "
-                                       "ORDER BY IdFamilia"),
+    cons.ConsultaSearch(QStringLiteral("SELECT CODIGO, Descripcion FROM MA_CUENTAS ORDER BY "
+                                       "CODIGO"),
                         nullptr, clave, busqueda, donde, opcional, arbol, defecto);
     EXPECT_TRUE(cons.Cancelado);
     EXPECT_TRUE(cons.Valores.isEmpty());

@@ -21,6 +21,13 @@ protected:
 
     struct Llamada
     {
+        explicit Llamada(const QString &t, const QString &x, const QString &f = QString())
+            : tabla(t)
+            , texto(x)
+            , filtro(f)
+        {
+        }
+
         QString tabla;
         QString texto;
         QString filtro;
