@@ -45,6 +45,21 @@ QString listaDe(const MascaraConsulta &registro, const QString &Tabla)
     return lista;
 }
 
+// The list with the column the lookup returns: a definition that does not show it would leave
+// the chosen row without its key.
+QString conDevuelta(const QString &columnas, const QString &devuelta, const QString &tabla)
+{
+    if (devuelta.isEmpty() || trimBlanks(columnas) == u"*")
+        return columnas;
+    for (const QString &columna : columnas.split(u',')) {
+        const QString nombre = trimBlanks(columna.mid(columna.lastIndexOf(u'.') + 1));
+        if (nombre.compare(devuelta, Qt::CaseInsensitive) == 0)
+            return columnas;
+    }
+    return columnas + u',' + (columnas.contains(u'.') ? trimBlanks(tabla) + u'.' : QString())
+        + devuelta;
+}
+
 void mensajeSinCampos(const QString &consulta)
 {
     ui::msgBox(QStringLiteral("No hay seleccionados campos personalizados para la consulta de ")
@@ -132,7 +147,7 @@ void SubConsultaLike(QString &Tabla, QString &Texto, QString &Resultado, int, bo
     const bool usaLike = esSI(Cfg(QStringLiteral("UsaConsultaLIKE")));
     // Several words are found in their order, with anything between them, when the setting
     // asks for it.
-    const auto contieneTexto = [&](const QString &columna) {
+    const auto contieneTexto = [&](const QString &columna) -> QString {
         QString texto = trimBlanks(Texto);
         if (usaLike)
             texto.replace(u' ', u'%');
@@ -142,7 +157,8 @@ void SubConsultaLike(QString &Tabla, QString &Texto, QString &Resultado, int, bo
                                const QString &busqueda, const QString &union_ = QString()) {
         const QString condicion = conTexto ? lookup::unirCondiciones(busqueda, filtro) : filtro;
         return lookup::agregaCondicion(QStringLiteral("SELECT TOP ")
-                                           + QString::number(gTopConsArt) + u' ' + columnas
+                                           + QString::number(gTopConsArt) + u' '
+                                           + conDevuelta(columnas, cons.CampoDevuelto, desde)
                                            + QStringLiteral(" FROM ") + desde
                                            + QStringLiteral(" with(nolock) ") + union_,
                                        condicion);
