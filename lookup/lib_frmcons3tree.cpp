@@ -77,7 +77,7 @@ Lib_FrmCons3Tree::Lib_FrmCons3Tree(QWidget *parent)
     CmdNueva = new QPushButton(QStringLiteral("&Nueva Busqueda"), Frame1);
     CmdNueva->setObjectName(QStringLiteral("CmdNueva"));
     CmdNueva->setAutoDefault(false);
-    const int ancho = twips::toPixels(1455);
+    const int ancho = twips::toPixels(1700);
     CmdAceptar->setGeometry(8, 2, ancho, 25);
     cmdCancelar->setGeometry((width() - ancho) / 2, 2, ancho, 25);
     CmdNueva->setGeometry(width() - ancho - 8, 2, ancho, 25);
