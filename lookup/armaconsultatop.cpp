@@ -32,14 +32,7 @@ QString ArmaConsultaTop(QString &Tabla, QString &CampoOrden)
             Tabla = gRegConsulta.tabla();
             const QString columnas = gRegConsulta.columnas();
             QString filtro = gRegConsulta.filtro();
-            if ((es(Tabla, "VT_PROVEEDORES") || es(Tabla, "VT_CLIENTES"))
-                && trimBlanks(filtro).isEmpty())
-                filtro = QStringLiteral("Dada_De_Baja = 0");
-            if (es(Tabla, "V_MA_ARTICULOS")) {
-                Tabla = QStringLiteral("VT_MA_ARTICULOS");
-                if (trimBlanks(filtro).isEmpty())
-                    filtro = QStringLiteral("SUSPENDIDO = 0");
-            }
+            lookup::filtrosPorDefecto(Tabla, filtro);
             sentencia = QStringLiteral("SELECT TOP ") + n + u' ' + columnas;
             if (CampoOrden.isEmpty())
                 sentencia += QStringLiteral(",ID");

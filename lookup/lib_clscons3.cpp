@@ -118,14 +118,7 @@ QString Lib_ClsCons3::sentenciaDeDefinicion(const QString &sql, QString &CampoBu
     }
     if (trimBlanks(filtro).isEmpty() && !trimBlanks(Where).isEmpty())
         filtro = Where;
-    if ((es(tabla, "VT_PROVEEDORES") || es(tabla, "VT_CLIENTES"))
-        && trimBlanks(filtro).isEmpty())
-        filtro = QStringLiteral("Dada_De_Baja = 0");
-    if (es(tabla, "V_MA_ARTICULOS")) {
-        tabla = QStringLiteral("VT_MA_ARTICULOS");
-        if (trimBlanks(filtro).isEmpty())
-            filtro = QStringLiteral("SUSPENDIDO = 0");
-    }
+    lookup::filtrosPorDefecto(tabla, filtro);
     QString sentencia = QStringLiteral("SELECT TOP ") + QString::number(lookup::topConsArt())
         + u' ' + columnas + QStringLiteral(" FROM ") + tabla + QStringLiteral(" with(nolock) ");
     sentencia = lookup::agregaCondicion(sentencia, filtro);

@@ -1,6 +1,7 @@
 // The lookup service's option pickers and text-file lookup: the list dialog filled by hand.
 #include "lookup/lib_clscons3.h"
 
+#include "lookup/controlesconsulta.h"
 #include "lookup/lib_frmcons3.h"
 #include "lookup/modal.h"
 #include "platform/text/textfile.h"
@@ -18,13 +19,6 @@
 #include <memory>
 
 namespace {
-
-template <typename F>
-void sinFalla(F &&paso)
-{
-    Steps steps([](const ado::Error &) { return int(ui::AnswerIgnore); }, Steps::Ignore);
-    steps.run(std::forward<F>(paso));
-}
 
 // The options, also when they come as one list inside the first element.
 QStringList opciones(const QVariantList &Opc)
@@ -46,8 +40,8 @@ struct Picker
 
     Picker(const QString &titulo, bool marcas)
     {
-        sinFalla([&] { frm->Form_Load(); });
-        sinFalla([&] {
+        lookup::sinFalla([&] { frm->Form_Load(); });
+        lookup::sinFalla([&] {
             frm->setWindowTitle(titulo);
             frm->CmdNueva->hide();
             frm->sql.clear();
@@ -64,7 +58,7 @@ struct Picker
 
     void agregar(const QString &texto, qsizetype medida, std::optional<bool> marca)
     {
-        sinFalla([&] {
+        lookup::sinFalla([&] {
             auto *item = new QTreeWidgetItem(frm->ListView1, {texto});
             if (marca)
                 item->setCheckState(0, *marca ? Qt::Checked : Qt::Unchecked);
@@ -74,7 +68,7 @@ struct Picker
 
     void mostrar()
     {
-        sinFalla([&] {
+        lookup::sinFalla([&] {
             const QScreen *pantalla = QGuiApplication::primaryScreen();
             const double anchoPantalla =
                 twips::fromPixels(pantalla ? pantalla->availableGeometry().width() : 1024);
@@ -121,7 +115,7 @@ QString Lib_ClsCons3::ConsultaDesdeArchivo(const QString &Titulo, const QString 
         return QString();
     }
     Picker picker(Titulo, false);
-    sinFalla([&] {
+    lookup::sinFalla([&] {
         const QStringList lineas = text::readLines(localPath(QueArchivo));
         for (const QString &linea : lineas)
             picker.agregar(linea, linea.size(), std::nullopt);

@@ -2,6 +2,7 @@
 #include "lookup/lib_frmcons3.h"
 
 #include "lookup/anchosconsulta.h"
+#include "lookup/controlesconsulta.h"
 #include "lookup/sentenciasql.h"
 #include "platform/ado/exception.h"
 #include "platform/ui/dialogs.h"
@@ -99,20 +100,12 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget *parent)
     HScroll1 = new QScrollBar(Qt::Horizontal, this);
     HScroll1->setObjectName(QStringLiteral("HScroll1"));
 
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
+    const lookup::BotonesConsulta botones = lookup::creaBotones(this, px(1455), AltoFila);
+    Frame1 = botones.marco;
     Frame1->setFixedHeight(AltoFila);
-    CmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), Frame1);
-    CmdAceptar->setObjectName(QStringLiteral("CmdAceptar"));
-    CmdAceptar->setDefault(true);
-    cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), Frame1);
-    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
-    cmdCancelar->setAutoDefault(false);
-    CmdNueva = new QPushButton(QStringLiteral("&Nueva Busqueda"), Frame1);
-    CmdNueva->setObjectName(QStringLiteral("CmdNueva"));
-    CmdNueva->setAutoDefault(false);
-    for (QPushButton *b : {CmdAceptar, cmdCancelar, CmdNueva})
-        b->setGeometry(0, 0, px(1455), AltoFila);
+    CmdAceptar = botones.aceptar;
+    cmdCancelar = botones.cancelar;
+    CmdNueva = botones.nueva;
 
     connect(CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
     connect(cmdCancelar, &QPushButton::clicked, this, [this] { cmdCancelar_Click(); });
@@ -140,12 +133,8 @@ QComboBox *Lib_FrmCons3::cajaBusqueda(int i)
 {
     while (CmbSearch.size() <= i) {
         const int indice = int(CmbSearch.size());
-        auto *caja = new QComboBox(picFields);
-        caja->setObjectName(QStringLiteral("CmbSearch"));
+        QComboBox *caja = lookup::creaCajaBusqueda(picFields);
         caja->setProperty("Index", indice);
-        caja->setEditable(true);
-        caja->setInsertPolicy(QComboBox::NoInsert);
-        caja->setToolTip(QStringLiteral("F5 realiza nueva busqueda"));
         caja->setGeometry(0, 0, px(1200), AltoCaja);
         caja->installEventFilter(this);
         caja->lineEdit()->installEventFilter(this);

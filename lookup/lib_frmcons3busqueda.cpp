@@ -1,6 +1,7 @@
 // The list lookup window: searches, sorting, marks, keys and the handing back of the choice.
 #include "lookup/lib_frmcons3.h"
 
+#include "lookup/controlesconsulta.h"
 #include "lookup/sentenciasql.h"
 #include "platform/ui/dialogs.h"
 #include "services/blanks.h"
@@ -16,18 +17,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTreeWidget>
-
-namespace {
-
-// Runs a step whose failure is passed over.
-template <typename F>
-void sinFalla(F &&paso)
-{
-    Steps steps([](const ado::Error &) { return int(ui::AnswerIgnore); }, Steps::Ignore);
-    steps.run(std::forward<F>(paso));
-}
-
-} // namespace
 
 QString Lib_FrmCons3::valorColumna(const QTreeWidgetItem *item, int c)
 {
@@ -75,13 +64,13 @@ void Lib_FrmCons3::BuscarEnBase(int i)
     QComboBox *caja = CmbSearch.at(i);
     QString calificador;
     QString patron;
-    sinFalla([&] {
+    lookup::sinFalla([&] {
         if (lookup::contiene(SqlBase, QStringLiteral("stk_ma_articulos.")))
             calificador = QStringLiteral("stk_ma_articulos.");
         if (lookup::contiene(SqlBase, QStringLiteral("v_ma_articulos.")))
             calificador = QStringLiteral("v_ma_articulos.");
     });
-    sinFalla([&] {
+    lookup::sinFalla([&] {
         if (CfgUsaConsultaLIKE) {
             patron = u'%' + QString(caja->currentText()).replace(u' ', u'%') + u'%';
         } else {
@@ -91,12 +80,12 @@ void Lib_FrmCons3::BuscarEnBase(int i)
             patron = texto + u'%';
         }
     });
-    sinFalla([&] {
+    lookup::sinFalla([&] {
         const QString condicion = calificador + caja->property("Tag").toString()
             + QStringLiteral(" LIKE ") + DB_Dll::textLiteral(patron);
         SqlBase = lookup::agregaCondicion(sql, condicion);
     });
-    sinFalla([&] {
+    lookup::sinFalla([&] {
         caja->setEditText(QString());
         sql = SqlBase;
         Form_Load();
@@ -105,19 +94,19 @@ void Lib_FrmCons3::BuscarEnBase(int i)
 
 void Lib_FrmCons3::CmdNueva_Click()
 {
-    sinFalla([&] { sql = SqlInicial; });
-    sinFalla([&] { Form_Load(); });
-    sinFalla([&] { CmbSearch.at(0)->setFocus(); });
+    lookup::sinFalla([&] { sql = SqlInicial; });
+    lookup::sinFalla([&] { Form_Load(); });
+    lookup::sinFalla([&] { CmbSearch.at(0)->setFocus(); });
 }
 
 void Lib_FrmCons3::ColumnClick(int columna)
 {
-    sinFalla([&] {
+    lookup::sinFalla([&] {
         m_ordenColumna = columna;
         m_orden = m_orden == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
         ListView1->sortItems(columna, m_orden);
     });
-    sinFalla([&] {
+    lookup::sinFalla([&] {
         const QString titulo = ListView1->headerItem()->text(columna);
         if (lookup::contiene(titulo, QStringLiteral("fecha"))
             || lookup::contiene(titulo, QStringLiteral("VENCIMIENTO")))
@@ -128,7 +117,7 @@ void Lib_FrmCons3::ColumnClick(int columna)
 void Lib_FrmCons3::OrdenarPorFecha(const QString &Cual)
 {
     const QString guardada = sql;
-    sinFalla([&] {
+    lookup::sinFalla([&] {
         if (lookup::contiene(sql, QStringLiteral("order")))
             return;
         OrdenarPorLwv = false;
@@ -138,7 +127,7 @@ void Lib_FrmCons3::OrdenarPorFecha(const QString &Cual)
         sql += QStringLiteral(" ORDER BY ") + Cual
             + (descendente ? QStringLiteral(" DESC") : QString());
     });
-    sinFalla([&] { Form_Load(); });
+    lookup::sinFalla([&] { Form_Load(); });
     sql = guardada;
 }
 
@@ -236,7 +225,7 @@ Lib_FrmCons3::Mantenimiento Lib_FrmCons3::mantenimientoDe(const QString &tabla)
 
 void Lib_FrmCons3::CmdNuevo_Click()
 {
-    sinFalla([&] {
+    lookup::sinFalla([&] {
         Mantenimiento m = mantenimientoDe(TablaConsulta);
         qint32 pid = 0;
         MenuExes(QStringLiteral("SHELL:") + m.programa, m.parametro, pid);

@@ -1,5 +1,6 @@
 #include "lookup/lib_frmcons3tree.h"
 
+#include "lookup/controlesconsulta.h"
 #include "lookup/sentenciasql.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/twips.h"
@@ -24,13 +25,6 @@ constexpr int ClaveRol = Qt::UserRole;
 // How far below a ticked node its branch follows it.
 constexpr int NivelesMarcados = 6;
 
-template <typename F>
-void sinFalla(F &&paso)
-{
-    Steps steps([](const ado::Error &) { return int(ui::AnswerIgnore); }, Steps::Ignore);
-    steps.run(std::forward<F>(paso));
-}
-
 QString familias()
 {
     return QStringLiteral("SELECT     TOP 100 PERCENT IdFamilia, Descripcion, ")
@@ -54,11 +48,7 @@ Lib_FrmCons3Tree::Lib_FrmCons3Tree(QWidget *parent)
     lblFieldName = new QLabel(QStringLiteral("Buscar:"), picFields);
     lblFieldName->setObjectName(QStringLiteral("lblFieldName"));
     lblFieldName->setGeometry(8, 8, 60, 22);
-    CmbSearch = new QComboBox(picFields);
-    CmbSearch->setObjectName(QStringLiteral("CmbSearch"));
-    CmbSearch->setEditable(true);
-    CmbSearch->setInsertPolicy(QComboBox::NoInsert);
-    CmbSearch->setToolTip(QStringLiteral("F5 realiza nueva busqueda"));
+    CmbSearch = lookup::creaCajaBusqueda(picFields);
     CmbSearch->setGeometry(70, 8, width() - 78, 22);
     CmbSearch->installEventFilter(this);
     CmbSearch->lineEdit()->installEventFilter(this);
@@ -66,18 +56,13 @@ Lib_FrmCons3Tree::Lib_FrmCons3Tree(QWidget *parent)
     TreeV->setObjectName(QStringLiteral("TreeV"));
     TreeV->setHeaderHidden(true);
     TreeV->setGeometry(8, 36, width() - 16, picFields->height() - 40);
-    Frame1 = new QFrame(this);
-    Frame1->setGeometry(0, height() - 36, width(), 30);
-    CmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), Frame1);
-    CmdAceptar->setObjectName(QStringLiteral("CmdAceptar"));
-    CmdAceptar->setDefault(true);
-    cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), Frame1);
-    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
-    cmdCancelar->setAutoDefault(false);
-    CmdNueva = new QPushButton(QStringLiteral("&Nueva Busqueda"), Frame1);
-    CmdNueva->setObjectName(QStringLiteral("CmdNueva"));
-    CmdNueva->setAutoDefault(false);
     const int ancho = twips::toPixels(1700);
+    const lookup::BotonesConsulta botones = lookup::creaBotones(this, ancho, 25);
+    Frame1 = botones.marco;
+    Frame1->setGeometry(0, height() - 36, width(), 30);
+    CmdAceptar = botones.aceptar;
+    cmdCancelar = botones.cancelar;
+    CmdNueva = botones.nueva;
     CmdAceptar->setGeometry(8, 2, ancho, 25);
     cmdCancelar->setGeometry((width() - ancho) / 2, 2, ancho, 25);
     CmdNueva->setGeometry(width() - ancho - 8, 2, ancho, 25);
@@ -153,12 +138,14 @@ QTreeWidgetItem *Lib_FrmCons3Tree::agregarNodo(QTreeWidgetItem *padre, const QSt
     return item;
 }
 
-void Lib_FrmCons3Tree::ArmarTreeVFamilias()
+// Builds the tree from the rows of sql, one node a row, under the builder's routine name.
+void Lib_FrmCons3Tree::armar(const QString &rutina, const std::function<void()> &antes,
+                             const std::function<void(const ado::Recordset &)> &fila)
 {
-    Steps steps(QStringLiteral("ArmarTreeVFamilias"), Steps::RetryIgnore);
+    Steps steps(rutina, Steps::RetryIgnore);
     ado::Recordset rs;
     steps.run([&] { empezarArbol(); });
-    steps.run([&] { sql = familias(); });
+    steps.run(antes);
     steps.run([&] {
         gDB_Dll().AbrirRecordset(sql, rs, gDB_Dll().gCnn, ado::adOpenForwardOnly,
                                  ado::adLockReadOnly, -1, true);
@@ -167,53 +154,45 @@ void Lib_FrmCons3Tree::ArmarTreeVFamilias()
         return;
     m_propagando = true;
     while (!rs.eof() && !steps.left()) {
-        steps.run([&] {
-            const QString codigo = gUtil().TextoDeCampo(rs.value(QStringLiteral("IdFamilia")));
-            const QVariant relativo = rs.value(QStringLiteral("relative"));
-            QTreeWidgetItem *padre = relativo.isNull()
-                ? m_nodos.first() : nodo(gUtil().TextoDeCampo(relativo));
-            if (!padre)
-                runtimeerror::raise(35601, QStringLiteral("Element not found"));
-            agregarNodo(padre, codigo,
-                        codigo + QStringLiteral(" - ")
-                            + gUtil().TextoDeCampo(rs.value(QStringLiteral("Descripcion"))));
-        });
+        steps.run([&] { fila(rs); });
         rs.moveNext();
     }
     m_propagando = false;
 }
 
+void Lib_FrmCons3Tree::ArmarTreeVFamilias()
+{
+    armar(QStringLiteral("ArmarTreeVFamilias"), [&] { sql = familias(); },
+          [&](const ado::Recordset &rs) {
+              const QString codigo = gUtil().TextoDeCampo(rs.value(QStringLiteral("IdFamilia")));
+              const QVariant relativo = rs.value(QStringLiteral("relative"));
+              QTreeWidgetItem *padre = relativo.isNull()
+                  ? m_nodos.first() : nodo(gUtil().TextoDeCampo(relativo));
+              if (!padre)
+                  runtimeerror::raise(35601, QStringLiteral("Element not found"));
+              agregarNodo(padre, codigo,
+                          codigo + QStringLiteral(" - ")
+                              + gUtil().TextoDeCampo(rs.value(QStringLiteral("Descripcion"))));
+          });
+}
+
 void Lib_FrmCons3Tree::ArmarTreeVAutomatico()
 {
-    Steps steps(QStringLiteral("ArmarTreeVAutomatico"), Steps::RetryIgnore);
-    ado::Recordset rs;
-    steps.run([&] { empezarArbol(); });
-    steps.run([&] {
-        gDB_Dll().AbrirRecordset(sql, rs, gDB_Dll().gCnn, ado::adOpenForwardOnly,
-                                 ado::adLockReadOnly, -1, true);
-    });
-    if (steps.left() || rs.state() != ado::adStateOpen || rs.bof())
-        return;
-    m_propagando = true;
-    while (!rs.eof() && !steps.left()) {
-        steps.run([&] {
-            const QString codigo = gUtil().TextoDeCampo(rs.field(0).value());
-            const QString clave = (u'A' + codigo).toUpper();
-            // The longest key already in the tree that this key begins with.
-            QTreeWidgetItem *padre = m_nodos.first();
-            for (qsizetype largo = clave.size() - 1; largo >= 1; --largo) {
-                if (QTreeWidgetItem *p = m_claves.value(clave.left(largo))) {
-                    padre = p;
-                    break;
-                }
+    armar(QStringLiteral("ArmarTreeVAutomatico"), [] {}, [&](const ado::Recordset &rs) {
+        const QString codigo = gUtil().TextoDeCampo(rs.field(0).value());
+        const QString clave = (u'A' + codigo).toUpper();
+        // The longest key already in the tree that this key begins with.
+        QTreeWidgetItem *padre = m_nodos.first();
+        for (qsizetype largo = clave.size() - 1; largo >= 1; --largo) {
+            if (QTreeWidgetItem *p = m_claves.value(clave.left(largo))) {
+                padre = p;
+                break;
             }
-            const QString descripcion =
-                rs.fieldCount() > 1 ? gUtil().TextoDeCampo(rs.field(1).value()) : QString();
-            agregarNodo(padre, codigo, codigo + QStringLiteral(" - ") + descripcion);
-        });
-        rs.moveNext();
-    }
-    m_propagando = false;
+        }
+        const QString descripcion =
+            rs.fieldCount() > 1 ? gUtil().TextoDeCampo(rs.field(1).value()) : QString();
+        agregarNodo(padre, codigo, codigo + QStringLiteral(" - ") + descripcion);
+    });
 }
 
 void Lib_FrmCons3Tree::marcado(QTreeWidgetItem *item)
@@ -237,7 +216,7 @@ void Lib_FrmCons3Tree::marcado(QTreeWidgetItem *item)
 
 void Lib_FrmCons3Tree::CmbSearch_Change()
 {
-    sinFalla([&] {
+    lookup::sinFalla([&] {
         const QString buscado = CmbSearch->currentText();
         for (QTreeWidgetItem *item : std::as_const(m_nodos)) {
             const QString texto = item->text(0);
@@ -256,7 +235,7 @@ void Lib_FrmCons3Tree::CmbSearch_Change()
 
 void Lib_FrmCons3Tree::BuscarEnBase()
 {
-    sinFalla([&] {
+    lookup::sinFalla([&] {
         const qsizetype orden = sql.indexOf(QStringLiteral("order by"), 0, Qt::CaseInsensitive);
         m_orden = orden < 0 ? QString() : sql.mid(orden);
         m_base = orden < 0 ? sql : sql.left(orden);
@@ -336,7 +315,7 @@ void Lib_FrmCons3Tree::reject()
 
 void Lib_FrmCons3Tree::CmdNueva_Click()
 {
-    sinFalla([&] { ArmarTreeVAutomatico(); });
+    lookup::sinFalla([&] { ArmarTreeVAutomatico(); });
 }
 
 bool Lib_FrmCons3Tree::eventFilter(QObject *watched, QEvent *event)

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "platform/ado/recordset.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+
+#include <functional>
 
 class QComboBox;
 class QFrame;
@@ -72,6 +76,8 @@ protected:
 
 private:
     void ArmarTreeVAutomatico();
+    void armar(const QString &rutina, const std::function<void()> &antes,
+               const std::function<void(const ado::Recordset &)> &fila);
     void empezarArbol();
     QTreeWidgetItem *agregarNodo(QTreeWidgetItem *padre, const QString &codigo,
                                  const QString &texto);

@@ -137,6 +137,20 @@ QString unirCondiciones(const QString &primera, const QString &segunda)
     return u'(' + a + QStringLiteral(") AND (") + b + u')';
 }
 
+void filtrosPorDefecto(QString &tabla, QString &filtro)
+{
+    const QString t = trimBlanks(tabla);
+    if ((t.compare(u"VT_PROVEEDORES", Qt::CaseInsensitive) == 0
+         || t.compare(u"VT_CLIENTES", Qt::CaseInsensitive) == 0)
+        && trimBlanks(filtro).isEmpty())
+        filtro = QStringLiteral("Dada_De_Baja = 0");
+    if (t.compare(u"V_MA_ARTICULOS", Qt::CaseInsensitive) == 0) {
+        tabla = QStringLiteral("VT_MA_ARTICULOS");
+        if (trimBlanks(filtro).isEmpty())
+            filtro = QStringLiteral("SUSPENDIDO = 0");
+    }
+}
+
 int topConsArt()
 {
     const double valor = std::nearbyint(text::leadingNumber(Cfg(QStringLiteral("TopConsArt"))));

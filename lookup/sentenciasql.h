@@ -15,6 +15,10 @@ QString agregaCondicion(const QString &sql, const QString &condicion);
 // Both conditions in parentheses joined by AND; a blank one is left out.
 QString unirCondiciones(const QString &primera, const QString &segunda);
 
+// The filters every lookup of a definition gets when its own is blank: customers and suppliers
+// not deleted, articles not suspended (read from VT_MA_ARTICULOS, which `tabla` becomes).
+void filtrosPorDefecto(QString &tabla, QString &filtro);
+
 // The row limit of lookup statements: setting "TopConsArt" read as a number and rounded, 1000
 // when that is 0.
 int topConsArt();
