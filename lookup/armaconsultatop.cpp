@@ -5,8 +5,8 @@
 #include "lookup/sentenciasql.h"
 #include "lookup/sondeocolumnas.h"
 #include "platform/text/findfile.h"
-#include "services/blanks.h"
-#include "services/steps.h"
+#include "errors/blanks.h"
+#include "errors/steps.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/dialogs.h"
-#include "services/steps.h"
+#include "errors/steps.h"
 
 class QComboBox;
 class QFrame;

@@ -3,12 +3,12 @@
 #include "lookup/programasfamilia.h"
 #include "platform/ado/exception.h"
 #include "platform/ui/dialogs.h"
-#include "services/blanks.h"
+#include "errors/blanks.h"
 #include "services/globals.h"
 #include "services/snapshot.h"
-#include "services/steps.h"
-#include "services/vornutil.h"
-#include "signon/db_dll.h"
+#include "errors/steps.h"
+#include "errors/vornutil.h"
+#include "database/db_dll.h"
 
 #include <QGuiApplication>
 

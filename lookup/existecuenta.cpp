@@ -2,9 +2,9 @@
 
 #include "platform/ado/exception.h"
 #include "services/globals.h"
-#include "services/steps.h"
-#include "services/vornutil.h"
-#include "signon/db_dll.h"
+#include "errors/steps.h"
+#include "errors/vornutil.h"
+#include "database/db_dll.h"
 
 namespace {
 

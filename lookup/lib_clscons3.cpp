@@ -8,10 +8,10 @@
 #include "lookup/sondeocolumnas.h"
 #include "platform/text/findfile.h"
 #include "platform/ui/dialogs.h"
-#include "services/blanks.h"
+#include "errors/blanks.h"
 #include "services/config.h"
 #include "services/globals.h"
-#include "signon/db_dll.h"
+#include "database/db_dll.h"
 
 #include <QFileInfo>
 #include <QTreeWidget>

@@ -8,7 +8,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/twips.h"
 #include "services/fileutils.h"
-#include "services/steps.h"
+#include "errors/steps.h"
 
 #include <QComboBox>
 #include <QGuiApplication>

@@ -2,14 +2,14 @@
 #include "lookup/lib_frmcons3.h"
 
 #include "lookup/controlesconsulta.h"
+#include "lookup/lanzador.h"
 #include "lookup/sentenciasql.h"
 #include "platform/ui/dialogs.h"
-#include "services/blanks.h"
+#include "errors/blanks.h"
 #include "services/globals.h"
-#include "services/steps.h"
-#include "services/vornutil.h"
-#include "signon/db_dll.h"
-#include "signon/menuexes.h"
+#include "errors/steps.h"
+#include "errors/vornutil.h"
+#include "database/db_dll.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -227,8 +227,7 @@ void Lib_FrmCons3::CmdNuevo_Click()
 {
     lookup::sinFalla([&] {
         Mantenimiento m = mantenimientoDe(TablaConsulta);
-        qint32 pid = 0;
-        MenuExes(QStringLiteral("SHELL:") + m.programa, m.parametro, pid);
+        lookup::lanzaPrograma(QStringLiteral("SHELL:") + m.programa, m.parametro);
     });
 }
 

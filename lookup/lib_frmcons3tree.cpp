@@ -4,12 +4,12 @@
 #include "lookup/sentenciasql.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/twips.h"
-#include "services/blanks.h"
+#include "errors/blanks.h"
 #include "services/globals.h"
-#include "services/runtimeerror.h"
-#include "services/steps.h"
-#include "services/vornutil.h"
-#include "signon/db_dll.h"
+#include "errors/runtimeerror.h"
+#include "errors/steps.h"
+#include "errors/vornutil.h"
+#include "database/db_dll.h"
 
 #include <QComboBox>
 #include <QFrame>

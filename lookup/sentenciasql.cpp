@@ -1,9 +1,9 @@
 #include "lookup/sentenciasql.h"
 
 #include "platform/text/numbertext.h"
-#include "services/blanks.h"
+#include "errors/blanks.h"
 #include "services/config.h"
-#include "signon/db_dll.h"
+#include "database/db_dll.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 
 #include "lookup/sentenciasql.h"
 #include "services/globals.h"
-#include "services/steps.h"
-#include "signon/db_dll.h"
+#include "errors/steps.h"
+#include "database/db_dll.h"
 
 namespace lookup {
 

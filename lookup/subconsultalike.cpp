@@ -4,10 +4,10 @@
 #include "lookup/gclscons.h"
 #include "lookup/sentenciasql.h"
 #include "platform/ui/dialogs.h"
-#include "services/blanks.h"
+#include "errors/blanks.h"
 #include "services/config.h"
 #include "services/snapshot.h"
-#include "services/steps.h"
+#include "errors/steps.h"
 
 qint32 gTopConsArt = 0;
 

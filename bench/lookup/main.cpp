@@ -7,7 +7,7 @@
 #include "platform/ado/recordset.h"
 #include "platform/ado/sqlite/sqlitecreate.h"
 #include "services/globals.h"
-#include "signon/db_dll.h"
+#include "database/db_dll.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

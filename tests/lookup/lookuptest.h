@@ -4,7 +4,7 @@
 #include "lookup/lib_frmcons3.h"
 #include "lookup/lib_frmcons3tree.h"
 #include "lookup/modal.h"
-#include "tests/support/db/dbtest.h"
+#include "tests/support/dbdll/dbtest.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

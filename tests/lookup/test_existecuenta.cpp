@@ -1,4 +1,4 @@
-#include "tests/support/db/dbtest.h"
+#include "tests/support/dbdll/dbtest.h"
 
 #include "lookup/existecuenta.h"
 
