@@ -96,4 +96,19 @@ bool findDefinition(const QString &path, const QString &nombre, MascaraConsulta 
     return false;
 }
 
+QList<MascaraConsulta> readDefinitions(const QString &path)
+{
+    QList<MascaraConsulta> records;
+    QFile file(text::resolvePathNoCase(path));
+    if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly))
+        return records;
+    while (!file.atEnd()) {
+        const QByteArray bytes = file.read(MascaraConsulta::Largo);
+        if (bytes.isEmpty())
+            break;
+        records += MascaraConsulta::fromBytes(bytes);
+    }
+    return records;
+}
+
 } // namespace lookup

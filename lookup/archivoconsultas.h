@@ -23,4 +23,7 @@ void appendDefinitions(const QString &path, const QList<MascaraConsulta> &record
 // ignored). False when the file is missing, cannot be read or holds no such record.
 bool findDefinition(const QString &path, const QString &nombre, MascaraConsulta *record);
 
+// Every record of the file at `path`, in file order; none when it is missing or unreadable.
+QList<MascaraConsulta> readDefinitions(const QString &path);
+
 } // namespace lookup

@@ -73,3 +73,5 @@ QString MascaraConsulta::filtro() const
 {
     return cleanField(FiltroConsulta);
 }
+
+MascaraConsulta gRegConsulta;

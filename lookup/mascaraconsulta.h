@@ -29,3 +29,6 @@ struct MascaraConsulta
     QString columnas() const;  // the column list joined by commas, "*" when it names none
     QString filtro() const;    // FiltroConsulta cleaned
 };
+
+// The shared module's buffer: the last definition its lookup routines read.
+extern MascaraConsulta gRegConsulta;

@@ -2,6 +2,7 @@
 
 #include "lookup/archivoconsultas.h"
 #include "lookup/gclscons.h"
+#include "lookup/lanzador.h"
 #include "platform/text/findfile.h"
 #include "platform/text/numbertext.h"
 #include "platform/ui/dialogs.h"
@@ -22,6 +23,7 @@
 #include "signon/controlacceso.h"
 #include "database/db_dll.h"
 #include "signon/installation.h"
+#include "signon/menuexes.h"
 #include "signon/parametrossesion.h"
 #include "signon/validausuario.h"
 #include "windows/gdisplay.h"
@@ -258,6 +260,7 @@ void IniciaAplicacion(bool UsarIni, const QString &Parametros, QString &CadenaCo
                       int CursorLocation)
 {
     installSignOnHooks();
+    lookup::setLanzador(&MenuExes);
     DB_Dll &db = gDB_Dll();
     Steps steps = pasos();
     QString carpeta;

@@ -154,7 +154,8 @@ TEST_F(Lookups, ExisteEnTablaLeavesTheCallersRecordsetOpen)
 
 TEST_F(Lookups, ColumnExtremes)
 {
-    tdb.exec(QStringLiteral("CREATE TABLE V_MA_ARTICULOS (IDARTICULO VARCHAR(25) COLLATE CI_AS);"
+    tdb.exec(QStringLiteral("DROP VIEW V_MA_ARTICULOS;"
+                            "CREATE TABLE V_MA_ARTICULOS (IDARTICULO VARCHAR(25) COLLATE CI_AS);"
                             "CREATE TABLE VACIA (N INT);"));
     EXPECT_EQ(db.BuscaMaximo(QStringLiteral("VACIA"), QStringLiteral("N")), QVariant(0.0));
     EXPECT_EQ(db.BuscaMinimo(QStringLiteral("VACIA"), QStringLiteral("N")), 0.0);
