@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ado/rewrite/sqltype.h"
+#include "platform/ado/rewrite/sqlitestatement.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,22 +13,6 @@ namespace ado {
 namespace rewrite {
 class Schema;
 }
-
-// One statement SQLite runs for a batch, with what the engine needs to run it as SQL Server
-// would.
-struct SqliteStatement
-{
-    QString text;
-    // The type of each column it returns, as the expressions decide them (Unknown where a
-    // column's own declared type tells); empty when the statement returns no rows or when
-    // they could not be told.
-    QVector<rewrite::SqlType> columnTypes;
-    // An IF's condition: it returns 1 or 0 and nothing to the caller.
-    bool condition = false;
-    // Conditions that must hold for the statement to run: the index of a condition statement
-    // in the batch, times 2, plus 1 when it must be true and 0 when it must be false.
-    QVector<int> guards;
-};
 
 // The batch as SQLite runs it, with the declared types of the database's columns (nullptr:
 // none known; then a literal compared with a column is a date when it reads as one).

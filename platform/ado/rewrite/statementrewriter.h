@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ado/rewrite/sqliterewrite.h"
+#include "platform/ado/rewrite/sqlitestatement.h"
 #include "platform/ado/rewrite/statementtext.h"
 
 #include <vector>

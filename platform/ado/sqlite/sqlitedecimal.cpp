@@ -1,6 +1,6 @@
 #include "platform/ado/sqlite/sqlitedecimal.h"
 
-#include "platform/ado/sqlite/sqlitefunctions.h"
+#include "platform/ado/sqlite/functionerror.h"
 #include "platform/ado/sqlite/sqlitevalues.h"
 
 #include <sqlite3.h>

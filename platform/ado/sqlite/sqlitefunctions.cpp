@@ -1,5 +1,6 @@
 #include "platform/ado/sqlite/sqlitefunctions.h"
 
+#include "platform/ado/sqlite/functionerror.h"
 #include "platform/ado/sqlite/sqlitecollation.h"
 #include "platform/ado/sqlite/sqliteconvert.h"
 #include "platform/ado/sqlite/sqlitedates.h"
@@ -535,11 +536,6 @@ void add(sqlite3 *db, const char *name, int args, Fn fn, bool deterministic = tr
 }
 
 } // namespace
-
-QString functionError(int nativeError, const QString &text)
-{
-    return QStringLiteral("kq:%1:%2").arg(nativeError).arg(text);
-}
 
 void registerFunctions(sqlite3 *db)
 {

@@ -13,8 +13,4 @@ namespace ado::sqlite {
 // SQLite has with the same meaning).
 void registerFunctions(sqlite3 *db);
 
-// Errors raised by these functions carry SQL Server's native number in their message as
-// "kq:<number>:<text>", which the error mapping reads back.
-QString functionError(int nativeError, const QString &text);
-
 } // namespace ado::sqlite

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/ado/rewrite/sqltype.h"
+
+#include <QString>
+#include <QVector>
+
+namespace ado {
+
+// One statement SQLite runs for a batch, with what the engine needs to run it as SQL Server
+// would.
+struct SqliteStatement
+{
+    QString text;
+    // The type of each column it returns, as the expressions decide them (Unknown where a
+    // column's own declared type tells); empty when the statement returns no rows or when
+    // they could not be told.
+    QVector<rewrite::SqlType> columnTypes;
+    // An IF's condition: it returns 1 or 0 and nothing to the caller.
+    bool condition = false;
+    // Conditions that must hold for the statement to run: the index of a condition statement
+    // in the batch, times 2, plus 1 when it must be true and 0 when it must be false.
+    QVector<int> guards;
+};
+
+} // namespace ado
