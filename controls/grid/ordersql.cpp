@@ -1,0 +1,35 @@
+#include "controls/grid/ordersql.h"
+
+#include "controls/grid/gridtext.h"
+#include "services/blanks.h"
+
+QString ArmarOrderBy(const Ordenamiento &o, const QString &OrderBy)
+{
+    if (o.OrdenSent == 3)
+        return OrderBy;
+    if (o.OrdenSent == 0) {
+        if (!gridtext::contiene(o.sql, QStringLiteral("Order by")))
+            return QString();
+        // An order keyword without a blank before it cannot be cut out.
+        const qsizetype at = gridtext::posicion(o.sql, QStringLiteral(" Order by"));
+        return at < 0 ? OrderBy : o.sql.mid(at);
+    }
+    const QString &F = o.campo;
+    const QString D = o.OrdenSent == 1 ? QStringLiteral(" Asc ") : QStringLiteral(" Desc ");
+    if (o.Order == 1 || gridtext::vacio(OrderBy))
+        return QStringLiteral(" Order by ") + F + D;
+
+    QString resto = OrderBy;
+    for (const QString &sentido : {QStringLiteral("Asc"), QStringLiteral("Desc")}) {
+        const QString quitar[] = {F + u' ' + sentido + QStringLiteral(" ,"),
+                                  QStringLiteral(", ") + F + u' ' + sentido + u' ',
+                                  QStringLiteral(", ") + F + u' ' + sentido,
+                                  u' ' + F + u' ' + sentido + u' ',
+                                  u' ' + F + u' ' + sentido};
+        for (const QString &texto : quitar)
+            resto = gridtext::quita(resto, texto);
+    }
+    const bool soloClave = trimBlanks(resto).compare(QLatin1String("Order by"),
+                                                     Qt::CaseInsensitive) == 0;
+    return resto + (soloClave ? QStringLiteral(" ") : QStringLiteral(", ")) + F + D;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "controls/grid/aliases.h"
+
+#include <QString>
+
+// The texts of the grid's queries, built from its state; nothing here touches a database.
+namespace pagingsql {
+
+// The base query cannot be paged (nor ordered, nor its columns chosen).
+bool sinPaginacion(const QString &sql);
+// The base query runs as it stands in the page fill ("exec ", " join ", " group by ").
+bool consultaDirecta(const QString &sql);
+bool esOracle(const QString &proveedor);
+
+// The WHERE part of the page query.
+QString ArmarWhere(const QString &sql, const QString &FiltroBusqueda);
+
+struct Paginacion
+{
+    QString sql;
+    QString PrimaryKey;        // "ID" when empty
+    qint64 PageSize = 0;
+    qint64 pagina = 1;         // the number the page box shows
+    QString proveedor;
+    int Find = 2;
+    QString FiltroBusqueda;
+    QString CondicionWhere;
+    QString OrderBy;
+};
+// The paging part of the page query, or "" for a query that cannot be paged. Oracle's ROWNUM
+// is applied to the ordered rows.
+QString ArmarPaginacion(const Paginacion &p);
+
+// The query that discovers the fields of the base query.
+QString consultaCampos(const QString &sql, const QString &CamposSel);
+
+// The query whose rows are counted: the base query, narrowed by the search condition.
+QString consultaConteo(const QString &sql, const QString &FiltroBusqueda,
+                       const QString &listaExpandida);
+// SELECT COUNT(*) over a query; an ORDER BY that does not pick rows (no TOP) is left out.
+// Empty for a query that cannot be wrapped (a procedure call).
+QString contarFilas(const QString &consulta);
+
+// Pages for a row count: rounded up, 1 for no rows or a page size below 1.
+qint64 paginas(qint64 filas, qint64 PageSize);
+
+} // namespace pagingsql

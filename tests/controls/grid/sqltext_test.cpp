@@ -1,0 +1,211 @@
+// The grid's SQL texts, blanks included.
+#include "controls/grid/aliases.h"
+#include "controls/grid/ordersql.h"
+#include "controls/grid/pagingsql.h"
+#include "controls/grid/searchsql.h"
+
+#include "tests/support/printers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(GridAliases, ReadsEveryAliasOnceWithItsExpression)
+{
+    const AliasCampos pares = LeerAlias(QStringLiteral(
+        "SELECT a.Nombre AS Cliente, [Fecha Alta] as [Alta], SUM(x) as Total,b AS c FROM T "));
+    ASSERT_EQ(pares.size(), 4);
+    const QStringList esperado = {"[a.Nombre]=[Cliente]", "[Fecha Alta]=[Alta]",
+                                  "[SUMx]=[Total]", "[b]=[c]"};
+    for (int i = 0; i < pares.size(); ++i)
+        EXPECT_EQ(pares[i].Campo + u'=' + pares[i].Alias, esperado[i]) << i;
+}
+
+TEST(GridAliases, LookUpBothWaysIgnoringCase)
+{
+    const AliasCampos pares = LeerAlias(QStringLiteral("select Nombre as Cliente from T "));
+    EXPECT_EQ(EquiCampo(pares, QStringLiteral("[nombre]"), true), QStringLiteral("[Cliente]"));
+    EXPECT_EQ(EquiCampo(pares, QStringLiteral("[CLIENTE]"), false), QStringLiteral("[Nombre]"));
+    EXPECT_EQ(EquiCampo(pares, QStringLiteral("[Otro]"), false), QStringLiteral("[Otro]"));
+    EXPECT_EQ(EquiCampo({}, QStringLiteral("[Otro]"), true), QStringLiteral("[Otro]"));
+
+    QString lista = QStringLiteral("[Cliente], [Localidad], ID");
+    EXPECT_EQ(ExpandirAlias(pares, lista),
+              QStringLiteral("[Nombre] as [Cliente], [Localidad], ID"));
+    EXPECT_EQ(lista, QStringLiteral("[Nombre] as [Cliente], [Localidad], ID"));
+}
+
+struct WhereCase
+{
+    const char *sql;
+    const char *filtro;
+    const char *esperado;
+};
+
+TEST(GridPaging, WherePart)
+{
+    const WhereCase casos[] = {
+        {"Select * from T ", "", ""},
+        {"Select * from T ", "X = 1", " where X = 1"},
+        {"Select * from T where A = 1 order by B ", "", "where A = 1 "},
+        {"Select * from T WHERE A = 1 ", "X = 1", "WHERE A = 1  AND X = 1"},
+    };
+    for (const WhereCase &c : casos)
+        EXPECT_EQ(pagingsql::ArmarWhere(c.sql, c.filtro), QString::fromUtf8(c.esperado)) << c.sql;
+}
+
+pagingsql::Paginacion pagina3()
+{
+    pagingsql::Paginacion p;
+    p.sql = QStringLiteral("Select * from T  ");
+    p.PrimaryKey = QStringLiteral("ID");
+    p.PageSize = 50;
+    p.pagina = 3;
+    return p;
+}
+
+TEST(GridPaging, SqlServerPageText)
+{
+    EXPECT_EQ(pagingsql::ArmarPaginacion(pagina3()),
+              QStringLiteral(" FROM (SELECT TOP 50 *  FROM T WHERE ID NOT IN (SELECT TOP 100 ID "
+                             "FROM T  )  ) AS Paginacion "));
+
+    pagingsql::Paginacion p = pagina3();
+    p.pagina = 1;
+    p.PrimaryKey.clear();
+    EXPECT_TRUE(pagingsql::ArmarPaginacion(p).contains(
+        QStringLiteral("WHERE ID NOT IN (SELECT TOP 0 ID FROM T")));
+}
+
+TEST(GridPaging, SearchConditionOnceForThePageAndTwiceForAllPages)
+{
+    pagingsql::Paginacion p = pagina3();
+    p.FiltroBusqueda = QStringLiteral("X = 1");
+    p.CondicionWhere = pagingsql::ArmarWhere(p.sql, p.FiltroBusqueda);
+    p.OrderBy = QStringLiteral(" Order by [N] Asc ");
+    p.Find = 2;
+    EXPECT_EQ(pagingsql::ArmarPaginacion(p),
+              QStringLiteral(" FROM (SELECT TOP 50 *  FROM T WHERE ID NOT IN (SELECT TOP 100 ID "
+                             "FROM T  where X = 1  Order by [N] Asc )  and X = 1  Order by [N] "
+                             "Asc ) AS Paginacion "));
+    p.Find = 1;
+    EXPECT_EQ(pagingsql::ArmarPaginacion(p).count(QStringLiteral("X = 1")), 1);
+
+    p.sql = QStringLiteral("Select * from T where A = 2 ");
+    p.CondicionWhere = pagingsql::ArmarWhere(p.sql, p.FiltroBusqueda);
+    EXPECT_EQ(pagingsql::ArmarPaginacion(p).section(QStringLiteral("Asc )"), 1),
+              QStringLiteral("  and A = 2   Order by [N] Asc ) AS Paginacion "));
+}
+
+TEST(GridPaging, OracleNumbersTheOrderedRows)
+{
+    pagingsql::Paginacion p = pagina3();
+    p.proveedor = QStringLiteral("OraOLEDB.Oracle");
+    p.OrderBy = QStringLiteral(" Order by [N] Asc ");
+    EXPECT_EQ(pagingsql::ArmarPaginacion(p),
+              QStringLiteral(" FROM (SELECT * FROM (SELECT *  FROM T WHERE ID NOT IN (SELECT ID "
+                             "FROM (SELECT ID FROM T   Order by [N] Asc ) WHERE ROWNUM<=100)  "
+                             " Order by [N] Asc ) WHERE ROWNUM<=50)  Paginacion "));
+}
+
+TEST(GridPaging, QueriesThatCannotBePaged)
+{
+    for (const char *sql : {"select * from A inner join B on A.x = B.x ",
+                            "select x, count(*) from A group by x "}) {
+        pagingsql::Paginacion p = pagina3();
+        p.sql = QString::fromUtf8(sql);
+        EXPECT_TRUE(pagingsql::ArmarPaginacion(p).isEmpty()) << sql;
+        EXPECT_TRUE(pagingsql::consultaDirecta(p.sql));
+    }
+    EXPECT_TRUE(pagingsql::consultaDirecta(QStringLiteral("exec sp_lista 1 ")));
+    EXPECT_FALSE(pagingsql::consultaDirecta(QStringLiteral("select * from Joins ")));
+}
+
+TEST(GridPaging, FieldDiscoveryAndCountQueries)
+{
+    using namespace pagingsql;
+    const QString ordenada = QStringLiteral("Select * from T Order By N ");
+    EXPECT_EQ(consultaCampos(ordenada, QString()), QStringLiteral("SELECT TOP 1 * from T "));
+    EXPECT_EQ(consultaCampos(ordenada, QStringLiteral("[N], ID")),
+              QStringLiteral("SELECT TOP 1 * from T "));
+    EXPECT_EQ(consultaCampos(QStringLiteral("Select * from T "), QStringLiteral("[N], ID")),
+              QStringLiteral("Select * from T "));
+    const QString top = QStringLiteral("SELECT TOP 10 * FROM T ORDER BY N ");
+    EXPECT_EQ(consultaCampos(top, QString()), top);
+
+    EXPECT_EQ(consultaConteo(ordenada, QString(), QString()), ordenada);
+    EXPECT_EQ(consultaConteo(ordenada, QStringLiteral("X = 1"), QString()),
+              QStringLiteral("Select * from T  where X = 1"));
+    EXPECT_EQ(consultaConteo(QStringLiteral("Select * from T where A = 1 "),
+                             QStringLiteral("X = 1"), QStringLiteral("[A], ID")),
+              QStringLiteral("SELECT [A], ID from T where A = 1  and X = 1"));
+
+    EXPECT_EQ(contarFilas(ordenada), QStringLiteral("SELECT COUNT(*) FROM (Select * from T) "
+                                                    "kqCuenta"));
+    EXPECT_EQ(contarFilas(top), QStringLiteral("SELECT COUNT(*) FROM (") + top
+                                    + QStringLiteral(") kqCuenta"));
+    EXPECT_TRUE(contarFilas(QStringLiteral("exec sp_x ")).isEmpty());
+
+    const qint64 paginas[][3] = {{101, 50, 3}, {100, 50, 2}, {1, 50, 1}, {0, 50, 1},
+                                 {7, 0, 1}, {7, -3, 1}, {100000, 4000, 25}};
+    for (const auto &c : paginas)
+        EXPECT_EQ(pagingsql::paginas(c[0], c[1]), c[2]) << c[0] << '/' << c[1];
+}
+
+struct OrderCase
+{
+    int sentido;
+    int modo;
+    const char *campo;
+    const char *antes;
+    const char *despues;
+};
+
+TEST(GridOrder, OrderClauseSequence)
+{
+    const QString sql = QStringLiteral("Select * from T Order by N ");
+    const OrderCase casos[] = {
+        {1, 1, "[A]", "", " Order by [A] Asc "},
+        {2, 1, "[A]", " Order by [A] Asc ", " Order by [A] Desc "},
+        {2, 2, "[B]", " Order by [A] Asc ", " Order by [A] Asc , [B] Desc "},
+        {1, 2, "[A]", " Order by [A] Asc , [B] Desc ", " Order by  [B] Desc , [A] Asc "},
+        {1, 2, "[A]", " Order by N ", " Order by N , [A] Asc "},
+        {0, 2, "[A]", " Order by [A] Asc ", " Order by N "},
+        {3, 1, "[A]", " Order by X ", " Order by X "},
+    };
+    for (const OrderCase &c : casos) {
+        const Ordenamiento o{c.sentido, c.modo, sql, QString::fromUtf8(c.campo)};
+        EXPECT_EQ(ArmarOrderBy(o, QString::fromUtf8(c.antes)), QString::fromUtf8(c.despues))
+            << c.antes;
+    }
+    // Natural order: none without a clause, and a clause that cannot be cut out stays.
+    EXPECT_EQ(ArmarOrderBy({0, 1, QStringLiteral("Select * from T "), {}}, QStringLiteral("x")),
+              QString());
+    EXPECT_EQ(ArmarOrderBy({0, 1, QStringLiteral("Select * from T\nOrder by N"), {}},
+                           QStringLiteral(" Order by Z ")),
+              QStringLiteral(" Order by Z "));
+}
+
+TEST(GridSearch, Conditions)
+{
+    using namespace searchsql;
+    EXPECT_EQ(condicion({QStringLiteral("[Nombre]"), false}, QStringLiteral("O'Br")),
+              QStringLiteral("CONVERT(NVARCHAR,[Nombre]) LIKE '%O''Br%'"));
+    EXPECT_EQ(condicion({QStringLiteral("[Alta]"), true}, QStringLiteral("01/02/2024")),
+              QStringLiteral("[Alta] = '01/02/2024'"));
+    const QList<Columna> columnas = {{QStringLiteral("[A]"), false},
+                                     {QStringLiteral("[F]"), true}};
+    EXPECT_EQ(condicionTodos(columnas, QStringLiteral("x")),
+              QStringLiteral("(CONVERT(NVARCHAR,[A]) LIKE '%x%')"));
+    EXPECT_EQ(condicionTodos(columnas, QStringLiteral("01/02/2024")),
+              QStringLiteral("(CONVERT(NVARCHAR,[A]) LIKE '%01/02/2024%' OR "
+                             "[F] = '01/02/2024')"));
+    EXPECT_TRUE(condicionTodos({{QStringLiteral("[F]"), true}}, QStringLiteral("x")).isEmpty());
+    EXPECT_FALSE(esFecha(QStringLiteral("31/02/2024")));
+    EXPECT_EQ(agregar(QStringLiteral("A"), QStringLiteral("B")), QStringLiteral("A and B"));
+    EXPECT_EQ(agregar(QStringLiteral(" "), QStringLiteral("B")), QStringLiteral("B"));
+    EXPECT_TRUE(esColumnaFecha(QStringLiteral("|1||12|"), 12));
+    EXPECT_FALSE(esColumnaFecha(QStringLiteral("|12|"), 1));
+}
+
+} // namespace
