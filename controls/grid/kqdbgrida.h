@@ -1,0 +1,353 @@
+#pragma once
+
+#include "controls/grid/aliases.h"
+
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+
+namespace ado { class Recordset; }
+
+class GridModel;
+class PropertyBag;
+class QAction;
+class QComboBox;
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QTableView;
+class QToolBar;
+class QToolButton;
+
+// The paged database grid: a host gives it a query, a key column and a few settings, calls
+// LoadKqDBGrid, and the control browses the query page by page, searches, orders, lets the user
+// choose columns and totals. It knows nothing of its hosts: they set its properties, call its
+// methods and receive its signals. Lengths are twips (15 to the pixel).
+//
+// The inner grid is a QTableView over GridModel, addressed as a flex grid: row 0 is the header
+// row, column 0 the ordinal column, data column c shows field c - 1 of the page query.
+class KqDbGridA : public QWidget
+{
+    Q_OBJECT
+
+    Q_PROPERTY(QString ConString READ ConString WRITE setConString)
+    Q_PROPERTY(QString sql READ sql WRITE setSql)
+    Q_PROPERTY(QString PrimaryKey READ PrimaryKey WRITE setPrimaryKey)
+    Q_PROPERTY(int Find READ Find WRITE setFind)
+    Q_PROPERTY(int Order READ Order WRITE setOrder)
+    Q_PROPERTY(int AlignCommandBar READ AlignCommandBar WRITE setAlignCommandBar)
+    Q_PROPERTY(int AlignFilterBar READ AlignFilterBar WRITE setAlignFilterBar)
+    Q_PROPERTY(int PageSize READ PageSize WRITE setPageSize)
+    Q_PROPERTY(bool AnchoColFijo READ AnchoColFijo WRITE setAnchoColFijo)
+    Q_PROPERTY(QString CamposSel READ CamposSel WRITE setCamposSel)
+    Q_PROPERTY(QString Campos READ Campos WRITE setCampos)
+    Q_PROPERTY(QString OrdinalSel READ OrdinalSel WRITE setOrdinalSel)
+    Q_PROPERTY(bool Columnas READ Columnas WRITE setColumnas)
+    Q_PROPERTY(bool OcultarOrdenar READ OcultarOrdenar WRITE setOcultarOrdenar)
+    Q_PROPERTY(QString OrderBy READ OrderBy WRITE setOrderBy)
+    Q_PROPERTY(int OrdenSent READ OrdenSent WRITE setOrdenSent)
+    Q_PROPERTY(int PaginaActual READ PaginaActual)
+    Q_PROPERTY(int UltimaPagina READ UltimaPagina)
+    Q_PROPERTY(int FormatDate READ FormatDate WRITE setFormatDate)
+    Q_PROPERTY(QVariant NuevoEnabled READ NuevoEnabled WRITE setNuevoEnabled)
+    Q_PROPERTY(QVariant MapaEnabled READ MapaEnabled WRITE setMapaEnabled)
+    Q_PROPERTY(QVariant MailEnabled READ MailEnabled WRITE setMailEnabled)
+    Q_PROPERTY(QVariant GuiaEnabled READ GuiaEnabled WRITE setGuiaEnabled)
+    Q_PROPERTY(QVariant SobreEnabled READ SobreEnabled WRITE setSobreEnabled)
+    Q_PROPERTY(QVariant ConfigEnabled READ ConfigEnabled WRITE setConfigEnabled)
+
+public:
+    explicit KqDbGridA(QWidget *parent = nullptr);
+    ~KqDbGridA() override;
+
+    // ---- Public variables, in the family's order ------------------------------------------
+    QString gCampos;
+    QString gCamposOrden;
+    QString gCamposSel;
+    QString gOrdinalSel;
+    bool Cancelar = false;
+    bool pCheckList = false;
+    QTableView *MsFlexGrid = nullptr;
+    QLineEdit *TxtEdit = nullptr;
+    QString pConnString;
+    bool pColorIntercalado = false;
+    QString pCamposTotalizar;
+    QString gCamposSum;
+    QString gOperacion;
+    QString gColumnaTotalF;
+    QString gLeyendaTot;
+    bool gTotalFinal = false;
+    qint32 gColorTot = 0;
+    bool gPintarFila = false;
+    int prevRow = -1;
+
+    // The cells of the inner grid (flex-grid addressing).
+    GridModel &grilla() const { return *m_model; }
+    // The current cell of the inner grid: Row 0 is the header row.
+    int Row() const;
+    int Col() const;
+    void setRowCol(int row, int col);
+    // Column widths in twips; 0 hides a column.
+    int ColWidth(int col) const;
+    void setColWidth(int col, int twips);
+
+    // ---- Design data of the host window -----------------------------------------------------
+    void initProperties();
+    void readProperties(const PropertyBag &bag);
+    void writeProperties(PropertyBag &bag) const;
+
+    // ---- Properties ---------------------------------------------------------------------------
+    QString ConString() const { return pConnString; }
+    void setConString(const QString &value);
+    QString sql() const { return m_sql; }
+    void setSql(const QString &value);
+    QString PrimaryKey() const { return m_PrimaryKey; }
+    void setPrimaryKey(const QString &value);
+    int Find() const { return m_Find; }
+    void setFind(int value);
+    int Order() const { return m_Order; }
+    void setOrder(int value);
+    int AlignCommandBar() const { return m_AlignCommandBar; }
+    void setAlignCommandBar(int value);
+    int AlignFilterBar() const { return m_AlignFilterBar; }
+    void setAlignFilterBar(int value);
+    int PageSize() const { return m_PageSize; }
+    void setPageSize(int value);
+    bool AnchoColFijo() const { return m_AnchoColFijo; }
+    void setAnchoColFijo(bool value);
+    QString CamposSel() const { return m_CamposSel; }
+    void setCamposSel(const QString &value);
+    QString Campos() const { return m_Campos; }
+    void setCampos(const QString &value);
+    QString OrdinalSel() const { return m_OrdinalSel; }
+    void setOrdinalSel(const QString &value);
+    bool Columnas() const { return m_Columnas; }
+    void setColumnas(bool value);
+    bool OcultarOrdenar() const { return m_OcultarOrdenar; }
+    void setOcultarOrdenar(bool value);
+    QString OrderBy() const { return m_OrderBy; }
+    void setOrderBy(const QString &value);
+    int OrdenSent() const { return m_OrdenSent; }
+    void setOrdenSent(int value);
+    int PaginaActual() const { return m_PaginaActual; }
+    int UltimaPagina() const { return m_UltimaPagina; }
+    int FormatDate() const { return m_FormatDate; }
+    void setFormatDate(int value);
+    QVariant NuevoEnabled() { return botonHost(0); }
+    void setNuevoEnabled(const QVariant &v) { setBotonHost(0, v); }
+    QVariant MapaEnabled() { return botonHost(1); }
+    void setMapaEnabled(const QVariant &v) { setBotonHost(1, v); }
+    QVariant MailEnabled() { return botonHost(2); }
+    void setMailEnabled(const QVariant &v) { setBotonHost(2, v); }
+    QVariant GuiaEnabled() { return botonHost(3); }
+    void setGuiaEnabled(const QVariant &v) { setBotonHost(3, v); }
+    QVariant SobreEnabled() { return botonHost(4); }
+    void setSobreEnabled(const QVariant &v) { setBotonHost(4, v); }
+    QVariant ConfigEnabled() { return botonHost(5); }
+    void setConfigEnabled(const QVariant &v) { setBotonHost(5, v); }
+
+    // ---- Methods ------------------------------------------------------------------------------
+    Q_INVOKABLE void Inicializa();
+    Q_INVOKABLE QString EquiCampo(const QString &Campo, bool Equivalencia) const;
+    Q_INVOKABLE int queCol(const QString &Nombre) const;
+    Q_INVOKABLE void ConfigurarFlexGridModern();
+    Q_INVOKABLE void LoadKqDBGrid();
+    Q_INVOKABLE void CargarCampos();
+    Q_INVOKABLE void CargarPaginas();
+    Q_INVOKABLE void CargarPagina(int Cual);
+    Q_INVOKABLE void CargarGrid();
+    Q_INVOKABLE void AsignarOrdinal();
+    Q_INVOKABLE void AjustarColumnas();
+    Q_INVOKABLE void AjustarGrid();
+    Q_INVOKABLE void TotalizadorFinal();
+    Q_INVOKABLE void ImgOrdenAsc_Click();
+    Q_INVOKABLE void ImgOrdenDesc_Click();
+    Q_INVOKABLE void CargarCamposSel();
+    Q_INVOKABLE void LeerCampos();
+    Q_INVOKABLE void GrabaCampos();
+    Q_INVOKABLE void CargarCombo();
+    Q_INVOKABLE int IndexColGrid(const QString &Titulo) const;
+
+    // The whole-query and grid spreadsheet exports and the print preview of the command
+    // toolbar; installed by the program (nothing happens while none is installed).
+    struct Acciones
+    {
+        std::function<void(const QString &consulta)> exportarConsulta;
+        std::function<void(KqDbGridA &grilla)> exportarGrilla;
+        std::function<void(KqDbGridA &grilla)> vistaPrevia;
+        // The executable name of the family's customer-list program (whole-query export).
+        QString programaClientes;
+    };
+    static void setAcciones(const Acciones &acciones);
+
+Q_SIGNALS:
+    void CambioPagina(int &PageNumber);
+    void AjusteColumnas();
+    void MsFlexGridClick();
+    void MsFlexGridDblClick();
+    void MsFlexGridGotFocus();
+    void MsFlexGridLostFocus();
+    void MsFlexGridEnterCell();
+    void MsFlexGridSelChange();
+    void MSFlexGridKeyDown(int &KeyCode, int &Shift);
+    void MSFlexGridKeyPress(int &KeyAscii);
+    void MSFlexGridLeaveCell();
+    void MSFlexGridMouseDown(int &Button, int &Shift, float &X, float &Y);
+    void MSFlexGridRowColChange();
+    void MSFlexGridKeyUp(int &KeyCode, int &Shift);
+    void txtEditChange();
+    void txtEditClick();
+    void txtEditDblClick();
+    void txtEditGotFocus();
+    void txtEditLostFocus();
+    void txtEditKeyDown(int &KeyCode, int &Shift);
+    void txtEditKeyPress(int &KeyAscii);
+    void txtEditMouseDown(int &Button, int &Shift, float &X, float &Y);
+    // The key of the button is its objectName ("NUEVO", "MAPA", ...).
+    void Toolbar3Click(QAction *Button);
+    void cmbAccionClick(QString &Texto);
+    // A property the host's design data keep changed.
+    void propertyChanged(const QString &name);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Construction and look (kqdbgrida.cpp).
+    void crearFiltros();
+    void crearComandos();
+    void crearEstado();
+    void crearSelector();
+    void conectarGrilla();
+    void marcarCambio(const QString &name);
+    void MarcarFila(int Fila);
+    void DesmarcarFila(int Fila);
+    int anchoTexto(const QString &text) const;   // twips, in the control's font
+    QVariant botonHost(int i);
+    void setBotonHost(int i, const QVariant &value);
+    void marcarMenu(QMenu *menu, int elegido);
+    void clicMenu(QMenu *menu, int elegido, int &valor);
+
+    // Loading and paging (kqdbgridaload.cpp).
+    void leerAlias();
+    void MostrarPagina();
+    void escribirEtiquetaPagina();
+    void seleccionarPagina(int entrada);
+    void paginaElegida(int entrada);
+    void cmdPrimero();
+    void cmdAnterior();
+    void cmdSiguiente();
+    void cmdUltimo();
+    void tamanoElegido(int entrada);
+    void tamanoEscrito();
+    void ArmarWhere();
+    QString ArmarPaginacion();
+    void SincronizarControles();
+    void encabezadosSinFilas(ado::Recordset &rs);
+    int paginaMostrada() const;
+
+    // Searching and ordering (kqdbgridasearch.cpp, kqdbgridaorder.cpp).
+    void BuscarEnGrilla();
+    void pintarCoincidencias(int columna, const QString &texto);
+    void ArmarOrderBy();
+
+    // Column chooser (kqdbgridachooser.cpp).
+    void cmdColumnas_Click();
+    void cmdAplicar_Click();
+    void cmdTodos_Click();
+    void moverEntrada(int paso);
+
+    // Toolbars, keys and events (kqdbgridaevents.cpp).
+    void Toolbar1Click(const QString &clave);
+    void Toolbar3Clicked(QAction *boton);
+    static const Acciones &acciones();
+    void clicGrilla(int mouseRow, int mouseCol);
+    bool teclaControl(QKeyEvent *event);
+    bool teclaGrilla(QKeyEvent *event);
+    void alternarMarca(int fila);
+    void irAColumnaVisible(int paso);
+
+    // Inner controls.
+    GridModel *m_model = nullptr;
+    QTableView *MSFlexGrid1 = nullptr;
+    QLineEdit *txtEdit1 = nullptr;
+    QFrame *FrmFiltros = nullptr;
+    QComboBox *CboFiltroCampo = nullptr;
+    QLineEdit *txtBuscar = nullptr;
+    QComboBox *CboRegistros = nullptr;
+    QLabel *LblAccion = nullptr;
+    QComboBox *cmbAccion = nullptr;
+    QToolBar *Toolbar1 = nullptr;
+    QMenu *menuBuscar = nullptr;
+    QToolBar *Toolbar3 = nullptr;
+    QList<QAction *> m_botonesHost;      // NUEVO ... Configurar, SALIR
+    QFrame *FrmComandos = nullptr;
+    QPushButton *btnPrimero = nullptr;
+    QPushButton *btnAnterior = nullptr;
+    QPushButton *btnSiguiente = nullptr;
+    QPushButton *btnUltimo = nullptr;
+    QLabel *lblPagSelect = nullptr;
+    QComboBox *cboPagSelect = nullptr;
+    QLabel *lblPaginas = nullptr;
+    QPushButton *cmdColumnas = nullptr;
+    QToolBar *Toolbar2 = nullptr;
+    QMenu *menuOrden = nullptr;
+    QToolButton *ImgOrdenN = nullptr;
+    QToolButton *ImgOrdenAsc = nullptr;
+    QToolButton *ImgOrdenDesc = nullptr;
+    QLabel *LblTotalReg = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+    QLabel *panelEstado = nullptr;
+    QProgressBar *Pbar = nullptr;
+    QPushButton *CmdCancel = nullptr;
+    QFrame *FrmSelCol = nullptr;
+    QListWidget *LstCampos = nullptr;
+
+    // Private state, in the family's order.
+    bool RepetirMovimiento = false;
+    bool ModoClientes = false;
+    int m_OrdenSent = 0;
+    QString m_sql;
+    QString m_PrimaryKey;
+    qint64 CantidadRegistros = 0;
+    int m_PaginaActual = 1;
+    int m_UltimaPagina = 0;
+    QString m_Campos;
+    QString CamposCorchetes;
+    QString CamposSelLista;
+    QString m_CamposSel;
+    QString m_OrdinalSel;
+    QString FiltroBusqueda;
+    int m_Find = 2;
+    int m_Order = 1;
+    QString m_OrderBy;
+    int ColumnaOrden = 0;
+    QString CondicionWhere;
+    int m_AlignCommandBar = 2;
+    int m_AlignFilterBar = 1;
+    bool m_AnchoColFijo = false;
+    int m_PageSize = 4000;
+    bool m_Columnas = false;
+    bool m_OcultarOrdenar = false;
+    bool SinRecarga = false;
+    QString ColumnasFecha;
+    QString TablaBase;
+    int m_FormatDate = 103;
+    bool CancelarCarga = false;
+    AliasCampos m_AliasCampos;
+    bool m_habilitados[6] = {true, true, true, true, true, true};
+
+    int m_cuentaArriba = 0;
+    int m_cuentaAbajo = 0;
+    bool m_sincronizandoPagina = false;
+    QList<int> m_anchos;   // twips per column
+};

@@ -1,0 +1,385 @@
+// Loading and paging: from the host's LoadKqDBGrid to the first page, the page buttons, the
+// page box and the page-size box.
+#include "controls/grid/kqdbgrida.h"
+
+#include "controls/grid/fieldlists.h"
+#include "controls/grid/griddb.h"
+#include "controls/grid/gridmodel.h"
+#include "controls/grid/silentstep.h"
+#include "controls/grid/gridtext.h"
+#include "controls/grid/pagingsql.h"
+#include "platform/ado/recordset.h"
+#include "platform/ui/dialogs.h"
+#include "services/runtimeerror.h"
+#include "services/steps.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+constexpr int MaxPaginas = 32767;
+constexpr int Overflow = 6;
+
+Steps pasos()
+{
+    return Steps(std::nullopt, Steps::RetryIgnore);
+}
+
+void dejarCorrer()
+{
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+void KqDbGridA::LoadKqDBGrid()
+{
+    if (pagingsql::sinPaginacion(m_sql)) {
+        m_Columnas = false;
+        m_OcultarOrdenar = true;
+    }
+    leerAlias();
+    setEnabled(true);
+    cmdColumnas->setVisible(m_Columnas);
+    for (QWidget *w : std::initializer_list<QWidget *>{ImgOrdenN, ImgOrdenAsc, ImgOrdenDesc,
+                                                       Toolbar2})
+        w->setVisible(!m_OcultarOrdenar);
+    m_sql += u' ';
+    TablaBase = gridtext::palabraTras(m_sql, QStringLiteral(" FROM "));
+    CantidadRegistros = 0;
+    m_PaginaActual = 1;
+    m_UltimaPagina = 0;
+    FiltroBusqueda.clear();
+    ColumnaOrden = 0;
+    CondicionWhere.clear();
+    ColumnasFecha.clear();
+    CargarCampos();
+    CancelarCarga = false;
+    if (!cmdColumnas->isHidden())
+        LeerCampos();
+    ConfigurarFlexGridModern();
+    CargarPaginas();
+}
+
+void KqDbGridA::leerAlias()
+{
+    Steps s = pasos();
+    s.run([&] { m_AliasCampos = LeerAlias(m_sql); });
+}
+
+void KqDbGridA::CargarCampos()
+{
+    Steps s = pasos();
+    ado::Recordset rs;
+    QList<fieldlists::Campo> campos;
+    s.run([&] {
+        CargarCombo();
+        CamposCorchetes.clear();
+        CboFiltroCampo->clear();
+        CboFiltroCampo->addItem(QStringLiteral("Todos"));
+    });
+    s.run([&] { griddb::abrir(pagingsql::consultaCampos(m_sql, m_CamposSel), rs); });
+    s.run([&] {
+        campos.clear();
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            campos.append({rs.field(i).name(), rs.field(i).type()});
+    });
+    s.run([&] {
+        const bool sinSeleccion = gridtext::vacio(m_CamposSel);
+        const fieldlists::Listas l = sinSeleccion
+            ? fieldlists::sinSeleccion(campos, m_PrimaryKey, m_FormatDate)
+            : fieldlists::conSeleccion(campos, m_PrimaryKey, m_FormatDate, CamposSelLista);
+        m_Campos = l.Campos;
+        CamposCorchetes = l.CamposCorchetes;
+        if (sinSeleccion)
+            ColumnasFecha = l.ColumnasFecha;
+        CboFiltroCampo->addItems(l.filtro);
+    });
+    s.run([&] { griddb::cerrar(rs); });
+}
+
+// An empty result: the field names as headers over one empty row.
+void KqDbGridA::encabezadosSinFilas(ado::Recordset &rs)
+{
+    m_model->setCols(2);
+    for (int i = 0; i < rs.fieldCount(); ++i) {
+        m_model->setCols(i + 3);
+        m_model->setTextMatrix(0, i + 1, rs.field(i).name());
+    }
+    m_model->setRows(2);
+    for (int c = 0; c < m_model->Cols(); ++c)
+        m_model->setTextMatrix(1, c, QString());
+    dejarCorrer();
+}
+
+void KqDbGridA::CargarPaginas()
+{
+    Steps s = pasos();
+    s.run([&] {
+        Pbar->setRange(0, 100);
+        dejarCorrer();
+        Pbar->setValue(30);
+        CmdCancel->show();
+    });
+    if (s.left() || CancelarCarga)
+        return;
+    if (CantidadRegistros == 0) {
+        QString consulta;
+        ado::Recordset rs;
+        s.run([&] {
+            QString lista = gridtext::vacio(m_CamposSel) ? m_Campos : m_CamposSel;
+            consulta = pagingsql::consultaConteo(m_sql, FiltroBusqueda,
+                                                 ::ExpandirAlias(m_AliasCampos, lista));
+        });
+        s.run([&] {
+            // The rows are counted by the server; a procedure call is counted by its rows.
+            setCursor(Qt::WaitCursor);
+            dejarCorrer();
+            const QString cuenta = pagingsql::contarFilas(consulta);
+            if (cuenta.isEmpty()) {
+                griddb::abrir(consulta, rs);
+                CantidadRegistros = rs.recordCount();
+            } else {
+                ado::Recordset total;
+                griddb::abrir(cuenta, total);
+                CantidadRegistros = total.field(0).value().toLongLong();
+                griddb::cerrar(total);
+            }
+            dejarCorrer();
+            unsetCursor();
+        });
+        s.run([&] {
+            if (CantidadRegistros != 0)
+                return;
+            FiltroBusqueda.clear();
+            if (rs.state() != ado::adStateOpen)
+                griddb::abrir(consulta, rs);
+            encabezadosSinFilas(rs);
+        });
+        s.run([&] { griddb::cerrar(rs); });
+        unsetCursor();
+        if (s.left())
+            return;
+    }
+    qint64 paginas = 0;
+    s.run([&] {
+        Pbar->setValue(70);
+        cboPagSelect->blockSignals(true);
+        cboPagSelect->clear();
+        cboPagSelect->blockSignals(false);
+    });
+    s.run([&] {
+        paginas = CantidadRegistros > 0 ? pagingsql::paginas(CantidadRegistros, m_PageSize) : 0;
+        if (paginas > MaxPaginas)
+            runtimeerror::raise(Overflow);
+        QStringList numeros;
+        numeros.reserve(paginas);
+        for (qint64 p = 1; p <= paginas; ++p)
+            numeros.append(QString::number(p));
+        // Filling the box selects nothing; the page is chosen below.
+        cboPagSelect->blockSignals(true);
+        cboPagSelect->addItems(numeros);
+        cboPagSelect->setCurrentIndex(-1);
+        cboPagSelect->blockSignals(false);
+        dejarCorrer();
+    });
+    s.run([&] {
+        Pbar->setValue(90);
+        if (m_PaginaActual > paginas)
+            m_PaginaActual = int(paginas);
+        m_UltimaPagina = int(paginas);
+    });
+    s.run([&] {
+        if (cboPagSelect->count() == 0) {
+            cboPagSelect->blockSignals(true);
+            cboPagSelect->addItem(QStringLiteral("1"));
+            cboPagSelect->setCurrentIndex(-1);
+            cboPagSelect->blockSignals(false);
+        }
+        dejarCorrer();
+        Pbar->setValue(100);
+    });
+    s.run([&] {
+        MostrarPagina();
+        dejarCorrer();
+        CmdCancel->hide();
+    });
+}
+
+void KqDbGridA::escribirEtiquetaPagina()
+{
+    lblPaginas->setText(QStringLiteral("        Página        ") + QString::number(m_PaginaActual)
+                        + QStringLiteral(" de ") + QString::number(m_UltimaPagina));
+}
+
+void KqDbGridA::MostrarPagina()
+{
+    if (m_PaginaActual == 0)
+        m_PaginaActual = 1;
+    if (m_UltimaPagina == 0)
+        m_UltimaPagina = 1;
+    escribirEtiquetaPagina();
+    seleccionarPagina(m_PaginaActual - 1);
+}
+
+void KqDbGridA::seleccionarPagina(int entrada)
+{
+    if (entrada >= 0 && entrada < cboPagSelect->count())
+        cboPagSelect->setCurrentIndex(entrada);
+}
+
+void KqDbGridA::paginaElegida(int entrada)
+{
+    if (entrada < 0)
+        return;
+    m_PaginaActual = cboPagSelect->itemText(entrada).toInt();
+    MostrarPagina();
+    if (!SinRecarga)
+        CargarGrid();
+}
+
+int KqDbGridA::paginaMostrada() const
+{
+    return cboPagSelect->currentText().toInt();
+}
+
+void KqDbGridA::cmdPrimero()
+{
+    if (m_PaginaActual >= 2) {
+        m_PaginaActual = 1;
+        MostrarPagina();
+    }
+}
+
+void KqDbGridA::cmdAnterior()
+{
+    if (m_PaginaActual >= 2) {
+        --m_PaginaActual;
+        MostrarPagina();
+    }
+}
+
+void KqDbGridA::cmdSiguiente()
+{
+    if (m_PaginaActual < m_UltimaPagina) {
+        ++m_PaginaActual;
+        MostrarPagina();
+    }
+}
+
+void KqDbGridA::cmdUltimo()
+{
+    if (m_PaginaActual < m_UltimaPagina) {
+        m_PaginaActual = m_UltimaPagina;
+        MostrarPagina();
+    }
+}
+
+void KqDbGridA::CargarPagina(int Cual)
+{
+    if (Cual > m_UltimaPagina)
+        return;
+    m_PaginaActual = Cual;
+    escribirEtiquetaPagina();
+    seleccionarPagina(Cual - 1);
+    MostrarPagina();
+}
+
+void KqDbGridA::tamanoElegido(int entrada)
+{
+    m_PageSize = CboRegistros->itemText(entrada).toInt();
+    CancelarCarga = false;
+    CargarPaginas();
+}
+
+void KqDbGridA::tamanoEscrito()
+{
+    const int numero = CboRegistros->currentText().toInt();
+    if (numero < 1) {
+        ui::msgBox(QStringLiteral("El tamaño de la página en registos no puede ser menor a 1 "
+                                  "por página."),
+                   ui::Information, QStringLiteral("Aviso al Usuario"));
+        m_PageSize = 1;
+    } else if (numero > 2000) {
+        ui::msgBox(QStringLiteral("El tamaño de la página en registros no puede superar los 2000 "
+                                  "por página."),
+                   ui::Information, QStringLiteral("Aviso al Usuario"));
+        m_PageSize = 2000;
+    } else {
+        m_PageSize = numero;
+    }
+    CancelarCarga = false;
+    CargarPaginas();
+    MSFlexGrid1->setFocus();
+}
+
+void KqDbGridA::ArmarWhere()
+{
+    CondicionWhere = pagingsql::ArmarWhere(m_sql, FiltroBusqueda);
+}
+
+QString KqDbGridA::ArmarPaginacion()
+{
+    if (pagingsql::sinPaginacion(m_sql))
+        return QString();
+    if (m_PrimaryKey.isEmpty())
+        m_PrimaryKey = QStringLiteral("ID");
+    pagingsql::Paginacion p;
+    p.sql = m_sql;
+    p.PrimaryKey = m_PrimaryKey;
+    p.PageSize = m_PageSize;
+    p.pagina = paginaMostrada();
+    p.proveedor = griddb::proveedor();
+    p.Find = m_Find;
+    p.FiltroBusqueda = FiltroBusqueda;
+    p.CondicionWhere = CondicionWhere;
+    p.OrderBy = m_OrderBy;
+    return pagingsql::ArmarPaginacion(p);
+}
+
+void KqDbGridA::SincronizarControles()
+{
+    const auto paso = pasoSilencioso;
+    paso([&] {
+        if (CboRegistros->currentText().isEmpty() && m_PageSize == 0) {
+            SinRecarga = true;
+            CboRegistros->setCurrentIndex(0);
+            tamanoElegido(0);
+            SinRecarga = false;
+        } else {
+            CboRegistros->setEditText(QString::number(m_PageSize));
+        }
+    });
+    paso([&] {
+        if (cboPagSelect->currentText().isEmpty())
+            seleccionarPagina(m_PaginaActual > m_UltimaPagina ? m_UltimaPagina - 1
+                                                              : m_PaginaActual - 1);
+    });
+    paso([&] {
+        if (CboFiltroCampo->currentText().isEmpty())
+            CboFiltroCampo->setCurrentIndex(0);
+    });
+    paso([&] {
+        if (ColumnaOrden < 0 || ColumnaOrden >= m_model->Cols())
+            return;
+        setRowCol(0, ColumnaOrden);
+        if (m_OrdenSent == 1)
+            m_model->setCellBackColor(0, ColumnaOrden, QColor(217, 246, 210));
+        else if (m_OrdenSent == 2)
+            m_model->setCellBackColor(0, ColumnaOrden, QColor(238, 214, 238));
+    });
+    paso([&] {
+        for (int c = 0; c < m_model->Cols(); ++c) {
+            if (ColWidth(c) == 0)
+                setColWidth(c, anchoTexto(QString(m_model->TextMatrix(0, c).size() * 2,
+                                                  u'X')));
+        }
+    });
+}

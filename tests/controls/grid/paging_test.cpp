@@ -1,0 +1,203 @@
+// Loading, paging, ordering and searching on a real database.
+#include "tests/controls/grid/gridfixture.h"
+
+#include "controls/grid/layoutrow.h"
+#include "services/runtime.h"
+
+#include <QCoreApplication>
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+TEST_F(GridTest, PagesCoverEveryRowOnceInNameOrder)
+{
+    cargar(50);
+    EXPECT_EQ(paginasOfrecidas(), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(etiquetaPagina(), QStringLiteral("Página 1 de 3"));
+    QStringList vistos = columna();
+    EXPECT_EQ(columna(0).first(), QStringLiteral("1"));
+    pulsar("cmdSiguiente");
+    vistos += columna();
+    pulsar("cmdUltimo");
+    EXPECT_EQ(etiquetaPagina(), QStringLiteral("Página 3 de 3"));
+    EXPECT_EQ(columna(0), QStringList({"101"}));
+    vistos += columna();
+    pulsar("cmdSiguiente");
+    EXPECT_EQ(grid.PaginaActual(), 3);
+    EXPECT_EQ(vistos, nombresOrdenados());
+    EXPECT_EQ(parte<QLabel>("LblTotalReg")->text(), QStringLiteral("Total Reg: 1"));
+
+    pulsar("cmdPrimero");
+    EXPECT_EQ(columna().first(), nombresOrdenados().first());
+    grid.CargarPagina(7);
+    EXPECT_EQ(grid.PaginaActual(), 1);
+}
+
+TEST_F(GridTest, PageSizeBoxLimitsAndCachedCount)
+{
+    cargar(50);
+    auto *tamano = parte<QComboBox>("CboRegistros");
+    tamano->lineEdit()->clear();
+    QTest::keyClicks(tamano->lineEdit(), QStringLiteral("0x"));
+    EXPECT_EQ(tamano->currentText(), QStringLiteral("0"));
+    dialogs.answer(ui::AnswerOk);
+    QTest::keyClick(tamano->lineEdit(), Qt::Key_Return);
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    EXPECT_EQ(dialogs.asked().at(0).text,
+              QStringLiteral("El tamaño de la página en registos no puede ser menor a 1 por "
+                             "página."));
+    EXPECT_EQ(grid.PageSize(), 1);
+    EXPECT_EQ(grid.UltimaPagina(), 101);
+
+    // A new page size pages the cached count; F9 counts again.
+    tdb.exec(QStringLiteral("DELETE FROM MA_VINCULARI WHERE IdContacto > 99"));
+    tamano->setCurrentIndex(9);
+    Q_EMIT tamano->activated(9);
+    EXPECT_EQ(grid.PageSize(), 50);
+    EXPECT_EQ(grid.UltimaPagina(), 3);
+    QTest::keyClick(grid.MsFlexGrid, Qt::Key_F9);
+    EXPECT_EQ(grid.UltimaPagina(), 2);
+}
+
+TEST_F(GridTest, HeaderClickCyclesTheOrderAndThePageQueryFollows)
+{
+    cargar(50);
+    QHeaderView *header = grid.MsFlexGrid->horizontalHeader();
+    const QPoint nombre(header->sectionViewportPosition(1) + 4, 4);
+    const QStringList orden = nombresOrdenados();
+
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, nombre);
+    EXPECT_EQ(grid.OrdenSent(), 1);
+    EXPECT_TRUE(ultimaConsultaPaginada().contains(
+        QStringLiteral("Order by [Nombre_y_Apellido] Asc ")));
+    EXPECT_EQ(columna().first(), orden.first());
+    EXPECT_EQ(grid.grilla().CellBackColor(0, 1), QColor(217, 246, 210));
+
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, nombre);
+    EXPECT_EQ(grid.OrdenSent(), 2);
+    EXPECT_EQ(columna().first(), orden.last());
+    pulsar("cmdUltimo");
+    EXPECT_TRUE(ultimaConsultaPaginada().contains(QStringLiteral("NOT IN (SELECT TOP 100 ")));
+    EXPECT_EQ(columna(), QStringList({orden.first()}));
+
+    // A page of one row takes a header click for a row click.
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, nombre);
+    EXPECT_EQ(grid.OrdenSent(), 2);
+    pulsar("cmdPrimero");
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, nombre);
+    EXPECT_EQ(grid.OrdenSent(), 0);
+    EXPECT_EQ(grid.OrderBy().trimmed(), QStringLiteral("ORDER BY Nombre_y_Apellido"));
+}
+
+TEST_F(GridTest, AllPagesSearchesCombineAndRefreshClearsThem)
+{
+    cargar(50);
+    auto *texto = parte<QLineEdit>("txtBuscar");
+    texto->setText(QStringLiteral("O'Br"));
+    QTest::keyClick(texto, Qt::Key_Return);
+    EXPECT_EQ(columna(), QStringList({"O'Brady, Luis", "O'Brien, Ana"}));
+    EXPECT_EQ(etiquetaPagina(), QStringLiteral("Página 1 de 1"));
+    EXPECT_EQ(texto->text(), QStringLiteral("Ingrese el texto a buscar..."));
+
+    parte<QComboBox>("CboFiltroCampo")->setCurrentText(QStringLiteral("Nombre_y_Apellido"));
+    texto->setText(QStringLiteral("ana"));
+    QTest::keyClick(texto, Qt::Key_Return);
+    EXPECT_EQ(columna(), QStringList({"O'Brien, Ana"}));
+
+    QTest::keyClick(grid.MsFlexGrid, Qt::Key_F9);
+    EXPECT_EQ(grid.UltimaPagina(), 3);
+    EXPECT_EQ(columna().size(), 50);
+}
+
+TEST_F(GridTest, PageSearchPaintsMatchingCells)
+{
+    cargar(50);
+    grid.setFind(1);
+    auto *texto = parte<QLineEdit>("txtBuscar");
+    texto->setText(QStringLiteral("córdoba"));
+    QTest::keyClick(texto, Qt::Key_Return);
+    EXPECT_EQ(grid.grilla().CellBackColor(1, 3), QColor(192, 232, 232));
+    EXPECT_FALSE(grid.grilla().CellBackColor(1, 1).isValid());
+    EXPECT_EQ(grid.UltimaPagina(), 3);
+}
+
+TEST_F(GridTest, DateSearchNeedsAValidDate)
+{
+    tdb.exec(QStringLiteral("CREATE TABLE AGENDA (ID INTEGER PRIMARY KEY, Nombre VARCHAR(50) "
+                            "COLLATE CI_AS, Alta DATETIME)"));
+    tdb.exec(QStringLiteral("INSERT INTO AGENDA VALUES (1, 'Uno', '2024-02-01 00:00:00'), "
+                            "(2, 'Dos', '2024-03-05 00:00:00')"));
+    grid.setPrimaryKey(QStringLiteral("ID"));
+    grid.setSql(QStringLiteral("Select * from AGENDA"));
+    grid.setPageSize(50);
+    grid.LoadKqDBGrid();
+    EXPECT_EQ(columna(3), QStringList({"01/02/2024", "05/03/2024"}));
+
+    auto *campo = parte<QComboBox>("CboFiltroCampo");
+    campo->setCurrentText(QStringLiteral("Alta"));
+    auto *texto = parte<QLineEdit>("txtBuscar");
+    texto->setText(QStringLiteral("31/02/2024"));
+    dialogs.answer(ui::AnswerOk);
+    QTest::keyClick(texto, Qt::Key_Return);
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    EXPECT_EQ(dialogs.asked().at(0).text, QStringLiteral("Debe Ingresar un Formato de Fecha Válido."));
+    EXPECT_EQ(texto->text(), QStringLiteral("31/02/2024"));
+    EXPECT_EQ(grid.UltimaPagina(), 1);
+    EXPECT_EQ(columna().size(), 2);
+}
+
+TEST_F(GridTest, JoinedQueriesLoadUnpagedWithoutChooserOrOrdering)
+{
+    tdb.exec(QStringLiteral("INSERT INTO MA_VINCULARI_CUENTAS VALUES (17, '1.1.01')"));
+    for (const char *sql : {"select V.Nombre_y_Apellido, C.CUENTA from MA_VINCULARI V inner join "
+                            "MA_VINCULARI_CUENTAS C on C.IDCONTACTO = V.IdContacto",
+                            "select Localidad, count(*) as Cantidad from MA_VINCULARI group by "
+                            "Localidad"}) {
+        KqDbGridA otra;
+        otra.setPrimaryKey(QStringLiteral("idContacto"));
+        otra.setSql(QString::fromUtf8(sql));
+        otra.setColumnas(true);
+        otra.setPageSize(50);
+        otra.LoadKqDBGrid();
+        EXPECT_FALSE(otra.Columnas()) << sql;
+        EXPECT_TRUE(otra.OcultarOrdenar());
+        EXPECT_TRUE(otra.findChild<QPushButton *>(QStringLiteral("cmdColumnas"))->isHidden());
+        EXPECT_EQ(otra.grilla().Rows(), 2) << sql;
+        EXPECT_EQ(otra.grilla().TextMatrix(1, 2), otra.grilla().TextMatrix(0, 2) == u"CUENTA"
+                                                      ? QStringLiteral("1.1.01")
+                                                      : QStringLiteral("101"));
+    }
+}
+
+TEST_F(GridTest, UnknownColumnInThePageQueryFallsBackToTheBaseQuery)
+{
+    tdb.exec(QStringLiteral("INSERT INTO TA_CONFIG_FORM (FORMULARIO, USUARIO, NOMBRE, VALOR) "
+                            "VALUES ('") + layoutrow::formulario(exeName(),
+                                         QCoreApplication::arguments().mid(1).join(u' '))
+             + QStringLiteral("', 'VENTAS', '@KQDBGRID', '[Borrada]|idContacto')"));
+    dialogs.answer(ui::AnswerIgnore);
+    cargar(50);
+    EXPECT_EQ(grid.CamposSel(), QStringLiteral("[Borrada],idContacto"));
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    EXPECT_TRUE(dialogs.asked().at(0).text.contains(QStringLiteral("Borrada")));
+    // The base query as it stands: every contact, its own columns.
+    EXPECT_EQ(grid.grilla().TextMatrix(0, 1), QStringLiteral("Nombre_y_Apellido"));
+    EXPECT_EQ(grid.grilla().Rows() - 1, 101);
+}
+
+TEST_F(GridTest, EmptyResultShowsHeadersOverOneRow)
+{
+    cargar(50, QStringLiteral("SELECT Nombre_y_Apellido, Localidad FROM MA_VINCULARI WHERE "
+                              "IdContacto < 0"));
+    EXPECT_EQ(etiquetaPagina(), QStringLiteral("Página 1 de 1"));
+    EXPECT_EQ(grid.grilla().TextMatrix(0, 1), QStringLiteral("Nombre_y_Apellido"));
+    EXPECT_EQ(grid.grilla().Rows(), 2);
+    EXPECT_EQ(parte<QLabel>("LblTotalReg")->text(), QStringLiteral("Total Reg: 1"));
+}
+
+} // namespace
