@@ -1,0 +1,88 @@
+// The filter bar: searching the page on screen or adding a condition for all pages.
+#include "controls/grid/kqdbgrida.h"
+
+#include "controls/grid/gridmodel.h"
+#include "controls/grid/searchsql.h"
+#include "platform/ui/dialogs.h"
+#include "services/blanks.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableView>
+
+namespace {
+
+const QString Pista = QStringLiteral("Ingrese el texto a buscar...");
+const QColor Coincidencia(192, 232, 232);
+
+} // namespace
+
+void KqDbGridA::BuscarEnGrilla()
+{
+    QString texto = trimBlanks(txtBuscar->text());
+    if (txtBuscar->text() == Pista)
+        texto.clear();
+    if (texto.isEmpty()) {
+        texto = ui::dialogs().inputBox(
+            QStringLiteral("Campo seleccionado: ") + CboFiltroCampo->currentText()
+                + QStringLiteral("\r\nIngrese el texto que desea buscar para el campo "
+                                 "seleccionado: "),
+            QString(), QString());
+    }
+    const bool todos = CboFiltroCampo->currentText().compare(QLatin1String("Todos"),
+                                                             Qt::CaseInsensitive) == 0;
+    if (m_Find == 1) {
+        if (todos) {
+            for (int c = 1; c < m_model->Cols(); ++c)
+                pintarCoincidencias(c, texto);
+        } else {
+            // Only the first column with that header is searched.
+            for (int col = 1; col < m_model->Cols(); ++col) {
+                if (m_model->TextMatrix(0, col).compare(CboFiltroCampo->currentText(),
+                                                        Qt::CaseInsensitive) == 0) {
+                    pintarCoincidencias(col, texto);
+                    break;
+                }
+            }
+        }
+    } else {
+        if (!trimBlanks(texto).isEmpty()) {
+            QString condicion;
+            if (!todos) {
+                const int indice = CboFiltroCampo->currentIndex() - 1;
+                const QString expresion = EquiCampo(u'[' + CboFiltroCampo->currentText() + u']',
+                                                    false);
+                const bool fecha = searchsql::esColumnaFecha(ColumnasFecha, indice);
+                if (fecha && !searchsql::esFecha(texto)) {
+                    ui::msgBox(QStringLiteral("Debe Ingresar un Formato de Fecha Válido."),
+                               ui::Information, QStringLiteral("Aviso al Usuario"));
+                    return;
+                }
+                condicion = searchsql::condicion({expresion, fecha}, texto);
+            } else {
+                QList<searchsql::Columna> columnas;
+                for (int c = 1; c < m_model->Cols(); ++c) {
+                    columnas.append({EquiCampo(u'[' + m_model->TextMatrix(0, c) + u']', false),
+                                     searchsql::esColumnaFecha(ColumnasFecha, c - 1)});
+                }
+                condicion = searchsql::condicionTodos(columnas, texto);
+            }
+            FiltroBusqueda = searchsql::agregar(FiltroBusqueda, condicion);
+        }
+        CantidadRegistros = 0;
+        CancelarCarga = false;
+        CargarPaginas();
+    }
+    txtBuscar->setText(Pista);
+    txtBuscar->setStyleSheet(QString());
+}
+
+void KqDbGridA::pintarCoincidencias(int columna, const QString &texto)
+{
+    for (int r = 1; r < m_model->Rows(); ++r) {
+        if (m_model->TextMatrix(r, columna).contains(texto, Qt::CaseInsensitive)) {
+            setRowCol(r, columna);
+            m_model->setCellBackColor(r, columna, Coincidencia);
+        }
+    }
+}

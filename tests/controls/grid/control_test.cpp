@@ -1,0 +1,143 @@
+// Design data, events to the host, keys, totals.
+#include "tests/controls/grid/gridfixture.h"
+
+#include "controls/commandbar/propertybag.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+TEST(GridDesignData, DefaultsOfNewAndStoredControls)
+{
+    KqDbGridA nuevo;
+    EXPECT_EQ(nuevo.PageSize(), 4000);
+    EXPECT_EQ(nuevo.PrimaryKey(), QStringLiteral("ID"));
+    EXPECT_EQ(nuevo.Find(), 2);
+    EXPECT_EQ(nuevo.Order(), 1);
+    EXPECT_EQ(nuevo.FormatDate(), 103);
+    EXPECT_FALSE(nuevo.isEnabled());
+
+    KqDbGridA guardado;
+    guardado.readProperties(PropertyBag{{QStringLiteral("OcultarOrdenar"), true},
+                                        {QStringLiteral("GuiaEnabled"), false}});
+    EXPECT_EQ(guardado.PageSize(), 5);
+    EXPECT_TRUE(guardado.AnchoColFijo());
+    EXPECT_FALSE(guardado.OcultarOrdenar());
+    EXPECT_EQ(guardado.GuiaEnabled(), QVariant(false));
+    EXPECT_EQ(guardado.SobreEnabled(), QVariant(true));
+
+    QSignalSpy cambios(&nuevo, &KqDbGridA::propertyChanged);
+    nuevo.setSql(QStringLiteral("Select * from T"));
+    EXPECT_EQ(nuevo.sql(), QStringLiteral("Select * from T "));
+    EXPECT_EQ(cambios.takeFirst().at(0).toString(), QStringLiteral("SQL"));
+    PropertyBag bag;
+    nuevo.writeProperties(bag);
+    EXPECT_FALSE(bag.contains(QStringLiteral("Find")));
+    EXPECT_EQ(bag.read(QStringLiteral("SQL")).toString(), QStringLiteral("Select * from T "));
+    EXPECT_EQ(bag.read(QStringLiteral("PageSize")).toInt(), 4000);
+}
+
+TEST_F(GridTest, EventsReachTheHost)
+{
+    cargar(50);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QList<int> paginas;
+    QObject::connect(&grid, &KqDbGridA::CambioPagina, &grid,
+                     [&](int &PageNumber) { paginas.append(PageNumber); });
+    QStringList claves;
+    QObject::connect(&grid, &KqDbGridA::Toolbar3Click, &grid,
+                     [&](QAction *b) { claves.append(b->objectName()); });
+    pulsar("cmdSiguiente");
+    EXPECT_EQ(paginas, QList<int>({2}));
+
+    grid.setNuevoEnabled(false);
+    EXPECT_EQ(grid.NuevoEnabled(), QVariant(false));
+    QTest::keyClick(grid.MsFlexGrid, Qt::Key_F3);
+    EXPECT_EQ(claves, QStringList({"NUEVO"}));
+
+    // The host's handler sees the key first and may cancel it.
+    bool cancelar = true;
+    QObject::connect(&grid, &KqDbGridA::MSFlexGridKeyDown, &grid, [&](int &KeyCode, int &) {
+        if (cancelar && KeyCode == 34)
+            KeyCode = 0;
+    });
+    QTest::keyClick(grid.MsFlexGrid, Qt::Key_PageDown);
+    EXPECT_EQ(grid.PaginaActual(), 2);
+    cancelar = false;
+    QTest::keyClick(grid.MsFlexGrid, Qt::Key_PageDown);
+    EXPECT_EQ(grid.PaginaActual(), 3);
+
+    QSignalSpy doble(&grid, &KqDbGridA::MsFlexGridDblClick);
+    QSignalSpy clic(&grid, &KqDbGridA::MsFlexGridClick);
+    const QRect celda = grid.MsFlexGrid->visualRect(grid.grilla().index(0, 1));
+    QTest::mouseClick(grid.MsFlexGrid->viewport(), Qt::LeftButton, {}, celda.center());
+    EXPECT_EQ(grid.grilla().CellBackColor(1, 2), QColor(192, 192, 192));
+    QTest::mouseDClick(grid.MsFlexGrid->viewport(), Qt::LeftButton, {}, celda.center());
+    EXPECT_GE(clic.size(), 1);
+    EXPECT_EQ(doble.size(), 1);
+
+    dialogs.expectTerminate();
+    EXPECT_THROW(QTest::keyClick(grid.MsFlexGrid, Qt::Key_Escape), ui::ProgramEnded);
+}
+
+TEST_F(GridTest, TypingInTheGridStartsASearchAndArrowsTurnPages)
+{
+    cargar(50);
+    grid.show();
+    grid.MsFlexGrid->setFocus();
+    grid.setRowCol(50, 1);
+    QTest::keyClick(grid.MsFlexGrid, Qt::Key_Down);
+    EXPECT_EQ(grid.PaginaActual(), 1);
+    QTest::keyClick(grid.MsFlexGrid, Qt::Key_Down);
+    EXPECT_EQ(grid.PaginaActual(), 2);
+
+    QTest::keyClick(grid.MsFlexGrid, Qt::Key_7);
+    auto *texto = parte<QLineEdit>("txtBuscar");
+    EXPECT_EQ(texto->text(), QStringLiteral("7"));
+    EXPECT_EQ(grid.focusWidget(), texto);
+}
+
+TEST_F(GridTest, PageTotalsKeepEveryDigitAndSkipUnknownNames)
+{
+    tdb.exec(QStringLiteral("CREATE TABLE MOVIMIENTOS (ID INTEGER PRIMARY KEY, Detalle "
+                            "VARCHAR(20) COLLATE CI_AS, Debe MONEY, Haber MONEY)"));
+    tdb.exec(QStringLiteral("INSERT INTO MOVIMIENTOS VALUES (1, 'a', 1234567890123.25, 10), "
+                            "(2, 'b', 0.5, 2.25)"));
+    grid.pCamposTotalizar = QStringLiteral("Debe,NoExiste");
+    grid.gTotalFinal = true;
+    grid.gCamposSum = QStringLiteral("Debe,Haber");
+    grid.gOperacion = QStringLiteral("-");
+    grid.gColumnaTotalF = QStringLiteral("Detalle");
+    grid.setPrimaryKey(QStringLiteral("ID"));
+    grid.setSql(QStringLiteral("Select * from MOVIMIENTOS"));
+    grid.setPageSize(50);
+    grid.LoadKqDBGrid();
+
+    const GridModel &g = grid.grilla();
+    ASSERT_EQ(g.Rows(), 5);   // header, two rows, page totals, final total
+    EXPECT_EQ(g.TextMatrix(1, 3).trimmed(), QStringLiteral("1.234.567.890.123,25"));
+    EXPECT_EQ(g.TextMatrix(3, 3).trimmed(), QStringLiteral("1.234.567.890.123,75"));
+    EXPECT_EQ(g.CellBackColor(3, 3), QColor(255, 255, 0));
+    EXPECT_EQ(g.TextMatrix(3, 0), QString());
+    // The last row before the final total is the totals row: Debe minus Haber.
+    EXPECT_EQ(g.TextMatrix(4, 2), QStringLiteral("1234567890123,75"));
+    EXPECT_EQ(g.TextMatrix(4, 1), QStringLiteral("Saldo"));
+
+    // No final-total name matches: the total cell stays empty.
+    KqDbGridA otra;
+    otra.gTotalFinal = true;
+    otra.gCamposSum = QStringLiteral("Nada");
+    otra.setPrimaryKey(QStringLiteral("ID"));
+    otra.setSql(QStringLiteral("Select * from MOVIMIENTOS"));
+    otra.LoadKqDBGrid();
+    const GridModel &h = otra.grilla();
+    EXPECT_EQ(h.TextMatrix(h.Rows() - 1, 2), QString());
+    EXPECT_EQ(h.TextMatrix(h.Rows() - 1, 1), QStringLiteral("Saldo"));
+}
+
+} // namespace
