@@ -1,0 +1,130 @@
+// Times LoadKqDBGrid on a 100,000-row MA_VINCULARI up to the first page on screen, and a jump
+// to the last page, each against the page query it ran opened bare through the database layer.
+#include "controls/grid/gridmodel.h"
+#include "controls/grid/kqdbgrida.h"
+#include "controls/grid/pagingsql.h"
+#include "platform/ado/recordset.h"
+#include "platform/ado/sqlite/sqlitecreate.h"
+#include "services/globals.h"
+#include "signon/db_dll.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int Rows = 100000;
+
+void fill(const QString &file)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(file.toUtf8().constData(), &db);
+    sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr);
+    sqlite3_stmt *insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO MA_VINCULARI (IdContacto, Nombre_y_Apellido, Domicilio, "
+                           "Localidad, Telefono, email) VALUES (?, ?, ?, ?, ?, ?)",
+                       -1, &insert, nullptr);
+    for (int i = 1; i <= Rows; ++i) {
+        // Names in an order of their own, so that the name order is not the key order.
+        const QByteArray name = "Contacto " + QByteArray::number((i * 7919) % Rows);
+        const QByteArray street = "Calle " + QByteArray::number(i);
+        const QByteArray phone = "351-" + QByteArray::number(i);
+        const QByteArray mail = "c" + QByteArray::number(i) + "@ejemplo.com.ar";
+        sqlite3_bind_int(insert, 1, i);
+        sqlite3_bind_text(insert, 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 3, street.constData(), int(street.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 4, "Córdoba", -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 5, phone.constData(), int(phone.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 6, mail.constData(), int(mail.size()), SQLITE_TRANSIENT);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+double msSince(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The page query as the grid built it, opened bare.
+double bare(const QString &sql)
+{
+    QElapsedTimer timer;
+    timer.start();
+    ado::Recordset rs;
+    rs.open(sql, gDB_Dll().gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1);
+    for (; !rs.eof(); rs.moveNext())
+        rs.field(0).value();
+    return msSince(timer);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bench.db"));
+    ado::sqlite::createDatabase(file, ado::sqlite::scriptsIn(QStringLiteral(KQ_SCHEMA_DIR)));
+    fill(file);
+
+    DB_Dll &db = gDB_Dll();
+    db.OpenServerADODB(false, 3, QStringLiteral("Provider=SQLOLEDB;Server=sqlite;Database=")
+                                     + file + QStringLiteral(";UId=b;Pwd=b;"),
+                       false, false);
+    if (!db.gOpenFlag) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
+        return 1;
+    }
+
+    const int pageSize = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 4000;
+    KqDbGridA grid;
+    grid.resize(1000, 600);
+    grid.show();
+    grid.setPrimaryKey(QStringLiteral("idContacto"));
+    grid.setSql(QStringLiteral("Select * from MA_VINCULARI Order by Nombre_y_Apellido"));
+    grid.setPageSize(pageSize);
+    // The page query of a page, as the grid writes it.
+    const auto pageQuery = [&](int page) {
+        pagingsql::Paginacion p;
+        p.sql = grid.sql();
+        p.PrimaryKey = grid.PrimaryKey();
+        p.PageSize = grid.PageSize();
+        p.pagina = page;
+        p.OrderBy = grid.OrderBy();
+        return QStringLiteral("SELECT  ") + grid.Campos() + u' '
+            + pagingsql::ArmarPaginacion(p) + u' ' + grid.OrderBy();
+    };
+
+    QElapsedTimer timer;
+    timer.start();
+    grid.LoadKqDBGrid();
+    app.processEvents();
+    const double load = msSince(timer);
+
+    timer.restart();
+    grid.findChild<QPushButton *>(QStringLiteral("cmdUltimo"))->click();
+    app.processEvents();
+    const double last = msSince(timer);
+
+    const double loadBare = bare(pageQuery(1));
+    const double lastBare = bare(pageQuery(grid.UltimaPagina()));
+    std::printf("%d rows, page size %d, pages %d, ms\n", Rows, pageSize, grid.UltimaPagina());
+    std::printf("LoadKqDBGrid to first page  %.1f  (target < 300)  bare page query %.1f  "
+                "ratio %.2f\n",
+                load, loadBare, load / loadBare);
+    std::printf("jump to last page           %.1f  (target < 1000)  bare page query %.1f  "
+                "ratio %.2f\n",
+                last, lastBare, last / lastBare);
+    return 0;
+}
