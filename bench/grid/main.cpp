@@ -4,7 +4,9 @@
 #include "controls/grid/kqdbgrida.h"
 #include "controls/grid/pagingsql.h"
 #include "platform/ado/recordset.h"
+#include "platform/ado/sqlite/sqlitecollation.h"
 #include "platform/ado/sqlite/sqlitecreate.h"
+#include "platform/ado/sqlite/sqlitelengthchecks.h"
 #include "services/globals.h"
 #include "signon/db_dll.h"
 
@@ -25,6 +27,9 @@ void fill(const QString &file)
 {
     sqlite3 *db = nullptr;
     sqlite3_open(file.toUtf8().constData(), &db);
+    // The engine's collation and length checks, which the schema's columns name.
+    ado::sqlite::registerCollation(db);
+    ado::sqlite::registerLengthCheck(db);
     sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr);
     sqlite3_stmt *insert = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO MA_VINCULARI (IdContacto, Nombre_y_Apellido, Domicilio, "
@@ -95,7 +100,7 @@ int main(int argc, char **argv)
     grid.setSql(QStringLiteral("Select * from MA_VINCULARI Order by Nombre_y_Apellido"));
     grid.setPageSize(pageSize);
     // The page query of a page, as the grid writes it.
-    const auto pageQuery = [&](int page) {
+    const auto pageQuery = [&](int page) -> QString {
         pagingsql::Paginacion p;
         p.sql = grid.sql();
         p.PrimaryKey = grid.PrimaryKey();

@@ -134,11 +134,11 @@ void KqDbGridA::crearFiltros()
 
     CboFiltroCampo = new QComboBox(FrmFiltros);
     CboFiltroCampo->setObjectName(QStringLiteral("CboFiltroCampo"));
-    CboFiltroCampo->setMinimumWidth(120);
+    CboFiltroCampo->setFixedWidth(130);
     CboFiltroCampo->addItem(QStringLiteral("Todos"));
     txtBuscar = new QLineEdit(FrmFiltros);
     txtBuscar->setObjectName(QStringLiteral("txtBuscar"));
-    txtBuscar->setMinimumWidth(180);
+    txtBuscar->setFixedWidth(170);
 
     Toolbar1 = new QToolBar(FrmFiltros);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
@@ -184,7 +184,7 @@ void KqDbGridA::crearFiltros()
     LblAccion->setObjectName(QStringLiteral("LblAccion"));
     cmbAccion = new QComboBox(FrmFiltros);
     cmbAccion->setObjectName(QStringLiteral("cmbAccion"));
-    cmbAccion->setMinimumWidth(140);
+    cmbAccion->setFixedWidth(150);
 
     Toolbar3 = new QToolBar(FrmFiltros);
     Toolbar3->setObjectName(QStringLiteral("Toolbar3"));
@@ -198,12 +198,14 @@ void KqDbGridA::crearFiltros()
     }
 
     fila->addWidget(CboFiltroCampo);
-    fila->addWidget(txtBuscar, 1);
+    fila->addWidget(txtBuscar);
     fila->addWidget(Toolbar1);
     fila->addWidget(CboRegistros);
     fila->addWidget(LblAccion);
     fila->addWidget(cmbAccion);
     fila->addWidget(Toolbar3);
+    fila->addStretch(1);
+    FrmFiltros->setStyleSheet(QStringLiteral("QToolButton { padding: 1px 2px; }"));
 }
 
 void KqDbGridA::crearComandos()
@@ -326,7 +328,7 @@ void KqDbGridA::crearSelector()
     columna->addWidget(titulo);
     columna->addLayout(lista, 1);
     columna->addLayout(botones);
-    FrmSelCol->resize(twips::toPixels(4200), twips::toPixels(4200));
+    FrmSelCol->resize(twips::toPixels(5400), twips::toPixels(4200));
     FrmSelCol->hide();
 }
 
