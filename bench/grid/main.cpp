@@ -8,7 +8,7 @@
 #include "platform/ado/sqlite/sqlitecreate.h"
 #include "platform/ado/sqlite/sqlitelengthchecks.h"
 #include "services/globals.h"
-#include "signon/db_dll.h"
+#include "database/db_dll.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

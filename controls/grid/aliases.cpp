@@ -1,7 +1,7 @@
 #include "controls/grid/aliases.h"
 
 #include "controls/grid/gridtext.h"
-#include "services/blanks.h"
+#include "errors/blanks.h"
 
 namespace {
 

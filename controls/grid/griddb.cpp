@@ -2,7 +2,7 @@
 
 #include "platform/ado/recordset.h"
 #include "services/globals.h"
-#include "signon/db_dll.h"
+#include "database/db_dll.h"
 
 namespace griddb {
 

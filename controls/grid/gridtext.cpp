@@ -1,6 +1,6 @@
 #include "controls/grid/gridtext.h"
 
-#include "services/blanks.h"
+#include "errors/blanks.h"
 
 namespace gridtext {
 

@@ -8,9 +8,9 @@
 #include "controls/grid/gridtext.h"
 #include "controls/grid/layoutrow.h"
 #include "platform/ado/recordset.h"
-#include "services/errorhandler.h"
+#include "errors/errorhandler.h"
 #include "services/runtime.h"
-#include "services/steps.h"
+#include "errors/steps.h"
 
 #include <QCoreApplication>
 #include <QFrame>

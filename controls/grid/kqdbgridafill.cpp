@@ -10,9 +10,9 @@
 #include "platform/text/regional.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/twips.h"
-#include "services/steps.h"
+#include "errors/steps.h"
 #include "services/textutils.h"
-#include "services/vornutil.h"
+#include "errors/vornutil.h"
 
 #include <QHeaderView>
 #include <QLabel>

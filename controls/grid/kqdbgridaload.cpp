@@ -10,8 +10,8 @@
 #include "controls/grid/pagingsql.h"
 #include "platform/ado/recordset.h"
 #include "platform/ui/dialogs.h"
-#include "services/runtimeerror.h"
-#include "services/steps.h"
+#include "errors/runtimeerror.h"
+#include "errors/steps.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "controls/grid/gridmodel.h"
 #include "controls/grid/searchsql.h"
 #include "platform/ui/dialogs.h"
-#include "services/blanks.h"
+#include "errors/blanks.h"
 
 #include <QComboBox>
 #include <QLineEdit>

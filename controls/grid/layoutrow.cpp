@@ -1,7 +1,7 @@
 #include "controls/grid/layoutrow.h"
 
 #include "controls/grid/gridtext.h"
-#include "signon/db_dll.h"
+#include "database/db_dll.h"
 
 namespace layoutrow {
 

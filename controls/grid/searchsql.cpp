@@ -1,8 +1,8 @@
 #include "controls/grid/searchsql.h"
 
 #include "platform/text/regional.h"
-#include "services/blanks.h"
-#include "signon/db_dll.h"
+#include "errors/blanks.h"
+#include "database/db_dll.h"
 
 namespace searchsql {
 

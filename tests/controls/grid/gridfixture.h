@@ -2,7 +2,7 @@
 
 #include "controls/grid/gridmodel.h"
 #include "controls/grid/kqdbgrida.h"
-#include "tests/support/db/dbtest.h"
+#include "tests/support/dbdll/dbtest.h"
 #include "tests/support/printers.h"
 
 #include <QComboBox>
