@@ -82,8 +82,9 @@ protected:
         rs.open(sql, c);
         QVariantList valores;
         if (!rs.eof()) {
+            // Null as one value whatever its type, so rows compare with QVariant().
             for (int i = 0; i < rs.fieldCount(); ++i)
-                valores.append(rs.field(i).value());
+                valores.append(rs.field(i).isNull() ? QVariant() : rs.field(i).value());
         }
         return valores;
     }
