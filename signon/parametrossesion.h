@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/extraeservidor.h"
+
 #include <QString>
 
 // The session parameter string that the family's programs hand each other on the command line:
@@ -35,5 +37,3 @@ QString buildIniSessionParameters(const QString &server, const QString &dbName,
 // for the caller's error rule.
 bool readSessionParameter(const QString &parameters, const QString &key, QString &value);
 
-// The server name to connect to: what follows the first "/", up to the first ":".
-QString ExtraeServidor(const QString &text);

@@ -25,7 +25,7 @@ ALLOWED = {
     'services': ['database'],
     'forms': ['services', 'platform/skin'],
     'signon': ['forms'],
-    'replication': ['services'],
+    'replication': ['services', 'windows'],
     'controls/commandbar': ['platform/text', 'platform/shell', 'platform/ui', 'platform/skin'],
     'controls/grid': ['forms', 'controls/commandbar'],
     'controls/codesearch': ['forms'],

@@ -1,0 +1,88 @@
+// Times one setting replicated to ten point-of-sale terminals, two of them unreachable (SQL
+// Server on a closed local port), against the bound the connection time-outs set: every
+// unreachable terminal may cost one connection time-out.
+#include "database/databases.h"
+#include "database/db_dll.h"
+#include "platform/shell/shell.h"
+#include "platform/ui/dialogs.h"
+#include "replication/actualizagempresas.h"
+#include "services/config.h"
+#include "tests/support/db/testdatabase.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int Terminales = 10;
+constexpr int Inalcanzables = 2;
+constexpr int ConnectTimeoutSeconds = 5;   // the database object's connection time-out
+
+// Answers every message with OK and counts them.
+class Respuestas : public ui::Dialogs
+{
+public:
+    int mensajes = 0;
+    int messageBox(const QString &, int, const QString &) override { return ++mensajes, 1; }
+    QString inputBox(const QString &, const QString &, const QString &, bool *) override
+    {
+        return QString();
+    }
+    QString openFileName(const QString &, const QString &, const QString &) override
+    {
+        return QString();
+    }
+    QString saveFileName(const QString &, const QString &, const QString &) override
+    {
+        return QString();
+    }
+    [[noreturn]] void terminate(int code) override { std::exit(code); }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Respuestas respuestas;
+    ui::installDialogs(&respuestas);
+
+    TestDatabase tdb;
+    shell::setProgramFolder(tdb.folder());
+    QString filas;
+    for (int i = 1; i <= Terminales; ++i) {
+        const bool caida = i <= Inalcanzables;
+        if (!caida)
+            tdb.addSibling(QStringLiteral("TPV%1").arg(i));
+        filas += QStringLiteral("%1('%2', 'Caja %2', '%3', 'TPV%2', 'caja', 'x', 0, 0)")
+                     .arg(i > 1 ? QStringLiteral(",") : QString())
+                     .arg(i)
+                     .arg(caida ? QStringLiteral("127.0.0.1,1") : QStringLiteral("sqlite"));
+    }
+    tdb.exec(QStringLiteral("INSERT INTO V_TA_TPV (Codigo, Descripcion, Server, Dbname, Usuario, "
+                            "Password, INTERNET, BAJA) VALUES ")
+             + filas
+             + QStringLiteral(";INSERT INTO TA_CONFIGURACION (Grupo, Clave, Valor) VALUES "
+                              "('DATOS', 'TITULOCLIENTES', 'Clientes 1.5')"));
+
+    DB_Dll &db = gDB_Dll();
+    db.gServidor = QStringLiteral("sqlite");
+    db.gDBName = QStringLiteral("test");
+    gTablaConfiguracion = QStringLiteral("ta_configuracion");
+    db.OpenServerADODB(false, 3, tdb.connectionString(), false, false);
+
+    QElapsedTimer reloj;
+    reloj.start();
+    QString tabla = QStringLiteral("TA_CONFIGURACION");
+    ActualizaGEmpresas(tabla, 1, QStringLiteral("'TITULOCLIENTES'"), QString(), QString(),
+                       QString(), QString(), QString(), QString());
+    const double ms = double(reloj.nsecsElapsed()) / 1e6;
+    const double cota = Inalcanzables * ConnectTimeoutSeconds * 1000.0;
+    std::printf("replicate one change to %d terminals (%d unreachable, %d messages): %.1f ms; "
+                "time-out bound %.0f ms; ratio %.3f\n",
+                Terminales, Inalcanzables, respuestas.mensajes, ms, cota, ms / cota);
+    return 0;
+}

@@ -1,0 +1,255 @@
+#include "database/databases.h"
+#include "errors/utilobjects.h"
+#include "errors/vornutil.h"
+#include "platform/shell/shell.h"
+#include "replication/actualizagempresas.h"
+#include "replication/conexiones.h"
+#include "tests/support/dbdll/dbtest.h"
+#include "tests/support/testfiles.h"
+
+#include <QDir>
+
+namespace {
+
+const QString ClaveCaida = QStringLiteral("ClaveDeLaCaja9");
+const QString ClaveGrupo = QStringLiteral("ClaveDelGrupo7");
+
+// A central database, three terminal databases and the group company's, all SQLite files in
+// the program folder: terminal 1 active, 2 retired, 3 unreachable (SQL Server on a closed
+// local port), 4 active but excluded from the auxiliary tables.
+class Replicacion : public DbTest
+{
+protected:
+    Replicacion()
+        : carpetaAnterior(shell::programFolder())
+    {
+        shell::setProgramFolder(tdb.folder());
+        for (const char *base : {"TPV1", "TPV2", "TPV4", "GRUPO"})
+            archivos[QString::fromLatin1(base)] = tdb.addSibling(QString::fromLatin1(base));
+        writeAll(QDir(tdb.folder()).filePath(QStringLiteral("Instalacion.ini")),
+                 "[Replicacion]\r\nClaveGrupo=" + gUtil().CodificaTexto(ClaveGrupo).toLatin1()
+                     + "\r\n");
+        tdb.exec(QStringLiteral(
+            "INSERT INTO V_TA_TPV (Codigo, Descripcion, Server, Dbname, Usuario, Password, "
+            "INTERNET, BAJA, OL_ExceptoTablas) VALUES "
+            "('1', 'Caja uno', 'sqlite', 'TPV1', 'caja', 'x', 0, 0, NULL),"
+            "('2', 'Caja dos', 'sqlite', 'TPV2', 'caja', 'x', 0, 1, 0),"
+            "('3', 'Caja del fondo', '127.0.0.1,1', 'TPV3', 'caja', '%1', 0, 0, 0),"
+            "('4', 'Caja cuatro', 'sqlite', 'TPV4', 'caja', 'x', 0, 0, 1);"
+            "INSERT INTO TA_CONFIGURACION (Grupo, Clave, Valor, ValorAux) VALUES "
+            "('DATOS', 'GRP_Deshabilitado', '0', NULL),"
+            "('DATOS', 'GRP_Tablas', '', '|MA_VINCULARI|'),"
+            "('DATOS', 'GRP_Tipos', '111', NULL),"
+            "('DATOS', 'GRP_Server', 'sqlite', NULL),"
+            "('DATOS', 'GRP_Base', 'GRUPO', NULL),"
+            "('DATOS', 'GRP_User', 'grupo', NULL);")
+                     .arg(ClaveCaida));
+    }
+    ~Replicacion() override
+    {
+        for (DB_Dll *d : {&gDB_DllRemota(), &gDB_DllGrupo()})
+            resetDbObject(*d);
+        shell::setProgramFolder(carpetaAnterior);
+    }
+
+    void contacto(int id, const QString &valores)
+    {
+        tdb.exec(QStringLiteral("INSERT INTO MA_VINCULARI (IdContacto, Nombre_y_Apellido, "
+                                "Domicilio, Telefono, Fax) VALUES (%1, %2)")
+                     .arg(id)
+                     .arg(valores));
+    }
+    void replica(const QString &tabla, int operacion, const QString &clave1,
+                 const QString &clave2 = QString())
+    {
+        QString nombre = tabla;
+        ActualizaGEmpresas(nombre, operacion, clave1, clave2, QString(), QString(), QString(),
+                           QString(), QString());
+    }
+    void enBase(const QString &base, const QString &sql)
+    {
+        ado::Connection c;
+        c.open(QStringLiteral("Provider=SQLOLEDB;Server=sqlite;Database=") + archivos[base]
+               + u';');
+        c.execute(sql);
+    }
+    QVariantList fila(const QString &base, const QString &sql)
+    {
+        ado::Connection c;
+        c.open(QStringLiteral("Provider=SQLOLEDB;Server=sqlite;Database=") + archivos[base]
+               + u';');
+        ado::Recordset rs;
+        rs.open(sql, c);
+        QVariantList valores;
+        if (!rs.eof()) {
+            // Null as one value whatever its type, so rows compare with QVariant().
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                valores.append(rs.field(i).isNull() ? QVariant() : rs.field(i).value());
+        }
+        return valores;
+    }
+    int cuenta(const QString &base, const QString &tabla)
+    {
+        return fila(base, QStringLiteral("SELECT COUNT(*) FROM ") + tabla).value(0).toInt();
+    }
+
+    QString carpetaAnterior;
+    QHash<QString, QString> archivos;
+};
+
+} // namespace
+
+TEST_F(Replicacion, ANewContactGoesToTheGroupCompanyOnlyAndArrivesExactly)
+{
+    ScriptedDialogs dialogs;
+    contacto(7, QStringLiteral("'Ana D''Elía', 'Null', NULL, 'Av. 9 de Julio'"));
+
+    replica(QStringLiteral("@Admin_MA_VINCULARI"), 1, QStringLiteral("7"));
+
+    EXPECT_TRUE(dialogs.asked().isEmpty());
+    EXPECT_EQ(fila(QStringLiteral("GRUPO"),
+                   QStringLiteral("SELECT Nombre_y_Apellido, Domicilio, Telefono, Fax FROM "
+                                  "MA_VINCULARI WHERE IdContacto = 7")),
+              (QVariantList{QStringLiteral("Ana D'Elía"), QStringLiteral("Null"), QVariant(),
+                            QStringLiteral("Av. 9 de Julio")}));
+    for (const char *base : {"TPV1", "TPV2", "TPV4"})
+        EXPECT_EQ(cuenta(QString::fromLatin1(base), QStringLiteral("MA_VINCULARI")), 0) << base;
+    // The unreachable terminal was never contacted.
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT ULTIMA_DETECCION FROM V_TA_TPV WHERE Codigo = '3'"))
+                    .isNull());
+    // The group's password is the installation's, held in memory only.
+    EXPECT_EQ(gDB_DllGrupo().gUserPassWord, ClaveGrupo);
+    EXPECT_EQ(count(QStringLiteral("TA_CONFIGURACION"),
+                    QStringLiteral("Valor LIKE '%") + ClaveGrupo + QStringLiteral("%'")),
+              0);
+}
+
+TEST_F(Replicacion, ASettingReachesEveryActiveTerminalAndTheUnreachableOneIsReported)
+{
+    ScriptedDialogs dialogs;
+    dialogs.answer(ui::AnswerOk);
+    tdb.exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (Grupo, Clave, Valor) VALUES "
+                            "('DATOS', 'TITULOCLIENTES', 'Clientes y amigos')"));
+
+    replica(QStringLiteral("TA_CONFIGURACION"), 1, QStringLiteral("'TITULOCLIENTES'"));
+
+    const QString consulta =
+        QStringLiteral("SELECT Valor FROM TA_CONFIGURACION WHERE Clave = 'TITULOCLIENTES'");
+    EXPECT_EQ(fila(QStringLiteral("TPV1"), consulta), QVariantList{QStringLiteral("Clientes y amigos")});
+    EXPECT_EQ(fila(QStringLiteral("TPV4"), consulta), QVariantList{QStringLiteral("Clientes y amigos")});
+    EXPECT_TRUE(fila(QStringLiteral("TPV2"), consulta).isEmpty());
+    EXPECT_TRUE(fila(QStringLiteral("GRUPO"), consulta).isEmpty());
+
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    EXPECT_EQ(dialogs.asked()[0].text, u"No se pudo conectar al Punto de ventas Caja del fondo");
+    EXPECT_EQ(dialogs.asked()[0].title, u"Aviso al operador");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CONECTADO FROM V_TA_TPV WHERE Codigo = '3'")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CONECTADO FROM V_TA_TPV WHERE Codigo = '1'")), 1);
+    const QDateTime deteccion =
+        scalar(QStringLiteral("SELECT ULTIMA_DETECCION FROM V_TA_TPV WHERE Codigo = '3'"))
+            .toDateTime();
+    EXPECT_LE(qAbs(deteccion.secsTo(QDateTime::currentDateTime())), 120);
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT ULTIMA_DETECCION FROM V_TA_TPV WHERE Codigo = '1'"))
+                    .isNull());
+    // The terminal's password reaches neither the logs nor the error table.
+    EXPECT_FALSE(errorLog().contains(ClaveCaida.toLatin1()));
+    EXPECT_FALSE(log().contains(ClaveCaida.toLatin1()));
+    EXPECT_EQ(count(QStringLiteral("AUX_ERR"),
+                    QStringLiteral("sql LIKE '%") + ClaveCaida + QStringLiteral("%' OR "
+                    "Descripcion LIKE '%") + ClaveCaida + QStringLiteral("%'")),
+              0);
+}
+
+TEST_F(Replicacion, ASecondSaveSendsOnlyTheColumnsThatDiffer)
+{
+    ScriptedDialogs dialogs;
+    contacto(7, QStringLiteral("'Ana Díaz', 'Belgrano 10', '4444-1111', 'F1'"));
+    replica(QStringLiteral("MA_VINCULARI"), 1, QStringLiteral("7"));
+    // A change of letter case only in the target stays.
+    enBase(QStringLiteral("GRUPO"), QStringLiteral("UPDATE MA_VINCULARI SET "
+                                                   "Nombre_y_Apellido = 'ANA DÍAZ'"));
+    tdb.exec(QStringLiteral("UPDATE MA_VINCULARI SET Domicilio = 'O''Higgins 1.500', "
+                            "Telefono = NULL WHERE IdContacto = 7"));
+
+    replica(QStringLiteral("MA_VINCULARI"), 2, QStringLiteral("7"));
+
+    EXPECT_TRUE(dialogs.asked().isEmpty());
+    EXPECT_EQ(fila(QStringLiteral("GRUPO"),
+                   QStringLiteral("SELECT Nombre_y_Apellido, Domicilio, Telefono, Fax FROM "
+                                  "MA_VINCULARI WHERE IdContacto = 7")),
+              (QVariantList{QStringLiteral("ANA DÍAZ"), QStringLiteral("O'Higgins 1.500"),
+                            QVariant(), QStringLiteral("F1")}));
+}
+
+TEST_F(Replicacion, TheGroupsMaskAndAFailedUpdateAreHonoured)
+{
+    ScriptedDialogs dialogs;
+    contacto(7, QStringLiteral("'Ana', 'Belgrano 10', NULL, NULL"));
+    replica(QStringLiteral("MA_VINCULARI"), 1, QStringLiteral("7"));
+
+    tdb.exec(QStringLiteral("UPDATE TA_CONFIGURACION SET Valor = '110' WHERE Clave = 'GRP_Tipos';"
+                            "DELETE FROM MA_VINCULARI"));
+    replica(QStringLiteral("MA_VINCULARI"), 3, QStringLiteral("7"));
+    EXPECT_EQ(cuenta(QStringLiteral("GRUPO"), QStringLiteral("MA_VINCULARI")), 1);
+    EXPECT_TRUE(dialogs.asked().isEmpty());
+
+    contacto(7, QStringLiteral("'Ana', 'Mitre 20', NULL, NULL"));
+    enBase(QStringLiteral("GRUPO"),
+           QStringLiteral("CREATE TRIGGER bloquea BEFORE UPDATE ON MA_VINCULARI "
+                          "BEGIN SELECT RAISE(ABORT, 'fila bloqueada'); END"));
+    dialogs.answer(ui::AnswerOk);
+    replica(QStringLiteral("MA_VINCULARI"), 2, QStringLiteral("7"));
+
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    EXPECT_TRUE(dialogs.asked()[0].text.contains(
+        u"No se pudo actualizar la base de datos GRUPO Server: sqlite"));
+    EXPECT_EQ(dialogs.asked()[0].title, u"Atención");
+    EXPECT_EQ(count(QStringLiteral("AUX_ERR"),
+                    QStringLiteral("Proceso LIKE '%/sqlite' AND sql LIKE 'UPDATE MA_VINCULARI "
+                                   "SET Domicilio = ''Mitre 20''%'")),
+              1);
+    EXPECT_FALSE(errorLog().contains(ClaveGrupo.toLatin1()));
+}
+
+TEST_F(Replicacion, AChangeWithoutAKeyOrMatchingSeveralRowsChangesNothing)
+{
+    ScriptedDialogs dialogs;
+    dialogs.answer(ui::AnswerOk).answer(ui::AnswerOk);
+    contacto(7, QStringLiteral("'Ana', 'Belgrano 10', NULL, NULL"));
+    enBase(QStringLiteral("GRUPO"),
+           QStringLiteral("INSERT INTO MA_VINCULARI (IdContacto, Nombre_y_Apellido) VALUES "
+                          "(1, 'Uno'), (2, 'Dos');"
+                          "INSERT INTO MA_VINCULARI_CUENTAS VALUES (7, 'C1')"));
+
+    replica(QStringLiteral("MA_VINCULARI"), 2, QString());
+    replica(QStringLiteral("MA_VINCULARI"), 3, QString());
+    EXPECT_EQ(fila(QStringLiteral("GRUPO"),
+                   QStringLiteral("SELECT COUNT(*) FROM MA_VINCULARI WHERE Nombre_y_Apellido "
+                                  "IN ('Uno', 'Dos')")),
+              QVariantList{2});
+    ASSERT_EQ(dialogs.asked().size(), 2);
+    EXPECT_TRUE(dialogs.asked()[0].text.contains(u"falta la clave"));
+
+    // Two local links answer the condition: none is copied over the target's.
+    dialogs.answer(ui::AnswerOk);
+    tdb.exec(QStringLiteral("INSERT INTO MA_VINCULARI_CUENTAS VALUES (7, 'C1'), (7, 'C2')"));
+    replica(QStringLiteral("MA_VINCULARI_CUENTAS"), 2, QStringLiteral("7"));
+    EXPECT_EQ(fila(QStringLiteral("GRUPO"), QStringLiteral("SELECT CUENTA FROM "
+                                                           "MA_VINCULARI_CUENTAS")),
+              QVariantList{QStringLiteral("C1")});
+    ASSERT_EQ(dialogs.asked().size(), 3);
+    EXPECT_EQ(count(QStringLiteral("AUX_ERR")), 3);
+}
+
+TEST_F(Replicacion, ReachTestRefusesPort3306AndLeavesTheTerminalAlone)
+{
+    QString servidor = QStringLiteral("sqlite"), base = QStringLiteral("TPV1"),
+            usuario = QStringLiteral("caja"), clave = QStringLiteral("x"),
+            terminal = QStringLiteral("1"), puerto = QStringLiteral(" 3306 ");
+    EXPECT_FALSE(ConectaBaseRemota(servidor, base, usuario, clave, terminal, puerto));
+    EXPECT_FALSE(gDB_DllRemota().gOpenFlag);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CONECTADO FROM V_TA_TPV WHERE Codigo = '1'")), 0);
+    puerto.clear();
+    EXPECT_TRUE(ConectaBaseRemota(servidor, base, usuario, clave, terminal, puerto));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CONECTADO FROM V_TA_TPV WHERE Codigo = '1'")), 1);
+}
