@@ -58,3 +58,9 @@ QStringList JsonDictionary::keys() const
         list.append(item.first);
     return list;
 }
+
+JsonValue JsonValue::member(const QString &key) const
+{
+    const JsonDictionary *d = dictionary();
+    return d ? d->value(key) : JsonValue();
+}

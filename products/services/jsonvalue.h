@@ -40,10 +40,19 @@ public:
     const ScaledDecimal &number() const { return std::get<ScaledDecimal>(m_value); }
     const QString &text() const { return std::get<QString>(m_value); }
     // Null when the value is of another kind.
-    JsonDictionary *dictionary() const;
-    JsonList *list() const;
+    JsonDictionary *dictionary() const
+    {
+        const auto *p = std::get_if<std::shared_ptr<JsonDictionary>>(&m_value);
+        return p ? p->get() : nullptr;
+    }
+    JsonList *list() const
+    {
+        const auto *p = std::get_if<std::shared_ptr<JsonList>>(&m_value);
+        return p ? p->get() : nullptr;
+    }
 
     // The member `key` of a dictionary; the empty value for an absent member or another kind.
+    // Defined with JsonDictionary, which holds values.
     JsonValue member(const QString &key) const;
 
 private:
