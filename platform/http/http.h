@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Synchronous HTTP GET through libcurl, always with time-outs: the caller's window waits, but
+// never longer than the total time-out.
+namespace http {
+
+struct Options
+{
+    int connectTimeoutMs = 10000;
+    int totalTimeoutMs = 30000;
+};
+
+struct Response
+{
+    // False when no whole answer arrived (no connection, time-out, a body that could not be
+    // stored); `error` then says why. The error never holds the address.
+    bool completed = false;
+    int status = 0;
+    QByteArray body;
+    QString error;
+};
+
+// Follows redirections (http and https only).
+Response get(const QString &url, const Options &options = Options());
+
+// As get, with the body going to the file `path` instead of `body`: it is written to a
+// temporary file beside `path`, which replaces `path` only after a whole answer with status
+// 200. Otherwise nothing under `path` is touched.
+Response getToFile(const QString &url, const QString &path, const Options &options = Options());
+
+} // namespace http
