@@ -146,7 +146,7 @@ TEST_F(Connection, AnUnlistedOpenFailureLeavesTheFlagDown)
     ScopedEnv sinDriver("KQ_ORACLE_ODBC_DRIVER", QByteArray());
     ScriptedDialogs dialogs;
     dialogs.answer(ui::AnswerOk);
-    DB_Dll otro;
+    DB_Dll otro(&db);
     otro.gServidor = QStringLiteral("ORA#");
     otro.gDBName = QStringLiteral("XE");
     otro.OpenServerADODB(false, 3, QString(), false, true);

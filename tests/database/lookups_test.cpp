@@ -133,7 +133,7 @@ TEST_F(Lookups, DatosTablaErrors)
 // the main connection's error list holds.
 TEST_F(Lookups, ASecondObjectJudgesItsOwnConnection)
 {
-    DB_Dll otro;
+    DB_Dll otro(&db);
     otro.gEsAdmin = true;
     otro.OpenServerADODB(false, 3, tdb.connectionString(), false, false);
     ASSERT_TRUE(otro.gOpenFlag);
