@@ -191,7 +191,9 @@ private:
     QString LimpiaSentenciaOracle(QString &text) const;
     void EjecutaScriptOracle(QString &SentenciaSQL, qint32 &RecordsAffected);
     bool DialogoReconexion(qint16 Intentos, const QString &Mensaje);
-    qint32 EvaluaErrorConexion(qint32 ErrNumber, qint16 &Contador, const QString &Rutina);
+    static bool conexionPerdida(const ado::Error &error, const ado::Connection &conexion);
+    qint32 EvaluaErrorConexion(const ado::Error &error, const ado::Connection &conexion,
+                               qint16 &Contador, const QString &Rutina);
 
     QString armarConexion() const;
     bool pedirParametros();

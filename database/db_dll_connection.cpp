@@ -280,7 +280,7 @@ void DB_Dll::OpenLocalADODB(const QString &ConnString, const QString &CadenaID,
 bool DB_Dll::AsegurarConexion()
 {
     const auto falla = [&](const ado::Error &error) {
-        switch (EvaluaErrorConexion(error.number, m_reintentosAsegurar,
+        switch (EvaluaErrorConexion(error, gCnn, m_reintentosAsegurar,
                                     QStringLiteral("AsegurarConexion"))) {
         case 1:
             return int(ui::AnswerRetry);
@@ -297,6 +297,7 @@ bool DB_Dll::AsegurarConexion()
         if (gCnn.state() != ado::adStateOpen)
             gCnn.open(gConnString, QString(), QString(), -1);
     });
+    m_reintentosAsegurar = 0;
     if (!abierta)
         return false;
     gOpenFlag = gCnn.state() == ado::adStateOpen;

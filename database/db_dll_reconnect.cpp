@@ -78,17 +78,30 @@ bool DB_Dll::preguntaConexionPerdida() const
         == ui::AnswerYes;
 }
 
-qint32 DB_Dll::EvaluaErrorConexion(qint32 ErrNumber, qint16 &Contador, const QString &Rutina)
+// Only a connection that can no longer be used counts as lost: an ordinary failure reported
+// with a generic number (a busy database, an ambiguous column) is the caller's to show, since
+// reconnecting would drop an open transaction and run into the same failure again.
+bool DB_Dll::conexionPerdida(const ado::Error &error, const ado::Connection &conexion)
 {
-    if (ErrNumber != ado::errc::ObjectClosed && ErrNumber != ado::errc::ConnectionUnusable
-        && ErrNumber != ado::errc::Fail)
+    if (error.number != ado::errc::ObjectClosed && error.number != ado::errc::ConnectionUnusable
+        && error.number != ado::errc::Fail)
+        return false;
+    return error.sqlState.startsWith(QLatin1String("08"))
+        || error.nativeError == ado::native::BrokenConnection
+        || conexion.state() != ado::adStateOpen;
+}
+
+// Contador counts the silent reconnects of the failing step and is reset by the caller when
+// the step is over: a step that fails again after two of them leads to the question.
+qint32 DB_Dll::EvaluaErrorConexion(const ado::Error &error, const ado::Connection &conexion,
+                                   qint16 &Contador, const QString &Rutina)
+{
+    if (!conexionPerdida(error, conexion))
         return 0;
     if (Contador < 2) {
         ++Contador;
-        if (ReintentaConectar()) {
-            Contador = 0;
+        if (ReintentaConectar())
             return 1;
-        }
     }
     if (m_preguntando || reconnecting)
         return 0;

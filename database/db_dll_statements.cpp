@@ -143,8 +143,9 @@ void DB_Dll::AbrirRecordset(QString &SentenciaSQL, ado::Recordset &LRCS,
                             int CursorType, int LockType, int Options, bool ConvOracle)
 {
     const QString rutina = QStringLiteral("AbrirRecordset");
+    const ado::Connection &conexion = Conexionactiva ? *Conexionactiva : gCnn;
     const auto falla = [&](const ado::Error &error) {
-        switch (EvaluaErrorConexion(error.number, m_reintentosAbrir, rutina)) {
+        switch (EvaluaErrorConexion(error, conexion, m_reintentosAbrir, rutina)) {
         case 1:
             return int(ui::AnswerRetry);
         case 2:
@@ -156,22 +157,24 @@ void DB_Dll::AbrirRecordset(QString &SentenciaSQL, ado::Recordset &LRCS,
         }
     };
     Steps steps(falla, Steps::RetryIgnore);
+    // The silent reconnects are counted per step.
+    const auto paso = [&](const std::function<void()> &f) {
+        steps.run(f);
+        m_reintentosAbrir = 0;
+    };
     QString consulta;
-    steps.run([&] { CierraRecordset(LRCS); });
-    steps.run([&] { SentenciaSQL = SS_TSinonimos(SentenciaSQL); });
-    steps.run([&] {
+    paso([&] { CierraRecordset(LRCS); });
+    paso([&] { SentenciaSQL = SS_TSinonimos(SentenciaSQL); });
+    paso([&] {
         if (!AsegurarConexion())
             throw ado::Exception(qint32(0x80040001),
                                  QStringLiteral("No hay conexión con la base de datos."));
     });
-    steps.run([&] {
+    paso([&] {
         consulta = esOracle() && ConvOracle ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL;
     });
-    steps.run([&] {
-        LRCS.open(consulta, Conexionactiva ? *Conexionactiva : gCnn, CursorType, LockType,
-                  Options);
-    });
-    steps.run([&] { QCoreApplication::processEvents(); });
+    paso([&] { LRCS.open(consulta, conexion, CursorType, LockType, Options); });
+    paso([&] { QCoreApplication::processEvents(); });
 }
 
 void DB_Dll::AbrirRecordset(QString &&SentenciaSQL, ado::Recordset &LRCS,

@@ -1,12 +1,14 @@
 #include "forms/formlayout.h"
 
-#include "platform/ui/twips.h"
+#include "database/db_dll.h"
+#include "errors/errorhandler.h"
+#include "errors/programfolders.h"
+#include "errors/vornutil.h"
 #include "forms/controltypes.h"
 #include "forms/formlayoutrows.h"
-#include "services/globals.h"
 #include "forms/latebound.h"
-#include "errors/vornutil.h"
-#include "database/db_dll.h"
+#include "platform/ui/twips.h"
+#include "services/globals.h"
 
 #include <QAbstractItemView>
 #include <QHeaderView>
@@ -170,8 +172,19 @@ QString insertOf(const WindowKeys &keys, const Row &row)
         + u')';
 }
 
+// VALOR is VARCHAR(2000); blanks at the end of a longer text are dropped by the server.
+bool cabeEnValor(const QString &valor)
+{
+    constexpr qsizetype ancho = 2000;
+    qsizetype largo = valor.size();
+    while (largo > ancho && valor.at(largo - 1) == u' ')
+        --largo;
+    return largo <= ancho;
+}
+
 // The old rows go and the new ones come in one batch inside a transaction (whose text keeps
-// it from being repeated after a reconnection): any failure rolls the whole of it back.
+// it from being repeated after a reconnection): any failure rolls the whole of it back, and
+// the log tells why the layout was not saved.
 void replaceRows(const QString &borrado, const QStringList &altas)
 {
     DB_Dll &db = gDB_Dll();
@@ -183,6 +196,14 @@ void replaceRows(const QString &borrado, const QStringList &altas)
         lote += alta + crlf;
     db.EjecutaConsultaSQL(lote);
     const bool fallo = !db.gCnn.errors().isEmpty() || db.gCnn.state() != ado::adStateOpen;
+    if (fallo) {
+        const ado::Error error = db.gCnn.errors().isEmpty()
+            ? ado::Error{ado::errc::ConnectionUnusable,
+                         QStringLiteral("La conexión se perdió durante la grabación.")}
+            : db.gCnn.errors().item(0);
+        errorlog::writeLine(errorlog::logPathIn(carpetaTemporalConBarra()),
+                            QStringLiteral("GuardaConfigForm"), error, 0);
+    }
     db.EjecutaConsultaSQL(fallo ? QStringLiteral("ROLLBACK TRANSACTION")
                                 : QStringLiteral("COMMIT TRANSACTION"));
 }
@@ -210,6 +231,10 @@ void GuardaConfigForm(QWidget *ventana, const QString &sufijo, const QString &co
 
     QStringList altas;
     for (const Row &row : rows) {
+        // A value that cannot be stored whole is left out rather than failing the whole save;
+        // its control keeps its design value when the layout comes back.
+        if (!cabeEnValor(row.valor))
+            continue;
         if (control.isEmpty() || controls::sameName(control, row.key.nombre)
             || controls::sameName(control, row.key.tipo))
             altas << insertOf(keys, row);

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <filesystem>
+
 namespace {
 
 bool isAbsolute(const QString &ruta)
@@ -55,8 +57,15 @@ bool CopiaArchivo(const QString &origen, const QString &destino)
 {
     if (!VerificaArchivo(origen))
         return false;
-    QFile source(localPath(origen));
-    QFile target(localPath(destino));
+    const QString from = localPath(origen);
+    const QString to = localPath(destino);
+    // Emptying the target first would empty the source too.
+    std::error_code error;
+    if (std::filesystem::equivalent(QFile::encodeName(from).constData(),
+                                   QFile::encodeName(to).constData(), error))
+        return true;
+    QFile source(from);
+    QFile target(to);
     if (!source.open(QIODevice::ReadOnly)
         || !target.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;

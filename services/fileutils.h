@@ -17,7 +17,8 @@ bool ExisteArchivo(const QString &ruta);
 // ExisteArchivo after every double quote of the path is removed.
 bool VerificaArchivo(const QString &ruta);
 // Copies the bytes unchanged, creating or emptying the target; false when the source does not
-// exist (nothing is created) or the copy fails (what was written stays).
+// exist (nothing is created) or the copy fails (what was written stays). A target that is the
+// source itself (under any spelling) is left as it is and counts as copied.
 bool CopiaArchivo(const QString &origen, const QString &destino);
 
 // The path as this system opens it: "\" turned into "/", the last component found without

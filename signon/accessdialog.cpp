@@ -19,7 +19,7 @@ DB_Dll::AccesoHook &runner()
     return hook;
 }
 
-// The one dialog of the run, kept loaded between its showings.
+// The one dialog of the run; each showing loads it again (list, look).
 DB_Dll::Acceso showRealDialog(const DB_Dll::Acceso &inicial)
 {
     static QPointer<frmAcceso> dialog;

@@ -9,18 +9,22 @@
 #include "errors/vornutil.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 QString rutaBases()
 {
     return text::findFileNoCase(shell::writableProgramFolder(), QStringLiteral("BASES.TXT"));
 }
 
-QList<RegistroBases> leeRegistrosBases(bool *ok)
+QList<RegistroBases> leeRegistrosBases()
 {
+    const QString path = rutaBases();
+    if (!QFileInfo::exists(path))
+        return {};
     bool read = false;
-    const QStringList lines = text::readLines(rutaBases(), &read);
-    if (ok)
-        *ok = read;
+    const QStringList lines = text::readLines(path, &read);
+    if (!read)
+        runtimeerror::raise(runtimeerror::PathFileAccess, QStringLiteral("BASES.TXT"));
     QList<RegistroBases> records;
     for (const QString &line : lines) {
         if (trimBlanks(line).isEmpty())

@@ -19,8 +19,9 @@ struct RegistroBases
 // written), found without regard to letter case.
 QString rutaBases();
 
-// The records in file order; *ok false when the file cannot be read.
-QList<RegistroBases> leeRegistrosBases(bool *ok = nullptr);
+// The records in file order; none when the file is missing. A file that is there but cannot
+// be read raises an error for the caller.
+QList<RegistroBases> leeRegistrosBases();
 
 // The name of a connection: the server trimmed, in capitals and cut before its first ":", then
 // " / ", then the database trimmed and in capitals.

@@ -23,6 +23,19 @@ const QString LoginSupervisor = QStringLiteral("XHECMETOBC CXBYFMU AT");
 // The suite's main menu, which keeps no access log of its own.
 const QString MenuPrincipal = QStringLiteral("Zq418mt");
 
+// A LIKE pattern matching texts that contain `text` as it stands: its wildcards ("%", "_" and
+// the server's "[") are escaped with "!", the pattern's ESCAPE character.
+QString likeContiene(const QString &text)
+{
+    QString escaped;
+    for (const QChar c : text) {
+        if (c == u'%' || c == u'_' || c == u'[' || c == u'!')
+            escaped += u'!';
+        escaped += c;
+    }
+    return DB_Dll::textLiteral(u'%' + escaped + u'%') + QStringLiteral(" ESCAPE '!'");
+}
+
 // The name of the user's menu task whose process holds `proceso`.
 QString buscaTarea(Steps &steps, const QString &proceso)
 {
@@ -37,7 +50,7 @@ QString buscaTarea(Steps &steps, const QString &proceso)
                                          "TA_MENU.Clave WHERE TA_TAREAS.USUARIO = ")
                               + DB_Dll::textLiteral(gUsuarioActivo)
                               + QStringLiteral(" AND TA_MENU.Proceso LIKE ")
-                              + DB_Dll::textLiteral(u'%' + proceso + u'%'),
+                              + likeContiene(proceso),
                           rs, std::nullopt, ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
                           true);
     });

@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFrame>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -184,6 +185,15 @@ void frmAcceso::construir()
         o->installEventFilter(this);
 }
 
+// Hidden (not minimised) counts as unloaded: the next showing loads the dialog again, so it offers the list as
+// it stands then.
+void frmAcceso::hideEvent(QHideEvent *event)
+{
+    if (!event->spontaneous())
+        m_cargado = false;
+    QDialog::hideEvent(event);
+}
+
 void frmAcceso::Cargar()
 {
     if (m_cargado)
@@ -268,12 +278,13 @@ void frmAcceso::Label8_Click()
 
 void frmAcceso::llenarlist()
 {
-    bool legible = false;
-    const QList<RegistroBases> registros = leeRegistrosBases(&legible);
+    QList<RegistroBases> registros;
     {
         const QSignalBlocker sinAvisos(lstBases);
         lstBases->clear();
-        if (!legible)
+        Steps pasos(QStringLiteral("FormLoad"), Steps::RetryIgnore);
+        pasos.run([&] { registros = leeRegistrosBases(); });
+        if (pasos.left())
             return;
         for (const RegistroBases &r : registros) {
             if (!trimBlanks(r.nombre).isEmpty())
@@ -288,7 +299,10 @@ void frmAcceso::llenarlist()
 
 void frmAcceso::DatosBase(const QString &nombre)
 {
-    for (const RegistroBases &r : leeRegistrosBases()) {
+    QList<RegistroBases> registros;
+    // The look-up ends after a read error, whatever the answer.
+    Steps(QStringLiteral("DatosBase"), 0).run([&] { registros = leeRegistrosBases(); });
+    for (const RegistroBases &r : registros) {
         if (r.nombre == trimBlanks(nombre)) {
             m_servidorEncontrado = r.servidor;
             m_baseEncontrada = r.dbName;

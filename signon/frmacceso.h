@@ -24,8 +24,8 @@ public:
     // True after "Conectar", False after "Cancelar" (or the close box).
     bool Aceptar = false;
 
-    // The loading step (list filled, first entry chosen, cue texts, the common look), once:
-    // the dialog stays loaded between its showings.
+    // The loading step (list filled, first entry chosen, cue texts, the common look), once per
+    // showing: hiding the dialog unloads it, keeping its state.
     void Cargar();
 
     void llenarlist();
@@ -70,6 +70,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void reject() override;
 
 private:

@@ -9,6 +9,9 @@ UtilKep::UtilKep(QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     initialise();
     initProperties();
+    // Bars are built in code, never loaded from design data: nothing else would resolve the
+    // default items' icons.
+    RefreshIcons();
 }
 
 void UtilKep::initialise()

@@ -18,9 +18,10 @@ class QPainter;
 // and receive `click` (the caption on a mouse click, the upper-case key for a function key)
 // and `CheckClick`.
 //
-// A new instance is a control just placed on a window (default items, new-control properties).
-// A host that keeps design data hands it to readProperties(), as loading a window does; that
-// also resolves the icon folder and loads the icons. Every member a host reaches by name is a
+// A new instance is a control just placed on a window (default items, new-control properties),
+// its icons loaded from the resolved icon folder. A host that keeps design data hands it to
+// readProperties(), as loading a window does; that resolves the icon folder again and reloads
+// the icons. Every member a host reaches by name is a
 // Q_PROPERTY or Q_INVOKABLE. Lengths are twips (15 to the pixel), colours 0x00BBGGRR.
 class UtilKep : public QWidget
 {

@@ -139,6 +139,25 @@ TEST_F(Connection, AFailedOpenNeverReadsAsOpen)
     EXPECT_EQ(otro.gCnn.state(), ado::adStateOpen);
 }
 
+// A failure the connection's error list does not hold (here no Oracle driver is configured)
+// is shown as it is, and the object still reads as closed.
+TEST_F(Connection, AnUnlistedOpenFailureLeavesTheFlagDown)
+{
+    ScopedEnv sinDriver("KQ_ORACLE_ODBC_DRIVER", QByteArray());
+    ScriptedDialogs dialogs;
+    dialogs.answer(ui::AnswerOk);
+    DB_Dll otro(&db);
+    otro.gServidor = QStringLiteral("ORA#");
+    otro.gDBName = QStringLiteral("XE");
+    otro.OpenServerADODB(false, 3, QString(), false, true);
+    EXPECT_TRUE(otro.gCnn.errors().isEmpty());
+    EXPECT_FALSE(otro.gOpenFlag);
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    EXPECT_TRUE(dialogs.asked().first().text.startsWith(
+        QStringLiteral("No ODBC driver for Oracle is configured")))
+        << qPrintable(dialogs.asked().first().text);
+}
+
 TEST_F(Connection, OpeningAnOpenConnectionReopensSilently)
 {
     ScriptedDialogs dialogs;

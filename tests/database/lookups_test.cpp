@@ -129,6 +129,33 @@ TEST_F(Lookups, DatosTablaErrors)
     EXPECT_EQ(dialogs.asked().first().style, int(ui::AbortRetryIgnore) + ui::Critical);
 }
 
+// Another database object judges and repairs a failed look-up on its own connection, whatever
+// the main connection's error list holds.
+TEST_F(Lookups, ASecondObjectJudgesItsOwnConnection)
+{
+    DB_Dll otro(&db);
+    otro.gEsAdmin = true;
+    otro.OpenServerADODB(false, 3, tdb.connectionString(), false, false);
+    ASSERT_TRUE(otro.gOpenFlag);
+    ScriptedDialogs dialogs;
+    const int opens = faults.opens();
+    faults.dropNextExecutions(1);
+    EXPECT_TRUE(otro.ExisteEnTabla(QStringLiteral("MA_CUENTAS"), QStringLiteral("12"),
+                                   QStringLiteral("CODIGO")));
+    EXPECT_EQ(faults.opens(), opens + 1);
+    EXPECT_TRUE(dialogs.asked().isEmpty());
+    EXPECT_EQ(db.gCnn.state(), ado::adStateOpen);
+
+    // A broken link in the main list does not make the other's ordinary error a lost connection.
+    db.gCnn.errors().append(FaultInjection::brokenConnection());
+    dialogs.answer(ui::AnswerAbort);
+    EXPECT_FALSE(otro.ExisteEnTabla(QStringLiteral("NO_EXISTE"), QStringLiteral("12"),
+                                    QStringLiteral("CODIGO")));
+    EXPECT_EQ(faults.opens(), opens + 1);
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    EXPECT_EQ(dialogs.asked().first().title, QStringLiteral("Aviso al Operador"));
+}
+
 TEST_F(Lookups, ExisteEnTablaLeavesTheCallersRecordsetOpen)
 {
     db.gEsAdmin = true;

@@ -259,11 +259,35 @@ TEST_F(FormLayout, FailedSaveKeepsTheSavedLayout)
     GuardaConfigForm(&window);
     EXPECT_EQ(rows(), before);
     EXPECT_TRUE(faults.executed().contains(QStringLiteral("ROLLBACK TRANSACTION")));
+    // The rollback leaves its reason in the log.
+    const QString linea = QString::fromLatin1(errorLog());
+    EXPECT_TRUE(linea.contains(QStringLiteral(" Rutina: - GuardaConfigForm Mensaje Ha ocurrido "
+                                              "el Siguiente Error (")))
+        << qPrintable(linea);
+    EXPECT_TRUE(linea.contains(QStringLiteral("rechazado"))) << qPrintable(linea);
 
     // The connection is usable afterwards and the next save goes through.
     fill(QStringLiteral("nuevo"), Qt::Unchecked, false, 2);
     GuardaConfigForm(&window);
     EXPECT_EQ(rows().first().valor, QStringLiteral("nuevo"));
+}
+
+// One value longer than VALOR must not cost the user the rest of the layout.
+TEST_F(FormLayout, AValueTooLongForItsColumnIsLeftOut)
+{
+    fill(QStringLiteral("corto"), Qt::Checked, true, 1);
+    name->setMaxLength(5000);
+    other->setMaxLength(5000);
+    name->setText(QString(2001, u'x'));
+    other->setText(QString(2000, u'y') + QStringLiteral("   "));
+    GuardaConfigForm(&window);
+    const QList<Row> saved = rows();
+    EXPECT_EQ(saved.size(), 9);
+    for (const Row &r : saved)
+        EXPECT_NE(r.nombre, QStringLiteral("TxtNombre"));
+    EXPECT_EQ(rows(QStringLiteral("WHERE NOMBRE = 'Txtfields'")).value(0).valor.trimmed(),
+              QString(2000, u'y'));
+    EXPECT_TRUE(errorLog().isEmpty());
 }
 
 TEST_F(FormLayout, WindowIsKeptOnTheScreen)

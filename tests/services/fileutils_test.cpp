@@ -72,6 +72,29 @@ TEST(CopiaArchivo, CopiesEveryByteInPieces)
     }
 }
 
+// Emptying the target first must not empty the source when both name one file.
+TEST(CopiaArchivo, OntoItselfLeavesTheFileAlone)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Datos.bin"));
+    const QByteArray bytes(40000, 'k');
+    write(file, bytes);
+    ASSERT_TRUE(QFile::link(file, dir.filePath(QStringLiteral("enlace.bin"))));
+    const QStringList targets = {
+        file,
+        dir.filePath(QStringLiteral("DATOS.BIN")),
+        QString(dir.path()).replace(u'/', u'\\') + QStringLiteral("\\datos.bin"),
+        dir.filePath(QStringLiteral("./otra/../Datos.bin")),
+        dir.filePath(QStringLiteral("enlace.bin")),
+    };
+    QDir(dir.path()).mkdir(QStringLiteral("otra"));
+    for (const QString &target : targets) {
+        EXPECT_TRUE(CopiaArchivo(file, target)) << qPrintable(target);
+        EXPECT_EQ(read(file), bytes) << qPrintable(target);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
 TEST(CopiaArchivo, AMissingSourceCreatesNothing)
 {
     QTemporaryDir dir;

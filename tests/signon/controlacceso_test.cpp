@@ -87,6 +87,31 @@ TEST_F(AccessLog, WritesOneRowWithTheUsersTask)
     EXPECT_TRUE(dialogs.asked().isEmpty());
 }
 
+// "_", "%" and "[" of a program name are letters of the name, not wildcards.
+TEST_F(AccessLog, TheTaskIsTheOneWhoseProcessContainsTheNameAsItStands)
+{
+    tdb.exec(QStringLiteral(
+        "INSERT INTO TA_MENU (Clave, Proceso, Nombre) VALUES "
+        "('X1', 'TESTXSIGNON.exe', 'Impostora'), ('C1', 'CajaChica.exe', 'Caja chica'),"
+        "('C2', 'Caja%.exe', 'Caja por ciento');"
+        "INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES ('LUZ', 'X1'), ('LUZ', 'C1'), "
+        "('LUZ', 'C2');"));
+    const QList<std::pair<QString, QString>> cases = {
+        {QString(), QStringLiteral("PC-01|LUZ|TEST_SIGNON||LUZ")},
+        {QStringLiteral("Caj[ae]"), QStringLiteral("PC-01|LUZ|CAJ[AE]||LUZ")},
+        {QStringLiteral("Caja%"), QStringLiteral("PC-01|LUZ|CAJA%|CAJA POR CIENTO|LUZ")},
+    };
+    ScriptedDialogs dialogs;
+    gUsuarioActivo = QStringLiteral("LUZ");
+    db.gUsuario = QStringLiteral("x");
+    for (const auto &[programa, fila] : cases) {
+        tdb.exec(QStringLiteral("DELETE FROM Control_Acceso"));
+        GrabaControlAcceso(programa);
+        EXPECT_EQ(filas(), QStringList{fila}) << programa.toStdString();
+    }
+    EXPECT_TRUE(dialogs.asked().isEmpty());
+}
+
 TEST_F(AccessLog, AMissingTableIsToldAndStartUpGoesOn)
 {
     tdb.exec(QStringLiteral("DROP TABLE Control_Acceso"));

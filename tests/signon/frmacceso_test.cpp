@@ -261,6 +261,54 @@ TEST_F(Acceso, LoadingGivesTheDialogTheCommonLook)
     EXPECT_EQ(dlg.bcAceptar->property("Style"), QVariant(1));
 }
 
+// Closing unloads the dialog: shown again, it offers the list and the look as they are then.
+TEST_F(Acceso, EachShowingLoadsTheListAndTheLookAgain)
+{
+    copyShippedSkins(folder.path());
+    ScopedEnv usuario("USERNAME", "operador");
+    gDB_Dll().gDBName = QStringLiteral("EMPRESA");
+    const QString ini = folder.filePath(QStringLiteral("Zq418mt.INI"));
+    writeAll(ini, "[OPERADOR_EMPRESAFont]\r\nFont=Tahoma\r\n");
+    writeAll(bases(), "SRV01 / GESTION,GESTION,GESTION,xx,srv01\r\n");
+    dlg.Cargar();
+    dlg.show();
+    dlg.bcCancelar->click();
+    ASSERT_EQ(dlg.lstBases->count(), 1);
+    EXPECT_EQ(dlg.TxtServidor->font().family(), u"Tahoma");
+
+    writeAll(bases(), "SRV01 / GESTION,GESTION,GESTION,xx,srv01\r\n"
+                      "SRV02 / VENTAS,VENTAS,VENTAS,yy,srv02\r\n");
+    writeAll(ini, "[OPERADOR_EMPRESAFont]\r\nFont=Verdana\r\n");
+    dlg.Cargar();
+    ASSERT_EQ(dlg.lstBases->count(), 2);
+    EXPECT_EQ(dlg.lstBases->item(1)->text(), u"SRV02 / VENTAS");
+    EXPECT_EQ(dlg.TxtServidor->font().family(), u"Verdana");
+}
+
+// A missing list is an empty one; a list that is there but cannot be read is an error for the
+// central handler, whose Retry reads it again.
+TEST_F(Acceso, AnUnreadableListGoesToTheErrorHandler)
+{
+    ASSERT_TRUE(QDir().mkdir(bases()));
+    ScriptedDialogs dialogs;
+    dialogs.answer(ui::AnswerRetry).answer(ui::AnswerAbort);
+    dlg.Cargar();
+    EXPECT_EQ(dlg.lstBases->count(), 0);
+    ASSERT_EQ(dialogs.asked().size(), 2);
+    for (const ScriptedDialogs::Question &q : dialogs.asked()) {
+        EXPECT_TRUE(q.title.contains(QStringLiteral(" - FormLoad "))) << qPrintable(q.title);
+        EXPECT_TRUE(q.text.startsWith(QStringLiteral("Ha ocurrido el Siguiente Error (75) ")))
+            << qPrintable(q.text);
+    }
+
+    // A look-up ends after its error whatever the answer.
+    dialogs.answer(ui::AnswerRetry);
+    dlg.DatosBase(QStringLiteral("SRV01 / GESTION"));
+    ASSERT_EQ(dialogs.asked().size(), 3);
+    EXPECT_TRUE(dialogs.asked()[2].title.contains(QStringLiteral(" - DatosBase ")));
+    EXPECT_TRUE(dlg.servidorEncontrado().isEmpty());
+}
+
 TEST_F(Acceso, ACommandIsAwaitedOrItsFailureTold)
 {
     QString error;

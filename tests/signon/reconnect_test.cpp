@@ -171,3 +171,59 @@ TEST_F(Reconnect, NoConnectionIsReportedThenTheOpenFailureIsJudged)
     // The open on the closed connection then failed and was repaired silently.
     EXPECT_EQ(rs.state(), ado::adStateOpen);
 }
+
+// Failures reported with the generic number that leave the connection usable: shown at once,
+// no reconnect, and the open transaction survives them.
+TEST_F(Reconnect, OrdinaryFailuresKeepTheConnectionAndItsTransaction)
+{
+    struct Case
+    {
+        const char *name;
+        std::optional<ado::Error> injected;   // none: the query itself fails
+    };
+    const auto generic = [](const char *state, qint32 native) {
+        return ado::Error{ado::errc::Fail, QStringLiteral("falla"), QString(),
+                          QString::fromLatin1(state), native};
+    };
+    const QList<Case> cases = {
+        {"ambiguous column", std::nullopt},
+        {"busy database", generic("HYT00", ado::native::LockTimeout)},
+        {"deadlock", generic("40001", 1205)},
+        {"unmapped engine error", generic("HY000", 0)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.gCnn.beginTrans();
+        db.gCnn.execute(QStringLiteral("INSERT INTO TA_CONFIG_FORM (FORMULARIO, VALOR) "
+                                       "VALUES ('F', '") + QString::fromLatin1(c.name)
+                        + QStringLiteral("')"));
+        if (c.injected)
+            faults.failNextExecution(*c.injected);
+        const int opens = faults.opens();
+        ScriptedDialogs dialogs;
+        dialogs.answer(ui::AnswerAbort);
+        QString sql = c.injected ? QStringLiteral("SELECT * FROM MA_CUENTAS")
+                                 : QStringLiteral("SELECT CODIGO FROM MA_CUENTAS a, MA_CUENTAS b");
+        db.AbrirRecordset(sql, rs);
+        EXPECT_EQ(faults.opens(), opens);
+        ASSERT_EQ(dialogs.asked().size(), 1);
+        EXPECT_TRUE(dialogs.asked().first().title.contains(QStringLiteral(" - AbrirRecordset ")));
+        EXPECT_NO_THROW(db.gCnn.commitTrans());
+        EXPECT_EQ(count(QStringLiteral("TA_CONFIG_FORM"),
+                        QStringLiteral("VALOR = '") + QString::fromLatin1(c.name) + u'\''),
+                  1);
+    }
+}
+
+// A connection that breaks again after every silent reconnect leads to the question.
+TEST_F(Reconnect, SilentReconnectsAreBoundedPerStep)
+{
+    ScriptedDialogs dialogs;
+    dialogs.answer(ui::AnswerNo).expectTerminate();
+    faults.dropNextExecutions(50);
+    const int opens = faults.opens();
+    EXPECT_THROW(abrir(), ui::ProgramEnded);
+    EXPECT_EQ(faults.opens(), opens + 2);
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    EXPECT_EQ(dialogs.asked().first().text, pregunta());
+}

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,27 @@ TEST_F(IconsTest, FolderFallsBackBesideTheProgram)
     EXPECT_EQ(bar.ImageFolder(), own + u'/');
     EXPECT_TRUE(bar.item(0).iconFile.isEmpty());
     EXPECT_FALSE(bar.item(0).hasIcon);
+}
+
+// A host window builds its bar in code and never hands it design data.
+TEST(IconsOfABarBuiltInCode, ShowFromTheStart)
+{
+    TempProgramFolder folder;
+    const QString menu = folder.filePath(QStringLiteral("img_menu"));
+    QDir().mkpath(menu);
+    const QColor red(220, 0, 0);
+    writeSolidPng(menu + QStringLiteral("/GRABAR.png"), QSize(32, 32), red);
+    QWidget host;
+    auto *bar = new UtilKep(&host);
+    bar->resize(80, 1000);
+    host.resize(80, 1000);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    const int grabar = bar->FindItem(QStringLiteral("GRABAR"));
+    ASSERT_GE(grabar, 0);
+    EXPECT_EQ(bar->item(grabar).iconFile, menu + QStringLiteral("/GRABAR.png"));
+    EXPECT_TRUE(bar->item(grabar).hasIcon);
+    EXPECT_EQ(pixel(*bar, boxCentre(*bar, grabar)), red);
 }
 
 TEST_F(IconsTest, FilesAreFoundWithoutRegardToCase)
