@@ -3,6 +3,7 @@
 #include "lookup/gclscons.h"
 #include "platform/ado/recordset.h"
 #include "platform/shell/shell.h"
+#include "platform/text/textfile.h"
 #include "services/globals.h"
 #include "services/snapshot.h"
 #include "errors/vornutil.h"
@@ -14,8 +15,6 @@
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/testfiles.h"
 #include "windows/gdisplay.h"
-
-#include "platform/text/textfile.h"
 
 #include <QDir>
 #include <QFile>
