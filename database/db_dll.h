@@ -66,6 +66,9 @@ public:
                                         const QString &password);
     bool AsegurarConexion();
     bool ReintentaConectar();
+    // The last failure of OpenServerADODB's call (number 0: none), kept after the retry
+    // question clears the connection's error list.
+    const ado::Error &falloApertura() const { return m_falloApertura; }
 
     // The connection dialog's answers, as OpenServerADODB reads them back.
     struct Acceso
@@ -213,6 +216,7 @@ private:
 
     DB_Dll *m_principal = nullptr;
     std::unique_ptr<VornCmdDlg> m_cmdDlg;
+    ado::Error m_falloApertura;
     mutable std::unique_ptr<VornUtil> m_util;
     qint16 m_reintentosAbrir = 0;
     qint16 m_reintentosAsegurar = 0;

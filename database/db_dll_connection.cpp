@@ -121,7 +121,7 @@ QString DB_Dll::consejoConexion() const
                          "nombre de la instancia, por ejemplo : ")
         + principal().gServidor + QStringLiteral("\\VORNKEP") + crlf
         + QStringLiteral("3. Verifique si el inicio de sesion para el usuario ")
-        + principal().gUsuario + QStringLiteral(" existe") + crlf + crlf + crlf
+        + gUsuarioActivo + QStringLiteral(" existe") + crlf + crlf + crlf
         + QStringLiteral(" - Desea Intentarlo Nuevamente??? ");
 }
 
@@ -129,6 +129,7 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, qint32 lCursor, const QStri
                              bool ValidaAdmin, bool MuestraError)
 {
     gOpenFlag = true;
+    m_falloApertura = ado::Error();
     if (gProveedor.isEmpty())
         gProveedor = pSQLOLEDB();
     gConnString = trimBlanks(ConnString).isEmpty() ? armarConexion() : ConnString;
@@ -142,6 +143,7 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, qint32 lCursor, const QStri
     bool reabierto = false;
     bool salir = false;
     const auto falla = [&](const ado::Error &error) {
+        m_falloApertura = error;
         // Opening an open connection: close it and open once more, without a word. (This
         // layer also lists its own errors, so the list does not tell this case apart.)
         if (error.number == ado::errc::ObjectOpen && !reabierto) {

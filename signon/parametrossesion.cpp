@@ -1,7 +1,6 @@
 #include "signon/parametrossesion.h"
 
 #include "errors/blanks.h"
-#include "errors/runtimeerror.h"
 
 QString buildSessionParameters(const SessionParameters &values)
 {
@@ -30,20 +29,11 @@ bool readSessionParameter(const QString &parameters, const QString &key, QString
     const qsizetype start = parameters.indexOf(key, 0, Qt::CaseInsensitive);
     if (key.isEmpty() || start < 0)
         return false;
-    const qsizetype end = parameters.indexOf(u';', start);
+    // The last field may lack its ";": its value then runs to the end of the string.
+    qsizetype end = parameters.indexOf(u';', start);
+    if (end < 0)
+        end = parameters.size();
     const qsizetype valueStart = start + key.size();
-    const auto clean = [](const QString &raw) {
-        return trimBlanks(QString(raw).remove(u'='));
-    };
-    if (end >= 0) {
-        value = clean(parameters.mid(valueStart, end - valueStart));
-        return true;
-    }
-    // The family's reader takes a fixed length for this key when its ";" is missing.
-    if (key.compare(QLatin1String("@ParametroAdicional"), Qt::CaseInsensitive) == 0) {
-        value = clean(parameters.mid(valueStart, 19));
-        return true;
-    }
-    value = clean(value);
-    runtimeerror::raise(runtimeerror::InvalidArgument);
+    value = trimBlanks(parameters.mid(valueStart, end - valueStart).remove(u'='));
+    return true;
 }

@@ -30,10 +30,8 @@ QString buildIniSessionParameters(const QString &server, const QString &dbName,
 
 // Reads one key by the family's rule (case ignored; the first occurrence of the key's text
 // wins, so "@Usuario" also matches the start of "@UsuarioLogeado"; every "=" of the value is
-// dropped and blanks at its ends trimmed). Returns false, leaving `value` alone, when the key
-// is absent. When no ";" follows the key the value cannot be taken (except for
-// "@ParametroAdicional", which then takes at most 19 characters): `value` keeps what it held,
-// cleaned like a read value, and the family's run-time error 5 (invalid argument) is raised
-// for the caller's error rule.
+// dropped and blanks at its ends trimmed). The value ends at the next ";", or at the end of
+// the string when the last field has none. Returns false, leaving `value` alone, when the key
+// is absent.
 bool readSessionParameter(const QString &parameters, const QString &key, QString &value);
 

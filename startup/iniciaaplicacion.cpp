@@ -26,15 +26,20 @@
 #include "signon/menuexes.h"
 #include "signon/parametrossesion.h"
 #include "signon/validausuario.h"
+#include "startup/iniciofallido.h"
 #include "windows/gdisplay.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <cstdio>
+
 namespace {
 
 const QString ArchivoIni = QStringLiteral("Zq418mt.INI");
 const QString Rutina = QStringLiteral("IniciaAplicacion");
+// ADO's "authentication failed", the number a sign-in that did not happen is logged with.
+constexpr qint32 FalloAutenticacion = qint32(0x80040E4D);
 
 // What the parameter string names to connect with.
 struct Conexion
@@ -45,11 +50,12 @@ struct Conexion
     QString clave;
 };
 
-// An unexpected failure ends the program, never silently: one line in KQERR.LOG and one
-// message first.
+// An unexpected failure ends the program, never silently: one line in KQERR.LOG, one message
+// and one line on standard error first.
 [[noreturn]] void terminaPorError(const ado::Error &error)
 {
     ManejaError(error, int(ui::OkOnly) + ui::Critical, Rutina);
+    std::fprintf(stderr, "%s\n", lineaInicioFallido(error).toLocal8Bit().constData());
     ui::terminate(1);
 }
 
@@ -116,6 +122,52 @@ void leeParametros(const QString &p, Conexion &c)
     });
 }
 
+// What the parameter string left out, as a sentence ends it: "el servidor ni la base de datos".
+QString faltantes(const Conexion &c)
+{
+    QStringList faltan;
+    if (trimBlanks(c.servidor).isEmpty())
+        faltan << QStringLiteral("el servidor");
+    if (trimBlanks(c.base).isEmpty())
+        faltan << QStringLiteral("la base de datos");
+    if (trimBlanks(c.usuario).isEmpty())
+        faltan << QStringLiteral("el usuario");
+    const QString ultimo = faltan.isEmpty() ? QString() : faltan.takeLast();
+    return faltan.isEmpty() ? ultimo
+                            : faltan.join(QStringLiteral(", ")) + QStringLiteral(" ni ") + ultimo;
+}
+
+// The main connection did not open and the user declined to try again: the failure seen
+// last names the cause, else what the parameter string lacked.
+[[noreturn]] void sinConexion(const Conexion &c)
+{
+    const DB_Dll &db = gDB_Dll();
+    const int respuesta = db.gCnn.errors().isEmpty() ? ui::AnswerCancel : ui::AnswerNo;
+    ado::Error causa = db.falloApertura();
+    if (causa.number != 0) {
+        causa.description = QStringLiteral("No se pudo conectar a la base de datos: ")
+            + trimBlanks(causa.description);
+        terminaInicioFallido(causa, respuesta);
+    }
+    const QString falta = faltantes(c);
+    causa.number = runtimeerror::InvalidArgument;
+    causa.description = falta.isEmpty()
+        ? QStringLiteral("Se canceló el diálogo de conexión")
+        : QStringLiteral("La cadena de parámetros no indica ") + falta
+            + QStringLiteral(", y se canceló el diálogo de conexión");
+    terminaInicioFallido(causa, respuesta);
+}
+
+// The sign-in did not happen: cancelled, or too many attempts.
+[[noreturn]] void sinSesion(const QString &motivo, int respuesta)
+{
+    ado::Error causa;
+    causa.number = FalloAutenticacion;
+    causa.description = motivo + QStringLiteral(" (usuario ") + trimBlanks(gUsuarioActivo)
+        + u')';
+    terminaInicioFallido(causa, respuesta);
+}
+
 // The main connection (the program ends when it does not open), the statistics database and
 // the main connection's time-out.
 void conecta(Conexion &c, QString &CadenaConexion, int CursorLocation)
@@ -134,12 +186,14 @@ void conecta(Conexion &c, QString &CadenaConexion, int CursorLocation)
         db.gUserPassWord = installation::databaseLoginPassword();
         db.gDBName = c.base;
         db.gServidor = ExtraeServidor(c.servidor);
-        const bool pide = trimBlanks(c.servidor).isEmpty() || trimBlanks(c.usuario).isEmpty();
+        // Without a database there is nothing to sign in to: the dialog asks for it too.
+        const bool pide = trimBlanks(c.servidor).isEmpty() || trimBlanks(c.usuario).isEmpty()
+            || trimBlanks(c.base).isEmpty();
         db.OpenServerADODB(pide, CursorLocation, CadenaConexion, true, true);
     });
     steps.run([&] {
         if (!db.gOpenFlag)
-            ui::terminate(0);
+            sinConexion(c);
     });
     steps.run(&AbreBaseEstadisticas);
     steps.run([&] {
@@ -194,7 +248,7 @@ bool serieDeIntentos(Conexion &c, QString &CadenaConexion, int CursorLocation,
     for (int intento = 1; intento <= 3; ++intento) {
         const DB_Dll::Acceso respuesta = runAccessDialog(db.accesoOfrecido());
         if (!respuesta.Aceptar)
-            ui::terminate(0);
+            sinSesion(QStringLiteral("Se canceló el inicio de sesión"), ui::AnswerCancel);
         if (!ValidaUsuario(gUsuarioActivo, gClaveUsuario)) {
             ui::msgBox(QStringLiteral("Usuario o Clave incorrecta"), ui::Information,
                        QStringLiteral("Atencion"));
@@ -215,7 +269,7 @@ bool serieDeIntentos(Conexion &c, QString &CadenaConexion, int CursorLocation,
     ui::msgBox(QStringLiteral("Demasiados intentos para iniciar sesión!") + QStringLiteral("\r\n")
                    + QStringLiteral("Comuniquese con el administrador de sistemas"),
                ui::Critical, QStringLiteral("Atencion!"));
-    ui::terminate(0);
+    sinSesion(QStringLiteral("Demasiados intentos para iniciar sesión"), ui::AnswerOk);
 }
 
 // No failure here counts as signed in: every error ends the program.

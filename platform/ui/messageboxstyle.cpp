@@ -41,6 +41,32 @@ QMessageBox::Icon iconOf(int icon)
     }
 }
 
+// Each button with its Windows answer code and the caption Spanish Windows gives it.
+struct Button
+{
+    QMessageBox::StandardButton button;
+    int answer;
+    const char16_t *caption;
+};
+
+const Button Buttons[] = {
+    {QMessageBox::Ok, AnswerOk, u"Aceptar"},
+    {QMessageBox::Cancel, AnswerCancel, u"Cancelar"},
+    {QMessageBox::Abort, AnswerAbort, u"Anular"},
+    {QMessageBox::Retry, AnswerRetry, u"Reintentar"},
+    {QMessageBox::Ignore, AnswerIgnore, u"Omitir"},
+    {QMessageBox::Yes, AnswerYes, u"Sí"},
+    {QMessageBox::No, AnswerNo, u"No"},
+};
+
+const Button *find(QMessageBox::StandardButton button)
+{
+    for (const Button &b : Buttons)
+        if (b.button == button)
+            return &b;
+    return nullptr;
+}
+
 } // namespace
 
 QtMessageBoxStyle qtMessageBoxStyle(int style)
@@ -55,26 +81,16 @@ QtMessageBoxStyle qtMessageBoxStyle(int style)
     return result;
 }
 
+QString buttonCaption(QMessageBox::StandardButton button)
+{
+    const Button *b = find(button);
+    return b ? QString::fromUtf16(b->caption) : QString();
+}
+
 int answerCode(QMessageBox::StandardButton button)
 {
-    switch (button) {
-    case QMessageBox::Ok:
-        return AnswerOk;
-    case QMessageBox::Cancel:
-        return AnswerCancel;
-    case QMessageBox::Abort:
-        return AnswerAbort;
-    case QMessageBox::Retry:
-        return AnswerRetry;
-    case QMessageBox::Ignore:
-        return AnswerIgnore;
-    case QMessageBox::Yes:
-        return AnswerYes;
-    case QMessageBox::No:
-        return AnswerNo;
-    default:
-        return AnswerCancel;
-    }
+    const Button *b = find(button);
+    return b ? b->answer : AnswerCancel;
 }
 
 } // namespace ui

@@ -16,6 +16,8 @@ struct QtMessageBoxStyle
 // second, 512 the third; the first otherwise, also when the set has fewer buttons). The
 // modality bits have nothing to do here.
 QtMessageBoxStyle qtMessageBoxStyle(int style);
+// The caption a button shows, in the program's language ("Sí", "No", "Cancelar"...).
+QString buttonCaption(QMessageBox::StandardButton button);
 // The Windows answer code (1..7) of a clicked button; Cancel for anything else.
 int answerCode(QMessageBox::StandardButton button);
 

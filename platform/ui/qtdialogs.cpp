@@ -2,6 +2,7 @@
 
 #include "platform/ui/messageboxstyle.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -29,6 +30,9 @@ int QtDialogs::messageBox(const QString &text, int style, const QString &title)
     QMessageBox box(qt.icon, title.isEmpty() ? qApp->applicationName() : title, text,
                     qt.buttons);
     box.setDefaultButton(qt.defaultButton);
+    // Qt's own captions are English unless a translation is loaded.
+    for (QAbstractButton *button : box.buttons())
+        button->setText(buttonCaption(box.standardButton(button)));
     box.exec();
     return answerCode(box.standardButton(box.clickedButton()));
 }
@@ -36,12 +40,16 @@ int QtDialogs::messageBox(const QString &text, int style, const QString &title)
 QString QtDialogs::inputBox(const QString &prompt, const QString &title,
                             const QString &defaultText, bool *accepted)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(nullptr, title, prompt, QLineEdit::Normal,
-                                               defaultText, &ok);
+    QInputDialog input;
+    input.setWindowTitle(title);
+    input.setLabelText(prompt);
+    input.setTextValue(defaultText);
+    input.setOkButtonText(buttonCaption(QMessageBox::Ok));
+    input.setCancelButtonText(buttonCaption(QMessageBox::Cancel));
+    const bool ok = input.exec() == QDialog::Accepted;
     if (accepted)
         *accepted = ok;
-    return ok ? text : QString();
+    return ok ? input.textValue() : QString();
 }
 
 QString QtDialogs::openFileName(const QString &title, const QString &filter,

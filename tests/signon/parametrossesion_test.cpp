@@ -48,8 +48,11 @@ TEST(ParametrosSesion, ReadsEachKeyByTheFamilysRule)
         {"@DbName=Base;", "@dbname", QStringLiteral("Base")},
         {"@ParametroAdicional=A=B;", "@ParametroAdicional", QStringLiteral("AB")},
         {"@Menu=x; @ParametroAdicional=123", "@ParametroAdicional", QStringLiteral("123")},
+        // The last field without its ";" runs to the end of the string.
         {"@ParametroAdicional=12345678901234567890123", "@ParametroAdicional",
-         QStringLiteral("123456789012345678")},
+         QStringLiteral("12345678901234567890123")},
+        {"@server=S; @Caja=5", "@Caja", QStringLiteral("5")},
+        {"@usuario=ANA;@Password= 4F5A=", "@Password", QStringLiteral("4F5A")},
         // "@usuario" is found at the start of "@UsuarioLogeado" when it has no field of its own.
         {"@UsuarioLogeado=ANA;", "@usuario", QStringLiteral("LogeadoANA")},
         {"@UsuarioLogeado=ANA;", "@UsuarioLogeado", QStringLiteral("ANA")},
@@ -62,15 +65,6 @@ TEST(ParametrosSesion, ReadsEachKeyByTheFamilysRule)
             << c.parameters << " / " << c.key;
         EXPECT_EQ(error, 0) << c.parameters;
     }
-}
-
-TEST(ParametrosSesion, AValueWithoutItsClosingSemicolonRaisesErrorFiveAndKeepsTheOldValue)
-{
-    int error = 0;
-    EXPECT_EQ(read(QStringLiteral("@server=S; @Caja=5"), QStringLiteral("@Caja"),
-                   QStringLiteral(" =3 "), &error),
-              QStringLiteral("3"));
-    EXPECT_EQ(error, 5);
 }
 
 TEST(ParametrosSesion, TheShortcutFormReadsBack)

@@ -3,6 +3,7 @@
 #include "lookup/gclscons.h"
 #include "platform/ado/recordset.h"
 #include "platform/shell/shell.h"
+#include "platform/text/textfile.h"
 #include "services/globals.h"
 #include "services/snapshot.h"
 #include "errors/vornutil.h"
@@ -16,10 +17,15 @@
 #include "windows/gdisplay.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <unistd.h>
 
 namespace {
 
@@ -133,6 +139,48 @@ protected:
     }
     QVariantList columna(const QString &sql) { return columna(tdb.path(), sql); }
 
+    // What a start that ends without a session leaves for a script to read.
+    struct Fallo
+    {
+        int exitCode = -1;
+        QStringList stderrLines;   // the start-up's own lines on standard error
+        QString logLine;           // the last line of KQERR.LOG
+    };
+    Fallo iniciaSinExito(const QString &texto)
+    {
+        Fallo f;
+        ::testing::internal::CaptureStderr();
+        try {
+            inicia(texto);
+            ADD_FAILURE() << "the program started";
+        } catch (const ui::ProgramEnded &e) {
+            f.exitCode = e.exitCode;
+        }
+        const QString err = QString::fromLocal8Bit(::testing::internal::GetCapturedStderr());
+        for (const QString &line : err.split(u'\n'))
+            if (line.contains(u": no se pudo iniciar: "))
+                f.stderrLines << line;
+        const QStringList log =
+            text::readLines(QDir(tempDir.path()).filePath(QStringLiteral("KQERR.LOG")));
+        f.logLine = log.value(log.size() - 1);
+        return f;
+    }
+    // The line both standard error and KQERR.LOG carry, and the answer the log keeps.
+    static void esperaFallo(const Fallo &f, const QString &causa, const QString &respondio,
+                            const char *caso)
+    {
+        EXPECT_EQ(f.exitCode, 1) << caso;
+        const QString linea = QStringLiteral("test_startup: no se pudo iniciar: ") + causa;
+        EXPECT_EQ(f.stderrLines, QStringList{linea}) << caso;
+        EXPECT_TRUE(f.logLine.contains(QStringLiteral("Rutina: - IniciaAplicacion Mensaje Ha "
+                                                      "ocurrido el Siguiente Error (")))
+            << caso << ": " << f.logLine.toStdString();
+        const QString cola = QStringLiteral(") ") + causa + QStringLiteral(" Respondió : ")
+            + respondio;
+        EXPECT_TRUE(f.logLine.endsWith(cola))
+            << caso << ": " << f.logLine.toStdString();
+    }
+
     QTemporaryDir tempDir;
     ScopedEnv temp;
     ScopedEnv computadora;
@@ -223,6 +271,7 @@ TEST_F(Startup, ThreeWrongPasswordsEndTheProgramAndLeaveNoAdministrator)
                          u"Comuniquese con el administrador de sistemas");
     EXPECT_EQ(q[4].icon(), ui::Critical);
     EXPECT_TRUE(dialogs.terminated());
+    EXPECT_EQ(dialogs.exitCode(), 1);
 
     // The dialog first offers what the string held, then what was typed last.
     ASSERT_EQ(mostrados.size(), 3);
@@ -250,6 +299,7 @@ TEST_F(Startup, CancellingTheDialogEndsAtOnce)
                  ui::ProgramEnded);
     EXPECT_EQ(dialogs.asked().size(), 1);
     EXPECT_EQ(mostrados.size(), 1);
+    EXPECT_EQ(dialogs.exitCode(), 1);
     EXPECT_EQ(columna(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTEACCIONES")), QVariantList{0});
 }
 
@@ -312,6 +362,7 @@ TEST_F(Startup, WithoutServerTheConnectionDialogAsksAndCancelEnds)
     ASSERT_EQ(mostrados.size(), 1);
     EXPECT_EQ(mostrados[0].TxtServidor, QString());
     EXPECT_EQ(gCaja, u"1");
+    EXPECT_EQ(dialogs.exitCode(), 1);
 }
 
 TEST_F(Startup, WithoutServerTheConnectionDialogConnectsAndSignsIn)
@@ -330,15 +381,119 @@ TEST_F(Startup, WithoutServerTheConnectionDialogConnectsAndSignsIn)
               QVariantList{QStringLiteral("ANA")});
 }
 
-TEST_F(Startup, AKeyWithoutItsSemicolonIsSkippedAndStartUpGoesOn)
+TEST_F(Startup, TheLastFieldWithoutItsSemicolonIsReadToTheEnd)
 {
     ScriptedDialogs dialogs;
-    gCaja = QStringLiteral(" 7 ");
-    inicia(QStringLiteral("@server=sqlite;@dbname=test;@usuario=ANA;@Password=%1;@Caja=5")
+    inicia(QStringLiteral("@server=sqlite;@dbname=test;@usuario=ANA;@Caja=5;@Password=%1")
                .arg(cod(QStringLiteral("secreta"))));
-    EXPECT_EQ(gCaja, u"7");
-    EXPECT_EQ(gUsuarioActivo, u"ANA");
+    EXPECT_TRUE(mostrados.isEmpty());
+    EXPECT_EQ(gClaveUsuario, u"secreta");
+    EXPECT_EQ(gCaja, u"5");
     EXPECT_EQ(columna(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso")), QVariantList{1});
+}
+
+TEST_F(Startup, AFailedStartIsLoggedAndToldOnStandardErrorAndEndsWithOne)
+{
+    const QString carpeta = QDir(tdb.folder()).absolutePath();
+    writeAll(QDir(carpeta).filePath(QStringLiteral("basura.db")), QByteArray(2048, 'x'));
+    const QString noAbre = QStringLiteral("No se pudo conectar a la base de datos: Cannot open "
+                                          "database \"%1\" requested by the login. The login "
+                                          "failed. (%2)");
+    const QString noHay = QStringLiteral("file not found: ") + carpeta
+        + QStringLiteral("/nada.db");
+    const QString faltan = QStringLiteral("La cadena de parámetros no indica %1, y se canceló el "
+                                          "diálogo de conexión");
+    const struct {
+        const char *caso;
+        QString parametros;
+        QList<int> respuestas;   // to the question whether to try again
+        int dialogos;            // connection dialogs, each cancelled
+        QString causa;
+        QString respondio;
+    } casos[] = {
+        {"missing file, the user declines to try again",
+         parametros(QStringLiteral("nada"), QStringLiteral("secreta")), {ui::AnswerNo}, 0,
+         noAbre.arg(QStringLiteral("nada.db"), noHay), QStringLiteral("No")},
+        {"missing file, the user tries again and cancels the dialog",
+         parametros(QStringLiteral("nada"), QStringLiteral("secreta")), {ui::AnswerYes}, 1,
+         noAbre.arg(QStringLiteral("nada.db"), noHay), QStringLiteral("Cancelar")},
+        {"not a database", parametros(QStringLiteral("basura"), QStringLiteral("secreta")),
+         {ui::AnswerNo}, 0,
+         noAbre.arg(QStringLiteral("basura.db"),
+                    QString(carpeta + u"/basura.db is not a database")),
+         QStringLiteral("No")},
+        {"no server nor database", QStringLiteral("@usuario=ANA;"), {}, 1,
+         faltan.arg(QStringLiteral("el servidor ni la base de datos")),
+         QStringLiteral("Cancelar")},
+        {"no database", QStringLiteral("@server=sqlite;@usuario=ANA;@Password=%1;")
+                            .arg(cod(QStringLiteral("secreta"))), {}, 1,
+         faltan.arg(QStringLiteral("la base de datos")), QStringLiteral("Cancelar")},
+    };
+    for (const auto &c : casos) {
+        limpiarSesion();
+        mostrados.clear();
+        ScriptedDialogs dialogs;
+        for (int r : c.respuestas)
+            dialogs.answer(r);
+        dialogs.expectTerminate();
+        for (int i = 0; i < c.dialogos; ++i)
+            respuestas.append(DB_Dll::Acceso());
+
+        esperaFallo(iniciaSinExito(c.parametros), c.causa, c.respondio, c.caso);
+        EXPECT_EQ(mostrados.size(), c.dialogos) << c.caso;
+        ASSERT_EQ(dialogs.asked().size(), c.respuestas.size()) << c.caso;
+        if (!c.respuestas.isEmpty()) {
+            // The question names the cause and the user who signs in.
+            const ScriptedDialogs::Question &q = dialogs.asked().first();
+            EXPECT_EQ(q.buttons(), ui::YesNo) << c.caso;
+            EXPECT_TRUE(q.text.contains(c.causa.mid(c.causa.indexOf(u"Cannot")))) << c.caso;
+            EXPECT_TRUE(q.text.contains(u"para el usuario ANA existe")) << c.caso;
+        }
+    }
+}
+
+// File permissions do not bind root: while it lives, the process acts as an unprivileged
+// user (the effective id only, so that it can come back).
+class SinPrivilegios
+{
+public:
+    SinPrivilegios() { m_cambiado = geteuid() == 0 && seteuid(65534) == 0; }
+    ~SinPrivilegios()
+    {
+        if (m_cambiado && seteuid(0) != 0)
+            std::abort();
+    }
+
+private:
+    bool m_cambiado = false;
+};
+
+TEST_F(Startup, AReadOnlyFolderIsNamedAsTheCause)
+{
+    QTemporaryDir carpeta;
+    const QString copia = carpeta.filePath(QStringLiteral("copia.db"));
+    ASSERT_TRUE(QFile::copy(tdb.path(), copia));
+    const auto abierta = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    QFile::setPermissions(carpeta.path(), abierta);
+    QFile::setPermissions(tempDir.path(), abierta | QFile::WriteOwner | QFile::WriteGroup
+                                              | QFile::WriteOther);
+    ScriptedDialogs dialogs;
+    dialogs.answer(ui::AnswerNo).expectTerminate();
+
+    Fallo f;
+    {
+        SinPrivilegios sinPrivilegios;
+        f = iniciaSinExito(parametros(copia, QStringLiteral("secreta")));
+    }
+    QFile::setPermissions(carpeta.path(), abierta | QFile::WriteOwner);
+
+    esperaFallo(f,
+                QStringLiteral("No se pudo conectar a la base de datos: Cannot open database "
+                               "\"copia.db\" requested by the login. The login failed. (the "
+                               "folder %1 is read-only, and the database needs to write "
+                               "there)").arg(QDir(carpeta.path()).absolutePath()),
+                QStringLiteral("No"), "read-only folder");
 }
 
 TEST_F(Startup, ASecondCallChecksAgainAndLogsAgain)

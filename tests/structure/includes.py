@@ -104,6 +104,8 @@ def test_folders(allowed):
     extra['tests/database'] = ['database', 'tests/support/dbdll']
     extra['tests/platform/odbc'] = ['platform/ado', 'tests/support/db']
     extra['tests/platform/rewrite'] = ['platform/ado/rewrite', 'tests/support']
+    # The scripts' tests run shell scripts: they need the file helpers only.
+    extra['tests/scripts'] = ['tests/support']
     return {**allowed, **extra}
 
 

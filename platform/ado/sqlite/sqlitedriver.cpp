@@ -14,11 +14,15 @@
 #include "platform/ado/sqlite/sqlitetypes.h"
 #include "platform/ado/sqlite/sqlitevalues.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
 
 #include <cmath>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace ado::sqlite {
 
@@ -94,6 +98,35 @@ qsizetype transactionEnd(QStringView text)
     return semi < 0 ? text.size() : semi + 1;
 }
 
+// Whether this process may write to `path`, judged by its effective user as the open was.
+bool writable(const QString &path)
+{
+    return faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+}
+
+// Why a database file did not open, in words that point at what to fix. The engine writes
+// its journal beside the file, so a read-only folder fails every open.
+QString openFailure(const QString &file, sqlite3 *db, int rc)
+{
+    const QFileInfo info(file);
+    if (file.isEmpty())
+        return QStringLiteral("no database file named");
+    if (!info.isFile())
+        return QStringLiteral("file not found: %1").arg(info.absoluteFilePath());
+    const int primary = rc & 0xFF;
+    if (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY || primary == SQLITE_IOERR
+        || primary == SQLITE_PERM) {
+        if (!writable(info.absolutePath()))
+            return QStringLiteral("the folder %1 is read-only, and the database needs to "
+                                  "write there").arg(info.absolutePath());
+        if (!writable(info.absoluteFilePath()))
+            return QStringLiteral("the file %1 is read-only").arg(info.absoluteFilePath());
+    }
+    if (primary == SQLITE_NOTADB)
+        return QStringLiteral("%1 is not a database").arg(info.absoluteFilePath());
+    return db ? messageOf(db) : QStringLiteral("cannot open %1").arg(info.absoluteFilePath());
+}
+
 // Puts an error the engine raises itself in the list and throws it.
 [[noreturn]] void reject(QList<Error> *errors, const Error &error)
 {
@@ -138,7 +171,7 @@ sqlite3 *SqliteDriver::openFile(const QString &file, QList<Error> *errors)
                               "PRAGMA foreign_keys=ON;", nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) {
-        const QString reason = db ? messageOf(db) : QStringLiteral("file not found");
+        const QString reason = openFailure(file, db, rc);
         sqlite3_close_v2(db);
         const Error error = engineError(
             errc::Fail, QStringLiteral("42000"), native::CannotOpenDatabase,

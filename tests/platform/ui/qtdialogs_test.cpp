@@ -40,6 +40,7 @@ struct Shown
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     QString title;
     QString text;
+    QStringList captions;
 };
 
 // Shows a real message box, notes what it shows and clicks `click`.
@@ -54,6 +55,10 @@ int showAndClick(const QString &text, int style, const QString &title,
         shown->defaultButton = box->standardButton(box->defaultButton());
         shown->title = box->windowTitle();
         shown->text = box->text();
+        shown->captions.clear();
+        for (QAbstractButton *button : box->buttons())
+            shown->captions << button->text();
+        shown->captions.sort();
         box->button(click)->click();
     });
     QtDialogs dialogs;
@@ -116,10 +121,13 @@ TEST(QtDialogs, MessageBoxShowsTheStyleAndAnswersTheClick)
     EXPECT_EQ(shown.icon, QMessageBox::Warning);
     EXPECT_EQ(shown.title, QStringLiteral("Atención!"));
     EXPECT_EQ(shown.text, QStringLiteral("¿Confirma la baja?"));
+    EXPECT_EQ(shown.captions, QStringList({QStringLiteral("No"), QStringLiteral("Sí")}));
 
     EXPECT_EQ(showAndClick(QStringLiteral("Falló"), AbortRetryIgnore + Critical, QString(),
                            QMessageBox::Ignore, &shown),
               AnswerIgnore);
+    EXPECT_EQ(shown.captions, QStringList({QStringLiteral("Anular"), QStringLiteral("Omitir"),
+                                           QStringLiteral("Reintentar")}));
     EXPECT_EQ(shown.title, QApplication::applicationName()); // Windows shows the program's
 }
 
@@ -130,7 +138,8 @@ TEST(QtDialogs, InputBoxGivesTheTextOrNothing)
     whenModal([&](QWidget *modal) {
         auto *input = qobject_cast<QInputDialog *>(modal);
         ASSERT_NE(input, nullptr);
-        prompt = input->labelText() + u'|' + input->textValue();
+        prompt = input->labelText() + u'|' + input->textValue() + u'|'
+            + input->okButtonText() + u'|' + input->cancelButtonText();
         input->setTextValue(QStringLiteral("GESTIÓN"));
         input->accept();
     });
@@ -139,7 +148,7 @@ TEST(QtDialogs, InputBoxGivesTheTextOrNothing)
                                QStringLiteral("DEMO"), &accepted),
               QStringLiteral("GESTIÓN"));
     EXPECT_TRUE(accepted);
-    EXPECT_EQ(prompt, QStringLiteral("Base:|DEMO"));
+    EXPECT_EQ(prompt, QStringLiteral("Base:|DEMO|Aceptar|Cancelar"));
 
     whenModal([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
     EXPECT_EQ(dialogs.inputBox(QStringLiteral("Base:"), QStringLiteral("T"),
