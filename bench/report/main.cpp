@@ -79,9 +79,15 @@ int engine(const QString &folder, const ado::Connection &cnn, int groups, const 
     r.callFormulas = {QStringLiteral("Empresa = 'Empresa de prueba S.A.'")};
     r.selection = QStringLiteral("{MOVS.GRUPO} <= %1").arg(groups);
     report::ReportJob job(r);
+    QElapsedTimer t;
+    t.start();
     job.prepare();
+    if (qEnvironmentVariableIsSet("KQ_BENCH_DETAIL"))
+        std::printf("  prepare %lld ms\n", t.elapsed());
     report::PdfSink sink(pdf);
     job.render(sink);
+    if (qEnvironmentVariableIsSet("KQ_BENCH_DETAIL"))
+        std::printf("  total %lld ms\n", t.elapsed());
     return job.pageCount();
 }
 

@@ -4,20 +4,24 @@
 
 namespace report {
 
-const QFont &PagePainter::font(const FontSpec &spec, double dotsPerMm)
+PagePainter::Font &PagePainter::font(const FontSpec &spec, double dotsPerMm, QPaintDevice *device)
 {
     const QString key = spec.family + u'|' + QString::number(spec.size) + u'|'
         + QString::number(int(spec.bold)) + QString::number(int(spec.italic)) + u'|'
-        + QString::number(dotsPerMm);
+        + QString::number(dotsPerMm) + u'|' + QString::number(quintptr(device));
     auto it = m_fonts.find(key);
     if (it == m_fonts.end()) {
-        QFont f(spec.family);
-        f.setPixelSize(qMax(1, qRound(spec.size * 25.4 / 72.0 * dotsPerMm)));
-        f.setBold(spec.bold);
-        f.setItalic(spec.italic);
-        it = m_fonts.insert(key, f);
+        Font f;
+        f.font = QFont(spec.family);
+        f.font.setPixelSize(qMax(1, qRound(spec.size * 25.4 / 72.0 * dotsPerMm)));
+        f.font.setBold(spec.bold);
+        f.font.setItalic(spec.italic);
+        f.metrics = std::make_unique<QFontMetricsF>(f.font, device);
+        f.ascent = f.metrics->ascent();
+        f.height = f.metrics->ascent() + f.metrics->descent();
+        it = m_fonts.emplace(key, std::move(f)).first;
     }
-    return *it;
+    return it->second;
 }
 
 void PagePainter::paint(QPainter &painter, const Page &page, double k, QPointF origin)
@@ -29,14 +33,30 @@ void PagePainter::paint(QPainter &painter, const Page &page, double k, QPointF o
     for (const PageItem &item : page.items) {
         switch (item.kind) {
         case ItemKind::Text:
+        {
             if (item.text.isEmpty())
                 break;
-            painter.setFont(font(item.font, k));
+            Font &f = font(item.font, k, painter.device());
+            painter.setFont(f.font);
             painter.setPen(item.color);
-            painter.drawText(map(item.rect),
-                             item.align | (item.wrap ? Qt::TextWordWrap : 0),
-                             item.text);
+            const QRectF r = map(item.rect);
+            // A single line that fits its box is drawn at its baseline, which spares the
+            // layout of the boxed form; anything else keeps the box's wrapping and clipping.
+            if (!item.wrap && !item.text.contains(u'\n')) {
+                const double width = f.metrics->horizontalAdvance(item.text);
+                if (width <= r.width()) {
+                    const int h = item.align & Qt::AlignHorizontal_Mask;
+                    const double x = h == Qt::AlignRight     ? r.right() - width
+                                     : h == Qt::AlignHCenter ? r.x() + (r.width() - width) / 2
+                                                             : r.x();
+                    painter.drawText(QPointF(x, r.y() + (r.height() - f.height) / 2 + f.ascent),
+                                     item.text);
+                    break;
+                }
+            }
+            painter.drawText(r, item.align | (item.wrap ? Qt::TextWordWrap : 0), item.text);
             break;
+        }
         case ItemKind::Line: {
             QPen pen(item.color, qMax(1.0, item.lineWidth * k));
             painter.setPen(pen);

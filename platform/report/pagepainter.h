@@ -3,7 +3,9 @@
 #include "platform/report/page.h"
 
 #include <QFont>
-#include <QHash>
+#include <QFontMetricsF>
+#include <map>
+#include <memory>
 
 class QPainter;
 
@@ -17,8 +19,15 @@ public:
     void paint(QPainter &painter, const Page &page, double dotsPerMm, QPointF origin = {});
 
 private:
-    const QFont &font(const FontSpec &spec, double dotsPerMm);
-    QHash<QString, QFont> m_fonts;
+    struct Font
+    {
+        QFont font;
+        double ascent = 0;
+        double height = 0;
+        std::unique_ptr<QFontMetricsF> metrics;
+    };
+    Font &font(const FontSpec &spec, double dotsPerMm, QPaintDevice *device);
+    std::map<QString, Font> m_fonts;
 };
 
 } // namespace report

@@ -17,6 +17,7 @@
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -168,6 +169,11 @@ void PreviewWindow::showPage(int index)
 void PreviewWindow::setZoom(double zoom)
 {
     m_zoom = zoom;
+    const int index = m_zoomBox->findData(zoom);
+    if (index >= 0) {
+        const QSignalBlocker block(m_zoomBox);
+        m_zoomBox->setCurrentIndex(index);
+    }
     updateView();
 }
 

@@ -3,10 +3,12 @@
 
 #include "platform/report/condition.h"
 #include "platform/report/datatable.h"
+#include "platform/report/previewwindow.h"
 #include "platform/report/reportfile.h"
 #include "tests/support/dbdll/dbtest.h"
 #include "tests/support/printers.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
@@ -165,9 +167,23 @@ TEST_F(DefaultVoucherTest, InvoicePrintsFromTheWorkTables)
           "Página 1 de 1"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
                                                                  << text.toStdString();
-    if (const QByteArray shots = qgetenv("KQ_SCREENSHOT_DIR"); !shots.isEmpty())
-        QFile::copy(outDir.filePath(QStringLiteral("fc.pdf")),
-                    QString::fromLocal8Bit(shots) + QStringLiteral("/fc.pdf"));
+    // For a look at the form and at its preview: the PDF and a picture of the window.
+    if (const QByteArray shots = qgetenv("KQ_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        const QString folder = QString::fromLocal8Bit(shots);
+        QFile::remove(folder + QStringLiteral("/fc.pdf"));
+        QFile::copy(outDir.filePath(QStringLiteral("fc.pdf")), folder + QStringLiteral("/fc.pdf"));
+        p.setTipoDestino(p.DestinoPantalla());
+        p.ImprimirReporte(QStringLiteral("FC"), {}, QStringLiteral("{V_MV_CPTE.TC} = 'FC'"),
+                          QString(), {QStringLiteral("Encabezado = 'ORIGINAL'")});
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *preview = qobject_cast<report::PreviewWindow *>(w)) {
+                preview->resize(1000, 760);
+                preview->setZoom(0);
+                QApplication::processEvents();
+                preview->grab().save(folder + QStringLiteral("/preview-fc.png"));
+                delete preview;
+            }
+    }
 }
 
 // A journal entry with the cost-centre sub-report, as the journal print asks for it.
