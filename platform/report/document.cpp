@@ -22,6 +22,15 @@ bool isDocumentFile(const QString &path)
                                                              DocumentSignature.size());
 }
 
+QByteArray pngBytes(const QImage &image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
 DocumentSink::DocumentSink(const QString &path)
     : m_file(path)
 {}
@@ -80,10 +89,7 @@ void DocumentSink::addPage(const Page &page)
         case ItemKind::Picture: {
             auto it = m_images.constFind(item.image.cacheKey());
             if (it == m_images.constEnd()) {
-                QByteArray png;
-                QBuffer buffer(&png);
-                buffer.open(QIODevice::WriteOnly);
-                item.image.save(&buffer, "PNG");
+                const QByteArray png = pngBytes(item.image);
                 const int id = int(m_images.size());
                 QJsonObject image{{QStringLiteral("image"), id},
                                   {QStringLiteral("png"), QString::fromLatin1(png.toBase64())}};

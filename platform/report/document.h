@@ -15,6 +15,9 @@ inline constexpr QLatin1StringView DocumentSignature{"{\"kq-report-document\":1"
 
 bool isDocumentFile(const QString &path);
 
+// A picture as PNG bytes, as documents and HTML carry it.
+QByteArray pngBytes(const QImage &image);
+
 class DocumentSink : public PageSink
 {
 public:

@@ -186,11 +186,8 @@ void HtmlSink::addPage(const Page &page)
         case ItemKind::Picture: {
             QString &uri = m_images[item.image.cacheKey()];
             if (uri.isEmpty()) {
-                QByteArray png;
-                QBuffer buffer(&png);
-                buffer.open(QIODevice::WriteOnly);
-                item.image.save(&buffer, "PNG");
-                uri = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+                uri = QStringLiteral("data:image/png;base64,")
+                    + QString::fromLatin1(pngBytes(item.image).toBase64());
             }
             out += QStringLiteral("<img style=\"%1object-fit:contain\" src=\"%2\">\n")
                        .arg(place(item.rect), uri);

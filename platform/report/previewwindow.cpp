@@ -177,6 +177,13 @@ void PreviewWindow::setZoom(double zoom)
     updateView();
 }
 
+void PreviewWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_zoom <= 0)
+        updateView();
+}
+
 void PreviewWindow::updateView()
 {
     const Page *page = m_pages.isEmpty() ? nullptr : &m_pages.at(m_current);

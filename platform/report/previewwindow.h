@@ -45,6 +45,9 @@ public Q_SLOTS:
     void print();
     void exportTo(const QString &path);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void exportAsked();
     void updateView();

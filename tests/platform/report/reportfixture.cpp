@@ -1,6 +1,7 @@
 #include "tests/platform/report/reportfixture.h"
 
 #include "platform/report/filesinks.h"
+#include "tests/support/pdftext.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -61,26 +62,6 @@ int ReportTest::renderTo(const report::PrintRequest &r, int fileType, const QStr
     auto sink = report::createFileSink(fileType, file);
     job.render(*sink);
     return job.pageCount();
-}
-
-QString ReportTest::pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QImage ReportTest::pdfPage(const QString &pdf, int page, int dpi)
-{
-    const QString prefix = pdf + QStringLiteral(".page");
-    QProcess p;
-    p.start(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
-             QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-             QString::number(page), QStringLiteral("-singlefile"), pdf, prefix});
-    p.waitForFinished(30000);
-    return QImage(prefix + QStringLiteral(".png"));
 }
 
 QString ReportTest::python(const QString &script, const QStringList &args)

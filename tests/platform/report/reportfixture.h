@@ -2,6 +2,7 @@
 
 #include "platform/report/reportjob.h"
 #include "tests/support/db/testdatabase.h"
+#include "tests/support/pdftext.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -25,9 +26,7 @@ protected:
     // Prepares and renders the request to a file of the type; returns the page count.
     int renderTo(const report::PrintRequest &request, int fileType, const QString &file);
 
-    // Text of a PDF (pdftotext -layout), a page as an image (pdftoppm), a python3 run's output.
-    static QString pdfText(const QString &pdf);
-    static QImage pdfPage(const QString &pdf, int page, int dpi);
+    // The output of a /usr/bin/python3 script.
     static QString python(const QString &script, const QStringList &args = {});
 
     static QByteArray salesReport();

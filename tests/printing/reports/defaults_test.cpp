@@ -6,26 +6,22 @@
 #include "platform/report/previewwindow.h"
 #include "platform/report/reportfile.h"
 #include "tests/support/dbdll/dbtest.h"
+#include "tests/support/pdftext.h"
 #include "tests/support/printers.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 
 namespace {
 
 const QString Defaults = QStringLiteral(KQ_DEFAULT_REPORTS_DIR);
 
-QString pdfText(const QString &pdf)
+QString squeezedPdfText(const QString &pdf)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput())
-        .replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+    return pdfText(pdf).replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
 }
 
 } // namespace
@@ -158,7 +154,7 @@ TEST_F(DefaultVoucherTest, InvoicePrintsFromTheWorkTables)
                                      "{Aux_MV_CPte.USUARIO} = 'PC1|juan'"),
                       QStringLiteral("DSN=EMPRESA; UID=sa; PWD=x"),
                       {QStringLiteral("Encabezado = 'ORIGINAL'")});
-    const QString text = pdfText(outDir.filePath(QStringLiteral("fc.pdf")));
+    const QString text = squeezedPdfText(outDir.filePath(QStringLiteral("fc.pdf")));
     for (const char *expected :
          {"D'Angelo Hnos. S.A.", "IVA:Responsable Inscripto", "CUIT:30-71234567-8", "FC",
           "N° 000100000042A", "Fecha: 06/05/2024", "ORIGINAL", "Cliente: Bruno D'Angelo",
@@ -210,7 +206,7 @@ TEST_F(DefaultVoucherTest, JournalEntryWithCostCentres)
                       QStringLiteral("DSN=EMPRESA"),
                       {QStringLiteral("EMPRESA = 'D'Angelo'"), QStringLiteral("ENQUEMONEDA = '1'")},
                       {QStringLiteral("AsientoSueldosCC"), QString(), QString()});
-    const QString text = pdfText(outDir.filePath(QStringLiteral("as.pdf")));
+    const QString text = squeezedPdfText(outDir.filePath(QStringLiteral("as.pdf")));
     for (const char *expected :
          {"D'Angelo", "Asiento N° 7 Mes 3 Período 2024", "1.1 Caja Cobro 121,00",
           "4.1 Ventas Venta 121,00", "Totales 121,00 121,00", "Centros de costo", "ADM 4.1"})

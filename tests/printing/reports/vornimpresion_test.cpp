@@ -7,24 +7,16 @@
 #include "platform/report/reportfile.h"
 #include "platform/report/datatable.h"
 #include "tests/support/dbdll/dbtest.h"
+#include "tests/support/pdftext.h"
 #include "tests/support/printers.h"
 
 #include <QApplication>
 #include <QDirIterator>
-#include <QProcess>
 #include <QToolButton>
 
 namespace {
 
 const QString Secreto = QStringLiteral("Clave-Secreta-99");
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // A small report over the configuration table, which every database has.
 const char *ConfigReport = R"({
