@@ -2,18 +2,11 @@
 
 #include "database/db_dll.h"
 #include "errors/blanks.h"
-#include "services/vornimpresion.h"
 #include "services/vornini.h"
 
 VornIni &gIni()
 {
     static VornIni instance;
-    return instance;
-}
-
-VornImpresion &gImpresion()
-{
-    static VornImpresion instance;
     return instance;
 }
 

@@ -8,11 +8,9 @@
 #include <QtGlobal>
 
 class VornIni;
-class VornImpresion;
 
 // The shared objects of the services, one each for the whole run, created on first use.
 VornIni &gIni();
-VornImpresion &gImpresion();
 
 // Values of the run that are not the session's.
 extern qint32 gColorFondo;         // red + 256 × green + 65536 × blue

@@ -6,6 +6,8 @@
 #include "platform/text/findfile.h"
 #include "platform/text/numbertext.h"
 #include "platform/ui/dialogs.h"
+#include "printing/reports/gimpresion.h"
+#include "printing/reports/vornimpresion.h"
 #include "services/audit.h"
 #include "errors/blanks.h"
 #include "errors/errorhandler.h"
@@ -14,7 +16,6 @@
 #include "errors/runtimeerror.h"
 #include "services/snapshot.h"
 #include "errors/steps.h"
-#include "services/vornimpresion.h"
 #include "services/vornini.h"
 #include "errors/vornsistema.h"
 #include "errors/vornutil.h"
@@ -209,7 +210,7 @@ void preparaSesion(const QString &carpeta)
     if (trimBlanks(db.gDBName).isEmpty())
         return;
     Steps steps = pasos();
-    steps.run([&] { gImpresion().setRutaReportes(carpeta); });
+    steps.run([&] { gImpresion().setCarpetaReportes(carpeta); });
     steps.run([&] { db.gCnn.setDefaultDatabase(db.gDBName); });
     steps.run([&] {
         Lib_ClsCons3 &consultas = gClsCons();

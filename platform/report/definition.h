@@ -1,0 +1,107 @@
+#pragma once
+
+#include "platform/report/condition.h"
+#include "platform/report/fieldref.h"
+#include "platform/report/texttemplate.h"
+
+#include <QColor>
+#include <QList>
+#include <QMarginsF>
+#include <QMap>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace report {
+
+enum class BandKind { ReportHeader, PageHeader, GroupHeader, Details, GroupFooter, PageFooter,
+                      ReportFooter };
+
+struct FontSpec
+{
+    QString family = QStringLiteral("Liberation Sans");
+    double size = 9; // points
+    bool bold = false;
+    bool italic = false;
+};
+
+// How a field's value becomes text (numbers and dates through the regional settings).
+struct ValueFormat
+{
+    int decimals = -1;        // -1: as the value needs
+    bool grouping = true;     // thousands separator
+    bool blankZero = false;   // a zero prints as nothing
+    bool dateTime = false;    // dates with their time
+};
+
+enum class ItemKind { Text, Line, Box, Picture, Subreport };
+
+// One object of a band. Coordinates are millimetres from the band's top left corner; a line
+// runs from rect's top left to its bottom right.
+struct Item
+{
+    ItemKind kind = ItemKind::Text;
+    QRectF rect;
+    // Text
+    TextTemplate text;
+    FontSpec font;
+    int align = 0; // Qt::Alignment
+    bool wrap = false;
+    ValueFormat format;
+    enum Total { NoTotal, Sum, Count } total = NoTotal;
+    FieldRef totalField;
+    // Lines and boxes
+    double lineWidth = 0.2;
+    QColor color = Qt::black;
+    QColor fill; // invalid: none
+    // Pictures: a file of the report's folder or a binary field
+    QString pictureFile;
+    FieldRef pictureField;
+    // Sub-reports: the slot (1 to 3) whose name is printed here, and the linked fields
+    int subreportSlot = 0;
+    QList<QPair<FieldRef, FieldRef>> links; // main field, sub-report field
+    std::shared_ptr<Condition> when;
+};
+
+struct Band
+{
+    BandKind kind = BandKind::Details;
+    int group = 0; // 1-based, group bands only
+    double height = 5;
+    bool newPageAfter = false; // what follows starts on a new page (not the report footer)
+    QList<Item> items;
+    std::shared_ptr<Condition> when;
+};
+
+struct Join
+{
+    QString table;
+    bool left = true;
+    std::shared_ptr<Condition> on;
+};
+
+struct Definition
+{
+    QString path;   // the file it was read from
+    QString name;   // the file's name without folder and extension
+    QString title;
+    QSizeF pageSize{210, 297};
+    QMarginsF margins{10, 10, 10, 10};
+    QString from;
+    QList<Join> joins;
+    QStringList sort;          // "+{T.C}" / "-{T.C}", used when the caller gives none
+    QList<FieldRef> groups;
+    QList<Band> bands;
+    // Declared formulas: name in capitals -> {name as written, default value}
+    QMap<QString, std::pair<QString, QString>> formulas;
+
+    QStringList tables() const;
+    // Every field the report prints, groups, totals, tests or links by, in order.
+    std::vector<FieldRef> fields() const;
+    bool hasTable(const QString &table) const;
+};
+
+} // namespace report

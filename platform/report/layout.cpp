@@ -1,0 +1,402 @@
+#include "platform/report/layout.h"
+
+#include "platform/report/reporterror.h"
+#include "platform/report/valueformat.h"
+#include "platform/text/currency.h"
+#include "platform/text/regional.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QSet>
+
+namespace report {
+
+namespace {
+
+// A running total of one field.
+struct Accumulator
+{
+    text::Currency currency;
+    double number = 0;
+    qint64 whole = 0;
+    qint64 count = 0;
+    bool anyCurrency = false;
+    bool anyDouble = false;
+
+    void add(const QVariant &v)
+    {
+        if (v.isNull() || !v.isValid())
+            return;
+        ++count;
+        if (v.userType() == qMetaTypeId<text::Currency>()) {
+            anyCurrency = true;
+            currency += v.value<text::Currency>();
+        } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+            anyDouble = true;
+            number += v.toDouble();
+        } else if (v.typeId() == QMetaType::QString) {
+            bool ok = false;
+            const text::Currency c = text::Currency::fromString(v.toString().trimmed(), &ok);
+            if (ok) {
+                anyCurrency = true;
+                currency += c;
+            }
+        } else {
+            whole += v.toLongLong();
+        }
+    }
+
+    QVariant sum() const
+    {
+        if (anyDouble)
+            return number + currency.toDouble() + double(whole);
+        if (anyCurrency)
+            return (currency + text::Currency::fromInteger(whole)).toVariant();
+        return whole;
+    }
+};
+
+using Totals = QHash<QString, Accumulator>;
+
+} // namespace
+
+struct Layout::Flow
+{
+    const Definition *def = nullptr;
+    const DataTable *rows = nullptr;
+    const QHash<QString, QString> *formulas = nullptr;
+    double x = 0;
+    bool main = true;
+    std::vector<FieldRef> totalFields;
+    std::vector<Totals> levels; // 0 report, 1..n groups, n+1 page
+    QHash<QString, QImage> files;
+
+    QVariant value(int row, const FieldRef &f) const
+    {
+        return row < 0 ? QVariant() : rows->value(row, rows->column(f));
+    }
+    int pageLevel() const { return int(levels.size()) - 1; }
+};
+
+struct Layout::State
+{
+    PageSink *sink = nullptr;
+    int totalPages = 0;
+    int pageNumber = 0;
+    bool pageOpen = false;
+    bool pageHasBody = false;
+    bool breakPending = false;
+    double y = 0;
+    double bottom = 0;
+    int line = 0;
+    Page page;
+    Flow *main = nullptr;
+    QHash<QByteArray, QImage> blobs;
+};
+
+Layout::Layout(const Definition &definition, const DataTable &rows,
+               QHash<QString, QString> formulas, SubreportSource subreports, QDate printDate)
+    : m_def(definition)
+    , m_rows(rows)
+    , m_formulas(std::move(formulas))
+    , m_subreports(std::move(subreports))
+    , m_date(printDate)
+{}
+
+Layout::~Layout() = default;
+
+namespace {
+
+std::vector<FieldRef> totalFieldsOf(const Definition &d)
+{
+    std::vector<FieldRef> out;
+    QSet<QString> seen;
+    for (const Band &b : d.bands)
+        for (const Item &i : b.items)
+            if (i.total != Item::NoTotal && !seen.contains(i.totalField.key())) {
+                seen.insert(i.totalField.key());
+                out.push_back(i.totalField);
+            }
+    return out;
+}
+
+double footerHeight(const Definition &d)
+{
+    double h = 0;
+    for (const Band &b : d.bands)
+        if (b.kind == BandKind::PageFooter)
+            h += b.height;
+    return h;
+}
+
+} // namespace
+
+int Layout::run(PageSink *sink, int totalPages)
+{
+    m_state = std::make_unique<State>();
+    m_state->sink = sink;
+    m_state->totalPages = totalPages;
+    Flow f;
+    f.def = &m_def;
+    f.rows = &m_rows;
+    f.formulas = &m_formulas;
+    f.x = m_def.margins.left();
+    f.totalFields = totalFieldsOf(m_def);
+    f.levels.resize(m_def.groups.size() + 2);
+    m_state->main = &f;
+    startPage(m_rows.rowCount() ? 0 : -1);
+    flow(f);
+    endPage(m_rows.rowCount() - 1);
+    const int pages = m_state->pageNumber;
+    m_state.reset();
+    return pages;
+}
+
+void Layout::flow(Flow &f)
+{
+    const Definition &d = *f.def;
+    const int n = int(d.groups.size());
+    const int count = f.rows->rowCount();
+    auto bands = [&](BandKind kind, int group, int row, int level) {
+        for (const Band &b : d.bands)
+            if (b.kind == kind && (group == 0 || b.group == group))
+                emitBand(f, b, row, level);
+    };
+    if (!f.main)
+        bands(BandKind::ReportHeader, 0, count ? 0 : -1, 0);
+    std::vector<int> groupColumns;
+    for (const FieldRef &g : d.groups)
+        groupColumns.push_back(f.rows->column(g));
+    for (int r = 0; r < count; ++r) {
+        int changed = r == 0 ? 1 : n + 1;
+        for (int g = 0; r > 0 && g < n; ++g)
+            if (f.rows->value(r, groupColumns[g]) != f.rows->value(r - 1, groupColumns[g])) {
+                changed = g + 1;
+                break;
+            }
+        if (r > 0)
+            for (int g = n; g >= changed; --g)
+                bands(BandKind::GroupFooter, g, r - 1, g);
+        for (int g = changed; g <= n; ++g) {
+            f.levels[g].clear();
+            bands(BandKind::GroupHeader, g, r, g);
+        }
+        for (const FieldRef &t : f.totalFields) {
+            const QVariant v = f.value(r, t);
+            for (Totals &level : f.levels)
+                level[t.key()].add(v);
+        }
+        bands(BandKind::Details, 0, r, n);
+    }
+    for (int g = n; g >= 1 && count > 0; --g)
+        bands(BandKind::GroupFooter, g, count - 1, g);
+    bands(BandKind::ReportFooter, 0, count - 1, 0);
+}
+
+void Layout::ensureRoom(double height, int row)
+{
+    State &s = *m_state;
+    const bool pending = s.breakPending;
+    s.breakPending = false;
+    if ((pending || s.y + height > s.bottom + 1e-6) && s.pageHasBody) {
+        endPage(row);
+        startPage(row);
+    }
+}
+
+void Layout::emitBand(Flow &f, const Band &band, int row, int level)
+{
+    if (band.when && !band.when->evaluate([&](const FieldRef &fr) { return f.value(row, fr); }))
+        return;
+    State &s = *m_state;
+    if (band.kind == BandKind::ReportFooter && f.main)
+        s.breakPending = false;
+    ensureRoom(band.height, row);
+    const double top = s.y;
+    ++s.line;
+    placeItems(f, band, row, level, top);
+    s.y = qMax(s.y, top + band.height);
+    s.pageHasBody = true;
+    // Sub-reports flow below their place in the band, breaking pages as they need.
+    for (const Item &item : band.items) {
+        if (item.kind != ItemKind::Subreport)
+            continue;
+        QVariantList linkValues;
+        for (const auto &link : item.links)
+            linkValues << f.value(row, link.first);
+        const SubreportRows sub = m_subreports ? m_subreports(item.subreportSlot, item, linkValues)
+                                               : SubreportRows();
+        if (!sub.definition)
+            continue;
+        Flow inner;
+        inner.def = sub.definition;
+        inner.rows = sub.rows;
+        inner.formulas = &sub.formulas;
+        inner.x = f.x + item.rect.x();
+        inner.main = false;
+        inner.totalFields = totalFieldsOf(*sub.definition);
+        inner.levels.resize(sub.definition->groups.size() + 2);
+        s.y = top + item.rect.y();
+        flow(inner);
+        s.y = qMax(s.y, top + band.height);
+    }
+    if (band.newPageAfter)
+        s.breakPending = true;
+}
+
+QImage Layout::picture(const Flow &f, const Item &item, int row)
+{
+    if (!item.pictureFile.isEmpty()) {
+        const auto cached = f.files.constFind(item.pictureFile);
+        if (cached != f.files.constEnd())
+            return *cached;
+        const QString path = QDir(QFileInfo(f.def->path).absolutePath())
+                                 .filePath(QString(item.pictureFile).replace(u'\\', u'/'));
+        QImageReader reader(path);
+        QImage image = reader.read();
+        if (image.isNull())
+            fail(ErrBadPicture, QStringLiteral("No se puede leer la imagen %1 del reporte %2 (%3)")
+                                    .arg(item.pictureFile, f.def->name, reader.errorString()));
+        const_cast<Flow &>(f).files.insert(item.pictureFile, image);
+        return image;
+    }
+    const QVariant v = f.value(row, item.pictureField);
+    const QByteArray bytes = v.toByteArray();
+    if (bytes.isEmpty())
+        return {};
+    State &s = *m_state;
+    const auto cached = s.blobs.constFind(bytes);
+    if (cached != s.blobs.constEnd())
+        return *cached;
+    const QImage image = QImage::fromData(bytes);
+    if (image.isNull())
+        fail(ErrBadPicture, QStringLiteral("El campo %1 del reporte %2 no tiene una imagen legible")
+                                .arg(item.pictureField.text(), f.def->name));
+    s.blobs.insert(bytes, image);
+    return image;
+}
+
+void Layout::placeItems(Flow &f, const Band &band, int row, int level, double top)
+{
+    State &s = *m_state;
+    const bool drawing = s.sink != nullptr;
+    const auto fieldValue = [&](const FieldRef &fr) { return f.value(row, fr); };
+    for (const Item &item : band.items) {
+        if (item.kind == ItemKind::Subreport)
+            continue;
+        if (item.when && !item.when->evaluate(fieldValue))
+            continue;
+        if (item.kind == ItemKind::Picture) {
+            const QImage image = picture(f, item, row);
+            if (!drawing || image.isNull())
+                continue;
+            PageItem p;
+            p.kind = ItemKind::Picture;
+            p.rect = item.rect.translated(f.x, top);
+            p.image = image;
+            p.band = band.kind;
+            p.line = s.line;
+            s.page.items.append(std::move(p));
+            continue;
+        }
+        if (!drawing)
+            continue;
+        PageItem p;
+        p.kind = item.kind;
+        p.rect = item.rect.translated(f.x, top);
+        p.band = band.kind;
+        p.line = s.line;
+        p.lineWidth = item.lineWidth;
+        p.color = item.color;
+        p.fill = item.fill;
+        if (item.kind == ItemKind::Text) {
+            p.font = item.font;
+            p.align = item.align;
+            p.wrap = item.wrap;
+            if (item.total != Item::NoTotal) {
+                const int lv = band.kind == BandKind::PageFooter && f.main ? f.pageLevel()
+                                                                           : level;
+                const Accumulator a = f.levels[lv].value(item.totalField.key());
+                p.value = item.total == Item::Sum ? a.sum() : QVariant(a.count);
+                p.text = formatValue(p.value, item.format);
+            } else {
+                for (const TextTemplate::Piece &piece : item.text.pieces()) {
+                    switch (piece.kind) {
+                    case TextTemplate::Piece::Literal:
+                        p.text += piece.text;
+                        break;
+                    case TextTemplate::Piece::Field:
+                        p.text += formatValue(fieldValue(piece.field), item.format);
+                        break;
+                    case TextTemplate::Piece::Formula:
+                        p.text += f.formulas->value(piece.text.toUpper());
+                        break;
+                    case TextTemplate::Piece::Page:
+                        p.text += QString::number(s.pageNumber);
+                        break;
+                    case TextTemplate::Piece::Pages:
+                        p.text += s.totalPages > 0 ? QString::number(s.totalPages)
+                                                   : QString::number(s.pageNumber);
+                        break;
+                    case TextTemplate::Piece::Date:
+                        p.text += text::regional().formatDate(m_date);
+                        break;
+                    }
+                }
+                if (const FieldRef *only = item.text.soleField())
+                    p.value = fieldValue(*only);
+            }
+        }
+        s.page.items.append(std::move(p));
+    }
+}
+
+void Layout::startPage(int row)
+{
+    State &s = *m_state;
+    ++s.pageNumber;
+    s.page = Page();
+    s.page.number = s.pageNumber;
+    s.page.size = m_def.pageSize;
+    s.pageOpen = true;
+    s.pageHasBody = false;
+    s.y = m_def.margins.top();
+    s.bottom = m_def.pageSize.height() - m_def.margins.bottom() - footerHeight(m_def);
+    Flow &f = *s.main;
+    f.levels[f.pageLevel()].clear();
+    if (s.pageNumber == 1)
+        for (const Band &b : m_def.bands)
+            if (b.kind == BandKind::ReportHeader)
+                emitBand(f, b, row, 0);
+    for (const Band &b : m_def.bands)
+        if (b.kind == BandKind::PageHeader)
+            emitBand(f, b, row, 0);
+    s.pageHasBody = false;
+}
+
+void Layout::endPage(int row)
+{
+    State &s = *m_state;
+    if (!s.pageOpen)
+        return;
+    s.pageOpen = false;
+    Flow &f = *s.main;
+    s.y = m_def.pageSize.height() - m_def.margins.bottom() - footerHeight(m_def);
+    const double keep = s.bottom;
+    s.bottom = m_def.pageSize.height();
+    for (const Band &b : m_def.bands)
+        if (b.kind == BandKind::PageFooter) {
+            if (b.when && !b.when->evaluate([&](const FieldRef &fr) { return f.value(row, fr); }))
+                continue;
+            ++s.line;
+            placeItems(f, b, row, f.pageLevel(), s.y);
+            s.y += b.height;
+        }
+    s.bottom = keep;
+    if (s.sink)
+        s.sink->addPage(s.page);
+    s.page.items.clear();
+}
+
+} // namespace report

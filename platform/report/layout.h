@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/report/datatable.h"
+#include "platform/report/definition.h"
+#include "platform/report/page.h"
+
+#include <QDate>
+#include <QHash>
+#include <QImage>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace report {
+
+// The rows a sub-report prints for one row of its main report.
+struct SubreportRows
+{
+    const Definition *definition = nullptr;
+    const DataTable *rows = nullptr;
+    QHash<QString, QString> formulas;
+};
+
+// Gives the sub-report of a slot (1 to 3) for the values of its linked main fields; a null
+// definition when the slot names no report.
+using SubreportSource =
+    std::function<SubreportRows(int slot, const Item &item, const QVariantList &linkValues)>;
+
+// Lays a report out on pages: report header, page headers, group headers, details, group
+// footers with totals, page footers, report footer, sub-reports in the flow. Bands have fixed
+// heights, so a first pass without a sink counts the pages (and reads every picture, so that a
+// bad one fails before anything is output).
+class Layout
+{
+public:
+    Layout(const Definition &definition, const DataTable &rows,
+           QHash<QString, QString> formulas, SubreportSource subreports,
+           QDate printDate = QDate::currentDate());
+    ~Layout();
+
+    // Sends the pages to `sink` (none: only counts them); returns the number of pages.
+    // `totalPages` is what {#Pages} prints. The caller begins and finishes the sink, so that
+    // several copies can go to one output.
+    int run(PageSink *sink, int totalPages = 0);
+
+private:
+    struct State;
+    struct Flow;
+    void flow(Flow &f);
+    void emitBand(Flow &f, const Band &band, int row, int level);
+    void placeItems(Flow &f, const Band &band, int row, int level, double top);
+    void startPage(int row);
+    void endPage(int row);
+    void ensureRoom(double height, int row);
+    QImage picture(const Flow &f, const Item &item, int row);
+
+    const Definition &m_def;
+    const DataTable &m_rows;
+    QHash<QString, QString> m_formulas;
+    SubreportSource m_subreports;
+    QDate m_date;
+    std::unique_ptr<State> m_state;
+};
+
+} // namespace report

@@ -1,0 +1,94 @@
+#include "platform/report/pagepainter.h"
+
+#include <QPainter>
+
+namespace report {
+
+PagePainter::Font &PagePainter::font(const FontSpec &spec, double dotsPerMm, QPaintDevice *device)
+{
+    const QString key = spec.family + u'|' + QString::number(spec.size) + u'|'
+        + QString::number(int(spec.bold)) + QString::number(int(spec.italic)) + u'|'
+        + QString::number(dotsPerMm) + u'|' + QString::number(quintptr(device));
+    auto it = m_fonts.find(key);
+    if (it == m_fonts.end()) {
+        Font f;
+        f.font = QFont(spec.family);
+        f.font.setPixelSize(qMax(1, qRound(spec.size * 25.4 / 72.0 * dotsPerMm)));
+        f.font.setBold(spec.bold);
+        f.font.setItalic(spec.italic);
+        f.metrics = std::make_unique<QFontMetricsF>(f.font, device);
+        f.ascent = f.metrics->ascent();
+        f.height = f.metrics->ascent() + f.metrics->descent();
+        it = m_fonts.emplace(key, std::move(f)).first;
+    }
+    return it->second;
+}
+
+void PagePainter::paint(QPainter &painter, const Page &page, double k, QPointF origin)
+{
+    auto map = [&](const QRectF &r) {
+        return QRectF(origin.x() + r.x() * k, origin.y() + r.y() * k, r.width() * k,
+                      r.height() * k);
+    };
+    for (const PageItem &item : page.items) {
+        switch (item.kind) {
+        case ItemKind::Text:
+        {
+            if (item.text.isEmpty())
+                break;
+            Font &f = font(item.font, k, painter.device());
+            painter.setFont(f.font);
+            painter.setPen(item.color);
+            const QRectF r = map(item.rect);
+            // A single line that fits its box is drawn at its baseline, which spares the
+            // layout of the boxed form; anything else keeps the box's wrapping and clipping.
+            if (!item.wrap && !item.text.contains(u'\n')) {
+                const double width = f.metrics->horizontalAdvance(item.text);
+                if (width <= r.width()) {
+                    const int h = item.align & Qt::AlignHorizontal_Mask;
+                    const double x = h == Qt::AlignRight     ? r.right() - width
+                                     : h == Qt::AlignHCenter ? r.x() + (r.width() - width) / 2
+                                                             : r.x();
+                    painter.drawText(QPointF(x, r.y() + (r.height() - f.height) / 2 + f.ascent),
+                                     item.text);
+                    break;
+                }
+            }
+            painter.drawText(r, item.align | (item.wrap ? Qt::TextWordWrap : 0), item.text);
+            break;
+        }
+        case ItemKind::Line: {
+            QPen pen(item.color, qMax(1.0, item.lineWidth * k));
+            painter.setPen(pen);
+            const QRectF r = map(item.rect);
+            painter.drawLine(r.topLeft(), r.bottomRight());
+            break;
+        }
+        case ItemKind::Box: {
+            const QRectF r = map(item.rect);
+            if (item.fill.isValid())
+                painter.fillRect(r, item.fill);
+            if (item.lineWidth > 0) {
+                painter.setPen(QPen(item.color, qMax(1.0, item.lineWidth * k)));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(r);
+            }
+            break;
+        }
+        case ItemKind::Picture: {
+            const QRectF box = map(item.rect);
+            QSizeF size = item.image.size();
+            size.scale(box.size(), Qt::KeepAspectRatio);
+            const QRectF target(box.x() + (box.width() - size.width()) / 2,
+                                box.y() + (box.height() - size.height()) / 2, size.width(),
+                                size.height());
+            painter.drawImage(target, item.image);
+            break;
+        }
+        case ItemKind::Subreport:
+            break;
+        }
+    }
+}
+
+} // namespace report

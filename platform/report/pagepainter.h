@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/report/page.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <map>
+#include <memory>
+
+class QPainter;
+
+namespace report {
+
+// Draws laid-out pages on any painter (PDF, printer, screen, picture) at a given resolution.
+class PagePainter
+{
+public:
+    // `dotsPerMm`: device pixels per millimetre; `origin`: where the page's corner goes.
+    void paint(QPainter &painter, const Page &page, double dotsPerMm, QPointF origin = {});
+
+private:
+    struct Font
+    {
+        QFont font;
+        double ascent = 0;
+        double height = 0;
+        std::unique_ptr<QFontMetricsF> metrics;
+    };
+    Font &font(const FontSpec &spec, double dotsPerMm, QPaintDevice *device);
+    std::map<QString, Font> m_fonts;
+};
+
+} // namespace report

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/report/datatable.h"
+#include "platform/report/definition.h"
+#include "platform/report/page.h"
+
+#include "platform/ado/connection.h"
+
+#include <QHash>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+
+namespace report {
+
+// What one print asks for.
+struct PrintRequest
+{
+    QString folder;            // where bare report names are looked for
+    QString report;            // a report name or path, or a saved document
+    QStringList sortFields;    // "+{T.C}" / "-{T.C}"
+    QString selection;         // the record-selection formula
+    QStringList listFormulas;  // set for every print: applied where the report has them
+    QStringList callFormulas;  // of this print: each must name a formula of the report
+    QStringList subreports;    // up to three names, by slot; empty: none
+    ado::Connection connection;
+};
+
+// One report, read and queried, ready to be output any number of times. prepare() does every
+// step that can fail on the report's content (files, formulas, fields, query, pictures) before
+// any output begins.
+class ReportJob
+{
+public:
+    explicit ReportJob(PrintRequest request);
+    ~ReportJob();
+
+    void prepare();
+    QString title() const { return m_title; }
+    QSizeF pageSize() const { return m_pageSize; }
+    int pageCount() const { return m_pages; }
+    // begin, every page of each copy, finish.
+    void render(PageSink &sink, int copies = 1);
+
+private:
+    struct Subreport
+    {
+        Definition definition;
+        QHash<QString, QString> formulas;
+        std::map<QString, DataTable> rows; // by the linked values
+    };
+
+    QHash<QString, QString> formulasFor(const Definition &d, QSet<QString> *used) const;
+    const DataTable &subreportRows(Subreport &sub, const Item &item,
+                                   const QVariantList &values);
+
+    PrintRequest m_request;
+    QString m_path;
+    bool m_document = false;
+    QString m_title;
+    QSizeF m_pageSize;
+    int m_pages = 0;
+    std::unique_ptr<Definition> m_definition;
+    DataTable m_rows;
+    QHash<QString, QString> m_formulas;
+    std::map<int, Subreport> m_subreports;
+};
+
+} // namespace report

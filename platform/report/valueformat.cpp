@@ -1,0 +1,55 @@
+#include "platform/report/valueformat.h"
+
+#include "platform/text/currency.h"
+#include "platform/text/regional.h"
+
+#include <QDateTime>
+
+namespace report {
+
+QString formatValue(const QVariant &value, const ValueFormat &format)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    const text::Regional &r = text::regional();
+    if (value.userType() == qMetaTypeId<text::Currency>()) {
+        const text::Currency c = value.value<text::Currency>();
+        if (format.blankZero && c == text::Currency())
+            return {};
+        return r.formatNumber(c, format.decimals < 0 ? 2 : format.decimals, format.grouping);
+    }
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        if (format.blankZero && d == 0)
+            return {};
+        return r.formatNumber(d, format.decimals, format.grouping);
+    }
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: {
+        const qint64 n = value.toLongLong();
+        if (format.blankZero && n == 0)
+            return {};
+        return format.decimals < 0
+            ? QString::number(n)
+            : r.formatNumber(double(n), qMax(0, format.decimals), format.grouping);
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        return format.dateTime ? r.formatDateTime(dt) : r.formatDate(dt.date());
+    }
+    case QMetaType::QDate:
+        return r.formatDate(value.toDate());
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("Sí") : QStringLiteral("No");
+    case QMetaType::QByteArray:
+        return {};
+    default:
+        return value.toString();
+    }
+}
+
+} // namespace report

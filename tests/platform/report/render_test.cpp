@@ -1,0 +1,243 @@
+#include "tests/platform/report/reportfixture.h"
+
+#include "platform/report/reporterror.h"
+#include "platform/ado/exception.h"
+#include "tests/support/printers.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+using report::PrintRequest;
+
+namespace {
+
+QString squeezed(const QString &text)
+{
+    return QString(text).replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+}
+
+} // namespace
+
+// Texts, formulas (an apostrophe inside a value included), numbers and dates by the regional
+// settings, group totals, the report total and page numbers, as a PDF reader sees them.
+TEST_F(ReportTest, PdfCarriesTextsFormulasTotalsAndPageNumbers)
+{
+    writeReport(QStringLiteral("ventas.kqr"), salesReport());
+    PrintRequest r = request(QStringLiteral("VENTAS.RPT"));
+    r.callFormulas = {QStringLiteral("Empresa = 'D'Angelo S.A.'")};
+    r.listFormulas = {QStringLiteral("NombreEmpresa = 'no la usa'"), QStringLiteral("")};
+    EXPECT_EQ(renderTo(r, 31, path(QStringLiteral("ventas.pdf"))), 2);
+
+    const QString text = squeezed(pdfText(path(QStringLiteral("ventas.pdf"))));
+    for (const char *expected :
+         {"D'Angelo S.A. - Ventas del mes", "Grupo A", "Ana Pérez", "Bruno D'Angelo",
+          "1.000,00", "02/03/2024", "Total grupo A 1.357,00", "Grupo B", "Total grupo B 262,50",
+          "Total general 60 1.619,50", "Página 1 de 2", "Página 2 de 2"}) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << text.toStdString();
+    }
+    // Group B starts on the first page and goes on to the second; the totals close the report.
+    EXPECT_LT(text.indexOf(u"Grupo B"), text.indexOf(u"Página 1 de 2"));
+    EXPECT_LT(text.indexOf(u"Página 1 de 2"), text.indexOf(u"Total grupo B"));
+    EXPECT_FALSE(text.contains(u"no la usa"));
+}
+
+// The selection and the caller's sort reach the query; the sort reverses the rows.
+TEST_F(ReportTest, SelectionAndSortFieldsShapeTheRows)
+{
+    writeReport(QStringLiteral("ventas.kqr"), salesReport());
+    PrintRequest r = request(QStringLiteral("ventas"));
+    r.selection = QStringLiteral("{VENTAS.GRUPO} = 'b' AND ({VENTAS.ID} < 38 or {VENTAS.ID} = 60)");
+    r.sortFields = {QStringLiteral("-{VENTAS.ID}"), QString()};
+    renderTo(r, 31, path(QStringLiteral("sel.pdf")));
+    const QString text = squeezed(pdfText(path(QStringLiteral("sel.pdf"))));
+    EXPECT_FALSE(text.contains(u"Grupo A"));
+    EXPECT_TRUE(text.contains(u"Total general 3 31,50")) << text.toStdString();
+    EXPECT_LT(text.indexOf(u" 60 "), text.indexOf(u" 37 "));
+    EXPECT_LT(text.indexOf(u" 37 "), text.indexOf(u" 36 "));
+}
+
+// A picture from a binary field and one from a file are drawn where the report puts them.
+TEST_F(ReportTest, PicturesFromFieldsAndFilesAreDrawn)
+{
+    QImage blue(8, 8, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    blue.save(path(QStringLiteral("logo.png")));
+    writeReport(QStringLiteral("fotos.kqr"), R"({
+      "page": {"size": "A4", "margins": [10, 10, 10, 10]},
+      "data": {"from": "VENTAS"},
+      "bands": [{"band": "details", "height": 30, "items": [
+        {"picture": "{VENTAS.FOTO}", "at": [50, 0, 20, 20]},
+        {"picture": "logo.png", "at": [100, 0, 20, 20]}]}]})");
+    PrintRequest r = request(QStringLiteral("fotos"));
+    r.selection = QStringLiteral("{VENTAS.ID} = 1");
+    renderTo(r, 31, path(QStringLiteral("fotos.pdf")));
+    const QImage page = pdfPage(path(QStringLiteral("fotos.pdf")), 1, 50);
+    ASSERT_FALSE(page.isNull());
+    const auto at = [&](double xMm, double yMm) {
+        return page.pixelColor(qRound(xMm / 25.4 * 50), qRound(yMm / 25.4 * 50));
+    };
+    EXPECT_GT(at(70, 20).red(), 200);
+    EXPECT_LT(at(70, 20).blue(), 60);
+    EXPECT_GT(at(120, 20).blue(), 200);
+    EXPECT_LT(at(120, 20).red(), 60);
+    EXPECT_EQ(at(90, 20), QColor(Qt::white));
+}
+
+// A sub-report prints, for each main row, the rows whose linked field matches; an empty slot
+// prints nothing.
+TEST_F(ReportTest, SubreportIsLinkedByFields)
+{
+    writeReport(QStringLiteral("clientes.kqr"), R"({
+      "data": {"from": "CLIENTES", "sort": ["+{CLIENTES.CODIGO}"]},
+      "bands": [{"band": "details", "height": 8, "items": [
+        {"text": "Cliente {CLIENTES.NOMBRE}", "at": [0, 0, 100, 6]},
+        {"subreport": 1, "at": [10, 7, 150, 0], "links": [["{CLIENTES.CODIGO}", "{VENTAS.CLIENTE}"]]},
+        {"subreport": 2, "at": [10, 7, 150, 0], "links": [["{CLIENTES.CODIGO}", "{VENTAS.CLIENTE}"]]}
+      ]}]})");
+    writeReport(QStringLiteral("VentasCliente.kqr"), R"({
+      "data": {"from": "VENTAS", "sort": ["+{VENTAS.ID}"]},
+      "formulas": {"Pie": "?"},
+      "bands": [
+        {"band": "details", "height": 5, "when": "{VENTAS.ID} <= 4", "items": [
+          {"text": "venta {VENTAS.ID}", "at": [0, 0, 50, 5]}]},
+        {"band": "reportFooter", "height": 6, "items": [
+          {"text": "{@Pie}", "at": [0, 0, 40, 5]},
+          {"sum": "{VENTAS.IMPORTE}", "at": [40, 0, 40, 5], "format": {"decimals": 2}}]}]})");
+    PrintRequest r = request(QStringLiteral("clientes"));
+    r.subreports = {QStringLiteral("VentasCliente"), QString(), QString()};
+    r.callFormulas = {QStringLiteral("Pie = 'Subtotal'")};
+    renderTo(r, 31, path(QStringLiteral("sub.pdf")));
+    const QString text = squeezed(pdfText(path(QStringLiteral("sub.pdf"))));
+    const QString expected = QStringLiteral(
+        "Cliente Ana Pérez venta 1 venta 3 Subtotal 1.304,50 Cliente Bruno D'Angelo venta 2 "
+        "venta 4 Subtotal 315,00 Cliente Carla Sin Ventas Subtotal 0,00");
+    EXPECT_TRUE(text.contains(expected)) << text.toStdString();
+}
+
+// HTML and the spreadsheet read back by other programs; RTF as text runs.
+TEST_F(ReportTest, HtmlSpreadsheetAndRtfReadBack)
+{
+    writeReport(QStringLiteral("ventas.kqr"), salesReport());
+    PrintRequest r = request(QStringLiteral("ventas"));
+    r.callFormulas = {QStringLiteral("Empresa = 'D'Angelo <S.A.>'")};
+    renderTo(r, 22, path(QStringLiteral("v.htm")));
+    renderTo(r, 25, path(QStringLiteral("v.xls")));
+    renderTo(r, 15, path(QStringLiteral("v.rtf")));
+
+    const QString html = python(QStringLiteral(R"(
+import sys, html.parser
+class P(html.parser.HTMLParser):
+    def __init__(self):
+        super().__init__(); self.t = []
+    def handle_data(self, d):
+        if d.strip(): self.t.append(d.strip())
+p = P(); p.feed(open(sys.argv[1], encoding='utf-8').read()); print('|'.join(p.t))
+)"),
+                                {path(QStringLiteral("v.htm"))});
+    EXPECT_TRUE(html.contains(u"D'Angelo <S.A.> - Ventas del mes|"));
+    EXPECT_TRUE(html.contains(u"Total general|60|1.619,50"));
+    EXPECT_TRUE(html.contains(u"Página 2 de 2"));
+
+    const QString sheet = python(QStringLiteral(R"(
+import sys, shutil, tempfile, openpyxl
+copy = tempfile.mkdtemp() + '/v.xlsx'
+shutil.copy(sys.argv[1], copy)
+ws = openpyxl.load_workbook(copy).active
+for row in ws.iter_rows(values_only=True):
+    print('|'.join(('n:' if isinstance(v, (int, float)) else 's:') + str(v)
+                   for v in row if v is not None))
+)"),
+                                 {path(QStringLiteral("v.xls"))});
+    const QStringList rows = sheet.split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(rows.value(0), QStringLiteral("s:D'Angelo <S.A.> - Ventas del mes"));
+    EXPECT_TRUE(rows.contains(QStringLiteral("n:1|s:Ana Pérez|s:02/03/2024|n:1000")))
+        << sheet.toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("s:Total general|n:60|n:1619.5")));
+    EXPECT_FALSE(sheet.contains(u"Página")); // page footers stay out of the sheet
+
+    QFile rtf(path(QStringLiteral("v.rtf")));
+    ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+    const QByteArray rtfText = rtf.readAll();
+    EXPECT_TRUE(rtfText.startsWith("{\\rtf1\\ansi"));
+    EXPECT_TRUE(rtfText.contains("{\\fs18\\b Total general}\\tab {\\fs18 60}\\tab {\\fs18 "
+                                 "1.619,50}\\par}"));
+    EXPECT_TRUE(rtfText.contains("Ana P\\u233?rez"));
+    EXPECT_TRUE(rtfText.contains("\\page"));
+}
+
+// Our document keeps the pages; a later print exports it without the database.
+TEST_F(ReportTest, SavedDocumentExportsLater)
+{
+    writeReport(QStringLiteral("ventas.kqr"), salesReport());
+    PrintRequest r = request(QStringLiteral("ventas"));
+    r.callFormulas = {QStringLiteral("Empresa = 'Casa'")};
+    renderTo(r, 31, path(QStringLiteral("directo.pdf")));
+    renderTo(r, 7, path(QStringLiteral("guardado.RPT")));
+
+    PrintRequest later = request(path(QStringLiteral("guardado.RPT")));
+    later.connection = ado::Connection();
+    EXPECT_EQ(renderTo(later, 31, path(QStringLiteral("despues.pdf"))), 0);
+    EXPECT_EQ(pdfText(path(QStringLiteral("despues.pdf"))),
+              pdfText(path(QStringLiteral("directo.pdf"))));
+}
+
+// Every failure names its cause and happens before any output exists.
+TEST_F(ReportTest, FailuresAreClearAndLeaveNoOutput)
+{
+    writeReport(QStringLiteral("ventas.kqr"), salesReport());
+    QByteArray badPicture = "not a picture";
+    tdb.exec(QStringLiteral("UPDATE VENTAS SET FOTO = X'%1' WHERE ID = 55")
+                 .arg(QString::fromLatin1(badPicture.toHex())));
+    const auto variant = [](QByteArray from, const char *what) {
+        return from.replace("\"{CLIENTES.NOMBRE}\"", what);
+    };
+    struct Case
+    {
+        const char *name;
+        QByteArray json;
+        QStringList callFormulas;
+        QString selection;
+        int error;
+        const char *mentions;
+    };
+    const Case cases[] = {
+        {"missing", {}, {}, {}, report::ErrReportNotFound, "missing"},
+        {"nocolumn", variant(salesReport(), "\"{CLIENTES.NOEXISTE}\""), {}, {},
+         report::ErrUnknownField, "{CLIENTES.NOEXISTE}"},
+        {"notable", variant(salesReport(), "\"{OTRA.NOMBRE}\""), {}, {}, report::ErrUnknownField,
+         "{OTRA.NOMBRE}"},
+        {"selection", salesReport(), {}, QStringLiteral("{OTRA.X} = 'a'"),
+         report::ErrUnknownField, "{OTRA.X}"},
+        {"badselection", salesReport(), {}, QStringLiteral("{VENTAS.ID} = "),
+         report::ErrBadSelection, "selección"},
+        {"noformula", salesReport(), {QStringLiteral("Nada = 'x'")}, {},
+         report::ErrUnknownFormula, "Nada"},
+        {"undeclared", variant(salesReport(), "\"{@Nada}\""), {}, {}, report::ErrUnknownFormula,
+         "{@Nada}"},
+        {"nofile", variant(salesReport(), "\"x\", \"at\": [15, 0, 70, 5]}, {\"picture\": \"falta.png\""),
+         {}, {}, report::ErrBadPicture, "falta.png"},
+        {"badblob",
+         variant(salesReport(), "\"x\", \"at\": [15, 0, 70, 5]}, {\"picture\": \"{VENTAS.FOTO}\""), {},
+         {}, report::ErrBadPicture, "{VENTAS.FOTO}"},
+        {"badjson", "{\"data\": {\"from\": \"VENTAS\"},\n \"bands\": [}", {}, {},
+         report::ErrBadReportFile, "línea 2"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.json.isEmpty())
+            writeReport(QString::fromUtf8(c.name) + QStringLiteral(".kqr"), c.json);
+        PrintRequest r = request(QString::fromUtf8(c.name));
+        r.callFormulas = c.callFormulas;
+        r.selection = c.selection;
+        const QString out = path(QString::fromUtf8(c.name) + QStringLiteral(".pdf"));
+        try {
+            renderTo(r, 31, out);
+            ADD_FAILURE() << "printed";
+        } catch (const ado::Exception &e) {
+            EXPECT_EQ(e.number(), c.error) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.mentions)))
+                << e.description().toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(out));
+    }
+}
