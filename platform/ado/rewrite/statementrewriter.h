@@ -7,6 +7,8 @@
 
 namespace ado::rewrite {
 
+class Schema;
+
 // One statement of a batch to SQLite: transaction words to BEGIN/COMMIT/ROLLBACK, session
 // options and block words dropped, procedure calls normalised, and every other statement
 // through the token rewrites.
