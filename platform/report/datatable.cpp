@@ -58,11 +58,11 @@ QString orderTerm(const Definition &d, const QString &entry)
 
 } // namespace
 
-SqlQuery buildQuery(const Definition &d, const QuerySpec &spec)
+SqlQuery buildQuery(const Definition &d, const QueryPlan &plan)
 {
     SqlQuery q;
     const auto column = [&](const FieldRef &f) { return columnSql(d, f); };
-    const std::vector<FieldRef> fields = distinct(spec.fields);
+    const std::vector<FieldRef> fields = distinct(plan.fields);
     QStringList select;
     for (size_t i = 0; i < fields.size(); ++i)
         select << column(fields[i]) + QStringLiteral(" AS [c%1]").arg(i);
@@ -74,9 +74,9 @@ SqlQuery buildQuery(const Definition &d, const QuerySpec &spec)
         q.sql += (j.left ? QStringLiteral(" LEFT JOIN [") : QStringLiteral(" INNER JOIN ["))
             + j.table + QStringLiteral("] ON ") + j.on->toSql(column, q.parameters);
     QStringList where;
-    if (spec.selection)
-        where << spec.selection->toSql(column, q.parameters);
-    for (const auto &[field, value] : spec.equal) {
+    if (plan.selection)
+        where << plan.selection->toSql(column, q.parameters);
+    for (const auto &[field, value] : plan.equal) {
         if (value.isNull()) {
             where << column(field) + QStringLiteral(" IS NULL");
         } else {
@@ -90,7 +90,7 @@ SqlQuery buildQuery(const Definition &d, const QuerySpec &spec)
     for (const FieldRef &g : d.groups)
         order << column(g) + QStringLiteral(" ASC");
     QStringList sort;
-    for (const QString &s : spec.sortFields)
+    for (const QString &s : plan.sortFields)
         if (!s.trimmed().isEmpty())
             sort << s;
     for (const QString &s : sort.isEmpty() ? d.sort : sort)
@@ -133,17 +133,17 @@ void findMissingColumn(const ado::Connection &connection, const Definition &d,
 
 } // namespace
 
-DataTable runQuery(const ado::Connection &connection, const Definition &d, const QuerySpec &spec)
+DataTable runQuery(const ado::Connection &connection, const Definition &d, const QueryPlan &plan)
 {
-    const SqlQuery q = buildQuery(d, spec);
-    const std::vector<FieldRef> fields = distinct(spec.fields);
+    const SqlQuery q = buildQuery(d, plan);
+    const std::vector<FieldRef> fields = distinct(plan.fields);
     ado::Recordset rs;
     try {
         rs = execute(connection, q);
     } catch (const ado::Exception &) {
         std::vector<FieldRef> all = fields;
-        if (spec.selection)
-            spec.selection->collectFields(all);
+        if (plan.selection)
+            plan.selection->collectFields(all);
         findMissingColumn(connection, d, all);
         throw;
     }

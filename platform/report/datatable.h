@@ -36,7 +36,7 @@ private:
 };
 
 // What one query of a report asks for.
-struct QuerySpec
+struct QueryPlan
 {
     std::vector<FieldRef> fields;             // the columns to read (duplicates allowed)
     const Condition *selection = nullptr;     // the record-selection formula
@@ -52,11 +52,11 @@ struct SqlQuery
 };
 
 // Throws ErrUnknownField for a field of a table the report does not name.
-SqlQuery buildQuery(const Definition &definition, const QuerySpec &spec);
+SqlQuery buildQuery(const Definition &definition, const QueryPlan &plan);
 
 // Runs the query on the connection; a field naming no column gives ErrUnknownField, any other
 // database failure the database's own error.
 DataTable runQuery(const ado::Connection &connection, const Definition &definition,
-                   const QuerySpec &spec);
+                   const QueryPlan &plan);
 
 } // namespace report

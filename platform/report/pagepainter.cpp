@@ -4,18 +4,18 @@
 
 namespace report {
 
-PagePainter::Font &PagePainter::font(const FontSpec &spec, double dotsPerMm, QPaintDevice *device)
+PagePainter::Font &PagePainter::font(const FontSpec &plan, double dotsPerMm, QPaintDevice *device)
 {
-    const QString key = spec.family + u'|' + QString::number(spec.size) + u'|'
-        + QString::number(int(spec.bold)) + QString::number(int(spec.italic)) + u'|'
+    const QString key = plan.family + u'|' + QString::number(plan.size) + u'|'
+        + QString::number(int(plan.bold)) + QString::number(int(plan.italic)) + u'|'
         + QString::number(dotsPerMm) + u'|' + QString::number(quintptr(device));
     auto it = m_fonts.find(key);
     if (it == m_fonts.end()) {
         Font f;
-        f.font = QFont(spec.family);
-        f.font.setPixelSize(qMax(1, qRound(spec.size * 25.4 / 72.0 * dotsPerMm)));
-        f.font.setBold(spec.bold);
-        f.font.setItalic(spec.italic);
+        f.font = QFont(plan.family);
+        f.font.setPixelSize(qMax(1, qRound(plan.size * 25.4 / 72.0 * dotsPerMm)));
+        f.font.setBold(plan.bold);
+        f.font.setItalic(plan.italic);
         f.metrics = std::make_unique<QFontMetricsF>(f.font, device);
         f.ascent = f.metrics->ascent();
         f.height = f.metrics->ascent() + f.metrics->descent();

@@ -26,7 +26,7 @@ private:
         double height = 0;
         std::unique_ptr<QFontMetricsF> metrics;
     };
-    Font &font(const FontSpec &spec, double dotsPerMm, QPaintDevice *device);
+    Font &font(const FontSpec &plan, double dotsPerMm, QPaintDevice *device);
     std::map<QString, Font> m_fonts;
 };
 

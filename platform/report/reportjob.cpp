@@ -62,11 +62,11 @@ void ReportJob::prepare()
         if (!used.contains(f.name.toUpper()))
             fail(ErrUnknownFormula, QStringLiteral("El reporte %1 no tiene la fórmula %2")
                                         .arg(d.name, f.name));
-    QuerySpec spec;
-    spec.fields = d.fields();
-    spec.selection = selection.get();
-    spec.sortFields = m_request.sortFields;
-    m_rows = runQuery(m_request.connection, d, spec);
+    QueryPlan plan;
+    plan.fields = d.fields();
+    plan.selection = selection.get();
+    plan.sortFields = m_request.sortFields;
+    m_rows = runQuery(m_request.connection, d, plan);
     // The first pass counts the pages and reads every picture and sub-report.
     Layout layout(d, m_rows, m_formulas, [this](int slot, const Item &item, const QVariantList &v) {
         auto it = m_subreports.find(slot);
@@ -87,11 +87,11 @@ const DataTable &ReportJob::subreportRows(Subreport &sub, const Item &item,
     auto it = sub.rows.find(key);
     if (it != sub.rows.end())
         return it->second;
-    QuerySpec spec;
-    spec.fields = sub.definition.fields();
+    QueryPlan plan;
+    plan.fields = sub.definition.fields();
     for (qsizetype i = 0; i < item.links.size(); ++i)
-        spec.equal << qMakePair(item.links.at(i).second, values.value(i));
-    return sub.rows.emplace(key, runQuery(m_request.connection, sub.definition, spec))
+        plan.equal << qMakePair(item.links.at(i).second, values.value(i));
+    return sub.rows.emplace(key, runQuery(m_request.connection, sub.definition, plan))
         .first->second;
 }
 

@@ -70,10 +70,10 @@ TEST(DefaultReports, EveryPrintedNameHasAFileThatTakesItsSelection)
             named.insert(name.toUpper());
             const report::Definition d = report::readReportFile(
                 report::findReportFile(Defaults, name + QStringLiteral(".rpt")));
-            report::QuerySpec spec;
-            spec.fields = d.fields();
-            spec.selection = condition.get();
-            EXPECT_NO_THROW(report::buildQuery(d, spec));
+            report::QueryPlan plan;
+            plan.fields = d.fields();
+            plan.selection = condition.get();
+            EXPECT_NO_THROW(report::buildQuery(d, plan));
         }
     }
     // Every shipped file is one of those names.
@@ -84,9 +84,9 @@ TEST(DefaultReports, EveryPrintedNameHasAFileThatTakesItsSelection)
     const report::Definition np = report::readReportFile(report::findReportFile(Defaults, "NP"));
     const auto partial = report::Condition::parse(
         voucher + QStringLiteral(" and ( {AUX_MV_CPTE.IDARTICULO}='A1'  or  {AUX_MV_CPTE.IDARTICULO}='B' )"));
-    report::QuerySpec spec;
-    spec.selection = partial.get();
-    EXPECT_NO_THROW(report::buildQuery(np, spec));
+    report::QueryPlan plan;
+    plan.selection = partial.get();
+    EXPECT_NO_THROW(report::buildQuery(np, plan));
 }
 
 class DefaultVoucherTest : public DbTest
