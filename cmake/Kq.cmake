@@ -4,6 +4,21 @@
 set(KQ_PCH_HEADERS <QString> <QStringList> <QVariant> <QList> <QHash> <QMap> <QDateTime>
     <QDebug> <memory> <vector> <functional>)
 
+# Every library shares one precompiled header, and every test executable another: a GCC
+# precompiled header weighs over 100 MB, so one per target filled the disk. Call after the
+# project-wide compile options are set, so the hosts compile with the same flags as their users.
+function(kq_precompiled_header_hosts)
+    set(stub ${CMAKE_BINARY_DIR}/kq_pch_stub.cpp)
+    file(WRITE ${stub} "// Only hosts the shared precompiled headers.\n")
+    add_library(kq_pch_lib STATIC ${stub})
+    target_link_libraries(kq_pch_lib PUBLIC Qt6::Core)
+    target_precompile_headers(kq_pch_lib PRIVATE ${KQ_PCH_HEADERS})
+    add_library(kq_pch_test STATIC ${stub})
+    target_link_libraries(kq_pch_test PUBLIC Qt6::Core GTest::gtest)
+    target_precompile_headers(kq_pch_test PRIVATE ${KQ_PCH_HEADERS} <gtest/gtest.h>)
+    set_target_properties(kq_pch_lib kq_pch_test PROPERTIES AUTOMOC OFF)
+endfunction()
+
 function(kq_collect out)
     set(files)
     foreach(dir IN LISTS ARGN)
@@ -27,7 +42,7 @@ function(kq_library name)
         add_library(${name} STATIC ${sources})
         target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
         target_link_libraries(${name} PUBLIC ${KQ_LIBS})
-        target_precompile_headers(${name} PRIVATE ${KQ_PCH_HEADERS})
+        target_precompile_headers(${name} REUSE_FROM kq_pch_lib)
     else()
         # Headers only (a test fixture): the library still carries its include path and links.
         add_library(${name} INTERFACE)
@@ -47,7 +62,7 @@ function(kq_test name)
     endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE testsupport ${KQ_LIBS})
-    target_precompile_headers(${name} PRIVATE ${KQ_PCH_HEADERS} <gtest/gtest.h>)
+    target_precompile_headers(${name} REUSE_FROM kq_pch_test)
     # One ctest entry per executable: a process per case would start Qt and the fixtures again
     # for every case.
     add_test(NAME ${name} COMMAND ${name})
