@@ -320,31 +320,29 @@ void frmMainFTP::cmdDownload_Click()
         return;
     const QString remoto = item->Filename;
     const QString local = ui::dialogs().saveFileName(QString(), QString(), QString()).trimmed();
-    pb->show();
-    const qint64 inicio = QDateTime::currentMSecsSinceEpoch();
-    if (!local.isEmpty()) {
-        if (!mFTP->FTPDownloadFile(local, remoto))
-            ui::msgBox(mFTP->GetLastErrorMessage());
-        else
-            ui::msgBox(QStringLiteral("Bajada completada en ") + segundosDesde(inicio)
-                       + QStringLiteral(" Segundos."));
-    }
-    pb->hide();
-    RefrescaLista();
+    transfiere(!local.isEmpty(), [&] { return mFTP->FTPDownloadFile(local, remoto); },
+               QStringLiteral("Bajada completada en "), QStringLiteral(" Segundos."));
 }
 
 void frmMainFTP::cmdUpload_Click()
 {
     const QString elegido = ui::dialogs().openFileName(QString(), QString(), QString());
     const QString remoto = QFileInfo(elegido).fileName().trimmed();
+    transfiere(!elegido.isEmpty(), [&] { return mFTP->FTPUploadFile(elegido, remoto); },
+               QStringLiteral("Subida de archivos completa en "), QStringLiteral(" segundos."));
+}
+
+// The progress bar shows and the list refreshes even when the file dialog was cancelled.
+void frmMainFTP::transfiere(bool elegido, const std::function<bool()> &copia,
+                            const QString &completa, const QString &unidad)
+{
     pb->show();
     const qint64 inicio = QDateTime::currentMSecsSinceEpoch();
-    if (!elegido.isEmpty()) {
-        if (!mFTP->FTPUploadFile(elegido, remoto))
+    if (elegido) {
+        if (!copia())
             ui::msgBox(mFTP->GetLastErrorMessage());
         else
-            ui::msgBox(QStringLiteral("Subida de archivos completa en ") + segundosDesde(inicio)
-                       + QStringLiteral(" segundos."));
+            ui::msgBox(completa + segundosDesde(inicio) + unidad);
     }
     pb->hide();
     RefrescaLista();

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class cFTP;
 class QGroupBox;
 class QLineEdit;
@@ -61,6 +63,8 @@ private:
     void construye();
     QString nombreElegido() const;
     QString segundosDesde(qint64 inicioMs) const;
+    void transfiere(bool elegido, const std::function<bool()> &copia, const QString &completa,
+                    const QString &unidad);
     void mFTP_FileTransferProgress(qint64 lCurrentBytes, qint64 lTotalBytes);
 
     cFTP *mFTP = nullptr;

@@ -11,6 +11,8 @@
 #include "database/db_dll.h"
 
 #include <QApplication>
+#include "bench/support/timing.h"
+
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -55,10 +57,7 @@ void fill(const QString &file)
     sqlite3_close(db);
 }
 
-double msSince(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
+using bench::msSince;
 
 // The page query as the grid built it, opened bare.
 double bare(const QString &sql)

@@ -10,6 +10,8 @@
 #include "database/db_dll.h"
 
 #include <QApplication>
+#include "bench/support/timing.h"
+
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -20,18 +22,7 @@
 
 namespace {
 
-double medianMs(int rounds, const std::function<void()> &run)
-{
-    QList<double> times;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times << double(timer.nsecsElapsed()) / 1e6;
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
-}
+using bench::medianMs;
 
 QString fit(const QString &text)
 {

@@ -11,6 +11,8 @@
 #include "platform/text/regional.h"
 
 #include <QApplication>
+#include "bench/support/timing.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
@@ -64,10 +66,7 @@ long peakKb()
 
 double ms(const std::function<void()> &run)
 {
-    QElapsedTimer t;
-    t.start();
-    run();
-    return double(t.nsecsElapsed()) / 1e6;
+    return bench::medianMs(1, run);
 }
 
 int engine(const QString &folder, const ado::Connection &cnn, int groups, const QString &pdf)
@@ -232,10 +231,8 @@ int main(int argc, char **argv)
         peer << ms([&] { straight(cnn, groups, dir.filePath(QStringLiteral("s.pdf"))); });
     }
     const long bigPeak = peakKb();
-    std::sort(ours.begin(), ours.end());
-    std::sort(peer.begin(), peer.end());
-    const double a = ours.at(ours.size() / 2);
-    const double b = peer.at(peer.size() / 2);
+    const double a = bench::median(ours);
+    const double b = bench::median(peer);
     std::printf("%d pages, %d rows, median of %d rounds\n", pages, groups * 30, rounds);
     std::printf("report engine to PDF          %9.1f ms  ratio %.2f\n", a, a / b);
     std::printf("QPdfWriter + QPainter straight %8.1f ms  ratio 1.00\n", b);

@@ -9,6 +9,8 @@
 #include "database/db_dll.h"
 
 #include <QApplication>
+#include "bench/support/timing.h"
+
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -35,18 +37,10 @@ QStringList statements(int count)
     return list;
 }
 
+// The reset runs before each round, outside the clock.
 double medianMs(int rounds, const std::function<void()> &reset, const std::function<void()> &run)
 {
-    QList<double> times;
-    for (int i = 0; i < rounds; ++i) {
-        reset();
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times << double(timer.nsecsElapsed()) / 1e6;
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
+    return bench::medianMs(rounds, run, reset);
 }
 
 } // namespace
