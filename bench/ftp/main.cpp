@@ -2,6 +2,7 @@
 // block) to a local FTP server, against the curl command-line program moving the same file to
 // the same server in the same run. Prints MiB/s and the ratio of our throughput to curl's.
 #include "ftp/cftp.h"
+#include "bench/support/timing.h"
 #include "tests/ftp/ftpserver.h"
 
 #include <QApplication>
@@ -16,9 +17,9 @@ namespace {
 
 constexpr qint64 Size = 100LL * 1024 * 1024;
 
-double mibPerSecond(qint64 ms)
+double mibPerSecond(double ms)
 {
-    return double(Size) / (1024.0 * 1024.0) / (double(qMax<qint64>(ms, 1)) / 1000.0);
+    return double(Size) / (1024.0 * 1024.0) / (qMax(ms, 1.0) / 1000.0);
 }
 
 qint64 timeCurl(const QStringList &args)
@@ -65,29 +66,43 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    QElapsedTimer t;
-    t.start();
-    const bool up = ftp.FTPUploadFile(source, QStringLiteral("nuestro.bin"));
-    const qint64 ourUp = t.elapsed();
-    const qint64 curlUp = timeCurl({QStringLiteral("-s"), QStringLiteral("-u"), user,
-                                    QStringLiteral("-T"), source, base + "curl.bin"});
-    t.restart();
-    const bool down = ftp.FTPDownloadFile(local.filePath(QStringLiteral("bajado.bin")),
-                                          QStringLiteral("nuestro.bin"));
-    const qint64 ourDown = t.elapsed();
-    const qint64 curlDown = timeCurl({QStringLiteral("-s"), QStringLiteral("-u"), user,
+    // Rounds alternate ours and curl's, so load on the machine falls on both sides alike.
+    const int rounds = qEnvironmentVariableIsSet("KQ_BENCH_ROUNDS")
+                           ? qMax(1, qEnvironmentVariableIntValue("KQ_BENCH_ROUNDS"))
+                           : 3;
+    QList<double> oursUp, curlsUp, oursDown, curlsDown;
+    bool up = true;
+    bool down = true;
+    for (int r = 0; r < rounds && up && down; ++r) {
+        oursUp << bench::medianMs(1, [&] {
+            up = ftp.FTPUploadFile(source, QStringLiteral("nuestro.bin"));
+        });
+        curlsUp << double(timeCurl({QStringLiteral("-s"), QStringLiteral("-u"), user,
+                                    QStringLiteral("-T"), source, base + "curl.bin"}));
+        oursDown << bench::medianMs(1, [&] {
+            down = ftp.FTPDownloadFile(local.filePath(QStringLiteral("bajado.bin")),
+                                       QStringLiteral("nuestro.bin"));
+        });
+        curlsDown << double(timeCurl({QStringLiteral("-s"), QStringLiteral("-u"), user,
                                       QStringLiteral("-o"), local.filePath("curl-bajado.bin"),
-                                      base + "curl.bin"});
+                                      base + "curl.bin"}));
+    }
     if (!up || !down) {
         std::fprintf(stderr, "transfer failed: %s\n", qPrintable(ftp.GetLastErrorMessage()));
         return 1;
     }
+    const double ourUp = bench::median(oursUp);
+    const double curlUp = bench::median(curlsUp);
+    const double ourDown = bench::median(oursDown);
+    const double curlDown = bench::median(curlsDown);
+    std::printf("median of %d rounds\n", rounds);
     std::printf("upload 100 MiB: %.1f MiB/s, curl %.1f MiB/s, ratio %.2f\n",
                 mibPerSecond(ourUp), mibPerSecond(curlUp),
                 mibPerSecond(ourUp) / mibPerSecond(curlUp));
     std::printf("download 100 MiB: %.1f MiB/s, curl %.1f MiB/s, ratio %.2f\n",
                 mibPerSecond(ourDown), mibPerSecond(curlDown),
                 mibPerSecond(ourDown) / mibPerSecond(curlDown));
-    std::printf("progress events: %lld (2 x %lld blocks + 2)\n", events, Size / 255);
+    std::printf("progress events per round: %lld (2 x %lld blocks + 2)\n", events / rounds,
+                Size / 255);
     return 0;
 }

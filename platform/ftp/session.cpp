@@ -153,6 +153,10 @@ void Session::prepare(const QString &path)
     curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_TIME, long(m_idleTimeout));
     curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
+    // Bigger buffers than the library's defaults: with 64 KiB uploads the transfer stalled at
+    // about a third of the command-line tool's speed on loopback.
+    curl_easy_setopt(m_curl, CURLOPT_BUFFERSIZE, 100L * 1024);
+    curl_easy_setopt(m_curl, CURLOPT_UPLOAD_BUFFERSIZE, 512L * 1024);
     curl_easy_setopt(m_curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
     curl_easy_setopt(m_curl, CURLOPT_FTPPORT, m_passive ? nullptr : "-");
     // KQ_FTP_TRACE=1 prints the conversation with the server on standard error.
