@@ -26,16 +26,17 @@ FtpSettings FtpSettings::load()
     s.server = store.value(QStringLiteral("Server")).toString();
     s.user = store.value(QStringLiteral("User")).toString();
     const QString guardada = store.value(QStringLiteral("Password")).toString();
-    s.passwordWasPlain = !guardada.isEmpty() && !protect::isSealed(guardada);
+    s.passwordWasPlain = !guardada.isEmpty() && !protect::isProtected(guardada);
     bool ok = false;
-    s.password = protect::unseal(guardada, carpetaClave(), &ok);
+    s.password = protect::recall(guardada, carpetaClave(), Organizacion, s.user, &ok);
     return s;
 }
 
 bool FtpSettings::save() const
 {
     const QString sellada = password.isEmpty() ? QString()
-                                               : protect::seal(password, carpetaClave());
+                                               : protect::keep(password, carpetaClave(),
+                                                               Organizacion, user);
     if (!password.isEmpty() && sellada.isEmpty())
         return false;
     QSettings store(Organizacion, Organizacion);

@@ -3,9 +3,9 @@
 #include <QString>
 
 // The FTP window's remembered connection, per user: organisation "SWFTPCliente", group
-// "Settings", keys "Server", "User" and "Password". The password is kept sealed with the user's
-// own key (platform/protect); one found in plain form is read as it is and sealed at the next
-// save.
+// "Settings", keys "Server", "User" and "Password". The password is kept in the desktop's secret
+// store, or sealed with the user's own key where none answers (platform/protect); one found in
+// plain form is read as it is and protected at the next save.
 struct FtpSettings
 {
     QString server;
@@ -14,6 +14,6 @@ struct FtpSettings
     bool passwordWasPlain = false;
 
     static FtpSettings load();
-    // False when the password could not be sealed: nothing is written then.
+    // False when the password could not be protected: nothing is written then.
     bool save() const;
 };

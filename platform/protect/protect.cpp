@@ -1,5 +1,7 @@
 #include "platform/protect/protect.h"
 
+#include "platform/protect/secretstore.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -14,6 +16,7 @@ namespace protect {
 namespace {
 
 const QString Prefix = QStringLiteral("KQP1:");
+const QString KeptMarker = QStringLiteral("KQS1:");
 const QString KeyFile = QStringLiteral("clave.key");
 constexpr int KeySize = 32;
 constexpr int IvSize = 12;
@@ -125,6 +128,30 @@ QString unseal(const QString &stored, const QString &keyFolder, bool *ok)
     if (ok)
         *ok = true;
     return QString::fromUtf8(out);
+}
+
+QString keep(const QString &plain, const QString &keyFolder, const QString &service,
+             const QString &account)
+{
+    if (secretstore::store(service, account, plain))
+        return KeptMarker;
+    return seal(plain, keyFolder);
+}
+
+QString recall(const QString &stored, const QString &keyFolder, const QString &service,
+               const QString &account, bool *ok)
+{
+    if (!stored.startsWith(KeptMarker))
+        return unseal(stored, keyFolder, ok);
+    const std::optional<QString> secret = secretstore::lookup(service, account);
+    if (ok)
+        *ok = secret.has_value();
+    return secret.value_or(QString());
+}
+
+bool isProtected(const QString &stored)
+{
+    return isSealed(stored) || stored.startsWith(KeptMarker);
 }
 
 } // namespace protect

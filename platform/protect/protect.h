@@ -2,9 +2,10 @@
 
 #include <QString>
 
-// Per-user data protection: a secret kept in a settings store is sealed with a key that only
-// this user can read (a random 256-bit key in a file of mode 0600 under the user's configuration
-// folder), with AES-256-GCM, so the stored text shows nothing and any change to it is noticed.
+// Per-user data protection: a secret named in a settings store is kept in the desktop's secret
+// store where one answers; otherwise it is sealed with a key that only this user can read (a
+// random 256-bit key in a file of mode 0600 under the user's configuration folder), with
+// AES-256-GCM, so the stored text shows nothing and any change to it is noticed.
 namespace protect {
 
 // The sealed form of `plain` ("KQP1:" and base64). Empty when no key could be made.
@@ -16,5 +17,19 @@ bool isSealed(const QString &stored);
 // The plain text of a sealed value; `ok` false (and an empty text) when the key is missing or
 // the value was changed. A value that is not sealed comes back unchanged with `ok` true.
 QString unseal(const QString &stored, const QString &keyFolder, bool *ok = nullptr);
+
+// Keeps `plain` for (service, account): in the desktop's secret store when one answers (the
+// result is then only a marker for the settings store), otherwise sealed. Empty when neither
+// could keep it.
+QString keep(const QString &plain, const QString &keyFolder, const QString &service,
+             const QString &account);
+
+// The plain text of what `keep` returned, of a sealed value, or of a value kept in plain form;
+// `ok` false (and an empty text) when the secret cannot be had back.
+QString recall(const QString &stored, const QString &keyFolder, const QString &service,
+               const QString &account, bool *ok = nullptr);
+
+// Whether `stored` is a marker or a sealed text (anything else is a value kept in plain form).
+bool isProtected(const QString &stored);
 
 } // namespace protect

@@ -1,6 +1,9 @@
 #include "ftp/cftp.h"
 #include "ftp/frmmainftp.h"
 #include "tests/ftp/ftpserver.h"
+#include "tests/ftp/localkeyring.h"
+#include "platform/protect/secretstore.h"
+#include "tests/support/scopedenv.h"
 #include "tests/support/scripteddialogs.h"
 
 #include <QDir>
@@ -49,6 +52,8 @@ protected:
         w.txtPassword->setText(password);
     }
 
+    // The developer's own desktop keyring stays out of the tests.
+    ScopedEnv noBus{"DBUS_SESSION_BUS_ADDRESS", QByteArray()};
     LocalFtpServer server;
     QTemporaryDir local;
 };
@@ -149,5 +154,24 @@ TEST_F(FtpWindowTest, APasswordFoundInPlainFormIsSealedAtTheNextConnection)
     fill(w, w.txtPassword->text());
     w.cmdConnect_Click();
     EXPECT_FALSE(settingsText().contains(QStringLiteral("s3creto")));
+    EXPECT_EQ(frmMainFTP().txtPassword->text(), QStringLiteral("s3creto"));
+}
+
+TEST_F(FtpWindowTest, WithADesktopKeyringThePasswordIsKeptThere)
+{
+    LocalKeyring keyring;
+    ASSERT_TRUE(keyring.started());
+    ScriptedDialogs dialogs;
+    {
+        frmMainFTP w;
+        fill(w, QStringLiteral("s3creto"));
+        w.cmdConnect_Click();
+        ASSERT_TRUE(w.windowTitle().startsWith(QStringLiteral("Conectado")))
+            << w.windowTitle().toStdString();
+    }
+    EXPECT_FALSE(settingsText().contains(QStringLiteral("s3creto")));
+    EXPECT_FALSE(settingsText().contains(QStringLiteral("KQP1:")));
+    EXPECT_EQ(protect::secretstore::lookup(QStringLiteral("SWFTPCliente"), LocalFtpServer::user()),
+              QStringLiteral("s3creto"));
     EXPECT_EQ(frmMainFTP().txtPassword->text(), QStringLiteral("s3creto"));
 }
