@@ -1,5 +1,6 @@
 #include "platform/ado/command.h"
 #include "platform/ado/connection.h"
+#include "platform/ado/connectionstring.h"
 #include "platform/ado/exception.h"
 #include "platform/ado/recordset.h"
 #include "platform/text/currency.h"
@@ -289,6 +290,19 @@ TEST(SqliteEngine, TwoConnectionsShareOneFile)
     db.connection().commitTrans();
     other.execute("INSERT INTO MA_CUENTAS (CODIGO) VALUES ('B')");
     EXPECT_EQ(scalar(db.connection(), "SELECT COUNT(*) FROM MA_CUENTAS").toInt(), 2);
+}
+
+// What the program builds itself opens as it is; the text read back keeps the password masked.
+TEST(SqliteEngine, OpensWhatTheProgramBuilt)
+{
+    TestDatabase db;
+    ConnectionInfo cinfo = parseConnectionString(db.connectionString());
+    cinfo.setLogin(QStringLiteral("EMPRESA"), QStringLiteral("Clave77"));
+    Connection other;
+    other.open(cinfo);
+    EXPECT_EQ(other.state(), adStateOpen);
+    EXPECT_EQ(scalar(other, "SELECT COUNT(*) FROM MA_CUENTAS").toInt(), 0);
+    EXPECT_FALSE(other.connectionString().contains(u"Clave77"));
 }
 
 TEST(SqliteEngine, DefaultDatabaseSwitchesToTheFileBeside)
