@@ -6,6 +6,7 @@
 #include "errors/blanks.h"
 #include "errors/errorhandler.h"
 #include "database/databaseui.h"
+#include "database/funcionesbase.h"
 #include "database/session.h"
 #include "errors/programfolders.h"
 #include "errors/steps.h"
@@ -148,6 +149,7 @@ QString DB_Dll::consejoConexion() const
 void DB_Dll::OpenServerADODB(bool PideParametrosSQL, qint32 lCursor, const QString &ConnString,
                              bool ValidaAdmin, bool MuestraError)
 {
+    registraFuncionesBase();
     gOpenFlag = true;
     m_falloApertura = ado::Error();
     if (m_proveedor.isEmpty())

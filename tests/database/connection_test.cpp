@@ -194,3 +194,16 @@ TEST_F(Connection, ReconnectingAndMakingSure)
     EXPECT_TRUE(db.AsegurarConexion());
     EXPECT_EQ(db.gCnn.state(), ado::adStateOpen);
 }
+
+// The program's own date function is known on the connections it opens, the look-ups' too.
+TEST_F(Connection, TheProgramsDateFunctionIsKnownOnItsConnections)
+{
+    ado::Connection copia;
+    copia.open(db.textoConexion());
+    for (ado::Connection *c : {&db.gCnn, &copia}) {
+        ado::Recordset rs = c->execute(QStringLiteral(
+            "SELECT DBO.FN_SOLO_FECHA('2024-05-06 13:14:15'), FN_SOLO_FECHA(NULL)"));
+        EXPECT_EQ(rs.field(0).value().toDateTime(), QDateTime(QDate(2024, 5, 6), QTime(0, 0)));
+        EXPECT_TRUE(rs.field(1).value().isNull());
+    }
+}
