@@ -68,7 +68,8 @@ TEST_F(Connection, ReadyTextIsUsedUnchangedAndAdminFlagsFollowTheArguments)
         otro.setDBName(QStringLiteral("test"));
         gUsuarioActivo = c.usuario;
         otro.OpenServerADODB(false, 3, texto, c.validaAdmin, c.muestraError);
-        EXPECT_EQ(otro.gConnString(), QString(texto).replace(QStringLiteral("Pwd=test"), QStringLiteral("Pwd=****")));
+        EXPECT_EQ(otro.gConnString(),
+                  QString(texto).replace(QStringLiteral("Pwd=test"), QStringLiteral("Pwd=****")));
         EXPECT_TRUE(otro.gOpenFlag);
         ado::Connection copia;
         copia.open(otro.textoConexion());
