@@ -20,7 +20,7 @@ int main(int argc, char *argv[])
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Contactos"));
     auto *label = new QLabel(QStringLiteral("Servidor: %1\nBase de datos: %2\nUsuario: %3")
-                                 .arg(db.gServidor, db.gDBName, gUsuarioActivo));
+                                 .arg(db.gServidor(), db.gDBName(), gUsuarioActivo));
     label->setAlignment(Qt::AlignCenter);
     label->setMargin(24);
     window.setCentralWidget(label);

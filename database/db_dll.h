@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ado/connection.h"
+#include "platform/ado/connectionstring.h"
 #include "platform/ado/recordset.h"
 
 #include <QString>
@@ -37,18 +38,35 @@ public:
     ado::Connection gCnn;
     ado::Recordset glrcs;
     QVariant gCursorLocation;
-    QString gProveedor;
-    QString gDsn;
-    QString gServidor;                 // a "#" anywhere marks Oracle
-    QString gDBName;
-    QString gUsuario;
     bool gEsAdmin = false;
-    QString gUserPassWord;
-    QString gConnString;
-    QString gExtended;
-    QString gLogErr;
     bool ParametrosSQL = false;
     qint16 gKqTimeOut = 0;
+
+    // ---- Connection settings ------------------------------------------------------------------
+    const QString &gProveedor() const { return m_proveedor; }
+    void setProveedor(const QString &value) { m_proveedor = value; }
+    const QString &gDsn() const { return m_dsn; }
+    void setDsn(const QString &value) { m_dsn = value; }
+    const QString &gServidor() const { return m_servidor; }   // a "#" anywhere marks Oracle
+    void setServidor(const QString &value) { m_servidor = value; }
+    const QString &gDBName() const { return m_dbName; }
+    void setDBName(const QString &value) { m_dbName = value; }
+    const QString &gUsuario() const { return m_usuario; }
+    void setUsuario(const QString &value) { m_usuario = value; }
+    const QString &gUserPassWord() const { return m_userPassWord; }
+    void setUserPassWord(const QString &value) { m_userPassWord = value; }
+    const QString &gExtended() const { return m_extended; }
+    void setExtended(const QString &value) { m_extended = value; }
+    const QString &gLogErr() const { return m_logErr; }
+    void setLogErr(const QString &value) { m_logErr = value; }
+    // The connection this object opens, password masked: for display and logs.
+    QString gConnString() const { return m_conexion.safeText(); }
+    // The same connection with its password, for another connection to open with.
+    QString textoConexion() const { return m_conexion.fullText(); }
+    // A ready connection text, used as it stands from now on; empty forgets the connection.
+    void setConnString(const QString &text);
+    // Every setting back to empty (the connection itself is left as it is).
+    void olvidaConexion();
 
     // ---- Connection -------------------------------------------------------------------------
     void OpenServerADODB(bool PideParametrosSQL, qint32 lCursor, const QString &ConnString,
@@ -59,9 +77,10 @@ public:
     static QString pJETOLEDB35() { return QStringLiteral("Microsoft.Jet.OLEDB.3.51"); }
     static QString pSQLOLEDB() { return QStringLiteral("SQLOLEDB"); }
     // The connection texts the family opens its servers with.
-    static QString sqlServerConnectionText(const QString &provider, const QString &server,
-                                           const QString &database, const QString &user,
-                                           const QString &password);
+    static ado::ConnectionInfo sqlServerConnection(const QString &provider,
+                                                   const QString &server,
+                                                   const QString &database, const QString &user,
+                                                   const QString &password);
     static QString oracleConnectionText(const QString &database, const QString &user,
                                         const QString &password);
     bool AsegurarConexion();
@@ -198,7 +217,7 @@ private:
     qint32 EvaluaErrorConexion(const ado::Error &error, const ado::Connection &conexion,
                                qint16 &Contador, const QString &Rutina);
 
-    QString armarConexion() const;
+    ado::ConnectionInfo armarConexion() const;
     bool pedirParametros();
     QString consejoConexion() const;
     bool esOracle() const;
@@ -214,6 +233,15 @@ private:
     bool buscaEnEsquema(int esquema, const QVariantList &criterios, const QString &columna,
                         const QString &nombre);
 
+    QString m_proveedor;
+    QString m_dsn;
+    QString m_servidor;
+    QString m_dbName;
+    QString m_usuario;
+    QString m_userPassWord;
+    QString m_extended;
+    QString m_logErr;
+    ado::ConnectionInfo m_conexion;
     DB_Dll *m_principal = nullptr;
     std::unique_ptr<VornCmdDlg> m_cmdDlg;
     ado::Error m_falloApertura;

@@ -6,6 +6,7 @@
 #include "errors/blanks.h"
 #include "errors/errorhandler.h"
 #include "database/databaseui.h"
+#include "database/funcionesbase.h"
 #include "database/session.h"
 #include "errors/programfolders.h"
 #include "errors/steps.h"
@@ -44,14 +45,16 @@ VornUtil &DB_Dll::util() const
     return *m_util;
 }
 
-QString DB_Dll::sqlServerConnectionText(const QString &provider, const QString &server,
-                                        const QString &database, const QString &user,
-                                        const QString &password)
+ado::ConnectionInfo DB_Dll::sqlServerConnection(const QString &provider,
+                                               const QString &server,
+                                               const QString &database, const QString &user,
+                                               const QString &password)
 {
-    // "Database =" with its blank, as the family writes it.
-    return QStringLiteral("PROVIDER=") + provider + QStringLiteral(";Server=") + server
-        + QStringLiteral(";Database =") + database + QStringLiteral(";UId=") + user
-        + QStringLiteral(";Pwd=") + password + u';';
+    ado::ConnectionInfo info = ado::parseConnectionString(
+        QStringLiteral("PROVIDER=") + provider + QStringLiteral(";Server=") + server
+        + QStringLiteral(";Database=") + database + u';');
+    info.setLogin(user, password);
+    return info;
 }
 
 QString DB_Dll::oracleConnectionText(const QString &database, const QString &user,
@@ -62,22 +65,40 @@ QString DB_Dll::oracleConnectionText(const QString &database, const QString &use
         + password + u';';
 }
 
-QString DB_Dll::armarConexion() const
+ado::ConnectionInfo DB_Dll::armarConexion() const
 {
-    if (gServidor.contains(u'#'))
-        return oracleConnectionText(gDBName, gUsuario, gUserPassWord);
-    QString text = sqlServerConnectionText(pSQLOLEDB(), gServidor, gDBName, gUsuario,
-                                           gUserPassWord);
-    if (!text.contains(QStringLiteral("Connect Timeout="), Qt::CaseInsensitive))
-        text += QStringLiteral("Connect Timeout=5;");
-    return text + gExtended;
+    QString text;
+    if (m_servidor.contains(u'#')) {
+        text = QStringLiteral("Provider=") + OracleProvider + QStringLiteral(";Data Source=")
+            + m_dbName + u';';
+    } else {
+        text = QStringLiteral("PROVIDER=") + pSQLOLEDB() + QStringLiteral(";Server=") + m_servidor
+            + QStringLiteral(";Database=") + m_dbName + QStringLiteral(";Connect Timeout=5;")
+            + m_extended;
+    }
+    ado::ConnectionInfo info = ado::parseConnectionString(text);
+    info.setLogin(m_usuario, m_userPassWord);
+    return info;
+}
+
+void DB_Dll::setConnString(const QString &text)
+{
+    m_conexion = text.isEmpty() ? ado::ConnectionInfo() : ado::parseConnectionString(text);
+}
+
+void DB_Dll::olvidaConexion()
+{
+    for (QString *valor : {&m_proveedor, &m_dsn, &m_servidor, &m_dbName, &m_usuario,
+                           &m_userPassWord, &m_extended, &m_logErr})
+        valor->clear();
+    m_conexion = ado::ConnectionInfo();
 }
 
 DB_Dll::Acceso DB_Dll::accesoOfrecido() const
 {
     Acceso inicial;
-    inicial.TxtDbName = gDBName;
-    inicial.TxtServidor = gServidor;
+    inicial.TxtDbName = m_dbName;
+    inicial.TxtServidor = m_servidor;
     inicial.TxtUserId = gUsuarioActivo;
     inicial.TxtUserPassword = gClaveUsuario;
     return inicial;
@@ -92,16 +113,16 @@ bool DB_Dll::pedirParametros()
         return false;
     }
     gOpenFlag = true;
-    gDBName = respuesta.TxtDbName;
-    gServidor = respuesta.TxtServidor;
-    gUsuario = respuesta.TxtDbName;   // the login is named after the database
-    gUserPassWord = databaseUi().claveLoginBase ? databaseUi().claveLoginBase() : QString();
+    m_dbName = respuesta.TxtDbName;
+    m_servidor = respuesta.TxtServidor;
+    m_usuario = respuesta.TxtDbName;   // the login is named after the database
+    m_userPassWord = databaseUi().claveLoginBase ? databaseUi().claveLoginBase() : QString();
     if (respuesta.CboPlataformaDB > 0) {
-        gProveedor = OracleProvider;
-        if (!gServidor.contains(u'#'))
-            gServidor += u'#';
+        m_proveedor = OracleProvider;
+        if (!m_servidor.contains(u'#'))
+            m_servidor += u'#';
     } else {
-        gProveedor = pSQLOLEDB();
+        m_proveedor = pSQLOLEDB();
     }
     return true;
 }
@@ -119,7 +140,7 @@ QString DB_Dll::consejoConexion() const
         + QStringLiteral("1. Verifique el Usuario, contraseña y base de datos") + crlf
         + QStringLiteral("2. Verifique el nombre del servidor, quizas necesite agregarle el "
                          "nombre de la instancia, por ejemplo : ")
-        + principal().gServidor + QStringLiteral("\\VORNKEP") + crlf
+        + principal().gServidor() + QStringLiteral("\\VORNKEP") + crlf
         + QStringLiteral("3. Verifique si el inicio de sesion para el usuario ")
         + gUsuarioActivo + QStringLiteral(" existe") + crlf + crlf + crlf
         + QStringLiteral(" - Desea Intentarlo Nuevamente??? ");
@@ -128,15 +149,19 @@ QString DB_Dll::consejoConexion() const
 void DB_Dll::OpenServerADODB(bool PideParametrosSQL, qint32 lCursor, const QString &ConnString,
                              bool ValidaAdmin, bool MuestraError)
 {
+    registraFuncionesBase();
     gOpenFlag = true;
     m_falloApertura = ado::Error();
-    if (gProveedor.isEmpty())
-        gProveedor = pSQLOLEDB();
-    gConnString = trimBlanks(ConnString).isEmpty() ? armarConexion() : ConnString;
+    if (m_proveedor.isEmpty())
+        m_proveedor = pSQLOLEDB();
+    if (trimBlanks(ConnString).isEmpty())
+        m_conexion = armarConexion();
+    else
+        setConnString(ConnString);
     if (PideParametrosSQL) {
         if (!pedirParametros())
             return;
-        gConnString = armarConexion();
+        m_conexion = armarConexion();
     }
 
     // The failure handling of this method; the answer says whether to run the step again.
@@ -170,7 +195,7 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, qint32 lCursor, const QStri
                 salir = true;
                 return int(ui::AnswerAbort);
             }
-            gConnString = armarConexion();
+            m_conexion = armarConexion();
             return int(ui::AnswerRetry);
         }
         gOpenFlag = false;
@@ -182,7 +207,7 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, qint32 lCursor, const QStri
     steps.run([&] {
         gCnn.setConnectionTimeout(3);
         gCnn.setCursorLocation(lCursor);
-        gCnn.open(gConnString, QString(), QString(), -1);
+        gCnn.open(m_conexion);
     });
     if (!salir) {
         steps.run([&] {
@@ -190,9 +215,9 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, qint32 lCursor, const QStri
                 gEsAdmin = true;
                 return;
             }
-            if (trimBlanks(gDBName).isEmpty())
+            if (trimBlanks(m_dbName).isEmpty())
                 return;
-            gCnn.setDefaultDatabase(gDBName);
+            gCnn.setDefaultDatabase(m_dbName);
             if (!principal().ExisteTablaDB(QStringLiteral("TA_USUARIOS")))
                 return;
             if (!MuestraError) {
@@ -217,7 +242,7 @@ void DB_Dll::OpenLocalADODB(const QString &ConnString, const QString &CadenaID,
                             const QString &CadenaPWD)
 {
     const auto elegirArchivo = [&] {
-        if (!trimBlanks(gDBName).isEmpty())
+        if (!trimBlanks(m_dbName).isEmpty())
             return true;
         VornCmdDlg &dlg = CmdDlg();
         dlg.DialogTitle = QStringLiteral("Buscar Base de Datos");
@@ -225,7 +250,7 @@ void DB_Dll::OpenLocalADODB(const QString &ConnString, const QString &CadenaID,
         dlg.ShowOpen();
         if (dlg.Cancelado)
             return false;
-        gDBName = dlg.FileName;
+        m_dbName = dlg.FileName;
         return true;
     };
 
@@ -236,19 +261,19 @@ void DB_Dll::OpenLocalADODB(const QString &ConnString, const QString &CadenaID,
     for (;;) {
         QString texto = !ConnString.isEmpty()
             ? ConnString
-            : QStringLiteral("PROVIDER=") + gProveedor + u';' + QStringLiteral("Data Source =")
-                + gDBName + u';' + CadenaID + u'=' + gUsuario + u';' + CadenaPWD + u'='
-                + gUserPassWord + u';' + gExtended;
+            : QStringLiteral("PROVIDER=") + m_proveedor + u';' + QStringLiteral("Data Source =")
+                + m_dbName + u';' + CadenaID + u'=' + m_usuario + u';' + CadenaPWD + u'='
+                + m_userPassWord + u';' + m_extended;
         texto += atributoClave;
         try {
             gCnn.open(texto, QString(), QString(), -1);
-            gConnString = texto;
+            setConnString(texto);
             return;
         } catch (const ado::Exception &e) {
             const QString estado = gCnn.errors().isEmpty() ? QString()
                                                            : gCnn.errors().item(0).sqlState;
             if (estado == u"3024" || estado == u"3051" || estado == u"3044") {
-                gDBName.clear();
+                m_dbName.clear();
                 if (!elegirArchivo())
                     return;
                 continue;
@@ -259,7 +284,7 @@ void DB_Dll::OpenLocalADODB(const QString &ConnString, const QString &CadenaID,
                 if (usarGuardada) {
                     claveGuardadaUsada = true;
                     atributoClave = QStringLiteral("Jet OLEDB:Database Password=")
-                        + gUserPassWord + u';';
+                        + m_userPassWord + u';';
                 } else {
                     bool aceptado = true;
                     const QString clave = ui::dialogs().inputBox(
@@ -297,7 +322,7 @@ bool DB_Dll::AsegurarConexion()
     Steps steps(falla, Steps::Retry);
     const bool abierta = steps.run([&] {
         if (gCnn.state() != ado::adStateOpen)
-            gCnn.open(gConnString, QString(), QString(), -1);
+            gCnn.open(m_conexion);
     });
     m_reintentosAsegurar = 0;
     if (!abierta)
@@ -309,22 +334,24 @@ bool DB_Dll::AsegurarConexion()
 bool DB_Dll::ReintentaConectar()
 {
     gOpenFlag = false;
-    QString texto = gConnString;
     try {
         if (gCnn.state() != ado::adStateClosed)
             gCnn.close();
     } catch (...) {
     }
-    if (texto.isEmpty())
-        texto = gCnn.connectionString();
-    if (texto.isEmpty())
+    if (m_conexion.attributes.isEmpty())
         return false;
-    if (!texto.contains(QStringLiteral("Connect Timeout="), Qt::CaseInsensitive))
-        texto += QStringLiteral(";Connect Timeout=5");
+    ado::ConnectionInfo conexion = m_conexion;
+    const bool conTiempo = conexion.attributes.contains(QStringLiteral("connect timeout"));
+    if (!conTiempo) {
+        conexion.attributes.insert(QStringLiteral("connect timeout"), QStringLiteral("5"));
+        conexion.connectTimeout = 5;
+        conexion.maskedText += QStringLiteral("Connect Timeout=5;");
+    }
     try {
         gCnn.setConnectionTimeout(5);
         gCnn.setCommandTimeout(10);
-        gCnn.open(texto, QString(), QString(), -1);
+        gCnn.open(conexion);
         gOpenFlag = gCnn.state() == ado::adStateOpen;
     } catch (...) {
         gOpenFlag = false;

@@ -116,7 +116,7 @@ constexpr qint32 SinResultado = 265929;   // DB_S_NORESULT
 QString DB_Dll::ORACLE_Dicc(const QString &text) const
 {
     QString r = text;
-    if (!gConnString.contains(QStringLiteral("ORACLE"), CI))
+    if (!gConnString().contains(QStringLiteral("ORACLE"), CI))
         return r;
     if (util().CuentaPalabras(text) <= 1)
         return text.compare(QStringLiteral("LEN"), CI) == 0 ? QStringLiteral("LENGTH") : text;

@@ -40,18 +40,18 @@ void DB_Dll::esperar(int ms)
 
 QVariant DB_Dll::ArchivoErrores() const
 {
-    return QVariant(gLogErr);
+    return QVariant(m_logErr);
 }
 
 void DB_Dll::setArchivoErrores(const QVariant &value)
 {
-    gLogErr = value.toString();
+    m_logErr = value.toString();
 }
 
 QString DB_Dll::rutaLog() const
 {
-    if (!gLogErr.isEmpty())
-        return QString(gLogErr).replace(u'\\', u'/');
+    if (!m_logErr.isEmpty())
+        return QString(m_logErr).replace(u'\\', u'/');
     return errorlog::logPathIn(shell::writableProgramFolder());
 }
 
@@ -70,8 +70,8 @@ bool DB_Dll::preguntaConexionPerdida() const
 {
     const QString crlf = QStringLiteral("\r\n");
     const QString texto = crlf + crlf + crlf
-        + QStringLiteral("Se perdio la conexion con la base de datos ") + principal().gDBName
-        + crlf + QStringLiteral(" Servidor ") + principal().gServidor + crlf + crlf
+        + QStringLiteral("Se perdio la conexion con la base de datos ") + principal().gDBName()
+        + crlf + QStringLiteral(" Servidor ") + principal().gServidor() + crlf + crlf
         + QStringLiteral("Elija SI para reintentar conectarse") + crlf
         + QStringLiteral("Elija NO para cerrar la aplicacion") + crlf + crlf + crlf;
     return ui::msgBox(texto, int(ui::YesNo) + ui::Critical, QStringLiteral("AVISO AL OPERADOR"))
@@ -110,7 +110,7 @@ qint32 DB_Dll::EvaluaErrorConexion(const ado::Error &error, const ado::Connectio
         m_preguntando = true;
         struct Clear { bool &flag; ~Clear() { flag = false; } } clear{m_preguntando};
         respuesta = ui::msgBox(
-            QStringLiteral("SE PERDIÓ LA CONEXION CON EL SERVIDOR. (") + principal().gServidor
+            QStringLiteral("SE PERDIÓ LA CONEXION CON EL SERVIDOR. (") + principal().gServidor()
                 + QStringLiteral(") \r\n\r\n¿Querés que intentemos reconectar (Sí) \r\n"
                                  "o cerrar la aplicación (No)?"),
             int(ui::YesNo) + ui::Critical, QStringLiteral("Conexión a la base de datos"));

@@ -41,9 +41,9 @@ bool DB_Dll::ExisteTablaDB(const QString &Tabla)
 
 bool DB_Dll::ExisteCampoDB(const QString &Tabla, const QString &Campo)
 {
-    if (principal().gProveedor.contains(QStringLiteral("ORACLE"), Qt::CaseInsensitive))
+    if (principal().gProveedor().contains(QStringLiteral("ORACLE"), Qt::CaseInsensitive))
         return true;
-    return buscaEnEsquema(ado::adSchemaColumns, {gDBName, QVariant(), Tabla, QVariant()},
+    return buscaEnEsquema(ado::adSchemaColumns, {m_dbName, QVariant(), Tabla, QVariant()},
                           QStringLiteral("COLUMN_NAME"), Campo);
 }
 

@@ -41,7 +41,7 @@ const QStringList TiposBarra = {QStringLiteral("UtilKepBar"), QStringLiteral("Ut
 QString leeClave(const QString &clave, const QString &defecto)
 {
     const QString seccion = gSistema().NombreUsuario().toUpper() + u'_'
-        + gDB_Dll().gDBName.toUpper() + clave;
+        + gDB_Dll().gDBName().toUpper() + clave;
     return trimBlanks(gIni().LeeIni(ArchivoIni, seccion, clave, defecto));
 }
 

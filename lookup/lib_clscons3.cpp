@@ -171,7 +171,7 @@ void Lib_ClsCons3::muestraLista(const QString &sentencia, QStringList *cmpsDevue
     frm->FiltroInicial = Clave;
     frm->CampoBusqueda = CampoBusqueda;
     if (gConnString.isEmpty())
-        gConnString = gDB_Dll().gConnString;
+        gConnString = gDB_Dll().textoConexion();
     frm->sql = sentencia;
     frm->gConnString = gConnString;
     frm->CampoDevuelto = CampoDevuelto;

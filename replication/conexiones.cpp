@@ -43,11 +43,11 @@ void cerrar(DB_Dll &db)
 bool abrir(DB_Dll &db, const QString &servidor, const QString &base, const QString &usuario,
            const QString &clave)
 {
-    db.gProveedor = DB_Dll::pSQLOLEDB();
-    db.gServidor = ExtraeServidor(trimBlanks(servidor));
-    db.gDBName = trimBlanks(base);
-    db.gUsuario = trimBlanks(usuario);
-    db.gUserPassWord = trimBlanks(clave);
+    db.setProveedor(DB_Dll::pSQLOLEDB());
+    db.setServidor(ExtraeServidor(trimBlanks(servidor)));
+    db.setDBName(trimBlanks(base));
+    db.setUsuario(trimBlanks(usuario));
+    db.setUserPassWord(trimBlanks(clave));
     QCoreApplication::processEvents();
     db.OpenServerADODB(false, 3, QString(), true, false);
     return db.gOpenFlag;
@@ -55,7 +55,7 @@ bool abrir(DB_Dll &db, const QString &servidor, const QString &base, const QStri
 
 void listo(DB_Dll &db)
 {
-    db.gCnn.setDefaultDatabase(db.gDBName);
+    db.gCnn.setDefaultDatabase(db.gDBName());
     db.gCnn.setCommandTimeout(360);
 }
 
@@ -170,9 +170,9 @@ void ConectaGrupo(QString &Servidor, QString &Base, QString &Usuario, QString &C
     DB_Dll &grupo = gDB_DllGrupo();
     cerrar(grupo);
     const qsizetype dosPuntos = Servidor.indexOf(u':');
-    grupo.gServidor = dosPuntos >= 0 ? Servidor.left(dosPuntos) : Servidor;
-    grupo.gDBName = Base;
-    grupo.gUsuario = Usuario;
-    grupo.gUserPassWord = Clave;
+    grupo.setServidor(dosPuntos >= 0 ? Servidor.left(dosPuntos) : Servidor);
+    grupo.setDBName(Base);
+    grupo.setUsuario(Usuario);
+    grupo.setUserPassWord(Clave);
     grupo.OpenServerADODB(false, 3, QString(), true, true);
 }

@@ -56,15 +56,15 @@ void cierra(DB_Dll &db, ado::Recordset &rs)
 
 QString noSePudo(DB_Dll &grupo)
 {
-    return QStringLiteral("No se pudo actualizar la base de datos ") + grupo.gDBName
-        + QStringLiteral(" Server: ") + grupo.gServidor;
+    return QStringLiteral("No se pudo actualizar la base de datos ") + grupo.gDBName()
+        + QStringLiteral(" Server: ") + grupo.gServidor();
 }
 
 // A failed update or delete: the AUX_ERR row, then the message.
 void reportaFalla(const QString &sentencia, qint32 numero, const QString &descripcion)
 {
     DB_Dll &grupo = gDB_DllGrupo();
-    QString proceso = exeName() + u'/' + grupo.gServidor;
+    QString proceso = exeName() + u'/' + grupo.gServidor();
     GrabaAuxErr(sentencia, proceso, numero, descripcion);
     gDisplay().CartelCerrar();
     ui::dialogs().messageBox(descripcion + u'\n' + noSePudo(grupo), Critico,
@@ -106,7 +106,7 @@ void inserta(const Cambio &cambio, const QString &columnas, const QString &condi
     DB_Dll &grupo = gDB_DllGrupo();
     ado::Recordset local;
     const QString consulta = QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM [")
-        + central.gDBName + QStringLiteral("].DBO.") + cambio.tabla + condicion;
+        + central.gDBName() + QStringLiteral("].DBO.") + cambio.tabla + condicion;
     central.AbrirRecordset(QString(consulta), local);
     if (variasFilas(local, consulta, cambio)) {
         cierra(central, local);

@@ -52,7 +52,7 @@ QString VerificaCampos(const QString &Tabla, DB_Dll &Base, const QString &Exclui
     ado::Recordset rs;
     steps.run([&] {
         rs = Base.gCnn.openSchema(ado::adSchemaColumns,
-                                  {Base.gDBName, QVariant(), Tabla, QVariant()});
+                                  {Base.gDBName(), QVariant(), Tabla, QVariant()});
     });
     steps.run([&] {
         filas.clear();

@@ -18,8 +18,8 @@ int gTimeOutEstadisticas = 45;
 QString gCadenaODBC()
 {
     const DB_Dll &db = gDB_Dll();
-    if (trimBlanks(db.gDBName).isEmpty())
+    if (trimBlanks(db.gDBName()).isEmpty())
         return QString();
-    return QStringLiteral("DSN=") + db.gDBName + QStringLiteral("; UID=") + db.gUsuario
-        + QStringLiteral("; PWD=") + db.gUserPassWord;
+    return QStringLiteral("DSN=") + db.gDBName() + QStringLiteral("; UID=") + db.gUsuario()
+        + QStringLiteral("; PWD=") + db.gUserPassWord();
 }

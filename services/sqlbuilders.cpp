@@ -93,7 +93,7 @@ void AgregaValoresSQL(QString &sentencia, QList<CampoValor> &campos, bool borra)
 
 QString AdaptaSQL(const QString &sql)
 {
-    if (!gDB_Dll().gConnString.contains(QLatin1String("oracle"), Qt::CaseInsensitive))
+    if (!gDB_Dll().gConnString().contains(QLatin1String("oracle"), Qt::CaseInsensitive))
         return sql;
     if (gUtil().CuentaPalabras(sql) < 2)
         return sql.toUpper() == QLatin1String("LEN") ? QStringLiteral("LENGTH") : sql;

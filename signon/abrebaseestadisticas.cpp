@@ -28,11 +28,11 @@ void AbreBaseEstadisticas()
         estadisticas.gOpenFlag = false;
     });
     steps.run([&] {
-        estadisticas.gProveedor = principal.pSQLOLEDB();
-        estadisticas.gServidor = principal.gServidor;
-        estadisticas.gDBName = BaseEstadisticas;
-        estadisticas.gUsuario = installation::statisticsLogin();
-        estadisticas.gUserPassWord = installation::statisticsPassword();
+        estadisticas.setProveedor(principal.pSQLOLEDB());
+        estadisticas.setServidor(principal.gServidor());
+        estadisticas.setDBName(BaseEstadisticas);
+        estadisticas.setUsuario(installation::statisticsLogin());
+        estadisticas.setUserPassWord(installation::statisticsPassword());
     });
     steps.run([&] { estadisticas.OpenServerADODB(false, 3, QString(), true, false); });
     // The settings of a database that did not open would only reach the error dialogs.

@@ -58,7 +58,7 @@ QString buscaTarea(Steps &steps, const QString &proceso)
     steps.run([&] {
         if (hayFila)
             tarea = gUtil().TextoDeCampo(rs.field(QStringLiteral("Nombre")));
-        else if (db.gUsuario == db.gDBName || db.gUsuario == LoginSupervisor)
+        else if (db.gUsuario() == db.gDBName() || db.gUsuario() == LoginSupervisor)
             tarea = exeName();
     });
     steps.run([&] { db.CierraRecordset(rs); });
@@ -78,7 +78,7 @@ void GrabaControlAcceso(const QString &Programa)
     steps.run([&] { programa = Programa.isEmpty() ? exeName() : Programa; });
     steps.run([&] {
         if (gUsuarioActivo.isEmpty())
-            gUsuarioActivo = gDB_Dll().gUsuario;
+            gUsuarioActivo = gDB_Dll().gUsuario();
     });
     steps.run([&] {
         proceso = installation::processAlias(programa);

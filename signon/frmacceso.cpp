@@ -399,10 +399,10 @@ void frmAcceso::registrar()
             return;
         if (db.gOpenFlag)
             cierraSinError(db.gCnn);
-        db.gServidor = TxtServidor->text();
-        db.gUsuario = TxtUserId->text();
-        db.gUserPassWord = TxtUserPassword->text();
-        db.gDBName = TxtDbName->text();
+        db.setServidor(TxtServidor->text());
+        db.setUsuario(TxtUserId->text());
+        db.setUserPassWord(TxtUserPassword->text());
+        db.setDBName(TxtDbName->text());
         db.OpenServerADODB(false, 3, QString(), true, true);
         if (db.gOpenFlag)
             return;
@@ -430,7 +430,7 @@ void frmAcceso::registrar()
             return;
         shell::startProgram(programa,
                             {QStringLiteral("Server=") + servidorTecleado + QStringLiteral(";DB=")
-                             + db.gDBName + u';'},
+                             + db.gDBName() + u';'},
                             shell::MinimizedNoFocus);
     });
     finales.run([&] { cierraSinError(db.gCnn); });
@@ -441,13 +441,13 @@ bool frmAcceso::ExisteBaseDeDatos(const QString &Servidor, const QString &Dbname
                                   const QString &Usuario, const QString &Password,
                                   const QString &Proveedor)
 {
-    const QString texto = DB_Dll::sqlServerConnectionText(Proveedor, Servidor, Dbname, Usuario,
-                                                          Password);
+    const ado::ConnectionInfo conexion = DB_Dll::sqlServerConnection(Proveedor, Servidor, Dbname,
+                                                                     Usuario, Password);
     DB_Dll &db = gDB_Dll();
     if (db.gOpenFlag)
         cierraSinError(db.gCnn);
     try {
-        db.gCnn.open(texto, QString(), QString(), -1);
+        db.gCnn.open(conexion);
     } catch (const ado::Exception &) {
         return false;
     }

@@ -67,8 +67,8 @@ void MenuExes(const QString &Programa, QString &Parametros, qint32 &Pid)
     });
     steps.run([&] {
         SessionParameters valores;
-        valores.server = db.gServidor;
-        valores.dbName = db.gDBName;
+        valores.server = db.gServidor();
+        valores.dbName = db.gDBName();
         valores.usuario = gUsuarioActivo;
         valores.encodedPassword = gUtil().CodificaTexto(gClaveUsuario);
         valores.parametroAdicional = sinClaves(Parametros);
@@ -88,7 +88,7 @@ void MenuExes(const QString &Programa, QString &Parametros, qint32 &Pid)
         } else if (Programa.contains(Aplicacion, Qt::CaseInsensitive)) {
             QString direccion = Programa;
             direccion.remove(Prefijo, Qt::CaseInsensitive);
-            direccion.replace(QStringLiteral("localhost"), hostDe(db.gServidor),
+            direccion.replace(QStringLiteral("localhost"), hostDe(db.gServidor()),
                               Qt::CaseInsensitive);
             AbreURL(direccion);
             Pid = 1;

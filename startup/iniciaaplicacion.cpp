@@ -183,10 +183,10 @@ void conecta(Conexion &c, QString &CadenaConexion, int CursorLocation)
             CadenaConexion = DB_Dll::oracleConnectionText(c.base, c.usuario, c.clave);
     });
     steps.run([&] {
-        db.gUsuario = c.base;
-        db.gUserPassWord = installation::databaseLoginPassword();
-        db.gDBName = c.base;
-        db.gServidor = ExtraeServidor(c.servidor);
+        db.setUsuario(c.base);
+        db.setUserPassWord(installation::databaseLoginPassword());
+        db.setDBName(c.base);
+        db.setServidor(ExtraeServidor(c.servidor));
         // Without a database there is nothing to sign in to: the dialog asks for it too.
         const bool pide = trimBlanks(c.servidor).isEmpty() || trimBlanks(c.usuario).isEmpty()
             || trimBlanks(c.base).isEmpty();
@@ -207,14 +207,14 @@ void conecta(Conexion &c, QString &CadenaConexion, int CursorLocation)
 void preparaSesion(const QString &carpeta)
 {
     DB_Dll &db = gDB_Dll();
-    if (trimBlanks(db.gDBName).isEmpty())
+    if (trimBlanks(db.gDBName()).isEmpty())
         return;
     Steps steps = pasos();
     steps.run([&] { gImpresion().setCarpetaReportes(carpeta); });
-    steps.run([&] { db.gCnn.setDefaultDatabase(db.gDBName); });
+    steps.run([&] { db.gCnn.setDefaultDatabase(db.gDBName()); });
     steps.run([&] {
         Lib_ClsCons3 &consultas = gClsCons();
-        consultas.gConnString = db.gCnn.connectionString();
+        consultas.gConnString = db.textoConexion();
         consultas.gUsarMascarasConsultas = true;
         consultas.gRutaMascaraConsultas =
             text::findFileNoCase(lookup::carpetaConsultas(), QStringLiteral("consultas.xqj"));
@@ -229,8 +229,8 @@ void preparaSesion(const QString &carpeta)
 bool mismaBase(const DB_Dll::Acceso &respuesta)
 {
     const DB_Dll &db = gDB_Dll();
-    return respuesta.TxtDbName.compare(db.gDBName, Qt::CaseInsensitive) == 0
-        && respuesta.TxtServidor.compare(db.gServidor, Qt::CaseInsensitive) == 0;
+    return respuesta.TxtDbName.compare(db.gDBName(), Qt::CaseInsensitive) == 0
+        && respuesta.TxtServidor.compare(db.gServidor(), Qt::CaseInsensitive) == 0;
 }
 
 void anotaIntentoFallido()

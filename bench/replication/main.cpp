@@ -69,8 +69,8 @@ int main(int argc, char **argv)
                               "('DATOS', 'TITULOCLIENTES', 'Clientes 1.5')"));
 
     DB_Dll &db = gDB_Dll();
-    db.gServidor = QStringLiteral("sqlite");
-    db.gDBName = QStringLiteral("test");
+    db.setServidor(QStringLiteral("sqlite"));
+    db.setDBName(QStringLiteral("test"));
     gTablaConfiguracion = QStringLiteral("ta_configuracion");
     db.OpenServerADODB(false, 3, tdb.connectionString(), false, false);
 

@@ -26,12 +26,12 @@ void ejecutar(const QString &sql)
 
 QString proveedor()
 {
-    return gDB_Dll().gProveedor;
+    return gDB_Dll().gProveedor();
 }
 
 QString usuario()
 {
-    return gDB_Dll().gUsuario;
+    return gDB_Dll().gUsuario();
 }
 
 int errorNativo()

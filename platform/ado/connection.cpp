@@ -136,7 +136,21 @@ void Connection::open(const QString &connectionString, const QString &user,
         give({"pwd", "password"}, password);
         cinfo.password = password;
     }
+    openParsed(cinfo);
+}
 
+void Connection::open(const ConnectionInfo &cinfo, int)
+{
+    if (state() == adStateOpen)
+        raise(d->errors, errc::ObjectOpen,
+              QStringLiteral("Operation is not allowed when the object is open."));
+    d->errors.clear();
+    d->connectionString = cinfo.safeText();
+    openParsed(cinfo);
+}
+
+void Connection::openParsed(const ConnectionInfo &cinfo)
+{
     const DriverFactory &factory = driverFactory();
     std::unique_ptr<Driver> driver = factory ? factory(cinfo) : createDefaultDriver(cinfo);
     if (!driver) {

@@ -59,6 +59,8 @@ public:
     // added to it as ADO does.
     void open(const QString &connectionString = QString(), const QString &user = QString(),
               const QString &password = QString(), int options = -1);
+    // Opens what the program built itself; connectionString() then reads the masked text.
+    void open(const ConnectionInfo &cinfo, int options = -1);
     void close();
 
     // Runs a statement or a batch. The result is the first result set that has columns (a
@@ -90,6 +92,8 @@ public:
     static void setDriverFactory(DriverFactory factory);
 
 private:
+    void openParsed(const ConnectionInfo &cinfo);
+
     friend class Recordset;
     friend class Command;
     std::shared_ptr<ConnectionData> d;

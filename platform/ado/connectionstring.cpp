@@ -149,6 +149,31 @@ ConnectionInfo parseConnectionString(const QString &text)
     return cinfo;
 }
 
+void ConnectionInfo::setLogin(const QString &userName, const QString &userPassword)
+{
+    for (const char *name : {"uid", "user id", "user", "pwd", "password"})
+        attributes.remove(QString::fromLatin1(name));
+    attributes.insert(QStringLiteral("uid"), userName);
+    attributes.insert(QStringLiteral("pwd"), userPassword);
+    user = userName;
+    password = userPassword;
+    maskedText += QStringLiteral("UId=") + userName + QStringLiteral(";Pwd=****;");
+}
+
+QString ConnectionInfo::fullText() const
+{
+    QString text;
+    for (auto it = attributes.cbegin(); it != attributes.cend(); ++it) {
+        QString value = it.value();
+        // Braces keep a value whole that a plain one would cut or trim.
+        if (value.contains(u';') || value != value.trimmed() || value.startsWith(u'"')
+            || value.startsWith(u'\'') || value.startsWith(u'{'))
+            value = u'{' + value.replace(u'}', QStringLiteral("}}")) + u'}';
+        text += it.key() + u'=' + value + u';';
+    }
+    return text;
+}
+
 QString siblingDatabaseFile(const QString &mainDatabaseFile, const QString &database)
 {
     QString name = database.trimmed();

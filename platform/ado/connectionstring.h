@@ -30,6 +30,13 @@ struct ConnectionInfo
     // The text with the password masked, for messages and logs.
     QString safeText() const { return maskedText; }
     QString maskedText;
+
+    // Gives the login apart from the text, so that no password is written into a text to be
+    // parsed back; it wins over a login the text names.
+    void setLogin(const QString &userName, const QString &userPassword);
+    // A text that opens the same connection, password included: for handing to another
+    // connection, never for messages.
+    QString fullText() const;
 };
 
 ConnectionInfo parseConnectionString(const QString &text);

@@ -27,7 +27,7 @@ ado::Connection conexionDelReporte(const QString &logon)
     for (DB_Dll *db : candidates) {
         if (db->gCnn.state() != ado::adStateOpen)
             continue;
-        if (dsn.isEmpty() || db->gDBName.trimmed().compare(dsn, Qt::CaseInsensitive) == 0)
+        if (dsn.isEmpty() || db->gDBName().trimmed().compare(dsn, Qt::CaseInsensitive) == 0)
             return db->gCnn;
         if (dsn.isEmpty())
             break;

@@ -22,28 +22,31 @@ TEST_F(Connection, ConnectionTextsByServer)
     struct Case { QString servidor; QString proveedor; QString extendido; QString texto; };
     const QList<Case> cases = {
         {QStringLiteral("SRV01"), QString(), QString(),
-         QStringLiteral("PROVIDER=SQLOLEDB;Server=SRV01;Database =EMPRESA;UId=EMPRESA;"
-                        "Pwd=secreta;Connect Timeout=5;")},
+         QStringLiteral("PROVIDER=SQLOLEDB;Server=SRV01;Database=EMPRESA;Connect Timeout=5;"
+                        "UId=EMPRESA;Pwd=****;")},
         {QStringLiteral("SRV01\\INST"), QStringLiteral("OraOLEDB.Oracle.1"),
          QStringLiteral("App=Contactos;"),
-         QStringLiteral("PROVIDER=SQLOLEDB;Server=SRV01\\INST;Database =EMPRESA;UId=EMPRESA;"
-                        "Pwd=secreta;Connect Timeout=5;App=Contactos;")},
+         QStringLiteral("PROVIDER=SQLOLEDB;Server=SRV01\\INST;Database=EMPRESA;"
+                        "Connect Timeout=5;App=Contactos;UId=EMPRESA;Pwd=****;")},
         {QStringLiteral("ORA#"), QStringLiteral("SQLOLEDB"), QStringLiteral("App=Contactos;"),
-         QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=EMPRESA;User Id=EMPRESA;"
-                        "Password=secreta;")},
+         QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=EMPRESA;UId=EMPRESA;"
+                        "Pwd=****;")},
     };
     for (const Case &c : cases) {
         DB_Dll otro;
-        otro.gServidor = c.servidor;
-        otro.gDBName = QStringLiteral("EMPRESA");
-        otro.gUsuario = QStringLiteral("EMPRESA");
-        otro.gUserPassWord = QStringLiteral("secreta");
-        otro.gProveedor = c.proveedor;
-        otro.gExtended = c.extendido;
+        otro.setServidor(c.servidor);
+        otro.setDBName(QStringLiteral("EMPRESA"));
+        otro.setUsuario(QStringLiteral("EMPRESA"));
+        otro.setUserPassWord(QStringLiteral("secreta"));
+        otro.setProveedor(c.proveedor);
+        otro.setExtended(c.extendido);
         otro.OpenServerADODB(false, 3, QStringLiteral("  "), true, false);
-        EXPECT_EQ(otro.gConnString, c.texto);
+        EXPECT_EQ(otro.gConnString(), c.texto) << qPrintable(otro.gConnString());
+        // The password travels only in the text handed to another connection.
+        EXPECT_EQ(ado::parseConnectionString(otro.textoConexion()).password, u"secreta");
+        EXPECT_EQ(faults.openTexts().last(), c.texto);
         EXPECT_FALSE(otro.gOpenFlag);
-        EXPECT_EQ(otro.gProveedor, c.proveedor.isEmpty() ? QStringLiteral("SQLOLEDB")
+        EXPECT_EQ(otro.gProveedor(), c.proveedor.isEmpty() ? QStringLiteral("SQLOLEDB")
                                                          : c.proveedor);
     }
 }
@@ -62,11 +65,15 @@ TEST_F(Connection, ReadyTextIsUsedUnchangedAndAdminFlagsFollowTheArguments)
     };
     for (const Case &c : cases) {
         DB_Dll otro;
-        otro.gDBName = QStringLiteral("test");
+        otro.setDBName(QStringLiteral("test"));
         gUsuarioActivo = c.usuario;
         otro.OpenServerADODB(false, 3, texto, c.validaAdmin, c.muestraError);
-        EXPECT_EQ(otro.gConnString, texto);
+        EXPECT_EQ(otro.gConnString(),
+                  QString(texto).replace(QStringLiteral("Pwd=test"), QStringLiteral("Pwd=****")));
         EXPECT_TRUE(otro.gOpenFlag);
+        ado::Connection copia;
+        copia.open(otro.textoConexion());
+        EXPECT_EQ(copia.state(), ado::adStateOpen);
         EXPECT_EQ(otro.gEsAdmin, c.admin) << c.usuario.toStdString();
     }
     gUsuarioActivo.clear();
@@ -81,7 +88,7 @@ TEST_F(Connection, TheDialogIsAskedAndCancelledWithoutTouchingTheConnection)
     });
     gUsuarioActivo = QStringLiteral("ANA");
     DB_Dll otro;
-    otro.gServidor = QStringLiteral("SRV02");
+    otro.setServidor(QStringLiteral("SRV02"));
     const int opens = faults.opens();
     otro.OpenServerADODB(true, 3, QString(), true, true);
     EXPECT_FALSE(otro.gOpenFlag);
@@ -101,9 +108,9 @@ TEST_F(Connection, TheDialogIsAskedAndCancelledWithoutTouchingTheConnection)
     });
     faults.serverDown();
     otro.OpenServerADODB(true, 3, QString(), false, false);
-    EXPECT_EQ(otro.gServidor, QStringLiteral("ORA#"));
-    EXPECT_EQ(otro.gUsuario, QStringLiteral("XE"));
-    EXPECT_EQ(otro.gProveedor, QStringLiteral("OraOLEDB.Oracle.1"));
+    EXPECT_EQ(otro.gServidor(), QStringLiteral("ORA#"));
+    EXPECT_EQ(otro.gUsuario(), QStringLiteral("XE"));
+    EXPECT_EQ(otro.gProveedor(), QStringLiteral("OraOLEDB.Oracle.1"));
     EXPECT_FALSE(otro.gOpenFlag);
 }
 
@@ -147,8 +154,8 @@ TEST_F(Connection, AnUnlistedOpenFailureLeavesTheFlagDown)
     ScriptedDialogs dialogs;
     dialogs.answer(ui::AnswerOk);
     DB_Dll otro(&db);
-    otro.gServidor = QStringLiteral("ORA#");
-    otro.gDBName = QStringLiteral("XE");
+    otro.setServidor(QStringLiteral("ORA#"));
+    otro.setDBName(QStringLiteral("XE"));
     otro.OpenServerADODB(false, 3, QString(), false, true);
     EXPECT_TRUE(otro.gCnn.errors().isEmpty());
     EXPECT_FALSE(otro.gOpenFlag);
@@ -180,11 +187,24 @@ TEST_F(Connection, ReconnectingAndMakingSure)
     ASSERT_EQ(faults.opens(), opens + 1);
     EXPECT_TRUE(faults.openTexts().last().endsWith(QStringLiteral("Connect Timeout=5;")));
 
-    db.gConnString = tdb.connectionString() + QStringLiteral("connect timeout=2;");
+    db.setConnString(tdb.connectionString() + QStringLiteral("connect timeout=2;"));
     EXPECT_TRUE(db.ReintentaConectar());
     EXPECT_EQ(faults.openTexts().last().count(QStringLiteral("timeout"), Qt::CaseInsensitive), 1);
 
     db.gCnn.close();
     EXPECT_TRUE(db.AsegurarConexion());
     EXPECT_EQ(db.gCnn.state(), ado::adStateOpen);
+}
+
+// The program's own date function is known on the connections it opens, the look-ups' too.
+TEST_F(Connection, TheProgramsDateFunctionIsKnownOnItsConnections)
+{
+    ado::Connection copia;
+    copia.open(db.textoConexion());
+    for (ado::Connection *c : {&db.gCnn, &copia}) {
+        ado::Recordset rs = c->execute(QStringLiteral(
+            "SELECT DBO.FN_SOLO_FECHA('2024-05-06 13:14:15'), FN_SOLO_FECHA(NULL)"));
+        EXPECT_EQ(rs.field(0).value().toDateTime(), QDateTime(QDate(2024, 5, 6), QTime(0, 0)));
+        EXPECT_TRUE(rs.field(1).value().isNull());
+    }
 }

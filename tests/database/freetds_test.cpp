@@ -65,10 +65,10 @@ TEST(FreeTds, AServerThatDropsTheConnectionLeavesTheObjectClosed)
 {
     DroppingListener listener;
     DB_Dll db;
-    db.gServidor = QStringLiteral("127.0.0.1,%1").arg(listener.port());
-    db.gDBName = QStringLiteral("EMPRESA");
-    db.gUsuario = QStringLiteral("EMPRESA");
-    db.gUserPassWord = QStringLiteral("x");
+    db.setServidor(QStringLiteral("127.0.0.1,%1").arg(listener.port()));
+    db.setDBName(QStringLiteral("EMPRESA"));
+    db.setUsuario(QStringLiteral("EMPRESA"));
+    db.setUserPassWord(QStringLiteral("x"));
     QElapsedTimer timer;
     timer.start();
     db.OpenServerADODB(false, 3, QString(), true, false);

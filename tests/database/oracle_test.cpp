@@ -7,7 +7,7 @@ namespace {
 QString oracle(const QString &sql)
 {
     DB_Dll db;
-    db.gConnString = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=X;");
+    db.setConnString(QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=X;"));
     return db.ORACLE_Dicc(sql);
 }
 
@@ -16,7 +16,7 @@ QString oracle(const QString &sql)
 TEST(ORACLE_Dicc, WithoutOracleEveryTextStays)
 {
     DB_Dll db;
-    db.gConnString = QStringLiteral("PROVIDER=SQLOLEDB;Server=S;");
+    db.setConnString(QStringLiteral("PROVIDER=SQLOLEDB;Server=S;"));
     for (const QString &sql : {QStringLiteral("LEN"), QStringLiteral("SELECT TOP 1 * FROM T"),
                                QStringLiteral("SELECT ISNULL(A,0) FROM [T] with(nolock)")})
         EXPECT_EQ(db.ORACLE_Dicc(sql), sql);

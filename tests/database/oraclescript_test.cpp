@@ -66,9 +66,9 @@ protected:
             EXPECT_EQ(cinfo.kind, ado::ConnectionInfo::Oracle);
             return std::make_unique<RecordingDriver>(&recorder);
         });
-        db.gServidor = QStringLiteral("ORA#");
-        db.gDBName = QStringLiteral("XE");
-        db.gUsuario = QStringLiteral("EMPRESA");
+        db.setServidor(QStringLiteral("ORA#"));
+        db.setDBName(QStringLiteral("XE"));
+        db.setUsuario(QStringLiteral("EMPRESA"));
         db.OpenServerADODB(false, 3, QString(), false, false);
         ASSERT_TRUE(db.gOpenFlag);
     }

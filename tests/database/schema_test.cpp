@@ -7,7 +7,7 @@ TEST_F(Schema, TablesAndColumns)
     EXPECT_TRUE(db.ExisteTablaDB(QStringLiteral(" ta_usuarios ")));
     EXPECT_TRUE(db.ExisteTablaDB(QStringLiteral("SS_MA_CUENTAS")));
     EXPECT_FALSE(db.ExisteTablaDB(QStringLiteral("NO_EXISTE")));
-    db.gDBName = tdb.path();
+    db.setDBName(tdb.path());
     EXPECT_TRUE(db.ExisteCampoDB(QStringLiteral("MA_CUENTAS"), QStringLiteral(" descripcion")));
     EXPECT_FALSE(db.ExisteCampoDB(QStringLiteral("MA_CUENTAS"), QStringLiteral("Extra")));
 
@@ -26,7 +26,7 @@ TEST_F(Schema, TablesAndColumns)
     EXPECT_EQ(lastSql(), QStringLiteral("ALTER TABLE dbo.MA_CUENTAS ADD Otra int Not Null  "
                                         "CONSTRAINT DF_MA_CUENTAS_Otra DEFAULT (0)"));
 
-    db.gProveedor = QStringLiteral("OraOLEDB.Oracle.1");
+    db.setProveedor(QStringLiteral("OraOLEDB.Oracle.1"));
     EXPECT_TRUE(db.ExisteCampoDB(QStringLiteral("MA_CUENTAS"), QStringLiteral("NoHay")));
 }
 

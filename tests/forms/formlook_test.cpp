@@ -284,7 +284,7 @@ protected:
 
 TEST_F(StatusBar, FirstCallFillsPanelsAndInsertsMissingRegister)
 {
-    db.gUsuario = QStringLiteral("sa");
+    db.setUsuario(QStringLiteral("sa"));
     ArmaBarraEstado(status, QStringLiteral("Listo"));
 
     EXPECT_EQ(text("VERSION"), QStringLiteral("V.2.0.15"));
@@ -311,7 +311,7 @@ TEST_F(StatusBar, FirstCallFillsPanelsAndInsertsMissingRegister)
 
     // Later calls change the message only.
     gUsuarioActivo = QStringLiteral("OTRO");
-    db.gDBName = QStringLiteral("OTRA");
+    db.setDBName(QStringLiteral("OTRA"));
     ArmaBarraEstado(status, QStringLiteral("Buscando"));
     EXPECT_EQ(text("MENSAJE"), QStringLiteral("Buscando"));
     EXPECT_EQ(text("USUARIO"), QStringLiteral("Uid: sa"));

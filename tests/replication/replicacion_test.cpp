@@ -118,7 +118,7 @@ TEST_F(Replicacion, ANewContactGoesToTheGroupCompanyOnlyAndArrivesExactly)
     EXPECT_TRUE(scalar(QStringLiteral("SELECT ULTIMA_DETECCION FROM V_TA_TPV WHERE Codigo = '3'"))
                     .isNull());
     // The group's password is the installation's, held in memory only.
-    EXPECT_EQ(gDB_DllGrupo().gUserPassWord, ClaveGrupo);
+    EXPECT_EQ(gDB_DllGrupo().gUserPassWord(), ClaveGrupo);
     EXPECT_EQ(count(QStringLiteral("TA_CONFIGURACION"),
                     QStringLiteral("Valor LIKE '%") + ClaveGrupo + QStringLiteral("%'")),
               0);

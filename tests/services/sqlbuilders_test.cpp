@@ -87,13 +87,13 @@ TEST(ArmaSentenciaSQL, ListsThatWereNeverDimensionedFailWithErrorNine)
 TEST(AdaptaSQL, RewritesTopAndLenOnOracleOnly)
 {
     DB_Dll &db = gDB_Dll();
-    const QString saved = db.gConnString;
+    const QString saved = db.textoConexion();
     const QString top = QStringLiteral("Select TOP 1 * from Control_Acceso  with(nolock) ");
-    db.gConnString = QStringLiteral("Provider=SQLOLEDB;Data Source=SRV");
+    db.setConnString(QStringLiteral("Provider=SQLOLEDB;Data Source=SRV"));
     EXPECT_EQ(AdaptaSQL(top), top);
     EXPECT_EQ(AdaptaSQL(QStringLiteral("len")), QStringLiteral("len"));
 
-    db.gConnString = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=ORA");
+    db.setConnString(QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=ORA"));
     EXPECT_EQ(AdaptaSQL(top), QStringLiteral("Select  *  from Control_Acceso  with(nolock) "
                                              " WHERE ROWNUM <=  1 "));
     EXPECT_EQ(AdaptaSQL(QStringLiteral("select top 10 * from T")),
@@ -101,7 +101,7 @@ TEST(AdaptaSQL, RewritesTopAndLenOnOracleOnly)
     EXPECT_EQ(AdaptaSQL(QStringLiteral("len")), QStringLiteral("LENGTH"));
     EXPECT_EQ(AdaptaSQL(QStringLiteral("select a from T")), QStringLiteral("select a from T"));
     EXPECT_EQ(errorOf([] { AdaptaSQL(QStringLiteral("select top 5 a from T")); }), 5);
-    db.gConnString = saved;
+    db.setConnString(saved);
 }
 
 } // namespace

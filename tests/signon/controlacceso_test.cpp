@@ -77,7 +77,7 @@ TEST_F(AccessLog, WritesOneRowWithTheUsersTask)
     for (const Case &c : cases) {
         tdb.exec(QStringLiteral("DELETE FROM Control_Acceso"));
         gUsuarioActivo = c.usuario;
-        db.gUsuario = c.login;
+        db.setUsuario(c.login);
         GrabaControlAcceso(c.programa);
         EXPECT_EQ(filas(), c.fila == ninguna ? QStringList() : QStringList{c.fila})
             << c.programa.toStdString() << " " << c.login.toStdString();
@@ -103,7 +103,7 @@ TEST_F(AccessLog, TheTaskIsTheOneWhoseProcessContainsTheNameAsItStands)
     };
     ScriptedDialogs dialogs;
     gUsuarioActivo = QStringLiteral("LUZ");
-    db.gUsuario = QStringLiteral("x");
+    db.setUsuario(QStringLiteral("x"));
     for (const auto &[programa, fila] : cases) {
         tdb.exec(QStringLiteral("DELETE FROM Control_Acceso"));
         GrabaControlAcceso(programa);

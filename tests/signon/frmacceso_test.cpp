@@ -71,7 +71,7 @@ TEST_F(Acceso, RegistersAConnectionOnceAndOffersIt)
                  + registro.toUtf8() + ".tmp\" \"" + registro.toUtf8() + "\"\n");
     QFile(folder.filePath(QStringLiteral("RegistraODBC")))
         .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    gDB_Dll().gDBName = QStringLiteral("EMPRESA");
+    gDB_Dll().setDBName(QStringLiteral("EMPRESA"));
     ScriptedDialogs dialogs;
     dlg.Cargar();
     EXPECT_EQ(dlg.lstBases->count(), 0);
@@ -240,7 +240,7 @@ TEST_F(Acceso, LoadingGivesTheDialogTheCommonLook)
 {
     copyShippedSkins(folder.path());
     ScopedEnv usuario("USERNAME", "operador");
-    gDB_Dll().gDBName = QStringLiteral("EMPRESA");
+    gDB_Dll().setDBName(QStringLiteral("EMPRESA"));
     writeAll(folder.filePath(QStringLiteral("Zq418mt.INI")),
              "[OPERADOR_EMPRESAFont]\r\nFont=Tahoma\r\n"
              "[OPERADOR_EMPRESAFontSize]\r\nFontSize=8\r\n"
@@ -266,7 +266,7 @@ TEST_F(Acceso, EachShowingLoadsTheListAndTheLookAgain)
 {
     copyShippedSkins(folder.path());
     ScopedEnv usuario("USERNAME", "operador");
-    gDB_Dll().gDBName = QStringLiteral("EMPRESA");
+    gDB_Dll().setDBName(QStringLiteral("EMPRESA"));
     const QString ini = folder.filePath(QStringLiteral("Zq418mt.INI"));
     writeAll(ini, "[OPERADOR_EMPRESAFont]\r\nFont=Tahoma\r\n");
     writeAll(bases(), "SRV01 / GESTION,GESTION,GESTION,xx,srv01\r\n");

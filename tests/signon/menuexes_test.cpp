@@ -23,8 +23,8 @@ protected:
     Launcher()
     {
         DB_Dll &db = gDB_Dll();
-        db.gServidor = QStringLiteral("SRV01\\SQL2008");
-        db.gDBName = QStringLiteral("GESTION");
+        db.setServidor(QStringLiteral("SRV01\\SQL2008"));
+        db.setDBName(QStringLiteral("GESTION"));
         gUsuarioActivo = QStringLiteral("ANA");
         gClaveUsuario = QStringLiteral("cl@ve;=x");
         gCaja = QStringLiteral("3");
@@ -37,8 +37,8 @@ protected:
     ~Launcher() override
     {
         DB_Dll &db = gDB_Dll();
-        db.gServidor.clear();
-        db.gDBName.clear();
+        db.setServidor(QString());
+        db.setDBName(QString());
         gUsuarioActivo.clear();
         gClaveUsuario.clear();
         gCaja.clear();
@@ -102,7 +102,7 @@ TEST_F(Launcher, APageOfTheLocalApplicationOpensOnTheDatabaseHost)
     OpenRecorder recorder;
     const QStringList servidores = {QStringLiteral("SRV01\\SQL2008"), QStringLiteral("SRV01/X")};
     for (const QString &servidor : servidores) {
-        gDB_Dll().gServidor = servidor;
+        gDB_Dll().setServidor(servidor);
         QString extra;
         qint32 pid = 0;
         MenuExes(QStringLiteral("shell:HTTP://LOCALHOST:5055/app?id=1"), extra, pid);

@@ -14,7 +14,7 @@ protected:
     Reconnect()
     {
         databaseUi().ventanaReconexion = &cargaFrmReconectar;
-        db.gLogErr = folder.filePath(QStringLiteral("propio.log"));
+        db.setLogErr(folder.filePath(QStringLiteral("propio.log")));
         db.OpenServerADODB(false, 3, tdb.connectionString(), false, false);
     }
 

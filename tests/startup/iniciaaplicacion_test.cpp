@@ -345,7 +345,7 @@ TEST_F(Startup, AnotherDatabaseInTheDialogIsConnectedAndCheckedAgain)
     EXPECT_EQ(dialogs.asked()[1].text, dialogs.asked()[0].text);
     ASSERT_EQ(mostrados.size(), 2);
     EXPECT_EQ(mostrados[1].TxtDbName, u"otra");
-    EXPECT_EQ(gDB_Dll().gDBName, u"otra");
+    EXPECT_EQ(gDB_Dll().gDBName(), u"otra");
     EXPECT_FALSE(gEsAdministrador);
     EXPECT_EQ(columna(otra, QStringLiteral("SELECT Usuario FROM Control_Acceso")),
               QVariantList{QStringLiteral("ANA")});
@@ -374,7 +374,7 @@ TEST_F(Startup, WithoutServerTheConnectionDialogConnectsAndSignsIn)
     inicia(QStringLiteral("@dbname=test;"));
 
     EXPECT_EQ(mostrados.size(), 1);
-    EXPECT_EQ(gDB_Dll().gServidor, u"sqlite");
+    EXPECT_EQ(gDB_Dll().gServidor(), u"sqlite");
     EXPECT_EQ(gUsuarioActivo, u"ANA");
     EXPECT_EQ(gClaveUsuario, u"secreta");
     EXPECT_EQ(columna(QStringLiteral("SELECT Usuario FROM Control_Acceso")),
@@ -502,12 +502,12 @@ TEST_F(Startup, ASecondCallChecksAgainAndLogsAgain)
     inicia(parametros(QStringLiteral("test"), QStringLiteral("secreta")));
     tdb.exec(QStringLiteral("UPDATE TA_CONFIGURACION SET Valor = 'Clientela' "
                             "WHERE Clave = 'TITULOCLIENTES'"));
-    const QString conexion = gDB_Dll().gConnString;
+    const QString conexion = gDB_Dll().gConnString();
 
     inicia(QString());
 
     EXPECT_TRUE(mostrados.isEmpty());
-    EXPECT_EQ(gDB_Dll().gConnString, conexion);
+    EXPECT_EQ(gDB_Dll().gConnString(), conexion);
     EXPECT_EQ(gTituloClientes, u"Clientela");
     EXPECT_EQ(columna(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso")), QVariantList{2});
 }

@@ -24,4 +24,15 @@ SqlType Schema::columnType(QStringView tableName, QStringView column) const
     return SqlType();
 }
 
+void Schema::addFunction(const QString &name, const Function &function)
+{
+    m_functions.insert(name.toLower(), function);
+}
+
+const Schema::Function *Schema::function(QStringView name) const
+{
+    const auto it = m_functions.constFind(name.toString().toLower());
+    return it == m_functions.constEnd() ? nullptr : &it.value();
+}
+
 } // namespace ado::rewrite

@@ -28,8 +28,19 @@ public:
     SqlType columnType(QStringView table, QStringView column) const;
     bool isEmpty() const { return m_tables.isEmpty(); }
 
+    // A function of the database, as the program declares it.
+    struct Function
+    {
+        QVector<SqlType> arguments;
+        SqlType result;
+    };
+    void addFunction(const QString &name, const Function &function);
+    // Null for a function the program did not declare.
+    const Function *function(QStringView name) const;
+
 private:
     QHash<QString, Table> m_tables;  // by lower-case name
+    QHash<QString, Function> m_functions;
 };
 
 } // namespace ado::rewrite

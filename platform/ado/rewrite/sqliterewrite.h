@@ -92,7 +92,8 @@ std::vector<SqliteStatement> rewriteBatch(const QString &sqlServerText,
 //    two joined when both values are texts, their sum otherwise (texts read as numbers), as
 //    SQL Server decides by the column types;
 //  - under their own names: GETDATE, ISNUMERIC, ISDATE, STUFF, LEN, CHARINDEX, SPACE, REPLICATE, YEAR, MONTH, DAY,
-//    LTRIM, RTRIM, UPPER, LOWER, SUBSTRING, REPLACE, ABS, ROUND, STR, FN_SOLO_FECHA, and
+//    LTRIM, RTRIM, UPPER, LOWER, SUBSTRING, REPLACE, ABS, ROUND, STR, the functions the schema
+//    declares for the program (their result of the declared type), and
 //    DATEADD, DATEDIFF, DATEPART, DATENAME, whose date part comes as text: DATEADD('dd', 1, x).
 // @@IDENTITY and SCOPE_IDENTITY() read last_insert_rowid(); a SELECT of nothing else loses its
 // FROM, so "SELECT @@IDENTITY AS ID FROM AUX_MV_CPTE" gives one row whatever the table holds.

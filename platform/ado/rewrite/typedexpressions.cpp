@@ -636,9 +636,13 @@ TypedExpressions::Operand TypedExpressions::call(int k, int hi)
     } else if (oneOf(name, {u"YEAR", u"MONTH", u"DAY"})) {
         markLiteral(arg(0), DateContext);
         out.type = kInteger;
-    } else if (oneOf(name, {u"FN_SOLO_FECHA"})) {
-        markLiteral(arg(0), DateContext);
-        out.type = SqlType::of(SqlType::DateTime);
+    } else if (const Schema::Function *f = m_scope.schema() ? m_scope.schema()->function(name)
+                                                            : nullptr) {
+        for (qsizetype i = 0; i < f->arguments.size(); ++i) {
+            if (f->arguments[i].isDate())
+                markLiteral(arg(size_t(i)), DateContext);
+        }
+        out.type = f->result;
     } else if (oneOf(name, {u"LEN", u"CHARINDEX", u"PATINDEX", u"COUNT", u"ISNUMERIC",
                             u"ISDATE", u"ASCII", u"UNICODE", u"DATALENGTH"})) {
         out.type = kInteger;

@@ -2,6 +2,7 @@
 
 #include "platform/ado/connectionstring.h"
 #include "platform/ado/exception.h"
+#include "platform/ado/functionregistry.h"
 #include "platform/ado/rewrite/sqliterewrite.h"
 #include "platform/ado/sqlite/sqlitebinder.h"
 #include "platform/ado/sqlite/sqlitecollation.h"
@@ -153,6 +154,7 @@ void SqliteDriver::prepareConnection(sqlite3 *db)
     registerCollation(db);
     registerLike(db);
     registerFunctions(db);
+    registerProgramFunctions(db);
     registerLengthCheck(db);
 }
 
@@ -459,6 +461,13 @@ const rewrite::Schema *SqliteDriver::schema()
         return &m_schema;
     m_schemaStale = false;
     m_schema = readSchema(m_db);
+    for (const ScalarFunction &f : registeredFunctions()) {
+        rewrite::Schema::Function declared;
+        for (const QString &type : f.argumentTypes)
+            declared.arguments << rewrite::SqlType::fromDeclaration(type);
+        declared.result = rewrite::SqlType::fromDeclaration(f.resultType);
+        m_schema.addFunction(f.name, declared);
+    }
     return &m_schema;
 }
 

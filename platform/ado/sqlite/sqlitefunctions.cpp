@@ -1,5 +1,8 @@
 #include "platform/ado/sqlite/sqlitefunctions.h"
 
+#include "platform/ado/functionregistry.h"
+#include "platform/ado/rewrite/sqltype.h"
+
 #include "platform/ado/sqlite/functionerror.h"
 #include "platform/ado/sqlite/sqlitecollation.h"
 #include "platform/ado/sqlite/sqliteconvert.h"
@@ -278,14 +281,32 @@ void fnStr(sqlite3_context *ctx, int argc, Args argv)
     resultText(ctx, text.rightJustified(length, u' '));
 }
 
-void fnSoloFecha(sqlite3_context *ctx, int argc, Args argv)
+// A function the program registered: its arguments in their declared types, its result stored
+// as the engine stores values of that type.
+void fnProgram(sqlite3_context *ctx, int argc, Args argv)
 {
-    if (anyNull(argc, argv))
-        return sqlite3_result_null(ctx);
-    QDateTime date;
-    if (!dateArg(ctx, argv[0], &date))
-        return;
-    resultText(ctx, isoText(date.date()));
+    const auto *function = static_cast<const ScalarFunction *>(sqlite3_user_data(ctx));
+    QVariantList values;
+    for (int i = 0; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+            values << QVariant();
+            continue;
+        }
+        if (!rewrite::SqlType::fromDeclaration(function->argumentTypes.value(i)).isDate()) {
+            values << variantOf(argv[i]);
+            continue;
+        }
+        QDateTime date;
+        if (!dateArg(ctx, argv[i], &date))
+            return;
+        values << date;
+    }
+    const QVariant out = function->body(values);
+    if (out.typeId() == QMetaType::QDateTime)
+        return resultText(ctx, isoText(out.toDateTime()));
+    if (out.typeId() == QMetaType::QDate)
+        return resultText(ctx, isoText(out.toDate()));
+    resultVariant(ctx, out);
 }
 
 void fnConvert(sqlite3_context *ctx, int argc, Args argv)
@@ -535,7 +556,23 @@ void add(sqlite3 *db, const char *name, int args, Fn fn, bool deterministic = tr
                                nullptr, nullptr);
 }
 
+void dropProgramFunction(void *function)
+{
+    delete static_cast<ScalarFunction *>(function);
+}
+
 } // namespace
+
+void registerProgramFunctions(sqlite3 *db)
+{
+    for (const ScalarFunction &function : registeredFunctions()) {
+        const QByteArray name = function.name.toUtf8();
+        sqlite3_create_function_v2(db, name.constData(), int(function.argumentTypes.size()),
+                                   SQLITE_UTF16 | SQLITE_INNOCUOUS | SQLITE_DETERMINISTIC,
+                                   new ScalarFunction(function), fnProgram, nullptr, nullptr,
+                                   dropProgramFunction);
+    }
+}
 
 void registerFunctions(sqlite3 *db)
 {
@@ -563,7 +600,6 @@ void registerFunctions(sqlite3 *db)
     add(db, "STR", 1, fnStr);
     add(db, "STR", 2, fnStr);
     add(db, "STR", 3, fnStr);
-    add(db, "FN_SOLO_FECHA", 1, fnSoloFecha);
     add(db, "kq_convert", 2, fnConvert);
     add(db, "kq_convert", 3, fnConvert);
     add(db, "kq_convert", 4, fnConvert);

@@ -50,7 +50,7 @@ TEST_F(GridTest, ChosenColumnsAreShownSavedAndReadBackByANewGrid)
     EXPECT_EQ(otra.grilla().TextMatrix(0, 2), QStringLiteral("Localidad"));
 
     // Another user keeps a layout of his own.
-    db.gUsuario = QStringLiteral("O'NEIL");
+    db.setUsuario(QStringLiteral("O'NEIL"));
     KqDbGridA ajena;
     ajena.setPrimaryKey(QStringLiteral("idContacto"));
     ajena.setSql(consultaContactos());

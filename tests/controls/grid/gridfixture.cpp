@@ -20,7 +20,7 @@ GridTest::GridTest()
     tdb.exec(QStringLiteral("INSERT INTO MA_VINCULARI (IdContacto, Nombre_y_Apellido, Domicilio, "
                             "Localidad, Telefono) VALUES ")
              + filas.join(u','));
-    db.gUsuario = QStringLiteral("VENTAS");
+    db.setUsuario(QStringLiteral("VENTAS"));
     grid.resize(900, 500);
 }
 

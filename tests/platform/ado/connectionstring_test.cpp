@@ -72,3 +72,22 @@ TEST(ConnectionString, SqliteDatabasesAreFilesOfTheProgramFolder)
     EXPECT_EQ(ado::siblingDatabaseFile(QStringLiteral("/data/demo.db"), QStringLiteral("demo.db")),
               QStringLiteral("/data/demo.db"));
 }
+
+TEST(ConnectionString, ALoginGivenApartStaysOutOfTheMaskedText)
+{
+    TempProgramFolder folder;
+    ConnectionInfo cinfo = parseConnectionString(
+        QStringLiteral("Provider=SQLOLEDB;Server=sqlite;Database=GESTION;App={a;b};UId=viejo;"));
+    cinfo.setLogin(QStringLiteral("EMPRESA"), QStringLiteral("Se;cre}to"));
+    EXPECT_EQ(cinfo.user, u"EMPRESA");
+    EXPECT_EQ(cinfo.password, u"Se;cre}to");
+    EXPECT_FALSE(cinfo.safeText().contains(u"Se;cre}to")) << qPrintable(cinfo.safeText());
+
+    // The full text opens the same connection again, values with ";" or braces kept whole.
+    const ConnectionInfo again = parseConnectionString(cinfo.fullText());
+    EXPECT_EQ(again.kind, ConnectionInfo::Sqlite);
+    EXPECT_EQ(again.database, cinfo.database);
+    EXPECT_EQ(again.user, u"EMPRESA");
+    EXPECT_EQ(again.password, u"Se;cre}to");
+    EXPECT_EQ(again.attributes.value(QStringLiteral("app")), u"a;b");
+}

@@ -1,6 +1,8 @@
 #include "platform/ado/command.h"
 #include "platform/ado/connection.h"
+#include "platform/ado/connectionstring.h"
 #include "platform/ado/exception.h"
+#include "platform/ado/functionregistry.h"
 #include "platform/ado/recordset.h"
 #include "platform/text/currency.h"
 #include "tests/support/db/testdatabase.h"
@@ -106,7 +108,6 @@ TEST(SqliteEngine, FunctionsOfTheRewriteContract)
         {"ROUND(1234, -2)", "1200"},
         {"STR(12.6)", "        13"},
         {"STR(3.14159, 6, 2)", "  3.14"},
-        {"FN_SOLO_FECHA('2024-05-06 13:14:15')", "2024-05-06 00:00:00"},
         {"kq_left('abcdef', 2) || kq_right('abcdef', 2)", "abef"},
         {"kq_convert('NVARCHAR', '2024-12-31 10:30:00', 103)", "31/12/2024"},
         {"kq_convert('VARCHAR(10)', '2024-12-31 10:30:00', 101)", "12/31/2024"},
@@ -143,6 +144,35 @@ TEST(SqliteEngine, FunctionsOfTheRewriteContract)
               native::ConversionFailed);
     EXPECT_EQ(failure(c, "SELECT kq_convert('DATETIME', '31/02/2024', 103)").nativeError, 241);
     EXPECT_EQ(failure(c, "SELECT kq_add('12abc', 1)").nativeError, native::Conversion);
+}
+
+// The engine knows no function of the program's own until the program registers it; the type
+// it declares for the result decides how the literal beside the call reads.
+TEST(SqliteEngine, ProgramFunctionsAreKnownOnlyOnceRegistered)
+{
+    TestDatabase db;
+    db.exec(QStringLiteral("CREATE TABLE T_FECHAS (F DATETIME NULL); "
+                           "INSERT INTO T_FECHAS VALUES ('2024-05-06 13:14:15');"));
+    const QString sql = QStringLiteral(
+        "SELECT KQ_PRIMERO_DE_MES(F), KQ_PRIMERO_DE_MES(NULL) FROM T_FECHAS "
+        "WHERE DBO.KQ_PRIMERO_DE_MES(F) = '01/05/2024'");
+    EXPECT_TRUE(failure(db.connection(), sql).description.contains(u"KQ_PRIMERO_DE_MES"));
+    EXPECT_TRUE(failure(db.connection(), QStringLiteral("SELECT FN_SOLO_FECHA('2024-05-06')"))
+                    .description.contains(u"FN_SOLO_FECHA"));
+
+    registerFunction({QStringLiteral("KQ_PRIMERO_DE_MES"), {QStringLiteral("DATETIME")},
+                      QStringLiteral("DATETIME"), [](const QVariantList &arguments) {
+                          if (arguments.value(0).isNull())
+                              return QVariant();
+                          const QDate d = arguments.value(0).toDateTime().date();
+                          return QVariant(QDate(d.year(), d.month(), 1));
+                      }});
+    Connection c;
+    c.open(db.connectionString());
+    Recordset rs = c.execute(sql);
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.field(0).value().toDateTime(), QDateTime(QDate(2024, 5, 1), QTime(0, 0)));
+    EXPECT_TRUE(rs.field(1).value().isNull());
 }
 
 TEST(SqliteEngine, PlusBetweenColumnsJoinsTextsAndAddsNumbers)
@@ -289,6 +319,19 @@ TEST(SqliteEngine, TwoConnectionsShareOneFile)
     db.connection().commitTrans();
     other.execute("INSERT INTO MA_CUENTAS (CODIGO) VALUES ('B')");
     EXPECT_EQ(scalar(db.connection(), "SELECT COUNT(*) FROM MA_CUENTAS").toInt(), 2);
+}
+
+// What the program builds itself opens as it is; the text read back keeps the password masked.
+TEST(SqliteEngine, OpensWhatTheProgramBuilt)
+{
+    TestDatabase db;
+    ConnectionInfo cinfo = parseConnectionString(db.connectionString());
+    cinfo.setLogin(QStringLiteral("EMPRESA"), QStringLiteral("Clave77"));
+    Connection other;
+    other.open(cinfo);
+    EXPECT_EQ(other.state(), adStateOpen);
+    EXPECT_EQ(scalar(other, "SELECT COUNT(*) FROM MA_CUENTAS").toInt(), 0);
+    EXPECT_FALSE(other.connectionString().contains(u"Clave77"));
 }
 
 TEST(SqliteEngine, DefaultDatabaseSwitchesToTheFileBeside)

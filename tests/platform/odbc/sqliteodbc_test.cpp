@@ -1,6 +1,8 @@
 // The ODBC engine for real, on Debian's SQLite ODBC driver ("SQLite3" in odbcinst.ini) and a
 // temporary database file.
+#include "platform/ado/connection.h"
 #include "platform/ado/connectionstring.h"
+#include "platform/ado/recordset.h"
 #include "platform/ado/driver.h"
 #include "platform/ado/exception.h"
 #include "platform/ado/odbc/odbcdriver.h"
@@ -271,4 +273,19 @@ TEST_F(SqliteOdbc, QuotingAndAClosedConnection)
         EXPECT_EQ(e.number(), errc::ConnectionUnusable);
     }
     m_driver->close(); // closing twice is harmless
+}
+
+// A connection opened with what the program built, its login given apart, through the ODBC
+// engine; the text read back keeps the password masked.
+TEST_F(SqliteOdbc, AConnectionOpensWithALoginGivenApart)
+{
+    run("INSERT INTO MA_CUENTAS (Codigo) VALUES ('C1')");
+    ConnectionInfo cinfo = m_cinfo;
+    cinfo.setLogin(QStringLiteral("u"), QStringLiteral("Clave77"));
+    Connection connection;
+    connection.open(cinfo);
+    Recordset rs = connection.execute(QStringLiteral("SELECT Codigo FROM MA_CUENTAS"));
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.field(0).value().toString(), u"C1");
+    EXPECT_FALSE(connection.connectionString().contains(u"Clave77"));
 }

@@ -1,3 +1,4 @@
+#include "platform/ado/rewrite/schema.h"
 #include "platform/ado/rewrite/sqliterewrite.h"
 
 #include "rewritecorpus.h"
@@ -7,6 +8,21 @@
 
 namespace {
 
+using ado::rewrite::Schema;
+using ado::rewrite::SqlType;
+
+// The program's function the corpus calls, declared as the program registers it.
+const Schema *programFunctions()
+{
+    static const Schema schema = [] {
+        Schema s;
+        s.addFunction(QStringLiteral("FN_SOLO_FECHA"),
+                      {{SqlType::of(SqlType::DateTime)}, SqlType::of(SqlType::DateTime)});
+        return s;
+    }();
+    return &schema;
+}
+
 class ProgramText : public ::testing::TestWithParam<size_t>
 {
 };
@@ -15,7 +31,7 @@ TEST_P(ProgramText, BecomesItsSqliteStatements)
 {
     const RewriteCase &c = rewriteCorpus()[GetParam()];
     const QString original = c.sqlServer;
-    EXPECT_EQ(utf8(ado::rewriteForSqlite(c.sqlServer)), utf8(c.sqlite));
+    EXPECT_EQ(utf8(ado::rewriteForSqlite(c.sqlServer, programFunctions())), utf8(c.sqlite));
     EXPECT_EQ(c.sqlServer, original);
 }
 

@@ -26,14 +26,7 @@ inline void resetDbObject(DB_Dll &d)
     d.gCnn.errors().clear();
     d.gOpenFlag = false;
     d.gEsAdmin = false;
-    d.gConnString.clear();
-    d.gProveedor.clear();
-    d.gServidor.clear();
-    d.gDBName.clear();
-    d.gUsuario.clear();
-    d.gUserPassWord.clear();
-    d.gExtended.clear();
-    d.gLogErr.clear();
+    d.olvidaConexion();
 }
 
 // The main database object opened on a fresh test database (server SRV01, database EMPRESA),
@@ -49,9 +42,9 @@ protected:
     {
         resetDbObject(db);
         gTablaConfiguracion = QStringLiteral("ta_configuracion");
-        db.gServidor = QStringLiteral("SRV01");
-        db.gDBName = QStringLiteral("EMPRESA");
-        db.gLogErr = folder.filePath(QStringLiteral("dbdll.log"));
+        db.setServidor(QStringLiteral("SRV01"));
+        db.setDBName(QStringLiteral("EMPRESA"));
+        db.setLogErr(folder.filePath(QStringLiteral("dbdll.log")));
         db.OpenServerADODB(false, 3, tdb.connectionString(), false, false);
         DB_Dll::setEsperaReconexion([](int) {});
     }
@@ -64,7 +57,7 @@ protected:
     }
 
     // The database object's own error log.
-    QByteArray log() const { return readFile(db.gLogErr); }
+    QByteArray log() const { return readFile(db.gLogErr()); }
     // KQERR.LOG of the central error handler.
     QByteArray errorLog() const { return readFile(tempDir.filePath(QStringLiteral("KQERR.LOG"))); }
 
