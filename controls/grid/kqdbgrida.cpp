@@ -1,6 +1,8 @@
 #include "controls/grid/kqdbgrida.h"
 
 #include "controls/commandbar/propertybag.h"
+#include "controls/grid/exportarconsulta.h"
+#include "controls/grid/exportargrilla.h"
 #include "controls/grid/griddb.h"
 #include "controls/grid/gridmodel.h"
 #include "controls/grid/silentstep.h"
@@ -66,9 +68,23 @@ QToolButton *imagen(QWidget *parent, const char *name, QStyle::StandardPixmap ic
     return b;
 }
 
+KqDbGridA::Acciones propias()
+{
+    KqDbGridA::Acciones a;
+    a.exportarConsulta = [](const QString &consulta) {
+        ExportarExcelPorRS(consulta, true, QString(), QString(), QString(), nullptr, false,
+                           QString());
+    };
+    a.exportarGrilla = [](KqDbGridA &grilla) {
+        ExportaExcelHFlexGrid(grilla, true, QString(), QString(), -1, -1, -1);
+    };
+    a.vistaPrevia = [](KqDbGridA &grilla) { grilla.VistaPreviaGrid(grilla.MsFlexGrid); };
+    return a;
+}
+
 KqDbGridA::Acciones &instaladas()
 {
-    static KqDbGridA::Acciones a;
+    static KqDbGridA::Acciones a = propias();
     return a;
 }
 

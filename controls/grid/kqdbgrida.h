@@ -24,6 +24,7 @@ class QProgressBar;
 class QPushButton;
 class QStatusBar;
 class QTableView;
+class QTextBrowser;
 class QToolBar;
 class QToolButton;
 
@@ -176,8 +177,18 @@ public:
     Q_INVOKABLE void CargarCombo();
     Q_INVOKABLE int IndexColGrid(const QString &Titulo) const;
 
+    // HTML print preview (kqdbgridapreview.cpp): the page of what `Grid` shows, written into
+    // the temporary folder, loaded into WebBrowser1 and opened in the print preview.
+    void VistaPreviaGrid(QTableView *Grid);
+    // The page's head; `blnWithFrames` leaves out "<BODY>".
+    static QString getCabeceraHTML(const QString &Titulo, bool blnWithFrames);
+    // A colour number (0xBBGGRR; negative for a system colour) as decimal text, in the HTML
+    // form "#RRGGBB". Throws the type-mismatch error for a text that is no number.
+    static QString ColorARGB(const QString &Color);
+    void PreviaFinal();
+
     // The whole-query and grid spreadsheet exports and the print preview of the command
-    // toolbar; installed by the program (nothing happens while none is installed).
+    // toolbar: the control's own unless the program installs others.
     struct Acciones
     {
         std::function<void(const QString &consulta)> exportarConsulta;
@@ -276,8 +287,12 @@ private:
     void alternarMarca(int fila);
     void irAColumnaVisible(int paso);
 
+    // The page the print preview shows, created on first use.
+    QTextBrowser *navegador();
+
     // Inner controls.
     GridModel *m_model = nullptr;
+    QTextBrowser *WebBrowser1 = nullptr;
     QTableView *MSFlexGrid1 = nullptr;
     QLineEdit *txtEdit1 = nullptr;
     QFrame *FrmFiltros = nullptr;

@@ -1,0 +1,195 @@
+// Times ExportarExcelPorRS on a 100,000 x 15 query saved to a file, against the same cells
+// (values, number formats, shading) written straight with libxlsxwriter from the same query,
+// and reports how much the process grew while exporting.
+#include "controls/grid/exportarconsulta.h"
+#include "platform/ado/field.h"
+#include "platform/ado/recordset.h"
+#include "platform/ado/sqlite/sqlitecreate.h"
+#include "platform/text/currency.h"
+#include "services/globals.h"
+#include "database/db_dll.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <xlsxwriter.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int Rows = 100000;
+const char *const Query = "SELECT * FROM BENCH ORDER BY ID";
+
+void fill(const QString &file)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(file.toUtf8().constData(), &db);
+    sqlite3_exec(db,
+                 "CREATE TABLE BENCH (ID INT PRIMARY KEY, Codigo INT, Cantidad INT, "
+                 "Deposito INT, Importe MONEY, Costo MONEY, Precio DECIMAL(18,2), "
+                 "Tasa DECIMAL(18,4), Nombre VARCHAR(40), Cuenta VARCHAR(10), "
+                 "Localidad VARCHAR(30), Nota VARCHAR(40), Rubro VARCHAR(10), Alta DATETIME, "
+                 "Baja DATETIME, Estado VARCHAR(2));"
+                 "BEGIN;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt *insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO BENCH VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                           "?, ?)", -1, &insert, nullptr);
+    for (int i = 1; i <= Rows; ++i) {
+        const QByteArray nombre = "Cliente " + QByteArray::number(i);
+        const QByteArray cuenta = QByteArray::number(100000 + i).right(5);
+        const QByteArray alta = "2024-" + QByteArray::number(1 + i % 12).rightJustified(2, '0')
+            + "-" + QByteArray::number(1 + i % 28).rightJustified(2, '0') + " 10:30:00";
+        sqlite3_bind_int(insert, 1, i);
+        sqlite3_bind_int(insert, 2, i * 3);
+        sqlite3_bind_int(insert, 3, i % 97 + 1);
+        sqlite3_bind_int(insert, 4, i % 5 + 1);
+        sqlite3_bind_double(insert, 5, i * 1.25);
+        sqlite3_bind_double(insert, 6, i * 0.75);
+        sqlite3_bind_double(insert, 7, i % 1000 + 0.5);
+        sqlite3_bind_double(insert, 8, 0.21);
+        sqlite3_bind_text(insert, 9, nombre.constData(), int(nombre.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 10, cuenta.constData(), int(cuenta.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 11, "Córdoba", -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 12, "sin observaciones", -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 13, "R1", -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 14, alta.constData(), int(alta.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 15, "2025-01-31 00:00:00", -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 16, "A", -1, SQLITE_STATIC);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+double msSince(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+long maxRssKb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+double serial(const QDateTime &d)
+{
+    return double(QDate(1899, 12, 30).daysTo(d.date()))
+        + d.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+// The same cells the export writes, straight: one format per kind, shading on odd rows.
+double straight(const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    ado::Recordset rs;
+    rs.open(QString::fromLatin1(Query), gDB_Dll().gCnn, ado::adOpenForwardOnly,
+            ado::adLockReadOnly, -1);
+    lxw_workbook_options options = {};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook *book = workbook_new_opt(path.toUtf8().constData(), &options);
+    lxw_worksheet *sheet = workbook_add_worksheet(book, "Hoja1");
+    workbook_add_worksheet(book, "Hoja2");
+    lxw_format *formats[2][4];   // [shaded][general, amount, text, date-time]
+    const char *const numberFormats[4] = {nullptr, "#,##0.00", "@", "dd/mm/yyyy hh:mm:ss"};
+    for (int s = 0; s < 2; ++s) {
+        for (int k = 0; k < 4; ++k) {
+            formats[s][k] = workbook_add_format(book);
+            if (numberFormats[k])
+                format_set_num_format(formats[s][k], numberFormats[k]);
+            if (s) {
+                format_set_pattern(formats[s][k], LXW_PATTERN_SOLID);
+                format_set_bg_color(formats[s][k], 0xC0C0C0);
+            }
+        }
+    }
+    const int fields = rs.fieldCount();
+    for (int f = 1; f < fields; ++f) {
+        const QByteArray name = rs.field(f).name().toUtf8();
+        worksheet_write_string(sheet, 0, lxw_col_t(f - 1), name.constData(), nullptr);
+    }
+    lxw_row_t row = 1;
+    for (; !rs.eof(); rs.moveNext(), ++row) {
+        const int shaded = (row + 1) % 2;
+        for (int f = 1; f < fields; ++f) {
+            const ado::Field field = rs.field(f);
+            const QVariant v = field.value();
+            const lxw_col_t col = lxw_col_t(f - 1);
+            if (v.typeId() == QMetaType::QDateTime) {
+                worksheet_write_number(sheet, row, col, serial(v.toDateTime()),
+                                       formats[shaded][3]);
+            } else if (v.typeId() == QMetaType::QString) {
+                const QByteArray text = v.toString().toUtf8();
+                worksheet_write_string(sheet, row, col, text.constData(), formats[shaded][2]);
+            } else if (v.metaType() == QMetaType::fromType<text::Currency>()) {
+                worksheet_write_number(sheet, row, col, v.value<text::Currency>().toDouble(),
+                                       formats[shaded][1]);
+            } else {
+                worksheet_write_number(sheet, row, col, v.toDouble(), formats[shaded][0]);
+            }
+        }
+    }
+    workbook_close(book);
+    return msSince(timer);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    qputenv("TEMP", dir.path().toLocal8Bit());
+    const QString file = dir.filePath(QStringLiteral("bench.db"));
+    ado::sqlite::createDatabase(file, ado::sqlite::scriptsIn(QStringLiteral(KQ_SCHEMA_DIR)));
+    fill(file);
+
+    DB_Dll &db = gDB_Dll();
+    db.OpenServerADODB(false, 3, QStringLiteral("Provider=SQLOLEDB;Server=sqlite;Database=")
+                                     + file + QStringLiteral(";UId=b;Pwd=b;"),
+                       false, false);
+    if (!db.gOpenFlag) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
+        return 1;
+    }
+
+    // The query alone, so that what the exports add can be told apart; it also warms the
+    // engine's caches for both runs.
+    QElapsedTimer timer;
+    timer.start();
+    {
+        ado::Recordset rs;
+        rs.open(QString::fromLatin1(Query), db.gCnn, ado::adOpenForwardOnly,
+                ado::adLockReadOnly, -1);
+    }
+    const double query = msSince(timer);
+    const long rssBefore = maxRssKb();
+
+    const QString exported = dir.filePath(QStringLiteral("export.xlsx"));
+    timer.restart();
+    ExportarExcelPorRS(QString::fromLatin1(Query), false, QString(), QString(), exported,
+                       nullptr, false, QStringLiteral("Importe,Costo"));
+    const double export_ = msSince(timer);
+    const long rssExport = maxRssKb();
+
+    const double peer = straight(dir.filePath(QStringLiteral("straight.xlsx")));
+    std::printf("%d rows x 15 fields, ms; query alone %.0f\n", Rows, query);
+    std::printf("ExportarExcelPorRS to file  %.0f  (target < 3000)  straight libxlsxwriter "
+                "%.0f  ratio %.2f\n",
+                export_, peer, export_ / peer);
+    std::printf("peak memory before export %ld KB, after %ld KB (grew %ld KB); file %lld KB\n",
+                rssBefore, rssExport, rssExport - rssBefore,
+                QFileInfo(exported).size() / 1024);
+    return 0;
+}

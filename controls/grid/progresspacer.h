@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QElapsedTimer>
+
+// The exports let window messages run and update their banner once per row and cell. Doing so
+// for every one of a million cells costs more than the export itself, while a person sees no
+// difference past a few updates a second: the pacer answers true on its first call and then at
+// most every `intervaloMs` milliseconds.
+class ProgressPacer
+{
+public:
+    explicit ProgressPacer(int intervaloMs = 40) : m_intervalo(intervaloMs) {}
+    bool toca();
+
+private:
+    int m_intervalo;
+    QElapsedTimer m_reloj;
+};

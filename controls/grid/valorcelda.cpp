@@ -1,0 +1,43 @@
+#include "controls/grid/valorcelda.h"
+
+#include "errors/utilobjects.h"
+#include "errors/vornutil.h"
+#include "platform/sheet/worksheet.h"
+#include "platform/text/regional.h"
+
+namespace valorcelda {
+
+void escribir(sheet::Worksheet &hoja, int fila, int col, const QString &texto, Origen origen)
+{
+    const QString limpio = texto.trimmed();
+    const text::Currency importe = gUtil().TextoAImporte(texto);
+    if (importe > text::Currency()) {
+        if (origen == Origen::Lista)
+            hoja.setNumberFormat(fila, col, QStringLiteral("#,##0.00"));
+        hoja.setNumber(fila, col, importe.toDouble());
+        return;
+    }
+    const QString probado = origen == Origen::Grilla ? limpio : texto;
+    const QDateTime fecha = text::regional().parseDateTime(probado);
+    if (fecha.isValid() && probado.indexOf(u'/') >= 2) {
+        const QString formato = QStringLiteral("dd/mm/yyyy");
+        hoja.setDateTime(fila, col, QDateTime(fecha.date(), QTime(0, 0)));
+        hoja.setNumberFormat(fila, col, formato);
+        hoja.setColumnFormat(col, formato);
+        hoja.autoFit();
+        return;
+    }
+    escribirTipeado(hoja, fila, col, limpio);
+}
+
+void escribirTipeado(sheet::Worksheet &hoja, int fila, int col, const QString &texto)
+{
+    bool numero = false;
+    const double valor = text::regional().parseNumber(texto, &numero);
+    if (numero)
+        hoja.setNumber(fila, col, valor);
+    else
+        hoja.setText(fila, col, texto);
+}
+
+} // namespace valorcelda
