@@ -2,22 +2,30 @@
 
 #include "controls/grid/exportarexcel.h"
 #include "controls/grid/gridmodel.h"
-#include "controls/grid/kqdbgrida.h"
 #include "controls/grid/progresspacer.h"
 #include "controls/grid/silentstep.h"
 #include "controls/grid/valorcelda.h"
+#include "platform/ui/twips.h"
 #include "windows/gdisplay.h"
 
 #include <QCoreApplication>
+#include <QTableView>
 
 using namespace ModExportarExcel;
 
-void ExportaExcelHFlexGrid(KqDbGridA &Grilla, bool VistaPrevia, const QString &TituloHoja,
+void ExportaExcelHFlexGrid(QTableView &Grilla, bool VistaPrevia, const QString &TituloHoja,
                            const QString &SubtituloHoja, int ColFecha1, int ColFecha2,
                            int ColFecha3)
 {
     const QString Titulo = QStringLiteral("Exportando a Excel");
-    GridModel &g = Grilla.grilla();
+    auto *modelo = qobject_cast<GridModel *>(Grilla.model());
+    if (!modelo)
+        return;
+    const GridModel &g = *modelo;
+    // Column widths in twips; a hidden column is 0 wide.
+    const auto ColWidth = [&](int c) {
+        return Grilla.isColumnHidden(c) ? 0 : twips::fromPixels(Grilla.columnWidth(c));
+    };
     TituloActual = TituloHoja;
     SubtituloActual = SubtituloHoja;
     FilaEncabezado = 1;
@@ -27,7 +35,7 @@ void ExportaExcelHFlexGrid(KqDbGridA &Grilla, bool VistaPrevia, const QString &T
     QList<qint32> Anchos{0};
     for (int c = 0; c < g.Cols(); ++c) {
         pasoSilencioso([&] {
-            const int ancho = Grilla.ColWidth(c);
+            const int ancho = ColWidth(c);
             if (ancho > 50 || ancho == -1) {
                 exportadas.append(c);
                 Encabezados.append(g.TextMatrix(0, c));

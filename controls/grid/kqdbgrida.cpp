@@ -76,7 +76,7 @@ KqDbGridA::Acciones propias()
                            QString());
     };
     a.exportarGrilla = [](KqDbGridA &grilla) {
-        ExportaExcelHFlexGrid(grilla, true, QString(), QString(), -1, -1, -1);
+        ExportaExcelHFlexGrid(*grilla.MsFlexGrid, true, QString(), QString(), -1, -1, -1);
     };
     a.vistaPrevia = [](KqDbGridA &grilla) { grilla.VistaPreviaGrid(grilla.MsFlexGrid); };
     return a;

@@ -11,11 +11,6 @@ namespace sheet {
 
 namespace {
 
-lxw_color_t rgb(qint32 bbggrr)
-{
-    return lxw_color_t(((bbggrr & 0xFF) << 16) | (bbggrr & 0xFF00) | ((bbggrr >> 16) & 0xFF));
-}
-
 // A free name in the folder for the workbook's own file.
 QString reservedName(const QString &folder)
 {
@@ -39,6 +34,7 @@ Workbook::Workbook(int sheets, const QString &folder)
     options.constant_memory = LXW_TRUE;
     options.tmpdir = const_cast<char *>(tmp.constData());
     m_book = workbook_new_opt(file.constData(), &options);
+    m_formats.setWorkbook(m_book);
     if (!m_book) {
         QFile::remove(m_path);
         throw Error(QStringLiteral("No se puede crear el libro %1").arg(m_path));
@@ -46,7 +42,7 @@ Workbook::Workbook(int sheets, const QString &folder)
     for (int i = 1; i <= std::max(sheets, 1); ++i) {
         const QString name = QStringLiteral("Hoja%1").arg(i);
         lxw_worksheet *ws = workbook_add_worksheet(m_book, name.toUtf8().constData());
-        m_sheets.push_back(std::unique_ptr<Worksheet>(new Worksheet(*this, ws, name)));
+        m_sheets.push_back(std::unique_ptr<Worksheet>(new Worksheet(m_formats, ws, name)));
     }
 }
 
@@ -57,45 +53,6 @@ Workbook::~Workbook()
         workbook_close(m_book);
         QFile::remove(m_path);
     }
-}
-
-int Workbook::numberFormatId(const QString &format)
-{
-    if (format.isEmpty() || format.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
-        return 0;
-    const qsizetype i = m_numberFormats.indexOf(format);
-    if (i >= 0)
-        return int(i);
-    m_numberFormats.append(format);
-    return int(m_numberFormats.size() - 1);
-}
-
-lxw_format *Workbook::format(const CellStyle &style)
-{
-    if (style == CellStyle())
-        return nullptr;
-    if (!m_book)
-        throw Error(QStringLiteral("El libro ya fue escrito"));
-    const auto it = m_formats.constFind(style);
-    if (it != m_formats.cend())
-        return *it;
-    lxw_format *f = workbook_add_format(m_book);
-    if (style.numberFormat > 0)
-        format_set_num_format(f, m_numberFormats.at(style.numberFormat).toUtf8().constData());
-    if (style.fill >= 0) {
-        format_set_pattern(f, LXW_PATTERN_SOLID);
-        format_set_bg_color(f, rgb(style.fill));
-    }
-    if (style.fontColour >= 0)
-        format_set_font_color(f, rgb(style.fontColour));
-    if (style.fontSize > 0)
-        format_set_font_size(f, style.fontSize);
-    if (style.bold)
-        format_set_bold(f);
-    if (style.borders)
-        format_set_border(f, LXW_BORDER_THIN);
-    m_formats.insert(style, f);
-    return f;
 }
 
 bool Workbook::write(QString *path, QString *error)
@@ -110,6 +67,7 @@ bool Workbook::write(QString *path, QString *error)
         }
         const lxw_error e = workbook_close(m_book);
         m_book = nullptr;
+        m_formats.setWorkbook(nullptr);
         if (e != LXW_NO_ERROR && m_writeError.isEmpty())
             m_writeError = QString::fromUtf8(lxw_strerror(e));
         if (!m_writeError.isEmpty())

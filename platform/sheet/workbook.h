@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/sheet/cellstyle.h"
+#include "platform/sheet/formattable.h"
 #include "platform/sheet/worksheet.h"
 
 #include <QHash>
@@ -10,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-struct lxw_format;
 struct lxw_workbook;
 
 namespace sheet {
@@ -37,18 +36,13 @@ public:
     bool saveAs(const QString &path, QString *error);
     bool written() const { return m_written; }
 
-    // The interned form of a number format and the library's format of a style.
-    int numberFormatId(const QString &format);
-    lxw_format *format(const CellStyle &style);
-
 private:
     lxw_workbook *m_book = nullptr;
     QString m_path;
     bool m_written = false;
     QString m_writeError;
     std::vector<std::unique_ptr<Worksheet>> m_sheets;
-    QStringList m_numberFormats{QString()};
-    QHash<CellStyle, lxw_format *> m_formats;
+    FormatTable m_formats;
 };
 
 } // namespace sheet

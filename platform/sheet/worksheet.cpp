@@ -1,6 +1,6 @@
 #include "platform/sheet/worksheet.h"
 
-#include "platform/sheet/workbook.h"
+#include "platform/sheet/formattable.h"
 
 #include <xlsxwriter.h>
 
@@ -38,8 +38,8 @@ double numberWidth(double value)
 
 } // namespace
 
-Worksheet::Worksheet(Workbook &book, lxw_worksheet *sheet, const QString &name)
-    : m_book(book), m_sheet(sheet), m_name(name)
+Worksheet::Worksheet(FormatTable &formats, lxw_worksheet *sheet, const QString &name)
+    : m_book(formats), m_sheet(sheet), m_name(name)
 {
 }
 

@@ -1,27 +1,20 @@
 #pragma once
 
 #include "platform/sheet/cellstyle.h"
+#include "platform/sheet/sheeterror.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
-#include <stdexcept>
 #include <vector>
 
 struct lxw_worksheet;
 
 namespace sheet {
 
+class FormatTable;
 class Workbook;
-
-// A call the spreadsheet would refuse (a row already written, a column that does not exist, a
-// width out of range, a file that cannot be written).
-class Error : public std::runtime_error
-{
-public:
-    explicit Error(const QString &what) : std::runtime_error(what.toStdString()) {}
-};
 
 // One sheet of a workbook, addressed as the spreadsheet program addresses it: rows and columns
 // from 1. Rows stream to the file in order: a cell may be written or styled in the last row
@@ -64,7 +57,7 @@ public:
 
 private:
     friend class Workbook;
-    Worksheet(Workbook &book, lxw_worksheet *sheet, const QString &name);
+    Worksheet(FormatTable &formats, lxw_worksheet *sheet, const QString &name);
 
     enum class Kind : quint8 { None, Number, Text, Formula };
     struct Cell
@@ -89,7 +82,7 @@ private:
     void finish();
     void noteWidth(int col, double characters, const CellStyle &style);
 
-    Workbook &m_book;
+    FormatTable &m_book;
     lxw_worksheet *m_sheet;
     QString m_name;
     int m_row = 0;                 // the row being built; 0 before the first

@@ -254,7 +254,7 @@ TEST_F(ControlExportTest, GridCellsBecomeNumbersDatesAndTexts)
     grid.setColWidth(2, 0);      // hidden: not exported
     grid.setColWidth(3, 1200);
 
-    ExportaExcelHFlexGrid(grid, true, QString(), QString(), -1, -1, -1);
+    ExportaExcelHFlexGrid(*grid.MsFlexGrid, true, QString(), QString(), -1, -1, -1);
     const QJsonObject libro = exportado();
     const QJsonObject c = libro["cells"].toObject();
     EXPECT_EQ(c["A1"]["v"].toString(), QStringLiteral("#"));
