@@ -152,7 +152,7 @@ TEST_F(QueryExportTest, PreviewAndPlainShowOpenTheWorkbook)
     EXPECT_EQ(ExcelApp, nullptr);
 
     // The contact list's whole-table export: a title over every column.
-    gPlanilla().ExportaPlanilla(QStringLiteral("SELECT * FROM PRUEBA"), db.gConnString,
+    gPlanilla().ExportaPlanilla(QStringLiteral("SELECT * FROM PRUEBA"), db.gConnString(),
                                 QStringLiteral("Vinculari"));
     ASSERT_EQ(abiertos.targets().size(), 2);
     const QJsonObject planilla = readWorkbook(abiertos.targets().at(1));
