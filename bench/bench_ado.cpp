@@ -152,7 +152,7 @@ void benchSum()
                            -1, &stmt, nullptr);
         for (int i = 1; i <= sumCount; ++i) {
             // amounts with cents, stored as the layer stores them: the double nearest each
-            const double amount = double((i * 7919) % 1000000) / 100.0;
+            const double amount = double((qint64(i) * 7919) % 1000000) / 100.0;
             sqlite3_bind_text(stmt, 1, i % 2 ? "A" : "B", 1, SQLITE_STATIC);
             sqlite3_bind_double(stmt, 2, amount);
             sqlite3_step(stmt);

@@ -10,15 +10,103 @@ namespace {
 // value again and again).
 constexpr qsizetype kLongText = 512;
 
+// Blocks of finished results, kept warm for the next result of the same thread.
+struct BlockPool
+{
+    std::vector<std::vector<quint64>> cells;
+    std::vector<std::vector<char>> texts;
+    size_t bytes = 0;
+    ~BlockPool();
+};
+constexpr size_t kPoolBytes = size_t(32) << 20;
+// Plain flag, still readable after the pool is gone (results destroyed at exit).
+thread_local bool poolGone = false;
+thread_local BlockPool pool;
+
+BlockPool::~BlockPool()
+{
+    poolGone = true;
+}
+
+template <typename T>
+std::vector<T> takeBlock(std::vector<std::vector<T>> &kept, size_t capacity)
+{
+    if (!poolGone && !kept.empty()) {
+        std::vector<T> block = std::move(kept.back());
+        kept.pop_back();
+        pool.bytes -= capacity * sizeof(T);
+        return block;
+    }
+    std::vector<T> block;
+    block.reserve(capacity);
+    return block;
+}
+
+template <typename T>
+void keepBlocks(std::vector<std::vector<T>> &blocks, std::vector<std::vector<T>> &kept,
+                size_t capacity)
+{
+    for (std::vector<T> &block : blocks) {
+        if (poolGone || block.capacity() != capacity
+            || pool.bytes + capacity * sizeof(T) > kPoolBytes)
+            break;
+        block.clear();
+        pool.bytes += capacity * sizeof(T);
+        kept.push_back(std::move(block));
+    }
+    blocks.clear();
+}
+
 } // namespace
 
 RowStore::RowStore(int columnCount)
     : m_columns(columnCount)
 {}
 
-void RowStore::reserveCells(qsizetype cells)
+RowStore &RowStore::operator=(const RowStore &other)
 {
-    m_cells.reserve(cells);
+    if (this != &other)
+        *this = RowStore(other);
+    return *this;
+}
+
+RowStore &RowStore::operator=(RowStore &&other) noexcept
+{
+    if (this == &other)
+        return *this;
+    recycle();
+    m_columns = other.m_columns;
+    m_pending = other.m_pending;
+    m_physicalRows = other.m_physicalRows;
+    m_blocks = std::move(other.m_blocks);
+    m_reordered = other.m_reordered;
+    m_order = std::move(other.m_order);
+    m_texts = std::move(other.m_texts);
+    m_doubles = std::move(other.m_doubles);
+    m_variants = std::move(other.m_variants);
+    other.m_pending = 0;
+    other.m_physicalRows = 0;
+    other.m_reordered = false;
+    other.m_blocks.clear();
+    other.m_order.clear();
+    other.m_texts.clear();
+    return *this;
+}
+
+RowStore::~RowStore()
+{
+    recycle();
+}
+
+void RowStore::recycle()
+{
+    keepBlocks(m_blocks, pool.cells, size_t(kBlockCells));
+    keepBlocks(m_texts, pool.texts, size_t(1) << kTextBlockBits);
+}
+
+void RowStore::addBlock()
+{
+    m_blocks.push_back(takeBlock(pool.cells, size_t(kBlockCells)));
 }
 
 void RowStore::appendLongLong(qint64 value)
@@ -49,8 +137,12 @@ void RowStore::appendUtf8(const char *data, qsizetype size)
         appendValue(QVariant(QString::fromUtf8(data, size)));
         return;
     }
-    const qint64 offset = m_text.size();
-    m_text.append(data, size);
+    constexpr size_t blockSize = size_t(1) << kTextBlockBits;
+    if (m_texts.empty() || m_texts.back().size() + size_t(size) > blockSize)
+        m_texts.push_back(takeBlock(pool.texts, blockSize));
+    std::vector<char> &block = m_texts.back();
+    const qint64 offset = (qint64(m_texts.size() - 1) << kTextBlockBits) + qint64(block.size());
+    block.insert(block.end(), data, data + size);
     pushCell(makeCell(Utf8, (offset << 16) | size));
 }
 
@@ -61,7 +153,7 @@ void RowStore::appendValue(const QVariant &value)
 
 void RowStore::appendRow(const QVector<QVariant> &values)
 {
-    if (m_columns == 0 && m_cells.isEmpty())
+    if (m_columns == 0 && m_blocks.empty())
         m_columns = int(values.size());
     for (int c = 0; c < m_columns; ++c)
         appendValue(c < values.size() ? values.at(c) : nullValue());
@@ -71,8 +163,8 @@ void RowStore::appendNullRow()
 {
     if (m_pending != 0 || m_columns == 0)
         return;
-    m_cells.resize(m_cells.size() + m_columns, makeCell(Null, 0));
-    m_rows.push_back(m_cells.size() / m_columns - 1);
+    for (int c = 0; c < m_columns; ++c)
+        pushCell(makeCell(Null, 0));
 }
 
 RowStore::Cell RowStore::encode(const QVariant &value, Cell previous)
@@ -93,14 +185,14 @@ RowStore::Cell RowStore::encode(const QVariant &value, Cell previous)
             break;
         // Held beside as it is, typed Nulls included, in the place of the value it replaces.
         if (kindOf(previous) == Variant) {
-            m_variants[numberOf(previous)] = value;
+            m_variants[size_t(numberOf(previous))] = value;
             return previous;
         }
-        m_variants.append(value);
-        return makeCell(Variant, m_variants.size() - 1);
+        m_variants.push_back(value);
+        return makeCell(Variant, qint64(m_variants.size()) - 1);
     }
     if (kindOf(previous) == Variant)
-        m_variants[numberOf(previous)] = QVariant();
+        m_variants[size_t(numberOf(previous))] = QVariant();
     if (value.isNull()) {
         // Engines hand typed Nulls (a null int column), which keep their type.
         return makeCell(TypedNull, type);
@@ -124,8 +216,8 @@ RowStore::Cell RowStore::encode(const QVariant &value, Cell previous)
                                                       : value.value<text::Currency>().raw();
     if (fits(number))
         return makeCell(type == QMetaType::LongLong ? LongLong : Amount, number);
-    m_variants.append(value);
-    return makeCell(Variant, m_variants.size() - 1);
+    m_variants.push_back(value);
+    return makeCell(Variant, qint64(m_variants.size()) - 1);
 }
 
 QVariant RowStore::valueOf(Cell cell) const
@@ -148,11 +240,15 @@ QVariant RowStore::valueOf(Cell cell) const
         return QVariant(m_doubles[size_t(number)]);
     case Amount:
         return QVariant::fromValue(text::Currency::fromRaw(number));
-    case Utf8:
-        return QVariant(QString::fromUtf8(m_text.constData() + (number >> 16),
-                                          number & 0xffff));
+    case Utf8: {
+        const qint64 offset = number >> 16;
+        const std::vector<char> &block = m_texts[size_t(offset >> kTextBlockBits)];
+        return QVariant(QString::fromUtf8(
+            block.data() + (offset & ((qint64(1) << kTextBlockBits) - 1)),
+            number & 0xffff));
+    }
     case Variant:
-        return m_variants.at(number);
+        return m_variants[size_t(number)];
     }
     return QVariant();
 }
@@ -187,10 +283,10 @@ QVariant &RowStore::slot(qsizetype row, int column)
 {
     Cell &cell = cellAt(row, column);
     if (kindOf(cell) != Variant) {
-        m_variants.append(valueOf(cell));
-        cell = makeCell(Variant, m_variants.size() - 1);
+        m_variants.push_back(valueOf(cell));
+        cell = makeCell(Variant, qint64(m_variants.size()) - 1);
     }
-    return m_variants[numberOf(cell)];
+    return m_variants[size_t(numberOf(cell))];
 }
 
 void RowStore::removeRow(qsizetype row)
@@ -200,9 +296,15 @@ void RowStore::removeRow(qsizetype row)
     for (int c = 0; c < m_columns; ++c) {
         const Cell cell = cellAt(row, c);
         if (kindOf(cell) == Variant)
-            m_variants[numberOf(cell)] = QVariant();
+            m_variants[size_t(numberOf(cell))] = QVariant();
     }
-    m_rows.erase(m_rows.begin() + row);
+    if (!m_reordered) {
+        m_order.resize(size_t(m_physicalRows));
+        for (qsizetype r = 0; r < m_physicalRows; ++r)
+            m_order[size_t(r)] = r;
+        m_reordered = true;
+    }
+    m_order.erase(m_order.begin() + row);
 }
 
 } // namespace ado

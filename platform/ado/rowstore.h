@@ -6,25 +6,33 @@
 #include <QVariant>
 #include <QVector>
 
+#include <deque>
 #include <vector>
 
-// The rows of a result, held compactly: one small cell per value, short texts as UTF-8 in one
-// buffer (made a QString when read), and anything else (dates, binaries, long texts, changed
-// values) as a QVariant beside. A client-side recordset keeps every row of its result, so this
-// saves an allocation per row and per text. Not for the program.
+// The rows of a result, held compactly: one small cell per value, short texts as UTF-8 in
+// shared buffers (made a QString when read), and anything else (dates, binaries, long texts,
+// changed values) as a QVariant beside. A client-side recordset keeps every row of its result,
+// so this saves an allocation per row and per text. Cells and texts fill fixed-size blocks:
+// a growing result is never copied to a larger buffer, and the blocks of a closed result
+// (up to a bound) are kept for the next one of the thread, since touching fresh memory costs
+// more than filling it. Not for the program.
 namespace ado {
 
 class RowStore
 {
 public:
     explicit RowStore(int columnCount = 0);
+    RowStore(const RowStore &other) = default;
+    RowStore(RowStore &&other) noexcept { *this = std::move(other); }
+    RowStore &operator=(const RowStore &other);
+    RowStore &operator=(RowStore &&other) noexcept;
+    ~RowStore();
 
     int columnCount() const { return m_columns; }
-    qsizetype size() const { return qsizetype(m_rows.size()); }
-    bool isEmpty() const { return m_rows.empty(); }
+    qsizetype size() const { return m_reordered ? qsizetype(m_order.size()) : m_physicalRows; }
+    bool isEmpty() const { return size() == 0; }
 
     // Filling, a row at a time, its values in column order (the engines).
-    void reserveCells(qsizetype cells);
     void appendNull() { pushCell(makeCell(Null, 0)); }
     void appendInt(int value) { pushCell(makeCell(Int, value)); }
     void appendLongLong(qint64 value);
@@ -77,8 +85,8 @@ private:
     enum Kind : quint8 { Null, Empty, TypedNull, Int, LongLong, Bool, Double, Amount, Utf8,
                          Variant };
     // Int, LongLong, Bool: the value; Amount: its ten-thousandths; TypedNull: the type's id;
-    // Double: its index in m_doubles; Variant: its index in m_variants; Utf8: its offset in
-    // m_text times 2^16 plus its size in bytes.
+    // Double: its index in m_doubles; Variant: its index in m_variants; Utf8: its place in
+    // m_texts (block number times 2^16 plus offset) times 2^16, plus its size in bytes.
     using Cell = quint64;
     static constexpr int kKindBits = 4;
     static Cell makeCell(Kind kind, qint64 number)
@@ -93,35 +101,55 @@ private:
         return number > -limit && number < limit;
     }
 
+    static constexpr int kBlockBits = 12;  // 4096 cells, 32 KiB, a block
+    static constexpr qsizetype kBlockCells = qsizetype(1) << kBlockBits;
+    static constexpr int kTextBlockBits = 16;  // 64 KiB of texts a block
+
     void pushCell(Cell cell)
     {
-        m_cells.append(cell);
+        if (m_blocks.empty() || qsizetype(m_blocks.back().size()) == kBlockCells)
+            addBlock();
+        m_blocks.back().push_back(cell);
         if (++m_pending == m_columns) {
-            m_rows.push_back(m_cells.size() / m_columns - 1);
+            if (m_reordered)
+                m_order.push_back(m_physicalRows);
+            ++m_physicalRows;
             m_pending = 0;
         }
     }
+    void addBlock();
+    // Hands the blocks to the next result of this thread (the memory stays warm).
+    void recycle();
     // The cell for `value`, keeping what does not fit beside; `previous` is the cell it
     // replaces, whose place beside is used again.
     Cell encode(const QVariant &value, Cell previous = makeCell(Null, 0));
     QVariant valueOf(Cell cell) const;
+    qsizetype physicalRow(qsizetype row) const
+    {
+        return m_reordered ? m_order[size_t(row)] : row;
+    }
     Cell &cellAt(qsizetype row, int column)
     {
-        return m_cells[m_rows[size_t(row)] * m_columns + column];
+        const qsizetype i = physicalRow(row) * m_columns + column;
+        return m_blocks[size_t(i >> kBlockBits)][size_t(i & (kBlockCells - 1))];
     }
     Cell cellAt(qsizetype row, int column) const
     {
-        return m_cells.data()[m_rows[size_t(row)] * m_columns + column];
+        const qsizetype i = physicalRow(row) * m_columns + column;
+        return m_blocks[size_t(i >> kBlockBits)][size_t(i & (kBlockCells - 1))];
     }
 
     int m_columns = 0;
-    int m_pending = 0;              // values of the row being filled
-    // Physical rows, each m_columns cells. A QList grows by realloc, without copying cells.
-    QList<Cell> m_cells;
-    std::vector<qsizetype> m_rows;  // row number -> physical row
-    QByteArray m_text;
+    int m_pending = 0;                  // values of the row being filled
+    qsizetype m_physicalRows = 0;       // complete rows in the blocks, removed ones included
+    // Physical rows, each m_columns cells, one after the other across the blocks.
+    std::vector<std::vector<Cell>> m_blocks;
+    // Row number -> physical row, once a row was removed; until then they are the same.
+    bool m_reordered = false;
+    std::vector<qsizetype> m_order;
+    std::vector<std::vector<char>> m_texts;  // a text never crosses from one block to the next
     std::vector<double> m_doubles;
-    QVector<QVariant> m_variants;
+    std::deque<QVariant> m_variants;
 };
 
 } // namespace ado

@@ -1,6 +1,18 @@
 #include "platform/ado/rewrite/schema.h"
 
+#include <QVarLengthArray>
+
 namespace ado::rewrite {
+
+template <typename T>
+const T *Schema::find(const ByName<T> &map, QStringView name)
+{
+    QVarLengthArray<QChar, 64> lower(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i)
+        lower[i] = name[i].toLower();
+    const auto it = map.find(QStringView(lower.constData(), lower.size()));
+    return it == map.end() ? nullptr : &it->second;
+}
 
 void Schema::addColumn(const QString &table, const QString &column, const SqlType &type)
 {
@@ -9,30 +21,32 @@ void Schema::addColumn(const QString &table, const QString &column, const SqlTyp
 
 const Schema::Table *Schema::table(QStringView name) const
 {
-    const auto it = m_tables.constFind(name.toString().toLower());
-    return it == m_tables.constEnd() ? nullptr : &it.value();
+    return find(m_tables, name);
 }
 
 SqlType Schema::columnType(QStringView tableName, QStringView column) const
 {
-    if (const Table *t = table(tableName)) {
-        for (const Column &c : *t) {
-            if (c.name.compare(column, Qt::CaseInsensitive) == 0)
-                return c.type;
-        }
+    const Table *t = table(tableName);
+    return t ? columnType(*t, column) : SqlType();
+}
+
+SqlType Schema::columnType(const Table &table, QStringView column)
+{
+    for (const Column &c : table) {
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+            return c.type;
     }
     return SqlType();
 }
 
 void Schema::addFunction(const QString &name, const Function &function)
 {
-    m_functions.insert(name.toLower(), function);
+    m_functions[name.toLower()] = function;
 }
 
 const Schema::Function *Schema::function(QStringView name) const
 {
-    const auto it = m_functions.constFind(name.toString().toLower());
-    return it == m_functions.constEnd() ? nullptr : &it.value();
+    return find(m_functions, name);
 }
 
 } // namespace ado::rewrite

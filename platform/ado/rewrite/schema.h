@@ -2,10 +2,11 @@
 
 #include "platform/ado/rewrite/sqltype.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringView>
 #include <QVector>
+
+#include <unordered_map>
 
 namespace ado::rewrite {
 
@@ -26,7 +27,8 @@ public:
     const Table *table(QStringView name) const;
     // Unknown when the table or the column is not known.
     SqlType columnType(QStringView table, QStringView column) const;
-    bool isEmpty() const { return m_tables.isEmpty(); }
+    static SqlType columnType(const Table &table, QStringView column);
+    bool isEmpty() const { return m_tables.empty(); }
 
     // A function of the database, as the program declares it.
     struct Function
@@ -39,8 +41,24 @@ public:
     const Function *function(QStringView name) const;
 
 private:
-    QHash<QString, Table> m_tables;  // by lower-case name
-    QHash<QString, Function> m_functions;
+    // Looked up by a view of the lower-cased name, without making a string of it: every
+    // statement names its tables.
+    struct NameHash
+    {
+        using is_transparent = void;
+        size_t operator()(QStringView name) const noexcept { return qHash(name); }
+    };
+    struct NameEqual
+    {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
+    };
+    template <typename T>
+    using ByName = std::unordered_map<QString, T, NameHash, NameEqual>;
+    template <typename T>
+    static const T *find(const ByName<T> &map, QStringView name);
+    ByName<Table> m_tables;  // by lower-case name
+    ByName<Function> m_functions;
 };
 
 } // namespace ado::rewrite

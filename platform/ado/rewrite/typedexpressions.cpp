@@ -103,8 +103,8 @@ void TypedExpressions::run()
     default:
         break;
     }
-    insertValues();
-    range(0, m_s.size() - 1);
+    // An INSERT's table and column list hold no expression: the pass starts after them.
+    range(insertValues(), m_s.size() - 1);
     // after the type pass's own edits, so that the conversion wraps them
     for (const Scaled &v : m_scaled)
         toScale(v.first, v.last, v.type);
@@ -171,17 +171,39 @@ void TypedExpressions::compared(const Operand &a, const Operand &b, bool assignm
     if (literalB)
         markLiteral(b, a.type.isDate() ? DateContext : a.type.known() ? TextContext
                                                                        : UnknownContext);
-    // A text meets a number: SQL Server converts the text.
-    auto convertText = [this](const Operand &text, const SqlType &to) {
-        m_s.prepend(text.first, QStringLiteral("kq_convert('%1', ").arg(to.name()));
-        m_s.append(text.last, QStringLiteral(")"));
-    };
     if (assignment)
         return;  // the assigned column converts the value itself
+    // A text meets a number: SQL Server converts the text.
     if (a.type.isText() && !literalA && b.type.isNumber())
         convertText(a, b.type);
     else if (b.type.isText() && !literalB && a.type.isNumber())
         convertText(b, a.type);
+}
+
+void TypedExpressions::convertText(const Operand &text, const SqlType &to)
+{
+    m_s.prepend(text.first, QStringLiteral("kq_convert('%1', ").arg(to.name()));
+    m_s.append(text.last, QStringLiteral(")"));
+}
+
+// x [NOT] IN (a, b, ...) compares x with each member; a text x met by numbers is converted
+// once, to the members' number type.
+void TypedExpressions::comparedWithMembers(const Operand &tested,
+                                           const std::vector<Operand> &members)
+{
+    const bool convertTested = tested.valid() && tested.type.isText()
+        && !(tested.first == tested.last && isStringLiteral(m_s, tested.first));
+    SqlType number;
+    for (const Operand &member : members) {
+        if (convertTested && member.valid() && member.type.isNumber()) {
+            compared(tested, member, true);
+            number = number.known() ? dominant(number, member.type) : member.type;
+        } else {
+            compared(tested, member);
+        }
+    }
+    if (number.known())
+        convertText(tested, number);
 }
 
 SqlType TypedExpressions::range(int lo, int hi, std::vector<Operand> *items)
@@ -235,8 +257,7 @@ SqlType TypedExpressions::range(int lo, int hi, std::vector<Operand> *items)
                                                                                : Operand();
             std::vector<Operand> members;
             range(k + 2, m_s.match(k + 1) - 1, &members);
-            for (const Operand &member : members)
-                compared(tested, member);
+            comparedWithMembers(tested, members);
             other = true;
             previous = Operand();
             k = m_s.match(k + 1) + 1;
@@ -275,7 +296,9 @@ SqlType TypedExpressions::range(int lo, int hi, std::vector<Operand> *items)
         if (!m_s.isKeyword(k, Keyword::And) && !m_s.isKeyword(k, Keyword::Not))
             bounds = 0;
         other = true;
-        previous = Operand();
+        // x NOT IN / NOT BETWEEN: the operand before NOT is still the one tested
+        if (!m_s.isKeyword(k, Keyword::Not) || previous.last != k - 1)
+            previous = Operand();
         ++k;
     }
     const SqlType type = count == 1 && !other ? single.type : SqlType();
@@ -481,6 +504,16 @@ TypedExpressions::Operand TypedExpressions::combine(const Operand &left, int op,
             asFunction(sign == u"+" ? QStringLiteral("kq_dayadd") : QStringLiteral("kq_daysub"),
                        left, op, right);
             out.type = dayLeft ? a : b;
+            return out;
+        }
+        if (sign == u"-" && a.isDate() && b.isDate()) {
+            // SQL Server gives a datetime: the difference counted from its day zero.
+            m_s.prepend(left.first, QStringLiteral("kq_dayadd('1900-01-01 00:00:00.000', "
+                                                   "julianday("));
+            m_s.append(left.last, QStringLiteral(")"));
+            m_s.prepend(right.first, QStringLiteral("julianday("));
+            m_s.append(right.last, QStringLiteral("))"));
+            out.type = SqlType::of(SqlType::DateTime);
             return out;
         }
         const bool textLeft = a.isText();
@@ -800,33 +833,32 @@ int TypedExpressions::selectList(int select, int hi, QVector<ResultColumn> *colu
     return end;
 }
 
-void TypedExpressions::insertValues()
+int TypedExpressions::insertValues()
 {
     // INSERT [INTO] T [(a, b)] VALUES (...), (...): each literal is read by its column's type.
     if (!m_s.isKeyword(0, Keyword::Insert))
-        return;
+        return 0;
     int k = m_s.isKeyword(1, Keyword::Into) ? 2 : 1;
     const int nameEnd = m_s.endOfName(k);
     if (nameEnd == k)
-        return;
+        return 0;
     const Schema::Table *table = m_scope.tableNamed(m_s.bareNameAt(nameEnd - 1));
     std::vector<SqlType> targets;
     k = nameEnd;
     if (m_s.kindAt(k) == TokenKind::Open && m_s.match(k) > k) {
         for (int j = k + 1; j < m_s.match(k); ++j) {
-            if (m_s.kindAt(j) == TokenKind::Word || m_s.kindAt(j) == TokenKind::QuotedName) {
-                targets.push_back(table ? m_scope.schema()->columnType(
-                                              m_s.bareNameAt(nameEnd - 1), m_s.bareNameAt(j))
+            if (m_s.kindAt(j) == TokenKind::Word || m_s.kindAt(j) == TokenKind::QuotedName)
+                targets.push_back(table ? Schema::columnType(*table, m_s.bareNameAt(j))
                                         : SqlType());
-            }
         }
         k = m_s.match(k) + 1;
     } else if (table) {
         for (const Schema::Column &c : *table)
             targets.push_back(c.type);
     }
+    const int rest = k;
     if (!m_s.isKeyword(k, Keyword::Values))
-        return;
+        return rest;
     ++k;
     while (m_s.kindAt(k) == TokenKind::Open && m_s.match(k) > k) {
         const int close = m_s.match(k);
@@ -854,6 +886,7 @@ void TypedExpressions::insertValues()
             break;
         ++k;
     }
+    return rest;
 }
 
 } // namespace ado::rewrite

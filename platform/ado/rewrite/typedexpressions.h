@@ -72,10 +72,14 @@ private:
     void asFunction(const QString &name, const Operand &left, int op, const Operand &right);
     void wrap(const Operand &o);
     void compared(const Operand &a, const Operand &b, bool assignment = false);
+    void comparedWithMembers(const Operand &tested, const std::vector<Operand> &members);
+    void convertText(const Operand &text, const SqlType &to);
     void markLiteral(const Operand &o, LiteralContext context);
     int selectList(int select, int hi, QVector<ResultColumn> *columns);
     int endOfCase(int k, int hi) const;
-    void insertValues();
+    // Reads the VALUES of an INSERT; the position after its table and column list (0 for
+    // any other statement).
+    int insertValues();
     SqlType literalType(int k) const;
 
     StatementText &m_s;

@@ -23,6 +23,59 @@ bool isJoinWord(const StatementText &s, int k)
         || w == Keyword::Outer;
 }
 
+// A LEFT join among the sources of FROM, from position k on.
+bool hasLeftJoin(const StatementText &s, int k)
+{
+    for (; k < s.size() && !s.isKeyword(k, Keyword::Where); ++k) {
+        if (s.kindAt(k) == TokenKind::Open && s.match(k) > k)
+            k = s.match(k);
+        else if (s.isKeyword(k, Keyword::Left))
+            return true;
+    }
+    return false;
+}
+
+// SQLite joins the updated table to FROM as an inner join: a row without a match in a LEFT
+// join would be left alone. So the joins move into subqueries correlated with the updated row
+// (which stands first, as the left side): one gives the new values, NULLs where nothing
+// matched, and one tells whether the row is updated at all.
+//   UPDATE T AS a SET (c1, c2) = (SELECT e1, e2 FROM (SELECT 1) AS kq_one <joins> [WHERE w]
+//   LIMIT 1) WHERE EXISTS (SELECT 1 FROM (SELECT 1) AS kq_one <joins> [WHERE w])
+void keepUnmatchedRows(StatementText &s, int set, int from, int joins)
+{
+    QStringList columns;
+    QStringList values;
+    int itemStart = set + 1;
+    for (int k = set + 1; k <= from; ++k) {
+        if (s.kindAt(k) == TokenKind::Open && s.match(k) > k) {
+            k = s.match(k);
+            continue;
+        }
+        if (s.kindAt(k) != TokenKind::Comma && k != from)
+            continue;
+        int equals = itemStart;
+        while (equals < k && !(s.kindAt(equals) == TokenKind::Operator
+                               && s.textAt(equals) == u"="))
+            ++equals;
+        if (equals > itemStart && equals + 1 < k) {
+            columns << s.take(itemStart, equals - 1);
+            values << s.take(equals + 1, k - 1);
+        }
+        itemStart = k + 1;
+    }
+    const int where = atDepthZero(s, joins, Keyword::Where);
+    const int last = s.size() - 1;
+    const QString joined = s.take(joins, where >= 0 ? where - 1 : last);
+    const QString filter = where >= 0 ? QStringLiteral(" WHERE ") + s.take(where + 1, last)
+                                      : QString();
+    s.take(set + 1, last);
+    const QString sources = QStringLiteral(" FROM (SELECT 1) AS kq_one ") + joined + filter;
+    s.append(set, QStringLiteral(" (") + columns.join(QStringLiteral(", "))
+                      + QStringLiteral(") = (SELECT ") + values.join(QStringLiteral(", "))
+                      + sources + QStringLiteral(" LIMIT 1) WHERE EXISTS (SELECT 1") + sources
+                      + u')');
+}
+
 } // namespace
 
 void UpdateFrom::apply(StatementText &s)
@@ -86,6 +139,10 @@ void UpdateFrom::apply(StatementText &s)
     }
     if (!isJoinWord(s, after)) {
         s.drop(from, after - 1);  // FROM T alone
+        return;
+    }
+    if (hasLeftJoin(s, after)) {
+        keepUnmatchedRows(s, targetEnd, from, after);
         return;
     }
     int join = after;

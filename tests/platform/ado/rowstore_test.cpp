@@ -86,3 +86,40 @@ TEST(RowStore, ChangedAndRemovedRowsKeepTheOthersIntact)
     EXPECT_EQ(store.value(2, 13).toString(), QStringLiteral("ab"));
     EXPECT_EQ(store.row(1), values);
 }
+
+TEST(RowStore, ManyRowsCrossingBlocksReadBackInOrder)
+{
+    // Enough rows and text for several blocks of cells and of texts, a row straddling two.
+    constexpr int columns = 7;
+    constexpr int rows = 20000;
+    const auto text = [](int r) { return QStringLiteral("fila %1 ").arg(r).repeated(r % 40); };
+    RowStore store(columns);
+    for (int r = 0; r < rows; ++r) {
+        store.appendInt(r);
+        const QByteArray utf8 = text(r).toUtf8();
+        store.appendUtf8(utf8.constData(), utf8.size());
+        store.appendNull();
+        store.appendDouble(r / 4.0);
+        store.appendLongLong(qint64(r) << 33);
+        store.appendBool(r % 2);
+        store.appendValue(QVariant(QDate(2024, 1, 1).addDays(r % 366)));
+    }
+    for (int r = rows - 1; r >= 0; r -= 3)
+        store.removeRow(r);
+    store.appendNullRow();
+    qsizetype at = 0;
+    for (int r = 0; r < rows; ++r) {
+        if ((rows - 1 - r) % 3 == 0)
+            continue;
+        ASSERT_EQ(store.value(at, 0), QVariant(r));
+        ASSERT_EQ(store.value(at, 1), QVariant(text(r))) << r;
+        ASSERT_TRUE(store.value(at, 2).isNull());
+        ASSERT_EQ(store.value(at, 3), QVariant(r / 4.0));
+        ASSERT_EQ(store.value(at, 4), QVariant(qlonglong(qint64(r) << 33)));
+        ASSERT_EQ(store.value(at, 5), QVariant(bool(r % 2)));
+        ASSERT_EQ(store.value(at, 6), QVariant(QDate(2024, 1, 1).addDays(r % 366)));
+        ++at;
+    }
+    EXPECT_TRUE(store.value(at, 0).isNull());
+    EXPECT_EQ(at + 1, store.size());
+}

@@ -114,6 +114,15 @@ TEST(SqlTypes, DateArithmeticCountsDays)
     };
     for (const auto &k : casts)
         EXPECT_EQ(scalar(c, QString::fromUtf8(k.sql)), k.expected) << k.sql;
+    // date - date is a datetime: the difference counted from 1 Jan 1900.
+    EXPECT_EQ(scalar(c, "SELECT CAST('20240103 12:00' AS DATETIME) - CAST('20240101' AS "
+                        "DATETIME)"), QDateTime(QDate(1900, 1, 3), QTime(12, 0)));
+    c.execute("INSERT INTO MV_ASIENTOS (NroAsiento, Fecha) VALUES (9, '20240301 06:00'), "
+              "(9, '20240101')");
+    Recordset span = c.execute("SELECT MAX(Fecha) - MIN(Fecha) FROM MV_ASIENTOS "
+                               "WHERE NroAsiento = 9");
+    EXPECT_EQ(span.field(0).type(), adDBTimeStamp);
+    EXPECT_EQ(span.field(0).value(), QDateTime(QDate(1900, 3, 2), QTime(6, 0)));
 }
 
 TEST(SqlTypes, AmountsComputeInDecimal)
@@ -169,6 +178,10 @@ TEST(SqlTypes, TextsMeetingNumbersAreConverted)
     db.exec("INSERT INTO MA_CUENTAS (CODIGO) VALUES ('   1'), ('2')");
     Connection &c = db.connection();
     EXPECT_EQ(column(c, "SELECT CODIGO FROM MA_CUENTAS WHERE CODIGO = 1"), QStringList{"   1"});
+    EXPECT_EQ(column(c, "SELECT CODIGO FROM MA_CUENTAS WHERE CODIGO IN (1, 3)"),
+              QStringList{"   1"});
+    EXPECT_EQ(column(c, "SELECT CODIGO FROM MA_CUENTAS WHERE CODIGO NOT IN (1, 3)"),
+              QStringList{"2"});
     db.exec("INSERT INTO MA_CUENTAS (CODIGO) VALUES ('X1')");
     EXPECT_EQ(failure(c, "SELECT CODIGO FROM MA_CUENTAS WHERE CODIGO = 1").nativeError, 245);
 }
@@ -193,6 +206,19 @@ TEST(SqlTypes, TransactSqlFormsRun)
               "INNER JOIN MA_CUENTAS m ON m.CODIGO = a.Cuenta WHERE a.NroAsiento = 2");
     EXPECT_EQ(column(c, "SELECT Detalle FROM MV_ASIENTOS WHERE NroAsiento = 2 ORDER BY Id"),
               (QStringList{"A-Caja", "C-Ventas"}));
+    // A LEFT JOIN updates the rows without a match too, with NULLs from the other side.
+    db.exec("INSERT INTO MV_ASIENTOS (NroAsiento, Cuenta, Detalle) VALUES (3, 'A', 'x'), "
+            "(3, 'Z', 'x'), (4, 'B', 'x')");
+    c.execute("UPDATE a SET Detalle = ISNULL(m.Descripcion, 'sin cuenta') + ' ' + a.Cuenta "
+              "FROM MV_ASIENTOS a LEFT JOIN MA_CUENTAS m ON m.CODIGO = a.Cuenta "
+              "WHERE a.NroAsiento = 3");
+    EXPECT_EQ(column(c, "SELECT Detalle FROM MV_ASIENTOS WHERE NroAsiento >= 3 ORDER BY Id"),
+              (QStringList{"Caja A", "sin cuenta Z", "x"}));
+    c.execute("UPDATE MV_ASIENTOS SET Detalle = MA_CUENTAS.Descripcion FROM MV_ASIENTOS "
+              "LEFT OUTER JOIN MA_CUENTAS ON MA_CUENTAS.CODIGO = MV_ASIENTOS.Cuenta "
+              "WHERE NroAsiento = 3");
+    EXPECT_EQ(column(c, "SELECT ISNULL(Detalle, 'NULL') FROM MV_ASIENTOS WHERE NroAsiento = 3 "
+                        "ORDER BY Id"), (QStringList{"Caja", "NULL"}));
 
     c.execute("IF NOT EXISTS (SELECT 1 FROM MA_CUENTAS WHERE CODIGO = 'D') "
               "INSERT MA_CUENTAS (CODIGO) VALUES ('D') ELSE UPDATE MA_CUENTAS SET "

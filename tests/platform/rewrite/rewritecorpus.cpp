@@ -660,6 +660,18 @@ std::vector<RewriteCase> buildCorpus()
      "INNER JOIN MA_CUENTAS m ON m.CODIGO = a.Cuenta WHERE a.NroAsiento = 2",
      {"UPDATE MV_ASIENTOS AS a SET Detalle = m.Descripcion FROM MA_CUENTAS m WHERE "
       "(m.CODIGO = a.Cuenta) AND ( a.NroAsiento = 2)"}},
+    {"update_from_left_join",
+     "UPDATE a SET a.Detalle = m.Descripcion, Cuenta = 'X' FROM MV_ASIENTOS a LEFT JOIN "
+     "MA_CUENTAS m ON m.CODIGO = a.Cuenta WHERE a.NroAsiento = 2",
+     {"UPDATE MV_ASIENTOS AS a SET (Detalle, Cuenta) = (SELECT m.Descripcion, 'X' FROM "
+      "(SELECT 1) AS kq_one LEFT JOIN MA_CUENTAS m ON m.CODIGO = a.Cuenta WHERE "
+      "a.NroAsiento = 2 LIMIT 1) WHERE EXISTS (SELECT 1 FROM (SELECT 1) AS kq_one LEFT JOIN "
+      "MA_CUENTAS m ON m.CODIGO = a.Cuenta WHERE a.NroAsiento = 2)"}},
+    {"date_minus_date",
+     "SELECT GETDATE() - CAST('20240101' AS DATETIME)",
+     {"SELECT kq_dayadd('1900-01-01 00:00:00.000', julianday(GETDATE()) - "
+      "julianday(kq_convert('DATETIME', '2024-01-01 00:00:00', NULL, "
+      "'VARCHAR(8)')))"}},
     {"select_into_temporary",
      "SELECT * INTO #copia FROM T WHERE A = 1\r\nSELECT COUNT(*) FROM #copia",
      {"CREATE TEMP TABLE \"#copia\" AS SELECT * FROM T WHERE A = 1",
