@@ -90,6 +90,8 @@ RowStore &RowStore::operator=(RowStore &&other) noexcept
     other.m_blocks.clear();
     other.m_order.clear();
     other.m_texts.clear();
+    other.m_doubles.clear();
+    other.m_variants.clear();
     return *this;
 }
 
