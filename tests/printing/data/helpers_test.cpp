@@ -197,8 +197,9 @@ TEST(CargaArchivo, FieldsHoldTheFileBytes)
         EXPECT_EQ(leido.field(0).value().toByteArray(), bytes) << largo;
         EXPECT_EQ(leido.field(1).value().toByteArray(), bytes) << largo;
         EXPECT_TRUE(leido.field(2).value().isNull());
-        if (largo == 0)
+        if (largo == 0) {
             EXPECT_TRUE(leido.field(0).value().isNull());
+        }
     }
 }
 
