@@ -13,8 +13,9 @@
 #include "tests/support/db/faultinjection.h"
 #include "tests/support/db/testdatabase.h"
 
+#include "bench/support/timing.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <cstdio>
@@ -30,8 +31,8 @@ void fill(TestDatabase &tdb, int vouchers, int lines)
         const QString numero = QStringLiteral("0001%1B").arg(v, 8, 10, QChar(u'0'));
         exec(QStringLiteral("INSERT INTO V_MV_CPTE (TC, IdComprobante, IdComplemento, Fecha,"
                                 " CodCpteAfip, Moneda, Importe, DocumentoTipo, DocumentoNumero,"
-                                " UNegocio) VALUES ('FC', '%1', 0, '2024-12-05 00:00:00', '6', '1',"
-                                " 123456.78, 'CUIT', '20-12345678-3', '01')")
+                                " UNegocio) VALUES ('FC', '%1', 0, '2024-12-05 00:00:00', '6',"
+                                " '1', 123456.78, 'CUIT', '20-12345678-3', '01')")
                      .arg(numero));
         exec(QStringLiteral("INSERT INTO V_MV_CPTE_ELECTRONICOS (TC, IdComprobante, CAE)"
                                 " VALUES ('FC', '%1', '74123456789012')")
@@ -74,41 +75,46 @@ struct Medida
     double replayMs = 0;
 };
 
+constexpr int Rounds = 5;
+
+// The run's median time, the statements of one round, and their replay's median time.
 Medida mide(FaultInjection &faults, TestDatabase &tdb, const QString &desde,
             const QString &hasta)
 {
-    QString tc = QStringLiteral("FC");
-    const int antes = faults.executions();
-    QElapsedTimer t;
-    t.start();
-    GeneraAuxiliarComprobantes(tc, desde.left(4), desde.mid(4, 8), desde.mid(12),
-                               QStringLiteral("0"), 3, hasta.left(4), hasta.mid(4, 8),
-                               hasta.mid(12), QStringLiteral("0"), QString(), QString(),
-                               QString());
+    QStringList enviadas;
     Medida m;
-    m.ms = double(t.nsecsElapsed()) / 1e6;
-    const QStringList enviadas = faults.executed().mid(antes);
+    m.ms = bench::medianMs(Rounds, [&] {
+        QString tc = QStringLiteral("FC");
+        const int antes = faults.executions();
+        GeneraAuxiliarComprobantes(tc, desde.left(4), desde.mid(4, 8), desde.mid(12),
+                                   QStringLiteral("0"), 3, hasta.left(4), hasta.mid(4, 8),
+                                   hasta.mid(12), QStringLiteral("0"), QString(), QString(),
+                                   QString());
+        enviadas = faults.executed().mid(antes);
+    });
     m.sentencias = int(enviadas.size());
 
     ado::Connection bare;
     bare.open(tdb.connectionString());
-    t.restart();
-    for (const QString &sql : enviadas) {
-        try {
-            ado::Recordset rs = bare.execute(sql);
-            while (rs.state() == ado::adStateOpen && !rs.eof())
-                rs.moveNext();
-        } catch (...) {
+    m.replayMs = bench::medianMs(Rounds, [&] {
+        for (const QString &sql : enviadas) {
+            try {
+                ado::Recordset rs = bare.execute(sql);
+                while (rs.state() == ado::adStateOpen && !rs.eof())
+                    rs.moveNext();
+            } catch (...) {
+            }
         }
-    }
-    m.replayMs = double(t.nsecsElapsed()) / 1e6;
+    });
     return m;
 }
 
 void informa(const char *nombre, const Medida &m)
 {
-    std::printf("%s: %.1f ms, %d statements; statements replayed bare %.1f ms; ratio %.2f\n",
-                nombre, m.ms, m.sentencias, m.replayMs, m.replayMs > 0 ? m.ms / m.replayMs : 0);
+    std::printf("%s: %.1f ms (median of %d), %d statements; the same statements replayed bare "
+                "%.1f ms; ratio %.2f\n",
+                nombre, m.ms, Rounds, m.sentencias, m.replayMs,
+                m.replayMs > 0 ? m.ms / m.replayMs : 0);
 }
 
 } // namespace
@@ -140,7 +146,6 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "cannot open %s\n", qPrintable(tdb->path()));
             return 1;
         }
-        mide(faults, *tdb, desde, hasta); // warm-up: schema and caches of the engine
         informa(nombre, mide(faults, *tdb, desde, hasta));
     }
     return 0;

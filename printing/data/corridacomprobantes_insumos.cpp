@@ -58,8 +58,9 @@ void CorridaComprobantes::grabaInsumos()
     if (hayLineas) {
         const bool aUtilizar = tc.trimmed().compare(u"PR", Qt::CaseInsensitive) == 0
                                || tc.trimmed().compare(u"OT", Qt::CaseInsensitive) == 0;
-        m_tituloSeccion = aUtilizar ? QStringLiteral("Insumos - Materiales a Utilizar - Productos")
-                                    : QStringLiteral("Insumos - Materiales Utilizados - Productos");
+        m_tituloSeccion = aUtilizar
+                              ? QStringLiteral("Insumos - Materiales a Utilizar - Productos")
+                              : QStringLiteral("Insumos - Materiales Utilizados - Productos");
         bloqueTitulo();
         porCadaFila(rs, rutina, [&](ado::Recordset &linea) { filaInsumo(linea, resumenLotes); });
     }
@@ -111,7 +112,8 @@ void CorridaComprobantes::filaInsumo(ado::Recordset &rs, QString &resumenLotes)
     agregaTexto("Columna2", sinApostrofes(descripcion));
     agregaTexto("Columna3", campo("IdUnidad"));
     agregaTexto("Columna4", campo("Cantidad"));
-    agregaTexto("Columna5", FmtMoneda(sumaIva ? conIva(importeLinea, alicuota) : importeLinea, -1));
+    agregaTexto("Columna5",
+                FmtMoneda(sumaIva ? conIva(importeLinea, alicuota) : importeLinea, -1));
     agregaTexto("Columna6", FmtMoneda(sumaIva ? conIva(totalLinea, alicuota) : totalLinea, -1));
     agregaTexto("Columna7", FmtMoneda(sinIva, -1));
     const LoteLinea lote = pasoLotes(rs, resumenLotes);

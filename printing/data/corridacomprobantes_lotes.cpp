@@ -41,7 +41,8 @@ std::optional<CorridaComprobantes::Despacho> CorridaComprobantes::buscaDespacho(
         return *it;
     std::optional<Despacho> hallado;
     ado::Recordset rs;
-    m_db.AbrirRecordset(QStringLiteral("SELECT * FROM stk_despachos WHERE LTRIM(RTRIM(NroLote)) = ")
+    m_db.AbrirRecordset(QStringLiteral("SELECT * FROM stk_despachos WHERE "
+                                       "LTRIM(RTRIM(NroLote)) = ")
                             + DB_Dll::textLiteral(lote.trimmed()),
                         rs);
     if (rs.state() == ado::adStateOpen && !rs.eof())

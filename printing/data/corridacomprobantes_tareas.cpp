@@ -80,8 +80,8 @@ void CorridaComprobantes::grabaTareas()
             const QString idTarea = texto(rs, QStringLiteral("IDTAREA")).trimmed();
             QList<CampoValor> campos = camposClave(QStringLiteral("TA"));
             campos.append({QStringLiteral("Columna1"), DB_Dll::textLiteral(idTarea)});
-            campos.append({QStringLiteral("Columna2"),
-                           DB_Dll::textLiteral(texto(rs, QStringLiteral("Descripcion")).trimmed())});
+            const QString descripcion = texto(rs, QStringLiteral("Descripcion")).trimmed();
+            campos.append({QStringLiteral("Columna2"), DB_Dll::textLiteral(descripcion)});
             campos.append({QStringLiteral("Columna3"), QStringLiteral("' '")});
             campos.append({QStringLiteral("Columna4"),
                            DB_Dll::textLiteral(horas(texto(rs, QStringLiteral("Horas"))))});

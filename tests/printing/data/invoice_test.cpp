@@ -62,7 +62,8 @@ protected:
         const QString path = dir.filePath(QStringLiteral("qr.png"));
         writeFile(path, png);
         QProcess zbar;
-        zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), path});
+        zbar.start(QStringLiteral("zbarimg"),
+                   {QStringLiteral("--raw"), QStringLiteral("-q"), path});
         zbar.waitForFinished(20000);
         return QString::fromLatin1(zbar.readAllStandardOutput()).trimmed();
     }
@@ -204,8 +205,8 @@ TEST_F(InvoiceTest, SecondRunReplacesTheRows)
 TEST_F(InvoiceTest, RejectedRowIsReportedAndCounted)
 {
     tdb.exec(QStringLiteral("CREATE TRIGGER rechaza BEFORE INSERT ON Aux_MV_Cpte"
-                            " WHEN NEW.Columna1 = 'A3' BEGIN SELECT RAISE(ABORT, 'fila rechazada');"
-                            " END"));
+                            " WHEN NEW.Columna1 = 'A3'"
+                            " BEGIN SELECT RAISE(ABORT, 'fila rechazada'); END"));
     ScriptedDialogs dialogs;
     dialogs.answer(1);
     EXPECT_EQ(printOne(QStringLiteral("FC"), numero), 1);

@@ -77,7 +77,8 @@ TEST_F(SelectionTest, Modes)
 // voucher number is only ever a value.
 TEST_F(SelectionTest, ListsAreValuesNeverStatementText)
 {
-    tdb.exec(QStringLiteral("INSERT INTO Aux_MV_Cpte (Usuario, TC) VALUES ('Caja01|vendedor', 'X')"));
+    tdb.exec(QStringLiteral(
+        "INSERT INTO Aux_MV_Cpte (Usuario, TC) VALUES ('Caja01|vendedor', 'X')"));
     QString tc = QStringLiteral("RM");
     const int executions = faults.executions();
     EXPECT_EQ(run(tc, QString(), QString(), QStringLiteral("1) OR (1=1"), QString()), -1);
