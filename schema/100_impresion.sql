@@ -1,6 +1,7 @@
 -- Print work tables: the lines and the images of the documents the report files print. The
 -- programs that prepare a print write them under the workstation's key just before printing.
--- IDARTICULO carries an item line's article code for the order-note prints per printer.
+-- IDARTICULO carries an item line's article code, for the reports that print per article
+-- (the order-note prints per printer).
 CREATE TABLE Aux_MV_Cpte (
     ID               INTEGER PRIMARY KEY AUTOINCREMENT,
     Usuario          VARCHAR(100) COLLATE CI_AS,
@@ -34,7 +35,7 @@ CREATE TABLE Aux_MV_Cpte (
     IDARTICULO       VARCHAR(25)  COLLATE CI_AS
 );
 
-CREATE INDEX IX_Aux_MV_Cpte_Usuario ON Aux_MV_Cpte (Usuario, TC, IdComprobante);
+CREATE INDEX IX_Aux_MV_Cpte_Usuario ON Aux_MV_Cpte (Usuario, TC, IdComprobante, IdComplemento);
 
 CREATE TABLE Aux_MV_CpteQR (
     Usuario          VARCHAR(100) COLLATE CI_AS,

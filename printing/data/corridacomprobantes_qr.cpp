@@ -1,0 +1,141 @@
+// The image row of a voucher: the tax QR, the tax authority's logo and the company logo.
+#include "printing/data/corridacomprobantes.h"
+
+#include "printing/data/cargaarchivo.h"
+#include "printing/data/codigosqr.h"
+#include "printing/data/fmtnrofijo.h"
+
+#include "database/db_dll.h"
+#include "database/session.h"
+#include "errors/programfolders.h"
+#include "platform/ado/field.h"
+#include "platform/qr/taxqr.h"
+#include "platform/shell/shell.h"
+#include "platform/text/numbertext.h"
+#include "platform/text/regional.h"
+#include "services/config.h"
+#include "services/fileutils.h"
+
+#include <QDate>
+#include <QFileInfo>
+
+namespace {
+
+const char *const rutina = "GrabaQR";
+
+QString soloCifras(QString texto)
+{
+    return texto.remove(u'-').remove(u' ').remove(u'/');
+}
+
+// A file of the program folder, found without regard to letter case.
+QString archivoPrograma(const QString &nombre)
+{
+    const QString hallado = shell::programFile(nombre);
+    return hallado.isEmpty() ? carpetaProgramaConBarra() + nombre : hallado;
+}
+
+} // namespace
+
+void CorridaComprobantes::grabaQR()
+{
+    qr::TaxQr componente;
+    QString archivoQR;
+    QString resultadoQR;
+    QDate fecha;
+    paso(rutina, [&] {
+        fecha = m_lista->field(QStringLiteral("fecha")).value().toDate();
+    });
+    paso(rutina, [&] {
+        archivoQR = componente.crearArchivo();
+
+        QString codigo = m_moneda.trimmed();
+        if (codigo.isEmpty() || codigo == u"0")
+            codigo = QStringLiteral("1");
+        m_moneda = codigo;
+        QString moneda = QStringLiteral("PES");
+        QVariant cotizacion = QVariant::fromValue<qint16>(1);
+        if (codigo != u"1") {
+            moneda = QStringLiteral("DOL");
+            const QString dia = DB_Dll::textLiteral(text::regional().formatDate(fecha));
+            ado::Recordset rs;
+            m_db.AbrirRecordset(
+                QStringLiteral("SELECT top 1 * FROM TA_COTIZACION WITH(NOLOCK) WHERE "
+                               "DBO.FN_SOLO_FECHA(FECHA_HORA) = ")
+                    + dia
+                    + QStringLiteral(" AND ID = (SELECT MAX(ID) AS ELID FROM TA_COTIZACION "
+                                     "WHERE DBO.FN_SOLO_FECHA(FECHA_HORA) = ")
+                    + dia + QStringLiteral(" )"),
+                rs);
+            if (rs.state() == ado::adStateOpen && !rs.eof())
+                cotizacion = FmtNroFijo(texto(rs, QStringLiteral("MONEDA") + codigo), 13, 6);
+            m_db.CierraRecordset(rs);
+        }
+        resultadoQR = componente.GenerarImagen(
+            QVariant::fromValue<qint16>(1), fecha.toString(QStringLiteral("yyyy-MM-dd")),
+            soloCifras(Cfg(QStringLiteral("CUIT"))),
+            qint32(text::leadingNumber(m_sucursalCpte)),
+            qint32(CodigoTipoComprobanteQR(tc, m_letraCpte, m_esFCE,
+                                           texto(QStringLiteral("CodCpteAfip")))),
+            qint32(text::leadingNumber(m_numeroCpte)),
+            FmtNroFijo(texto(QStringLiteral("Importe")), 13, 2), moneda, cotizacion,
+            QVariant::fromValue<qint16>(
+                CodigoTipoDocumentoQR(texto(QStringLiteral("documentotipo")))),
+            soloCifras(texto(QStringLiteral("DOCUMENTONUMERO"))), QStringLiteral("A"), m_cae);
+    });
+
+    QString logoFiscal = archivoPrograma(QStringLiteral("AFIP.PNG"));
+    paso(rutina, [&] {
+        QString inicio = Cfg(QStringLiteral("cfgFechaInicioeFacARCA")).trimmed();
+        if (inicio.isEmpty()) {
+            inicio = QStringLiteral("01/12/2024");
+            GrabaDfg(QStringLiteral("cfgFechaInicioeFacARCA"), inicio, QString(), false,
+                     QStringLiteral("DATOS"), true, false);
+        }
+        const QDate desde = text::regional().parseDate(inicio);
+        if (desde.isValid() && fecha.isValid() && desde <= fecha)
+            logoFiscal = archivoPrograma(QStringLiteral("ARCA.PNG"));
+    });
+
+    QString logoEmpresa;
+    paso(rutina, [&] {
+        logoEmpresa = RutaAbsoluta(Cfg(QStringLiteral("RutaImagenes"))
+                                   + QStringLiteral("logo.jpg"));
+        if (!ExisteArchivo(logoEmpresa))
+            logoEmpresa.clear();
+    });
+
+    ejecuta(QStringLiteral("DELETE AUX_MV_CPTEQR WHERE TC = ") + DB_Dll::textLiteral(tc)
+                + QStringLiteral(" AND IDCOMPROBANTE = ")
+                + DB_Dll::textLiteral(numeroComprobante()),
+            rutina);
+
+    ado::Recordset rs;
+    paso(rutina, [&] {
+        m_db.AbrirRecordset(QStringLiteral("SELECT TOP 0 * FROM AUX_MV_CPTEQR"), rs,
+                            std::nullopt, ado::adOpenDynamic, ado::adLockOptimistic);
+        if (rs.state() != ado::adStateOpen)
+            return;
+        rs.addNew();
+        rs.field(QStringLiteral("Usuario")).setValue(gClaveSesion);
+        rs.field(QStringLiteral("TC")).setValue(tc);
+        rs.field(QStringLiteral("IdComprobante")).setValue(numeroComprobante());
+        rs.field(QStringLiteral("muestra_logo")).setValue(muestraLogo);
+        if (!resultadoQR.trimmed().isEmpty()) {
+            ado::Field qrAfip = rs.field(QStringLiteral("QR_AFIP"));
+            CargaArchivoEnCampo(qrAfip, archivoQR);
+            ado::Field imgAfip = rs.field(QStringLiteral("IMG_AFIP"));
+            CargaArchivoEnCampoPorBloques(imgAfip, logoFiscal);
+        }
+        if (!logoEmpresa.isEmpty()) {
+            if (muestraLogo.trimmed().compare(u"NO", Qt::CaseInsensitive) != 0) {
+                ado::Field logo = rs.field(QStringLiteral("LOGO_EMPRESA"));
+                CargaArchivoEnCampoPorBloques(logo, logoEmpresa);
+            }
+        } else {
+            rs.field(QStringLiteral("muestra_logo")).setValue(QStringLiteral("NO"));
+        }
+        rs.update();
+    });
+    m_db.CierraRecordset(rs);
+}
