@@ -60,7 +60,7 @@ CREATE TABLE C_MV_CPTE (
     CUENTA        VARCHAR(15) COLLATE CI_AS,
     FECHA         DATETIME,
     IMPORTE       MONEY,
-    PRIMARY KEY (TC, IDCOMPROBANTE)
+    PRIMARY KEY (TC, IDCOMPROBANTE, CUENTA)
 );
 
 -- Voucher types and the system each belongs to ("VENTAS", "COMPRAS", ...).

@@ -1,6 +1,7 @@
 // Times the print data of one collection receipt (200 applied vouchers, 50 journal lines of
 // cash, cheques and withholdings) against VE_SALDOAPLICACION holding 100,000 balances, and the
 // same look-ups and inserts run bare on the connection. Target: the receipt under 1 s.
+#include "bench/support/timing.h"
 #include "printing/receipts/recibopagocobranza.h"
 
 #include "database/db_dll.h"
@@ -11,27 +12,11 @@
 #include "services/globals.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 
 namespace {
-
-double medianMs(int rounds, const std::function<void()> &run)
-{
-    QList<double> times;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times << double(timer.nsecsElapsed()) / 1e6;
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
-}
 
 QString numero(int n)
 {
@@ -104,7 +89,7 @@ int main(int argc, char **argv)
     cnn.commitTrans();
 
     int filas = 0;
-    const double recibo = medianMs(rounds, [&] {
+    const double recibo = bench::medianMs(rounds, [&] {
         FormulasReporte formulas;
         GeneraAuxiliarRecibo_PagoCobranza(QStringLiteral("CB"), QStringLiteral("0001"),
                                           QStringLiteral("00000001"), QStringLiteral("X"),
@@ -119,7 +104,7 @@ int main(int argc, char **argv)
     }
     // The same reads and writes, bare: both sources, one voucher, one balance and one insert per
     // applied voucher.
-    const double bare = medianMs(rounds, [&] {
+    const double bare = bench::medianMs(rounds, [&] {
         cnn.execute(QStringLiteral("DELETE FROM AUX_MV_CPTE WHERE USUARIO = 'BARE'"));
         ado::Recordset a = cnn.execute(QStringLiteral(
             "SELECT CUENTA, TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, "

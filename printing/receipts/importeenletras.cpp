@@ -108,7 +108,7 @@ QString NumeroALetras(const QString &importe, int ancho, const QString &moneda)
         return ajusta(sinBlancosFinales(EnteroALetras(texto) + m))
             + QStringLiteral(" con 00/100");
     const QString entero = texto.left(p);
-    const QString centavos = (texto.mid(p + 1) + QStringLiteral("000")).left(2);
+    const QString centavos = QString(texto.mid(p + 1) + QStringLiteral("000")).left(2);
     QString linea = EnteroALetras(entero) + m;
     if (centavos.toInt() >= 1)
         linea += QStringLiteral("con ") + centavos + QStringLiteral("/100");

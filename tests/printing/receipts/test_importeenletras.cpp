@@ -27,7 +27,7 @@ TEST(ImporteEnLetras, WordsAndCents)
         {"2000001", 0, nullptr, "dos millones un con 00/100"},
         {"1000000", 0, nullptr, "un millón con 00/100"},
         {"1500,5", 0, " Pesos ", "mil quinientos Pesos con 50/100"},
-        {"1000", 20, nullptr, "mil                 con 00/100"},
+        {"1000", 20, nullptr, "mil                  con 00/100"},   // 20 + 11
     };
     for (const auto &c : casos) {
         const QString moneda = c.moneda ? QString::fromUtf8(c.moneda) : QString();

@@ -306,7 +306,7 @@ TEST_F(ReciboTest, PaymentWithTheJournalLeading)
 TEST_F(ReciboTest, RejectedStatementsAreLoggedAndCounted)
 {
     cobranza();
-    tdb.exec(QStringLiteral("DROP TABLE VE_SALDOAPLICACION"));
+    tdb.exec(QStringLiteral("ALTER TABLE VE_SALDOAPLICACION RENAME COLUMN SALDO TO SALDO_X"));
     FormulasReporte formulas;
     ScriptedDialogs dialogos;
     EXPECT_EQ(corre(QStringLiteral("CB"), QStringLiteral("00000123"), QString(), formulas), 3);
