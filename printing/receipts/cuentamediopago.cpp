@@ -6,6 +6,8 @@
 #include "lookup/existecuenta.h"
 #include "services/globals.h"
 
+#include <functional>
+
 namespace {
 
 FilaCuenta existe(const QString &codigo, const QString &columna)
@@ -60,8 +62,9 @@ bool layoutA(const QString &codigoOpcional, QString &descripcion, const QString 
     return mediopago::es(fila.medioDePago, medio);
 }
 
+// `acepta` is handed the account found and whether the optional code found it.
 bool layoutB(const QString &codigoOpcional, QString &cuenta, QString &descripcion,
-             const QString &medio, bool tambienEnBlanco, bool recortaPorOpcional)
+             bool tambienEnBlanco, const std::function<bool(const FilaCuenta &, bool)> &acepta)
 {
     bool porOpcional = false;
     const FilaCuenta fila = buscaB(codigoOpcional, cuenta, tambienEnBlanco, porOpcional);
@@ -69,7 +72,17 @@ bool layoutB(const QString &codigoOpcional, QString &cuenta, QString &descripcio
         return false;
     descripcion = fila.descripcion;
     cuenta = fila.codigo;
-    return mediopago::es(fila.medioDePago, medio, !porOpcional || recortaPorOpcional);
+    return acepta(fila, porOpcional);
+}
+
+// "DC" and "DB" compare the code as read when the optional code found the account.
+bool layoutBCodigo(const QString &codigoOpcional, QString &cuenta, QString &descripcion,
+                   const QString &medio, bool tambienEnBlanco)
+{
+    return layoutB(codigoOpcional, cuenta, descripcion, tambienEnBlanco,
+                   [&](const FilaCuenta &fila, bool porOpcional) {
+                       return mediopago::es(fila.medioDePago, medio, !porOpcional);
+                   });
 }
 
 } // namespace
@@ -100,23 +113,19 @@ bool CuentaMedioPagoTJ(const QString &CodigoOpcional, QString &Descripcion,
 bool CuentaMedioPagoBC(const QString &CodigoOpcional, QString &Cuenta, const QString &,
                        QString &Descripcion)
 {
-    bool porOpcional = false;
-    const FilaCuenta fila = buscaB(CodigoOpcional, Cuenta, false, porOpcional);
-    if (!fila.hallada)
-        return false;
-    Descripcion = fila.descripcion;
-    Cuenta = fila.codigo;
-    return mediopago::esBanco(fila.medioDePago, fila.tipoVista);
+    return layoutB(CodigoOpcional, Cuenta, Descripcion, false, [](const FilaCuenta &fila, bool) {
+        return mediopago::esBanco(fila.medioDePago, fila.tipoVista);
+    });
 }
 
 bool CuentaMedioPagoDC(const QString &CodigoOpcional, QString &Cuenta, const QString &,
                        QString &Descripcion)
 {
-    return layoutB(CodigoOpcional, Cuenta, Descripcion, QStringLiteral("DC"), true, false);
+    return layoutBCodigo(CodigoOpcional, Cuenta, Descripcion, QStringLiteral("DC"), true);
 }
 
 bool CuentaMedioPagoDB(const QString &CodigoOpcional, QString &Cuenta, const QString &,
                        QString &Descripcion)
 {
-    return layoutB(CodigoOpcional, Cuenta, Descripcion, QStringLiteral("DB"), false, false);
+    return layoutBCodigo(CodigoOpcional, Cuenta, Descripcion, QStringLiteral("DB"), false);
 }
