@@ -81,27 +81,27 @@ void FrmEnviar::construye()
     UtilKep1 = control(new UtilKep(this), "UtilKep1", 0, 0, 10080, 900);
     connect(UtilKep1, &UtilKep::click, this, [this](const QString &key) { UtilKep1_click(key); });
 
-    Frame1 = control(new QGroupBox(QStringLiteral("Método de envío"), this), "Frame1", 120, 930,
-                     6200, 600);
+    Frame1 = control(new QGroupBox(QStringLiteral("Método de envío"), this), "Frame1", 120, 900,
+                     6200, 420);
     ChkAutomatico = control(new QCheckBox(QStringLiteral("ENVIO AUTOMATICO"), Frame1),
-                            "ChkAutomatico", 120, 240, 2200, 300);
+                            "ChkAutomatico", 120, 120, 2200, 280);
     ChkAutomatico->setToolTip(QStringLiteral("No pide confirmacion"));
     optMetodoEnvio[0] = control(new QRadioButton(QStringLiteral("Email"), Frame1),
-                                "optMetodoEnvio", 2500, 240, 1000, 300);
+                                "optMetodoEnvio", 2500, 120, 1000, 280);
     optMetodoEnvio[1] = control(new QRadioButton(QStringLiteral("Whatsapp"), Frame1),
-                                "optMetodoEnvio", 4300, 240, 1300, 300);
+                                "optMetodoEnvio", 4300, 120, 1300, 280);
     optMetodoEnvio[0]->setProperty("Index", 0);
     optMetodoEnvio[1]->setProperty("Index", 1);
     optMetodoEnvio[0]->setChecked(true);
-    Image2 = control(new QLabel(QStringLiteral("✉"), Frame1), "Image2", 3550, 220, 400, 330);
-    Image1 = control(new QLabel(QStringLiteral("☏"), Frame1), "Image1", 5650, 220, 400, 330);
+    Image2 = control(new QLabel(QStringLiteral("✉"), Frame1), "Image2", 3550, 100, 400, 300);
+    Image1 = control(new QLabel(QStringLiteral("☏"), Frame1), "Image1", 5650, 100, 400, 300);
     for (QLabel *icono : {Image1, Image2})
         icono->installEventFilter(this);
     connect(optMetodoEnvio[0], &QRadioButton::clicked, this, [this] { optMetodoEnvio_Click(0); });
     connect(optMetodoEnvio[1], &QRadioButton::clicked, this, [this] { optMetodoEnvio_Click(1); });
-    lblinfo2 = control(new QLabel(QStringLiteral("USA OUTLOOK "), this), "lblinfo2", 6500, 1100,
+    lblinfo2 = control(new QLabel(QStringLiteral("USA OUTLOOK "), this), "lblinfo2", 6500, 1000,
                        1800, 300);
-    LblMailWSapp = control(new QLabel(QStringLiteral("..."), this), "LblMailWSapp", 8400, 1100,
+    LblMailWSapp = control(new QLabel(QStringLiteral("..."), this), "LblMailWSapp", 8400, 1000,
                            1500, 300);
 
     // E-mail layout.
@@ -200,7 +200,7 @@ void FrmEnviar::construye()
     etiqueta(frameWhatsapp,
              QStringLiteral("Al pegar o buscar una imagen, se adjuntara automáticamente al "
                             "mensaje."),
-             120, 5280, 6400);
+             120, 5280, 9400);
     cmdPegar = control(new QPushButton(QStringLiteral("Pegar imagen"), frameWhatsapp), "cmdPegar",
                        120, 5640, 1600, 375);
     CmdBuscar = control(new QPushButton(QStringLiteral("Buscar"), frameWhatsapp), "CmdBuscar",
@@ -210,10 +210,10 @@ void FrmEnviar::construye()
     cmdAbrirImg->setToolTip(QStringLiteral("Abrir URL"));
     txtfields[4]->setParent(frameWhatsapp);
     txtfields[4]->setGeometry(twips::rect(120, 6120, 6300, 315));
-    imglogo = control(new QLabel(frameWhatsapp), "imglogo", 6600, 5000, 1500, 1400);
+    imglogo = control(new QLabel(frameWhatsapp), "imglogo", 6600, 5700, 1500, 1400);
     imglogo->hide();
     imglogo->installEventFilter(this);
-    PicLogo = control(new QLabel(frameWhatsapp), "PicLogo", 6600, 5000, 3100, 2200);
+    PicLogo = control(new QLabel(frameWhatsapp), "PicLogo", 6600, 5700, 3100, 1600);
     PicLogo->setAlignment(Qt::AlignCenter);
     PicLogo->setFrameShape(QFrame::Box);
     PicLogo->installEventFilter(this);
@@ -397,7 +397,7 @@ void FrmEnviar::construyeBarra()
     UtilKep1->SetItemChecked(QStringLiteral("Email"), true);
     UtilKep1->setTopOffset(90);
     const QString seccion = gSistema().NombreUsuario().toUpper() + u'_'
-        + gDB_Dll().gDBName.toUpper() + QStringLiteral("Styles");
+        + gDB_Dll().gDBName().toUpper() + QStringLiteral("Styles");
     const QString estilo = gIni().LeeIni(QStringLiteral("Zq418mt.ini"), seccion,
                                          QStringLiteral("Styles"), QStringLiteral("4"));
     UtilKep1->setEstilo(qint16(trimBlanks(estilo).toInt() + 1));
