@@ -1,5 +1,7 @@
 #include "services/globals.h"
 #include "database/db_dll.h"
+#include "mail/envioreporte.h"
+#include "printing/reports/vornimpresion.h"
 #include "startup/iniciaaplicacion.h"
 
 #include <QApplication>
@@ -12,6 +14,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Contactos"));
+    VornImpresion::setEnvioCorreo(EnviaReportePorCorreo);
 
     QString cadenaConexion;
     IniciaAplicacion(false, QString(), cadenaConexion, 3);

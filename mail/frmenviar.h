@@ -1,0 +1,199 @@
+#pragma once
+
+#include <QVariant>
+#include <QWidget>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTextBrowser;
+class UtilKep;
+
+namespace ado { struct Error; }
+
+// The send form: one message composed and sent by e-mail (the mail library or the outside
+// mail-client program) or as a WhatsApp Web link, every send written to the send register.
+// One instance for the whole run (instancia()); it loads at the first access to one of its
+// boxes and unloads when it is left, its public variables keeping their values.
+class FrmEnviar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static FrmEnviar &instancia();
+
+    // ---- Public variables, as openers set them -------------------------------------------
+    bool EnvioManual = false;
+    bool MostrarAntes = false;
+    QString ArchivoWeb;
+    QString archAdjunto;
+    QString TC;
+    QString IdComprobante;
+    QString Cuenta;
+    bool pSilencioso = false;
+    QString IdEvento;
+    bool pSalir = false;
+    bool desdeTablero = false;
+    QString nroOt;
+    bool seEnvio = false;
+    QString pTC;
+    QString pIDCPTE;
+    QVariant pAutomatico;
+
+    // ---- Controls --------------------------------------------------------------------------
+    // txtfields: 0 "De", 1 "Para", 2 "Asunto", 4 "RutaImagen" are QLineEdit, 3 "Mensaje" a
+    // QPlainTextEdit. Reading or writing one through texto()/setTexto() loads the form.
+    QList<QWidget *> txtfields;
+    QString texto(int indice);
+    void setTexto(int indice, const QString &valor);
+    // The element bound to a data field ("De", "Para", "Asunto", "Mensaje", "RutaImagen").
+    QWidget *campo(const QString &dataField) const;
+
+    QLineEdit *txtAttach = nullptr;
+    QPushButton *cmdSend = nullptr;
+    QPushButton *cmdExit = nullptr;
+    QPushButton *CmdConsultar = nullptr;
+    QPushButton *cmdBrowse = nullptr;
+    QPushButton *CmdAbrir = nullptr;
+    QLineEdit *TxtNombre = nullptr;
+    QLineEdit *TxtCargo = nullptr;
+    QLineEdit *TxtTelefono = nullptr;
+    QGroupBox *Frame5 = nullptr;
+    QGroupBox *Frame3 = nullptr;
+    QGroupBox *Frame4 = nullptr;
+    QGroupBox *Frame1 = nullptr;
+    QListWidget *lstStatus = nullptr;
+    QLabel *lblProgress = nullptr;
+    QCheckBox *ChkAutomatico = nullptr;
+    QRadioButton *optMetodoEnvio[2] = {nullptr, nullptr};
+    QLabel *Image1 = nullptr;
+    QLabel *Image2 = nullptr;
+    QLabel *lblinfo2 = nullptr;
+    QLabel *LblMailWSapp = nullptr;
+    QGroupBox *frameWhatsapp = nullptr;
+    QLineEdit *txtParaWhatsapp = nullptr;
+    QPlainTextEdit *txtMensajeWhatsapp = nullptr;
+    QPushButton *cmdEnviarWhatsapp = nullptr;
+    QPushButton *cmdConsultarContacto = nullptr;
+    QPushButton *cmdSalir = nullptr;
+    QPushButton *CmdCopiar = nullptr;
+    QPushButton *cmdPegar = nullptr;
+    QPushButton *CmdBuscar = nullptr;
+    QPushButton *cmdAbrirImg = nullptr;
+    QLabel *imglogo = nullptr;
+    QLabel *PicLogo = nullptr;
+    QLabel *lblAviso = nullptr;
+    QGroupBox *frmEspera = nullptr;
+    QTextBrowser *WebBrowser1 = nullptr;
+    UtilKep *UtilKep1 = nullptr;
+
+    bool cargado() const { return m_cargado; }
+    // Loads the form when it is not loaded (what the first access to a box does).
+    void carga();
+    // Shows the form modeless, loading it first when needed.
+    void muestra();
+    // Leaves the form: Form_Unload, the window closed and the boxes back to their design.
+    void descarga();
+
+    // ---- Handlers and methods -------------------------------------------------------------
+    void Form_Load();
+    void Form_KeyDown(int KeyCode, int Shift);
+    void Form_Unload();
+    void cmdSend_Click();
+    void cmdExit_Click();
+    void cmdSalir_Click();
+    void cmdBrowse_Click();
+    void CargaMensaje();
+    void Rtf_Html_EliminarTemp(const QString &ruta);
+
+    bool EnviarTzMail();
+    void RegistrarEnvio(bool HayError, QString TextoError, const QString &CodigoActivador,
+                        bool esWhatsapp);
+    void ActualizaContestado(const QString &Usuario, const QString &UIDL,
+                             const QString &CuentaEmail);
+    void VerificarContacto();
+    void GrabarContacto(QString EMail, const QString &CuentaContacto,
+                        const QString &NombreCuenta);
+    qint32 ObtenerIdContacto(const QString &EMail);
+    void EnviarDesdeOutLook();
+    static QString DuplicaComillas(const QString &texto);
+    void optMetodoEnvio_Click(int Index);
+    void uploadAdjuntoWeb(const QString &archivoOriginal, QString &nombreArchivo,
+                          QString &extension, bool &MantenerNombre, bool EsContrato,
+                          bool EsPresupuesto);
+    bool SubirArchivoHTTPS(const QString &sURL, const QString &sRutaArchivo,
+                           const QString &sRutaDestino);
+    static QString URLEncode(const QString &texto);
+    void UtilKep1_click(const QString &Key);
+    void txtfields_LostFocus(int Index);
+    void AbrirAdjunto(const QString &QueArchivo, bool MostrarVentana);
+    void AsignarFoto(const QString &Imagen);
+    void GeneraThumb(QString &Tmp, const QString &id);
+    void CmdAbrir_Click();
+    void CmdCopiar_Click();
+    void Image1_Click();
+    void Image2_Click();
+    void imglogo_DblClick();
+    void CmdBuscar_Click();
+    void cmdPegar_Click();
+    void CmdConsultar_Click();
+    void cmdConsultarContacto_Click();
+    void cmdEnviarWhatsapp_Click();
+
+    // The sending account loaded at the form's load (the password is never shown).
+    QString proveedorCorreo() const { return ProveedorCorreo; }
+    QString usuarioCorreo() const { return UsuarioCorreo; }
+    QString otroServidor() const { return OtroServidor; }
+    QString puertoCorreo() const { return PuertoCorreo; }
+    QString autenticacionCorreo() const { return AutenticacionCorreo; }
+    QString nombreCorreo() const { return NombreCorreo; }
+    QString remitenteCorreo() const { return RemitenteCorreo; }
+    QString linkDocumento() const { return LinkDocumento; }
+    void setLinkDocumento(const QString &link) { LinkDocumento = link; }
+    bool enviando() const { return m_enviando; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit FrmEnviar(QWidget *parent = nullptr);
+    void construye();
+    void construyeBarra();
+    void limpiaControles();
+    void CargaCuentaCorreo();
+    void AvisoEnvioCorrecto();
+    void AvisoEnvioFallido();
+    void MuestraErrorEnvio(const QString &texto);
+    void MuestraProgreso(qint32 porcentaje);
+    void AgregaEstado(const QString &texto);
+    void EjecutaBotonWhatsapp(const QString &Key);
+    void finComun();
+    void errorDeEnvio(const ado::Error &error);
+    bool esPrograma(const QString &nombre) const;
+    void hintAlEntrar(QLineEdit *caja, const QString &hint);
+    void hintAlSalir(QLineEdit *caja, const QString &hint);
+    void cierra();
+
+    QString ProveedorCorreo;
+    QString UsuarioCorreo;
+    QString PasswordCorreo;
+    QString AutenticacionCorreo;
+    QString NombreCorreo;
+    QString OtroServidor;
+    QString PuertoCorreo;
+    QString RemitenteCorreo;
+    QString CuerpoHtml;
+    QString LinkDocumento;
+    QString ValorLinkPresupuesto;
+    bool m_cargado = false;
+    bool m_cargando = false;
+    bool m_enviando = false;
+    bool m_registrado = false; // the current send has written its row
+};

@@ -1,0 +1,352 @@
+#include "mail/frmenviar.h"
+
+#include "database/session.h"
+#include "errors/blanks.h"
+#include "errors/programfolders.h"
+#include "mail/avisotemporal.h"
+#include "mail/emailaux.h"
+#include "mail/instalacioncorreo.h"
+#include "mail/tzemail.h"
+#include "platform/ado/exception.h"
+#include "platform/ui/dialogs.h"
+#include "services/config.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDate>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace {
+
+const QString Aviso = QStringLiteral("Aviso al operador");
+const QString SeleccionMultiple = QStringLiteral("Seleccion Multiple");
+
+bool igual(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The whole text in lower case with its first character in upper case.
+QString oracion(const QString &texto)
+{
+    QString resultado = texto.toLower();
+    if (!resultado.isEmpty())
+        resultado[0] = resultado[0].toUpper();
+    return resultado;
+}
+
+QString sinAcentos(QString html)
+{
+    static const QList<QPair<QString, QString>> vocales = {
+        {QStringLiteral("á"), QStringLiteral("a")}, {QStringLiteral("é"), QStringLiteral("e")},
+        {QStringLiteral("í"), QStringLiteral("i")}, {QStringLiteral("ó"), QStringLiteral("o")},
+        {QStringLiteral("ú"), QStringLiteral("u")}};
+    for (const auto &[acentuada, simple] : vocales)
+        html.replace(acentuada, simple, Qt::CaseInsensitive);
+    return html;
+}
+
+// The leading number of a text (0 when it has none), rounded.
+qint32 numeroInicial(const QString &texto)
+{
+    static const QRegularExpression numero(QStringLiteral("^\\s*[-+]?\\d*\\.?\\d+"));
+    const QRegularExpressionMatch m = numero.match(texto);
+    return m.hasMatch() ? qint32(qRound(m.captured(0).toDouble())) : 0;
+}
+
+struct CursorOcupado
+{
+    CursorOcupado() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursorOcupado() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+void FrmEnviar::cmdSend_Click()
+{
+    // One send at a time: a second F2 while one runs is ignored.
+    if (m_enviando)
+        return;
+    gModoEnvio = ChkAutomatico->isChecked() ? 1 : 0;
+    if (trimBlanks(texto(2)).isEmpty()) {
+        ui::msgBox(QStringLiteral("Debe informar el asunto del mensaje"), ui::Information,
+                   QStringLiteral("Aviso al operador!"));
+        txtfields[2]->setFocus();
+        return;
+    }
+    EnviarTzMail();
+}
+
+bool FrmEnviar::EnviarTzMail()
+{
+    if (m_enviando)
+        return false;
+    m_enviando = true;
+    m_registrado = false;
+    bool resultado = true;
+    const auto aviso = [this](const QString &texto) {
+        if (!pSilencioso)
+            ui::msgBox(texto, ui::Critical, Aviso);
+    };
+    // The send stops with the form open: the user can mend what was refused.
+    const auto rehabilita = [this] {
+        cmdSend->setEnabled(true);
+        m_enviando = false;
+    };
+
+    try {
+        const QString mensaje = texto(3);
+        if (!esPrograma(instalacionCorreo::programaFacturacion()))
+            GrabaDfg(QStringLiteral("UM_") + trimBlanks(gUsuarioActivo) + trimBlanks(exeName()),
+                     QString(), mensaje, false, QStringLiteral("DATOS"), true, false);
+        GrabarContacto(QString(), QString(), QString());
+
+        PuertoCorreo = trimBlanks(Cfg(QStringLiteral("email_puerto")));
+        qint32 puerto = numeroInicial(PuertoCorreo);
+        QString host;
+        const bool propio = instalacionCorreo::remitentesPropios().contains(
+            UsuarioCorreo, Qt::CaseInsensitive);
+        const bool hotmail = igual(ProveedorCorreo, QStringLiteral("Hotmail"));
+        const bool gmail = igual(ProveedorCorreo, QStringLiteral("Gmail"));
+        if (hotmail) {
+            host = instalacionCorreo::servidorHotmail();
+            if (puerto == 0)
+                puerto = 25;
+        } else if (gmail) {
+            host = instalacionCorreo::servidorGmail();
+            if (puerto == 0)
+                puerto = 465;
+        } else {
+            host = OtroServidor;
+            if (propio)
+                puerto = 465;
+        }
+
+        if (igual(Cfg(QStringLiteral("eMail_Outlook")), QStringLiteral("SI"))) {
+            EnviarDesdeOutLook();
+        } else {
+            TzEmail correo;
+            correo.setSinCifrado(!hotmail && !gmail && !propio
+                                 && igual(trimBlanks(Cfg(QStringLiteral("eMail_SSL"))),
+                                          QStringLiteral("NO")));
+            correo.setCertificados(instalacionCorreo::certificados());
+            if (!correo.Conectar(host, UsuarioCorreo, PasswordCorreo, puerto)) {
+                const QString texto =
+                    QStringLiteral("No se ha podido autenticar en el server SMTP con los "
+                                   "parametros indicados\r\nVerifique los puertos habituales son: "
+                                   "587 465 25 verifique tambien usuario y contraseña\r\ny vuelva "
+                                   "a intentarlo");
+                aviso(texto);
+                RegistrarEnvio(true, texto, QString(), false);
+                m_enviando = false;
+                return false;
+            }
+
+            cmdSend->setEnabled(false);
+            lstStatus->clear();
+            CursorOcupado ocupado;
+
+            correo.Crear();
+            const QString de = texto(0);
+            const QString emailDe = trimBlanks(Cfg(QStringLiteral("email_de")));
+            if (de.contains(u'@')) {
+                correo.setRemitente(UsuarioCorreo);
+                correo.setResponderA(de);
+            } else if (!emailDe.isEmpty()) {
+                correo.setRemitente(UsuarioCorreo);
+                correo.setResponderA(emailDe);
+            } else {
+                ui::msgBox(QStringLiteral("Por favor escriba el Email De, y vuelva a intentar"),
+                           ui::Information, Aviso);
+                txtfields[0]->setFocus();
+                rehabilita();
+                return false;
+            }
+
+            const QString para = texto(1);
+            QStringList destinatarios = trimBlanks(para) == SeleccionMultiple
+                ? piezasLista(gCorreosSeleccionados.mid(1).join(u';'))
+                : piezasLista(para);
+            bool aceptados = !destinatarios.isEmpty();
+            for (const QString &direccion : destinatarios)
+                aceptados = aceptados && correo.AgregarDestinatario(direccion);
+            if (!aceptados) {
+                const QString texto =
+                    QStringLiteral("No se ha podido agregar los destinatarios el correo con los "
+                                   "parametros indicados, verifiquelo y vuelva a intentarlo");
+                aviso(texto);
+                RegistrarEnvio(true, texto, QString(), false);
+                rehabilita();
+                return false;
+            }
+
+            correo.setMotivo(oracion(texto(2)));
+            CuerpoHtml = sinAcentos(TextoAHtml(mensaje));
+            if (!txtfields[3]->isHidden()) {
+                correo.setMensajeTexto(mensaje);
+                correo.setMensajeHTML(CuerpoHtml);
+            } else if (!igual(ProveedorCorreo, QStringLiteral("Otro"))) {
+                correo.setMensajeTexto(mensaje);
+                correo.setMensajeHTML(mensaje);
+            } else {
+                const QStringList adjuntos = trimBlanks(txtAttach->text()).split(u';');
+                if (adjuntos.size() > 1) {
+                    const QFileInfo segundo(adjuntos[1]);
+                    QString nombre = segundo.fileName().section(u'.', 0, 0);
+                    QString extension = segundo.suffix();
+                    bool mantiene = true;
+                    uploadAdjuntoWeb(adjuntos[1], nombre, extension, mantiene, false, false);
+                    QString fecha = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+                    QString resto = adjuntos[0].section(u'.', 1);
+                    bool noMantiene = false;
+                    uploadAdjuntoWeb(adjuntos[0], fecha, resto, noMantiene, false, false);
+                }
+                if (trimBlanks(LinkDocumento).isEmpty()) {
+                    correo.setMensajeTexto(mensaje);
+                    correo.setMensajeHTML(CuerpoHtml);
+                } else {
+                    const QString link = QStringLiteral("Adjunto link con la informacion: ")
+                        + LinkDocumento;
+                    correo.setMensajeTexto(link);
+                    correo.setMensajeHTML(link);
+                }
+            }
+
+            for (const QString &ruta : piezasLista(txtAttach->text())) {
+                if (!correo.Adjuntar(ruta)) {
+                    const QString texto =
+                        QStringLiteral("No se ha podido Adjuntar al correo con los parametros "
+                                       "indicados, verifiquelo y vuelva a intentarlo");
+                    aviso(texto);
+                    RegistrarEnvio(true, texto, QString(), false);
+                    rehabilita();
+                    return false;
+                }
+            }
+
+            if (correo.Enviar()) {
+                AvisoEnvioCorrecto();
+            } else {
+                AvisoEnvioFallido();
+                resultado = false;
+            }
+        }
+    } catch (const ui::ProgramEnded &) {
+        m_enviando = false;
+        throw;
+    } catch (const ado::Exception &e) {
+        errorDeEnvio(e.error());
+        rehabilita();
+        return false;
+    } catch (const std::exception &e) {
+        ado::Error error;
+        error.number = 5;
+        error.description = QString::fromLocal8Bit(e.what());
+        errorDeEnvio(error);
+        rehabilita();
+        return false;
+    }
+    finComun();
+    return resultado;
+}
+
+void FrmEnviar::finComun()
+{
+    EnvioManual = false;
+    cmdSend->setEnabled(true);
+    pSalir = true;
+    if (MostrarAntes) {
+        if (!trimBlanks(texto(0)).isEmpty() && trimBlanks(Cfg(QStringLiteral("email_de"))).isEmpty())
+            GrabaDfg(QStringLiteral("email_de"), texto(0), QString(), false,
+                     QStringLiteral("DATOS"), true, false);
+    }
+    m_enviando = false;
+    cierra();
+}
+
+void FrmEnviar::errorDeEnvio(const ado::Error &error)
+{
+    QString texto;
+    QString titulo = QStringLiteral(" No se envió el correo ");
+    bool siempre = false;
+    switch (error.number) {
+    case TzEmail::ErrorCuenta:
+        texto = QStringLiteral("Los datos de cuenta no son correctos. Por favor verifique la "
+                               "configuración de su Cuenta");
+        titulo = QStringLiteral("Aviso al Operador");
+        break;
+    case TzEmail::ErrorSinConexion:
+        texto = QStringLiteral(" No hay conexión a internet. Proceso cancelado.");
+        titulo = QStringLiteral("Error al enviar correo");
+        break;
+    case TzEmail::ErrorFaltanDatos:
+        texto = QStringLiteral("Faltan Datos. Verifique su Configuracion");
+        titulo = QStringLiteral("Error al enviar correo");
+        siempre = true;
+        break;
+    case TzEmail::ErrorClave:
+        texto = QStringLiteral("La dirección de correo y/o la contraseña\r\nno son correctas.");
+        break;
+    default:
+        texto = error.description;
+        titulo = QStringLiteral(" No se envió el correo. ");
+    }
+    if (!pSilencioso || siempre)
+        ui::msgBox(texto, ui::Critical, titulo);
+    // Every failed send leaves its row, with what went wrong.
+    if (!m_registrado)
+        RegistrarEnvio(true, texto, QString(), false);
+}
+
+void FrmEnviar::AvisoEnvioCorrecto()
+{
+    RegistrarEnvio(false, QString(), QString(), false);
+    if (!IdEvento.isEmpty()) {
+        lblProgress->clear();
+        hide();
+        return;
+    }
+    if (gCorreosSeleccionados.size() - 1 > 1) {
+        lblProgress->clear();
+        return;
+    }
+    if (!pSilencioso)
+        MostrarAvisoTemporal(QStringLiteral("Mensaje Enviado correctamente"), ui::Information,
+                             QStringLiteral("Aviso del mail"), 2);
+    lblProgress->clear();
+}
+
+void FrmEnviar::AvisoEnvioFallido()
+{
+    MuestraErrorEnvio(
+        QStringLiteral("No se pudo enviar el correo, verifique la configuracion de la cuenta"));
+}
+
+void FrmEnviar::MuestraErrorEnvio(const QString &texto)
+{
+    if (MostrarAntes && !pSilencioso)
+        ui::msgBox(QStringLiteral("El envío del Email falló por las posibles razones:: \r\n")
+                       + texto,
+                   ui::OkOnly, QApplication::applicationName());
+    lblProgress->clear();
+    cmdSend->setEnabled(true);
+    RegistrarEnvio(true, texto, QString(), false);
+}
+
+void FrmEnviar::MuestraProgreso(qint32 porcentaje)
+{
+    lblProgress->setText(QString::number(porcentaje) + u'%');
+}
+
+void FrmEnviar::AgregaEstado(const QString &texto)
+{
+    lstStatus->addItem(texto);
+    lstStatus->setCurrentRow(lstStatus->count() - 1);
+    lstStatus->clearSelection();
+}

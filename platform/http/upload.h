@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/http/http.h"
+
+#include <QString>
+
+// Publishing a file by an HTTPS multipart form POST, the file streamed from disk.
+namespace http {
+
+struct UploadOptions
+{
+    Options timeouts = {10000, 600000};
+    QString caFile; // extra certificates to trust; empty: the system's
+};
+
+// Sends `path` as the form part `field` (its file name as on disk) to `url`, which must be an
+// https address. The server's certificate is verified. `completed` is false when no whole
+// answer arrived; the answer's status and body otherwise.
+Response postFile(const QString &url, const QString &path, const QString &field,
+                  const UploadOptions &options = UploadOptions());
+
+} // namespace http
+
+namespace http {
+
+// Whether the server answers 200 to a HEAD request for `url` (https only, certificate
+// verified). False also when no answer arrived.
+bool exists(const QString &url, const UploadOptions &options = UploadOptions());
+
+} // namespace http

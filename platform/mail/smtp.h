@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Sending mail over SMTP through libcurl: one message per connection, the body as a
+// text/HTML alternative in UTF-8 and the attachments streamed from their files. The server's
+// certificate is always verified.
+namespace smtp {
+
+enum class Security {
+    Implicit, // TLS from the first byte (port 465)
+    StartTls, // STARTTLS required before anything else, the login included
+    None,     // plain text, only when the installation asks for it
+};
+
+struct Server
+{
+    QString host;
+    int port = 0;
+    QString user;
+    QString password;
+    Security security = Security::StartTls;
+    QString caFile; // extra certificates to trust; empty: the system's
+    int connectTimeoutMs = 15000;
+    int totalTimeoutMs = 300000;
+};
+
+struct Message
+{
+    QString from;    // envelope and "From" address
+    QString replyTo; // empty: none
+    QStringList to;
+    QString subject;
+    QString text;
+    QString html;
+    QStringList attachments; // file paths
+};
+
+struct Result
+{
+    enum Kind { Ok, NoConnection, LoginRefused, Refused, TlsFailed, Malformed, Other };
+    Kind kind = Other;
+    // curl's explanation; it never holds the password.
+    QString error;
+    bool ok() const { return kind == Ok; }
+};
+
+// Connects, secures the connection, logs in and says NOOP.
+Result checkLogin(const Server &server);
+// Sends the message; every recipient must be accepted.
+Result send(const Server &server, const Message &message);
+
+// A header text as RFC 2047 encoded words when it is not plain ASCII.
+QByteArray headerText(const QString &text);
+// Whether the text looks like one mail address: a local part, "@" and a domain, with no
+// blanks, angle brackets, separators or control characters.
+bool isAddress(const QString &address);
+
+} // namespace smtp

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "database/session.h"
+#include "mail/avisotemporal.h"
+#include "mail/emailaux.h"
+#include "mail/frmenviar.h"
+#include "tests/support/dbdll/dbtest.h"
+#include "tests/support/pythonpeer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+
+// Test files and peers of this folder.
+inline QString mailTestFile(const QString &name)
+{
+    return QStringLiteral(KQ_MAIL_TEST_FOLDER "/") + name;
+}
+
+// A local SMTP server (STARTTLS required, login ana@example.com / s3creto, the test certificate) writing
+// what it receives into a folder.
+struct SmtpPeer
+{
+    explicit SmtpPeer(const QString &mode = QStringLiteral("starttls"))
+        : server(mailTestFile(QStringLiteral("smtpserver.py")),
+                 {out.path(), mode, QStringLiteral("ana@example.com"), QStringLiteral("s3creto"),
+                  mailTestFile(QStringLiteral("localhost-cert.pem")),
+                  mailTestFile(QStringLiteral("localhost-key.pem"))})
+    {
+    }
+    int count() const
+    {
+        return int(QDir(out.path()).entryList({QStringLiteral("*.eml")}).size());
+    }
+    // The decoded message N (subject, envelope, bodies, attachments).
+    QJsonObject received(int n) const
+    {
+        QProcess read;
+        read.start(QStringLiteral("/usr/bin/python3"),
+                   {mailTestFile(QStringLiteral("readmail.py")),
+                    out.filePath(QString::number(n) + QStringLiteral(".eml"))});
+        read.waitForFinished(10000);
+        return QJsonDocument::fromJson(read.readAllStandardOutput()).object();
+    }
+
+    QTemporaryDir out;
+    PythonPeer server;
+};
+
+// The send form on a fresh database, signed in as ANA, with the installation's mail settings
+// in the program folder, the test certificate trusted, and the timed notices recorded.
+class MailTest : public DbTest
+{
+protected:
+    MailTest()
+    {
+        sesion().usuario = QStringLiteral("ANA");
+        gCorreosSeleccionados = QStringList{QString()};
+        setAvisoTemporal([this](const QString &mensaje, int, const QString &titulo, int) {
+            avisos << titulo + QStringLiteral(": ") + mensaje;
+        });
+        instalacion();
+    }
+    ~MailTest() override
+    {
+        FrmEnviar &f = form();
+        f.descarga();
+        f.EnvioManual = f.MostrarAntes = f.pSilencioso = f.pSalir = false;
+        f.ArchivoWeb.clear();
+        f.archAdjunto.clear();
+        f.TC.clear();
+        f.IdComprobante.clear();
+        f.Cuenta.clear();
+        f.IdEvento.clear();
+        setAvisoTemporal(nullptr);
+        sesion().usuario.clear();
+    }
+
+    static FrmEnviar &form() { return FrmEnviar::instancia(); }
+
+    void instalacion(const QString &extra = QString())
+    {
+        QFile ini(folder.filePath(QStringLiteral("Instalacion.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(("[Correo]\r\nCertificados=" + mailTestFile(QStringLiteral("localhost-cert.pem"))
+                   + "\r\nServidorWhatsapp=web.whatsapp.test\r\nLimiteProgramaCorreo=2\r\n"
+                   + extra)
+                      .toUtf8());
+    }
+
+    // The account of the configuration store, on the local server.
+    void cuenta(int puerto, const QString &clave = QStringLiteral("s3creto"))
+    {
+        GrabaDfg(QStringLiteral("email_server"), QStringLiteral("Otro"));
+        GrabaDfg(QStringLiteral("email_usuario"), QStringLiteral("ana@example.com"));
+        GrabaDfg(QStringLiteral("email_password"), clave, QString(), false,
+                 QStringLiteral("DATOS"), false);
+        GrabaDfg(QStringLiteral("eMail_OtroServer"), QStringLiteral("127.0.0.1"));
+        GrabaDfg(QStringLiteral("email_puerto"), QString::number(puerto));
+    }
+
+    // What the contact list's mail command does.
+    FrmEnviar &abrePorMano(const QString &para)
+    {
+        FrmEnviar &f = form();
+        f.EnvioManual = true;
+        f.setTexto(0, Cfg(QStringLiteral("email_de")));
+        f.setTexto(0, QStringLiteral("ventas@example.com"));
+        f.setTexto(1, para);
+        f.ArchivoWeb.clear();
+        f.muestra();
+        return f;
+    }
+
+    QString archivo(const QString &nombre, const QByteArray &contenido)
+    {
+        const QString ruta = archivos.filePath(nombre);
+        QFile f(ruta);
+        f.open(QIODevice::WriteOnly);
+        f.write(contenido);
+        return ruta;
+    }
+
+    // The register's rows: "Para|Status|CuentaEmail|Asunto".
+    QStringList registro()
+    {
+        QStringList filas;
+        ado::Recordset rs;
+        rs.open(QStringLiteral("SELECT Para, Status, CuentaEmail, Asunto FROM V_MA_EMAILMOV "
+                               "ORDER BY IdMov"),
+                tdb.connection());
+        for (; !rs.eof(); rs.moveNext())
+            filas << QStringList{rs.value(QStringLiteral("Para")).toString(),
+                                 rs.value(QStringLiteral("Status")).toString(),
+                                 rs.value(QStringLiteral("CuentaEmail")).toString(),
+                                 rs.value(QStringLiteral("Asunto")).toString()}
+                         .join(u'|');
+        return filas;
+    }
+
+    ScriptedDialogs dialogs;
+    QStringList avisos;
+    QTemporaryDir archivos;
+};

@@ -1,0 +1,50 @@
+#include "tests/mail/mailtest.h"
+
+using Contactos = MailTest;
+
+TEST_F(Contactos, ANewRecipientBecomesOneContactLinkedOnceToItsAccount)
+{
+    FrmEnviar &f = abrePorMano(QStringLiteral(" nuevo@x "));
+    f.TxtNombre->setText(QStringLiteral("Nora"));   // position and phone keep their hints
+    f.GrabarContacto(QString(), QStringLiteral("C01"), QStringLiteral("Cliente uno"));
+    f.GrabarContacto(QString(), QStringLiteral("C01"), QStringLiteral("Cliente uno"));
+
+    EXPECT_EQ(count(QStringLiteral("MA_VINCULARI")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Nombre_y_Apellido || '|' || IFNULL(Cargo, '') || '|' "
+                                    "|| IFNULL(Celular, '') || '|' || email FROM MA_VINCULARI"))
+                  .toString(),
+              QStringLiteral("Nora|||nuevo@x"));
+    const int id = f.ObtenerIdContacto(QString());
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(count(QStringLiteral("MA_VINCULARI_CUENTAS"),
+                    QStringLiteral("IDCONTACTO = %1 AND CUENTA = 'C01'").arg(id)),
+              1);
+}
+
+TEST_F(Contactos, SeveralAddressesOrAnEmptyOneNameNoContact)
+{
+    tdb.exec(QStringLiteral("INSERT INTO MA_VINCULARI (IdContacto, Nombre_y_Apellido, email) "
+                            "VALUES (7, 'Sin correo', '')"));
+    for (const QString &para : {QStringLiteral("a@x;b@y"), QStringLiteral("Seleccion Multiple")}) {
+        FrmEnviar &f = abrePorMano(para);
+        f.GrabarContacto(QString(), QString(), QString());
+        f.descarga();
+    }
+    EXPECT_EQ(count(QStringLiteral("MA_VINCULARI")), 1);
+    FrmEnviar &f = abrePorMano(QString());
+    EXPECT_EQ(f.ObtenerIdContacto(QString()), 0);
+}
+
+TEST_F(Contactos, AKnownAddressFillsTheContactBoxesWithHintsForWhatIsMissing)
+{
+    tdb.exec(QStringLiteral("INSERT INTO VT_E_MAIL (Codigo, RazonSocial, email, Contacto, Cargo, "
+                            "Telefono) VALUES ('C1', 'Uno', 'ana@x', 'Ana Paz', NULL, '4444')"));
+    FrmEnviar &f = abrePorMano(QStringLiteral("ana@x"));
+    f.VerificarContacto();
+    EXPECT_EQ(f.TxtNombre->text(), QStringLiteral("Ana Paz"));
+    EXPECT_EQ(f.TxtCargo->text(), QStringLiteral("Ingrese el Cargo"));
+    EXPECT_EQ(f.TxtTelefono->text(), QStringLiteral("4444"));
+    // Known through the view: the send saves nothing.
+    f.GrabarContacto(QString(), QString(), QString());
+    EXPECT_EQ(count(QStringLiteral("MA_VINCULARI")), 0);
+}

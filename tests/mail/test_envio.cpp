@@ -1,0 +1,132 @@
+#include "tests/mail/mailtest.h"
+
+#include "errors/programfolders.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using Envio = MailTest;
+
+TEST_F(Envio, AHandOpenedMailGoesOutOnceToEveryRecipientAndIsRegistered)
+{
+    SmtpPeer peer;
+    ASSERT_TRUE(peer.server.started());
+    cuenta(peer.server.port());
+    FrmEnviar &f = abrePorMano(QStringLiteral("a@x;b@y"));
+    f.setTexto(2, QStringLiteral("ENVÍO DE FACTURA"));
+    f.setTexto(3, QStringLiteral("Opción válida\r\nSaludos"));
+    f.txtAttach->setText(archivo(QStringLiteral("factura.pdf"), QByteArray(5000, 'f')) + u';'
+                         + archivo(QStringLiteral("remito ñ.txt"), "remito"));
+
+    f.Form_KeyDown(Qt::Key_F2, 0);
+
+    ASSERT_EQ(peer.count(), 1);
+    const QJsonObject got = peer.received(1);
+    EXPECT_EQ(got[QStringLiteral("envelope")].toObject()[QStringLiteral("rcpt_tos")].toArray().size(),
+              2);
+    EXPECT_EQ(got[QStringLiteral("subject")].toString(), QStringLiteral("Envío de factura"));
+    EXPECT_EQ(got[QStringLiteral("reply_to")].toString(), QStringLiteral("ventas@example.com"));
+    EXPECT_TRUE(got[QStringLiteral("text")].toString().startsWith(QStringLiteral("Opción válida")));
+    EXPECT_EQ(got[QStringLiteral("html")].toString().trimmed(),
+              QStringLiteral("<HTML><BODY>Opcion valida<BR>\nSaludos</BODY></HTML>"));
+    const QJsonArray adjuntos = got[QStringLiteral("attachments")].toArray();
+    ASSERT_EQ(adjuntos.size(), 2);
+    EXPECT_EQ(adjuntos[0].toObject()[QStringLiteral("size")].toInt(), 5000);
+    EXPECT_EQ(adjuntos[1].toObject()[QStringLiteral("name")].toString(),
+              QStringLiteral("remito ñ.txt"));
+
+    EXPECT_EQ(registro(), QStringList{QStringLiteral("a@x;b@y|OK|ana@example.com|ENVÍO DE FACTURA")});
+    EXPECT_EQ(count(QStringLiteral("MA_VINCULARI")), 0);   // several addresses: no contact
+    EXPECT_EQ(avisos, QStringList{QStringLiteral("Aviso del mail: Mensaje Enviado correctamente")});
+    EXPECT_FALSE(f.cargado());
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(f.pSalir);
+    EXPECT_FALSE(f.EnvioManual);
+    // The body is remembered for the next message.
+    QString aux;
+    Cfg(QStringLiteral("UM_ANA") + exeName(), aux);
+    EXPECT_EQ(aux, QStringLiteral("Opción válida\r\nSaludos"));
+}
+
+TEST_F(Envio, ARefusedLoginTellsTheUserAndKeepsTheFormOpen)
+{
+    SmtpPeer peer;
+    ASSERT_TRUE(peer.server.started());
+    cuenta(peer.server.port(), QStringLiteral("equivocada"));
+    FrmEnviar &f = abrePorMano(QStringLiteral("a@x"));
+    f.setTexto(2, QStringLiteral("Hola"));
+    dialogs.answer(ui::AnswerOk);
+
+    f.cmdSend_Click();
+
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    EXPECT_TRUE(dialogs.asked()[0].text.startsWith(
+        QStringLiteral("No se ha podido autenticar en el server SMTP")));
+    EXPECT_FALSE(dialogs.asked()[0].text.contains(QStringLiteral("equivocada")));
+    EXPECT_TRUE(f.cargado());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.cmdSend->isEnabled());
+    EXPECT_EQ(peer.count(), 0);
+    const QStringList filas = registro();
+    ASSERT_EQ(filas.size(), 1);
+    EXPECT_FALSE(filas[0].contains(QStringLiteral("equivocada")));
+}
+
+TEST_F(Envio, ARefusedRecipientOrAttachmentStopsTheSendWithAFailedRow)
+{
+    struct Case
+    {
+        const char *name;
+        QString para;
+        bool adjuntoFalta;
+        QString aviso;
+    };
+    const Case cases[] = {
+        {"recipient", QStringLiteral("a@x; ;no es una dirección"), false,
+         QStringLiteral("No se ha podido agregar los destinatarios")},
+        {"only blanks", QStringLiteral(" ; "), false,
+         QStringLiteral("No se ha podido agregar los destinatarios")},
+        {"attachment", QStringLiteral("a@x"), true,
+         QStringLiteral("No se ha podido Adjuntar al correo")},
+    };
+    SmtpPeer peer;
+    ASSERT_TRUE(peer.server.started());
+    cuenta(peer.server.port());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tdb.exec(QStringLiteral("DELETE FROM V_MA_EMAILMOV"));
+        FrmEnviar &f = abrePorMano(c.para);
+        f.setTexto(2, QStringLiteral("Hola"));
+        f.txtAttach->setText(archivo(QStringLiteral("a.txt"), "a")
+                             + (c.adjuntoFalta ? QStringLiteral(";/no/existe.pdf") : QString()));
+        dialogs.answer(ui::AnswerOk);
+        f.cmdSend_Click();
+        ASSERT_FALSE(dialogs.asked().isEmpty());
+        EXPECT_TRUE(dialogs.asked().last().text.startsWith(c.aviso));
+        EXPECT_EQ(peer.count(), 0);
+        const QStringList filas = registro();
+        ASSERT_EQ(filas.size(), 1);
+        EXPECT_TRUE(filas[0].split(u'|')[1].startsWith(c.aviso));
+        EXPECT_TRUE(f.cargado());
+        EXPECT_TRUE(f.cmdSend->isEnabled());
+        f.descarga();
+    }
+}
+
+TEST_F(Envio, TheFormLoadsTheAccountFieldByFieldAndTheRememberedBody)
+{
+    tdb.exec(QStringLiteral("INSERT INTO TA_USUARIOS (Nombre, Sistema, eMail_Server, "
+                            "email_usuario, email_Password) VALUES ('ANA', 'S', 'gmail', "
+                            "'ana@gmail.test', '')"));
+    GrabaDfg(QStringLiteral("email_password"), QStringLiteral("clave"));
+    GrabaDfg(QStringLiteral("Nombre"), QStringLiteral("Empresa SA"));
+    GrabaDfg(QStringLiteral("UM_ANA") + exeName(), QString(),
+             QStringLiteral("ver HTTP://x"));
+    FrmEnviar &f = abrePorMano(QString());
+    EXPECT_EQ(f.proveedorCorreo(), QStringLiteral("gmail"));
+    EXPECT_EQ(f.usuarioCorreo(), QStringLiteral("ana@gmail.test"));
+    EXPECT_EQ(f.puertoCorreo(), QStringLiteral("465"));
+    // A remembered body holding a link is not restored: the signature stands alone.
+    EXPECT_EQ(f.texto(3), QStringLiteral("\r\n\r\nEmpresa SA"));
+    EXPECT_EQ(f.TxtCargo->text(), QStringLiteral("Ingrese el Cargo"));
+}

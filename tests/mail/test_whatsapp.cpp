@@ -1,0 +1,136 @@
+#include "tests/mail/mailtest.h"
+#include "tests/support/openrecorder.h"
+
+#include <QDate>
+#include <QPlainTextEdit>
+
+namespace {
+
+// A local HTTPS server taking the uploads into a folder.
+struct UploadPeer
+{
+    UploadPeer()
+        : server(mailTestFile(QStringLiteral("httpsserver.py")),
+                 {root.path(), mailTestFile(QStringLiteral("localhost-cert.pem")),
+                  mailTestFile(QStringLiteral("localhost-key.pem"))})
+    {
+    }
+    QStringList uploads() const
+    {
+        QFile log(root.filePath(QStringLiteral("uploads.log")));
+        if (!log.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+    QTemporaryDir root;
+    PythonPeer server;
+};
+
+} // namespace
+
+class Whatsapp : public MailTest
+{
+protected:
+    Whatsapp()
+    {
+        instalacion(QStringLiteral("ServidorSubidas=127.0.0.1:%1\r\n").arg(peer.server.port()));
+        QFile(folder.filePath(QStringLiteral("kqftp.exe"))).open(QIODevice::WriteOnly);
+        DB_Dll &kq = gDB_DllEstadisticas();
+        kq.OpenServerADODB(false, 3,
+                           QStringLiteral("Provider=SQLOLEDB;Server=sqlite;Database=%1;")
+                               .arg(tdb.addSibling(QStringLiteral("KQ_ESTADISTICAS"))),
+                           false, false);
+        GrabaCfgKQ(QStringLiteral("FTP_CODIGOCTA"), QStringLiteral("C01"));
+    }
+    ~Whatsapp() override { resetDbObject(gDB_DllEstadisticas()); }
+
+    UploadPeer peer;
+    OpenRecorder abiertos;
+};
+
+TEST_F(Whatsapp, TheAttachmentIsPublishedLinkedAndTheSendAddressFullyEncoded)
+{
+    ASSERT_TRUE(peer.server.started());
+    FrmEnviar &f = abrePorMano(QStringLiteral("a@x"));
+    f.setTexto(2, QStringLiteral("Presupuesto 15"));
+    f.setTexto(3, QStringLiteral("Hola & bienvenidos #1 +50% ñ"));
+    f.txtAttach->setText(archivo(QStringLiteral("presupuesto.pdf"), QByteArray(3000, 'p')));
+
+    f.Image1_Click();
+
+    const QString mes = QDate::currentDate().toString(QStringLiteral("yyyyMM"));
+    const QStringList subidas = peer.uploads();
+    ASSERT_EQ(subidas.size(), 1);
+    const QString destino = subidas[0].section(u'\t', 0, 0);
+    EXPECT_TRUE(destino.startsWith(QStringLiteral("/Clientes/C01/") + mes + u'/')) << destino.toStdString();
+    EXPECT_TRUE(destino.endsWith(QStringLiteral(".PDF")));
+    EXPECT_EQ(subidas[0].section(u'\t', 1), QStringLiteral("presupuesto.pdf"));
+    EXPECT_EQ(QFileInfo(peer.root.path() + destino).size(), 3000);
+    const QString mensaje = f.txtMensajeWhatsapp->toPlainText();
+    EXPECT_TRUE(mensaje.contains(QStringLiteral("Link del documento : https://127.0.0.1:%1%2")
+                                     .arg(peer.server.port())
+                                     .arg(destino)))
+        << mensaje.toStdString();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Formulario Envio de Whatsapp"));
+
+    f.txtParaWhatsapp->setText(QStringLiteral("11 5555-1234"));
+    f.txtMensajeWhatsapp->setPlainText(QStringLiteral("Hola & #1 +50%\r\nAdiós"));
+    f.Form_KeyDown(Qt::Key_F2, 0);
+
+    ASSERT_EQ(abiertos.urls().size(), 1);
+    EXPECT_EQ(abiertos.urls()[0].toString(QUrl::FullyEncoded),
+              QStringLiteral("https://web.whatsapp.test/send?phone=%2B5491155551234&text="
+                             "Hola%20%26%20%231%20%2B50%25%0AAdi%C3%B3s"));
+    const QStringList filas = registro();
+    ASSERT_EQ(filas.size(), 1);
+    EXPECT_EQ(filas[0], QStringLiteral("1155551234|OK|Whatsapp|Enviado Via Whatsapp"));
+}
+
+TEST_F(Whatsapp, AnAddressThatCannotBeOpenedIsToldAndRecordedAsFailed)
+{
+    FrmEnviar &f = abrePorMano(QString());
+    f.Image1_Click();
+    f.txtParaWhatsapp->setText(QStringLiteral("+54 9 11 5555 1234"));
+    f.txtMensajeWhatsapp->setPlainText(QStringLiteral("Hola"));
+    abiertos.setResult(false);
+    dialogs.answer(ui::AnswerOk);
+    f.cmdEnviarWhatsapp_Click();
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    EXPECT_EQ(dialogs.asked()[0].text, QStringLiteral("No se pudo abrir WhatsApp Web"));
+    EXPECT_EQ(registro(), QStringList{QStringLiteral(
+                              "+5491155551234|No se pudo abrir WhatsApp Web|Whatsapp|Enviado Via "
+                              "Whatsapp")});
+}
+
+TEST_F(Whatsapp, APublishedNameIsNeverReplaced)
+{
+    ASSERT_TRUE(peer.server.started());
+    FrmEnviar &f = abrePorMano(QString());
+    const QString fuente = archivo(QStringLiteral("x.pdf"), "x");
+    for (int i = 0; i < 2; ++i) {
+        QString nombre = QStringLiteral("CONTRATO");
+        QString extension = QStringLiteral(".pdf");
+        bool mantiene = false;
+        f.uploadAdjuntoWeb(fuente, nombre, extension, mantiene, true, false);
+        EXPECT_TRUE(mantiene);
+        EXPECT_EQ(extension, QStringLiteral("pdf"));
+    }
+    const QStringList subidas = peer.uploads();
+    ASSERT_EQ(subidas.size(), 2);
+    EXPECT_EQ(subidas[0].section(u'\t', 0, 0), QStringLiteral("/Clientes/C01/CONTRATOS/CONTRATO.pdf"));
+    EXPECT_EQ(subidas[1].section(u'\t', 0, 0),
+              QStringLiteral("/Clientes/C01/CONTRATOS/CONTRATO_1.pdf"));
+    EXPECT_TRUE(f.linkDocumento().endsWith(QStringLiteral("/CONTRATOS/CONTRATO_1.pdf")));
+}
+
+TEST(UrlEncode, LeavesLettersAndEncodesTheRestInTheAnsiCodePage)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("/Clientes/ABC 1/x.pdf"), QStringLiteral("%2FClientes%2FABC+1%2Fx.pdf")},
+        {QStringLiteral("año"), QStringLiteral("año")},
+        {QStringLiteral("a&b=c€"), QStringLiteral("a%26b%3Dc%80")},
+        {QStringLiteral("中"), QStringLiteral("%3F")},
+    };
+    for (const auto &[texto, esperado] : cases)
+        EXPECT_EQ(FrmEnviar::URLEncode(texto), esperado) << texto.toStdString();
+}
