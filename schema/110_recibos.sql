@@ -39,20 +39,13 @@ ALTER TABLE MV_ASIENTOS ADD TJ_cuotas INT;
 
 CREATE INDEX IX_MV_ASIENTOS_CPTE ON MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA);
 
--- Headers of the sales vouchers (the voucher view) and of the purchase vouchers.
-CREATE TABLE V_MV_CPTE (
-    TC              VARCHAR(4)  COLLATE CI_AS,
-    IDCOMPROBANTE   VARCHAR(13) COLLATE CI_AS,
-    CUENTA          VARCHAR(15) COLLATE CI_AS,
-    FECHA           DATETIME,
-    IMPORTE         MONEY,
-    RetGan_Importe  MONEY,
-    RetIVA_importe  MONEY,
-    RETIBR_Importe  MONEY,
-    ImpDescuento1   MONEY,
-    retsuss_importe MONEY,
-    PRIMARY KEY (TC, IDCOMPROBANTE)
-);
+-- Headers of the sales vouchers (the voucher view, made in 110_comprobantes.sql): the
+-- withholding and discount amounts the receipts read. Then the purchase vouchers.
+ALTER TABLE V_MV_CPTE ADD RetGan_Importe MONEY;
+ALTER TABLE V_MV_CPTE ADD RetIVA_importe MONEY;
+ALTER TABLE V_MV_CPTE ADD RETIBR_Importe MONEY;
+ALTER TABLE V_MV_CPTE ADD ImpDescuento1 MONEY;
+ALTER TABLE V_MV_CPTE ADD retsuss_importe MONEY;
 
 CREATE TABLE C_MV_CPTE (
     TC            VARCHAR(4)  COLLATE CI_AS,

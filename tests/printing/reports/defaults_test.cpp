@@ -106,10 +106,8 @@ protected:
 TEST_F(DefaultVoucherTest, InvoicePrintsFromTheWorkTables)
 {
     tdb.exec(QStringLiteral(
-        "CREATE TABLE V_MV_CPTE (TC VARCHAR(4) COLLATE CI_AS, IDCOMPROBANTE VARCHAR(13) COLLATE "
-        "CI_AS, IDCOMPLEMENTO INT, fecha DATETIME, Importe MONEY, DOCUMENTONUMERO VARCHAR(20), "
-        "UNegocio VARCHAR(4));"
-        "INSERT INTO V_MV_CPTE VALUES ('FC', '000100000042A', 0, '2024-05-06 00:00:00', "
+        "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, fecha, Importe, "
+        "DOCUMENTONUMERO, UNegocio) VALUES ('FC', '000100000042A', 0, '2024-05-06 00:00:00', "
         "1452, '20-12345678-3', '');"));
     QString rows = QStringLiteral(
         "INSERT INTO Aux_MV_Cpte (Usuario, TC, IdComprobante, IdComplemento, Tipo, Encabezado, "
@@ -186,8 +184,6 @@ TEST_F(DefaultVoucherTest, InvoicePrintsFromTheWorkTables)
 TEST_F(DefaultVoucherTest, JournalEntryWithCostCentres)
 {
     tdb.exec(QStringLiteral(
-        "ALTER TABLE MV_ASIENTOS ADD TC VARCHAR(4); ALTER TABLE MV_ASIENTOS ADD SUCURSAL VARCHAR(4);"
-        "ALTER TABLE MV_ASIENTOS ADD NUMERO VARCHAR(8); ALTER TABLE MV_ASIENTOS ADD LETRA VARCHAR(1);"
         "ALTER TABLE MV_ASIENTOS ADD PERIODO VARCHAR(4); ALTER TABLE MV_ASIENTOS ADD MES_OPERATIVO INT;"
         "ALTER TABLE MV_ASIENTOS ADD [NUMERO ASIENTO] INT;"
         "INSERT INTO MA_CUENTAS (CODIGO, Descripcion) VALUES ('1.1', 'Caja'), ('4.1', 'Ventas');"
