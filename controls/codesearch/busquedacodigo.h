@@ -17,7 +17,10 @@ class QPushButton;
 class QToolButton;
 class VornUtil;
 
-namespace ado { struct Error; }
+namespace ado {
+struct Error;
+class Recordset;
+}
 
 // The code-search box: a host lays it over one of its text boxes while the user types; it
 // searches the table named by the text box's Tag by description and code, shows a month
@@ -122,7 +125,7 @@ public:
     QList<QLabel *> LblDesc;
     QList<QPushButton *> OptDia;
 
-signals:
+Q_SIGNALS:
     void CodigoSeleccionado();
     // The focus left the box and its parts (hosts hide it then).
     void focusLost();
@@ -136,6 +139,9 @@ private:
     friend class BusquedaCodigoTest;
 
     void crearPartes();
+    bool esFecha() const;
+    void setAnchoAlto(int ancho, int alto);
+    void TxtBusqueda_GotFocus();
     void crearCalendario();
     void aplicarAspecto();
     void distribuir();
@@ -144,8 +150,11 @@ private:
     // object, as the program's other reads do.
     QString sinonimos(const QString &sql) const;
 
+    ado::Recordset leer(const QString &sql);
     void condicionVendedor();
+    QString sentenciaBusqueda(const QString &x) const;
     void TxtBusqueda_Change();
+    void TxtBusqueda_Enter();
     bool TxtBusqueda_KeyPress(QKeyEvent *event);
     void LstBusqueda_Click();
     void LstBusqueda_KeyUp();
@@ -168,5 +177,8 @@ private:
     QString m_campoDescripcion;
     QString m_filtroTabla;
     int m_largoCodigo = 4;
+    int m_ancho = 0;               // twips
+    int m_alto = 0;
+    bool m_distribuyendo = false;
     VornUtil *m_util = nullptr;
 };

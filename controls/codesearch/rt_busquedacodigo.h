@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtCore/qnamespace.h>
 
 class BusquedaCodigo;
 class QLineEdit;
@@ -11,3 +12,7 @@ class QLineEdit;
 // position, anything else at 0, 0. The key code is read only. Nothing is ever shown.
 void ActivaBusquedaCodigo(BusquedaCodigo *box, QLineEdit *textBox, int &keyCode,
                           const QString &modo);
+
+// The Windows virtual-key code of a Qt key (letters and digits are their capitals' codes, F5
+// is 116, keypad keys 96 to 111); 0 for a key without one.
+int codigoTeclaWindows(int qtKey, Qt::KeyboardModifiers modificadores = Qt::NoModifier);
