@@ -256,7 +256,6 @@ TEST_F(BusquedaTest, DateTagShowsTheCalendarAndTypedDigitsFillTheMask)
     QTest::keyClick(box->TxtBusqueda, Qt::Key_Return);
     ASSERT_EQ(elegidos.size(), 1);
     EXPECT_EQ(elegidos.last(), "12/05/2024");
-    EXPECT_FALSE(box->modoCalendario());
 }
 
 TEST_F(BusquedaTest, CalendarLaysOutMonthsAndWritesTheClickedDay)

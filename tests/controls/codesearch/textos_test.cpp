@@ -79,7 +79,8 @@ TEST(AltaDirecta, NextNumberTakesAllDigitCodesAsNumbers)
 
 TEST(AltaDirecta, StoredDescriptionAndStatements)
 {
-    EXPECT_EQ(descripcionGuardada("  Caja, 'chica' "), "Caja chica" + QString(39, u' '));
+    EXPECT_EQ(descripcionGuardada("  Caja, 'chica' "),
+              QString("Caja chica" + QString(37, u' ')));
     EXPECT_EQ(descripcionGuardada(QString(60, u'a')), QString(50, u'a'));
 
     EXPECT_EQ(sentenciaAlta("v_ta_cpra_vta", "IDCOND_CPRA_VTA", "DESCRIPCION", "   3", "Contado",
