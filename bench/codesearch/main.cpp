@@ -1,6 +1,8 @@
 // Times the code-search box from a keystroke in its text to the list on screen, typing search
 // words one key at a time over 100,000 articles and 20,000 customers, against the same search
-// statements opened bare through the database layer.
+// statements opened bare through the database layer. Each word is typed in three rounds and
+// each keystroke counts with its median, so one slow round on a busy machine does not decide.
+#include "bench/support/timing.h"
 #include "controls/codesearch/busquedacodigo.h"
 #include "database/databases.h"
 #include "database/db_dll.h"
@@ -98,6 +100,8 @@ struct Medida
     QList<double> bare;
 };
 
+constexpr int Rondas = 3;
+
 // Types each word one key at a time into a freshly opened box; for each keystroke the same
 // statement the box ran is also opened bare.
 Medida medir(const QString &conexion, const QString &tag, const QStringList &palabras)
@@ -113,31 +117,39 @@ Medida medir(const QString &conexion, const QString &tag, const QStringList &pal
     box->show();
     ado::Connection &cnn = gDB_Dll().gCnn;
     for (const QString &palabra : palabras) {
-        box->TxtBusqueda->clear();
-        for (const QChar c : palabra) {
-            QElapsedTimer reloj;
-            reloj.start();
-            QTest::keyClick(box->TxtBusqueda, c.toLatin1());
-            QCoreApplication::processEvents();
-            m.caja << double(reloj.nsecsElapsed()) / 1e6;
+        QList<QList<double>> caja(palabra.size());
+        QList<QList<double>> bare(palabra.size());
+        for (int ronda = 0; ronda < Rondas; ++ronda) {
+            box->TxtBusqueda->clear();
+            for (int i = 0; i < palabra.size(); ++i) {
+                QElapsedTimer reloj;
+                reloj.start();
+                QTest::keyClick(box->TxtBusqueda, palabra.at(i).toLatin1());
+                QCoreApplication::processEvents();
+                caja[i] << bench::msSince(reloj);
 
-            // The same statement, bare.
-            QString x = box->TxtBusqueda->text();
-            x.replace(u' ', u'%');
-            const QString patron = DB_Dll::textLiteral(u'%' + x + u'%');
-            const QString sql = QStringLiteral("SELECT TOP 100 ") + box->campoDescripcion()
-                + QStringLiteral(", ") + box->campoCodigo() + QStringLiteral(" FROM ")
-                + box->Tabla() + QStringLiteral(" WHERE (") + box->campoDescripcion()
-                + QStringLiteral(" LIKE ") + patron + QStringLiteral(" OR ")
-                + box->campoCodigo() + QStringLiteral(" LIKE ") + patron
-                + QStringLiteral(") ") + box->filtroTabla() + QStringLiteral(" ORDER BY ")
-                + box->campoDescripcion();
-            reloj.restart();
-            ado::Recordset rs;
-            rs.open(sql, cnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1);
-            for (; !rs.eof(); rs.moveNext())
-                rs.field(0).value();
-            m.bare << double(reloj.nsecsElapsed()) / 1e6;
+                // The same statement, bare.
+                QString x = box->TxtBusqueda->text();
+                x.replace(u' ', u'%');
+                const QString patron = DB_Dll::textLiteral(u'%' + x + u'%');
+                const QString sql = QStringLiteral("SELECT TOP 100 ") + box->campoDescripcion()
+                    + QStringLiteral(", ") + box->campoCodigo() + QStringLiteral(" FROM ")
+                    + box->Tabla() + QStringLiteral(" WHERE (") + box->campoDescripcion()
+                    + QStringLiteral(" LIKE ") + patron + QStringLiteral(" OR ")
+                    + box->campoCodigo() + QStringLiteral(" LIKE ") + patron
+                    + QStringLiteral(") ") + box->filtroTabla() + QStringLiteral(" ORDER BY ")
+                    + box->campoDescripcion();
+                reloj.restart();
+                ado::Recordset rs;
+                rs.open(sql, cnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1);
+                for (; !rs.eof(); rs.moveNext())
+                    rs.field(0).value();
+                bare[i] << bench::msSince(reloj);
+            }
+        }
+        for (int i = 0; i < palabra.size(); ++i) {
+            m.caja << bench::median(caja[i]);
+            m.bare << bench::median(bare[i]);
         }
     }
     return m;
