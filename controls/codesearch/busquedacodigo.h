@@ -29,7 +29,8 @@ class Recordset;
 // opened from the connection text the host gives it. Lengths are twips (15 to the pixel).
 //
 // What a host does: keep one hidden box on its form (a direct child of the window); on key-down
-// in a text box set CodigoAnt to its text; on key-up set gConnString and Buscar and call
+// in a text box set CodigoAnt to its text; on key-up set gConnString (the main database's
+// textoConexion(), password included) and Buscar and call
 // ActivaBusquedaCodigo (rt_busquedacodigo.h); on CodigoSeleccionado put Codigo, trimmed, into
 // the text box and hide the box; hide it when it loses the focus (focusLost).
 class BusquedaCodigo : public QWidget

@@ -2,6 +2,7 @@
 
 #include "controls/codesearch/busquedacodigo.h"
 #include "errors/passover.h"
+#include "platform/ui/virtualkey.h"
 
 #include <QLineEdit>
 #include <QStringList>
@@ -140,39 +141,5 @@ void ActivaBusquedaCodigo(BusquedaCodigo *box, QLineEdit *textBox, int &keyCode,
 
 int codigoTeclaWindows(int qtKey, Qt::KeyboardModifiers modificadores)
 {
-    const bool teclado = modificadores.testFlag(Qt::KeypadModifier);
-    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
-        return teclado ? 96 + (qtKey - Qt::Key_0) : qtKey;
-    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
-        return qtKey;
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
-        return 112 + (qtKey - Qt::Key_F1);
-    switch (qtKey) {
-    case Qt::Key_Space: return 32;
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: return 9;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Asterisk: return teclado ? 106 : 0;
-    case Qt::Key_Plus: return teclado ? 107 : 187;
-    case Qt::Key_Minus: return teclado ? 109 : 189;
-    case Qt::Key_Period: return teclado ? 110 : 190;
-    case Qt::Key_Slash: return teclado ? 111 : 191;
-    case Qt::Key_Comma: return 188;
-    default: return 0;
-    }
+    return ui::virtualKey(qtKey, modificadores);
 }
