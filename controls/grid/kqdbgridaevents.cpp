@@ -35,7 +35,6 @@ int codigoTecla(const QKeyEvent *e)
 {
     return ui::virtualKey(e->key());
 }
-}
 
 int estadoShift(Qt::KeyboardModifiers m)
 {
