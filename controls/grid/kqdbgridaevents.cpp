@@ -7,6 +7,7 @@
 #include "controls/grid/gridtext.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/virtualkey.h"
 #include "services/runtime.h"
 
 #include <QAction>
@@ -32,35 +33,7 @@ const QString Vacia = QStringLiteral("q");
 // Windows virtual-key codes of the keys the control and its hosts look at.
 int codigoTecla(const QKeyEvent *e)
 {
-    const int k = e->key();
-    if (k >= Qt::Key_A && k <= Qt::Key_Z)
-        return 'A' + (k - Qt::Key_A);
-    if (k >= Qt::Key_0 && k <= Qt::Key_9)
-        return '0' + (k - Qt::Key_0);
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
-        return 112 + (k - Qt::Key_F1);
-    switch (k) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: return 9;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    default: return 0;
-    }
+    return ui::virtualKey(e->key());
 }
 
 int estadoShift(Qt::KeyboardModifiers m)

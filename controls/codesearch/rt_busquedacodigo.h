@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QtCore/qnamespace.h>
+
+class BusquedaCodigo;
+class QLineEdit;
+
+// Called by a host from the key-up handler of its text boxes: opens the code-search box over
+// the text box whose Tag names a table (or FECHA), or refreshes its search while it is shown.
+// `modo`: "0" places the box through the text box's containers, "1" at the text box's own
+// position, anything else at 0, 0. The key code is read only. Nothing is ever shown.
+void ActivaBusquedaCodigo(BusquedaCodigo *box, QLineEdit *textBox, int &keyCode,
+                          const QString &modo);
+
+// The Windows virtual-key code of a Qt key (letters and digits are their capitals' codes, F5
+// is 116, keypad keys 96 to 111); 0 for a key without one.
+int codigoTeclaWindows(int qtKey, Qt::KeyboardModifiers modificadores = Qt::NoModifier);
