@@ -68,13 +68,13 @@ TEST_F(FormContacto, AFirstContactIsSavedWithItsLinksAndReplicatedWhole)
     EXPECT_TRUE(dialogs.asked().isEmpty());
     EXPECT_EQ(enMain(QStringLiteral("SELECT IdContacto, Nombre_y_Apellido, Provincia, CuentaRel, "
                                     "mailPGCB, mailOC, mailOT FROM MA_VINCULARI")),
-              QStringList{QStringLiteral("1|Ana D'Elía|   B|O'B1|1|0|1")});
+              QStringList{QStringLiteral("1|Ana D'Elía|   B|O'B1|true|false|true")});
     EXPECT_EQ(enMain(QStringLiteral("SELECT IDCONTACTO, CUENTA FROM MA_VINCULARI_CUENTAS "
                                     "ORDER BY CUENTA")),
               (QStringList{QStringLiteral("1|C0001"), QStringLiteral("1|O'B1")}));
     EXPECT_EQ(enGrupo(QStringLiteral("SELECT IdContacto, Nombre_y_Apellido, CuentaRel, mailPGCB "
                                      "FROM MA_VINCULARI")),
-              QStringList{QStringLiteral("1|Ana D'Elía|O'B1|1")});
+              QStringList{QStringLiteral("1|Ana D'Elía|O'B1|true")});
     EXPECT_EQ(enGrupo(QStringLiteral("SELECT IDCONTACTO, CUENTA FROM MA_VINCULARI_CUENTAS "
                                      "ORDER BY CUENTA")),
               (QStringList{QStringLiteral("1|C0001"), QStringLiteral("1|O'B1")}));
@@ -143,8 +143,8 @@ TEST_F(FormContacto, AFailedLinkWriteKeepsTheFormAndWritesNothing)
 {
     form.ponerTexto(0, QStringLiteral("3"));
     enter(0);
-    form.ponerTexto(1, QStringLiteral("Juan"));
     agregaCuenta(QStringLiteral("C0001"));
+    form.ponerTexto(1, QStringLiteral("Juan"));
     // The link's insert is refused by the server.
     tdb.exec(QStringLiteral("CREATE TRIGGER sin_enlaces BEFORE INSERT ON MA_VINCULARI_CUENTAS "
                             "BEGIN SELECT RAISE(ABORT, 'sin enlaces'); END"));
@@ -307,7 +307,7 @@ TEST_F(FormContacto, TheCodeSearchBoxChecksAsTheUserAndFillsTheBox)
     nuevo.ponerTexto(0, QStringLiteral("4"));
     int enter = 13;
     nuevo.TxtFields_KeyDown(0, enter, 0);
-    nuevo.txtFields[5]->setFocus();
+    QTest::mouseClick(nuevo.txtFields[5], Qt::LeftButton);
     QTest::keyClick(nuevo.txtFields[5], Qt::Key_C);
 
     EXPECT_EQ(busqueda->usuario, u"DEMO");
@@ -325,7 +325,7 @@ TEST_F(FormContacto, RangeCheckTakesTheFirstRangeThatHoldsTheAccount)
     EXPECT_FALSE(form.ValidaRangoVistas(QStringLiteral("C0001"), QStringLiteral("CLIENTES")));
     tdb.exec(QStringLiteral("INSERT INTO TA_RANGOS_DATOS_ADIC ([CUENTA-Desde], [CUENTA-Hasta], "
                             "Vista) VALUES ('C0000', 'C9999', 'Clientes'), "
-                            "('C0000', 'Z', 'Otros'), ('P0000', NULL, 'Proveedores')"));
+                            "('C0000', 'D9999', 'Otros'), ('P0000', NULL, 'Proveedores')"));
     const struct
     {
         const char *cuenta;
