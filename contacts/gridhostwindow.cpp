@@ -61,6 +61,12 @@ QColor GridHostWindow::colorMarca()
     return QColor(200, 220, 255);
 }
 
+QColor GridHostWindow::colorNormal()
+{
+    // What the grid paints an unhighlighted row with.
+    return QColor(255, 255, 255);
+}
+
 void GridHostWindow::cargar()
 {
     passingOver().run([&] { CargarDatos(); });
@@ -139,7 +145,7 @@ QStringList GridHostWindow::clavesMarcadas() const
 void GridHostWindow::pintarFilas(int desde, int hasta, bool marca)
 {
     GridModel &m = KqDbGridA1->grilla();
-    const QColor color = marca ? colorMarca() : QColor();
+    const QColor color = marca ? colorMarca() : colorNormal();
     for (int fila = qMax(desde, 1); fila <= hasta && fila < m.Rows(); ++fila) {
         for (int c = 1; c < m.Cols(); ++c)
             m.setCellBackColor(fila, c, color);
@@ -152,8 +158,9 @@ void GridHostWindow::limpiarMarcas()
     for (int fila = 1; fila < m.Rows(); ++fila) {
         // The grid's own click highlight is no mark but is cleared with them.
         for (int c = 1; c < m.Cols(); ++c) {
-            if (m.CellBackColor(fila, c).isValid())
-                m.setCellBackColor(fila, c, QColor());
+            const QColor actual = m.CellBackColor(fila, c);
+            if (actual.isValid() && actual != colorNormal())
+                m.setCellBackColor(fila, c, colorNormal());
         }
     }
 }

@@ -37,6 +37,8 @@ public:
 
     // The back colour of a marked row's cells.
     static QColor colorMarca();
+    // ... and of an unmarked one.
+    static QColor colorNormal();
 
     // (Re)loads the grid; the marks go.
     void CargarDatos();
