@@ -37,7 +37,8 @@ QHash<qint64, QString> columnaPorContacto(const QStringList &claves, const QStri
             continue;
         for (; !rs.eof(); rs.moveNext()) {
             const QVariant v = rs.field(1).value();
-            valores.insert(rs.field(0).value().toLongLong(), v.isNull() ? QString() : v.toString());
+            valores.insert(rs.field(0).value().toLongLong(),
+                           v.isNull() ? QString() : v.toString());
         }
         db.CierraRecordset(rs);
     }

@@ -373,7 +373,7 @@ void frmMA_VINCULARI::UtilKep1_click(const QString &BTag)
     else if (clave == u"PLANILLA")
         Steps(QStringLiteral("UtilKep1_click"), Steps::RetryIgnore).run([&] {
             contactos::exportaPlanilla(QStringLiteral("SELECT * FROM ") + NombreTabla,
-                                       gDB_Dll().gConnString, QStringLiteral("Vinculari"));
+                                       gDB_Dll().textoConexion(), QStringLiteral("Vinculari"));
         });
     else if (clave == u"CONSULTAR")
         ConsultaCampo();

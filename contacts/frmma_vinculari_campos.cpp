@@ -59,7 +59,7 @@ void frmMA_VINCULARI::cajaKeyUp(int i, int KeyCode)
     auto *linea = qobject_cast<QLineEdit *>(txtFields.at(i));
     if (!linea)
         return;
-    m_busqueda->setConnString(gDB_Dll().gConnString);
+    m_busqueda->setConnString(gDB_Dll().textoConexion());
     m_busqueda->setBuscar(linea->text());
     m_busqueda->setUsuario(gUsuarioActivo);
     m_busqueda->ActivaBusquedaCodigo(linea, KeyCode, QStringLiteral("0"));
@@ -111,7 +111,8 @@ void frmMA_VINCULARI::CampoValida(QWidget *Texto)
             ado::Recordset rs;
             if (db.ExisteEnTabla(QStringLiteral("TA_ESTADOS"), codigo, QStringLiteral("CODIGO"),
                                  &rs, 8, QString(), true)) {
-                lblDetalle[0]->setText(gUtil().TextoDeCampo(rs.field(QStringLiteral("DESCRIPCION"))));
+                lblDetalle[0]->setText(
+                    gUtil().TextoDeCampo(rs.field(QStringLiteral("DESCRIPCION"))));
                 // The box takes the code as TA_ESTADOS holds it, which is what gets stored.
                 ponerTexto(indice, gUtil().TextoDeCampo(rs.field(QStringLiteral("CODIGO"))));
             } else {
@@ -124,9 +125,10 @@ void frmMA_VINCULARI::CampoValida(QWidget *Texto)
             if (valor.isEmpty())
                 return;
             ado::Recordset rs;
-            if (db.ExisteEnTabla(QStringLiteral("MA_CUENTAS"), valor, QStringLiteral("CODIGO"), &rs,
-                                 8, QString(), true)) {
-                lblDetalle[1]->setText(gUtil().TextoDeCampo(rs.field(QStringLiteral("Descripcion"))));
+            if (db.ExisteEnTabla(QStringLiteral("MA_CUENTAS"), valor, QStringLiteral("CODIGO"),
+                                 &rs, 8, QString(), true)) {
+                lblDetalle[1]->setText(
+                    gUtil().TextoDeCampo(rs.field(QStringLiteral("Descripcion"))));
             } else {
                 lblDetalle[1]->setText(QStringLiteral("..."));
                 HayError = true;

@@ -27,7 +27,8 @@ QString condicionEnlace(qint64 numero, const QString &cuenta)
 bool existeEnlace(qint64 numero, const QString &cuenta)
 {
     ado::Recordset rs = gDB_Dll().gCnn.execute(
-        QStringLiteral("SELECT COUNT(*) FROM MA_VINCULARI_CUENTAS") + condicionEnlace(numero, cuenta));
+        QStringLiteral("SELECT COUNT(*) FROM MA_VINCULARI_CUENTAS")
+        + condicionEnlace(numero, cuenta));
     return !rs.eof() && rs.field(0).value().toLongLong() > 0;
 }
 
@@ -75,8 +76,8 @@ void frmMA_VINCULARI::CargarCliente(const QString &Codigo)
     ado::Recordset rs;
     Steps s;
     s.run([&] {
-        db.AbrirRecordset(QStringLiteral("SELECT Codigo, Descripcion FROM MA_CUENTAS  with(nolock) "
-                                         " WHERE CODIGO = ")
+        db.AbrirRecordset(QStringLiteral("SELECT Codigo, Descripcion FROM MA_CUENTAS "
+                                         " with(nolock)  WHERE CODIGO = ")
                               + DB_Dll::textLiteral(Codigo),
                           rs);
     });

@@ -32,8 +32,11 @@ bool frmMA_VINCULARI::ValidaRangoVistas(const QString &Cuenta, const QString &Vi
             return;
         const QString cuenta = Cuenta.trimmed();
         for (; !rs.eof(); rs.moveNext()) {
-            const QString desde = gUtil().TextoDeCampo(rs.field(QStringLiteral("CUENTA-Desde"))).trimmed();
-            const QString hasta = gUtil().TextoDeCampo(rs.field(QStringLiteral("CUENTA-Hasta"))).trimmed();
+            const auto columna = [&](const char *nombre) {
+                return gUtil().TextoDeCampo(rs.field(QString::fromLatin1(nombre))).trimmed();
+            };
+            const QString desde = columna("CUENTA-Desde");
+            const QString hasta = columna("CUENTA-Hasta");
             // A range without an upper bound holds every account from its lower one on.
             if (cuenta.compare(desde, Qt::CaseInsensitive) < 0
                 || (!hasta.isEmpty() && cuenta.compare(hasta, Qt::CaseInsensitive) > 0))

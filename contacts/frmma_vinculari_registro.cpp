@@ -23,7 +23,8 @@ namespace {
 bool esClaveDuplicada(const ado::Errors &errores)
 {
     for (const ado::Error &e : errores.list()) {
-        if (e.nativeError == ado::native::DuplicateKey || e.nativeError == ado::native::DuplicateKeyIndex)
+        if (e.nativeError == ado::native::DuplicateKey
+            || e.nativeError == ado::native::DuplicateKeyIndex)
             return true;
     }
     return false;

@@ -104,8 +104,9 @@ void FrmPrincipalVinculari::configurar()
     const DB_Dll &db = gDB_Dll();
     const QString programa = gUtil().CarpetaConBarra(shell::programFolder())
         + QStringLiteral("CFGConsXqj");
-    const QString parametros = QStringLiteral(" ; @server=") + db.gServidor
-        + QStringLiteral("; @dbname=") + db.gDBName + QStringLiteral("; @usuario=") + db.gUsuario
+    const QString parametros = QStringLiteral(" ; @server=") + db.gServidor()
+        + QStringLiteral("; @dbname=") + db.gDBName() + QStringLiteral("; @usuario=")
+        + db.gUsuario()
         + QStringLiteral("; @Password=; @ParametroAdicional=VINCULARI; vorn@ ; @UsuarioLogeado = ")
         + gUsuarioActivo + QStringLiteral("; @Caja=") + gCaja + u';';
     shell::RunResult resultado;

@@ -118,7 +118,8 @@ TEST_F(ListaContactos, MailAddressesTheMarkedContacts)
     clic(2, Qt::ControlModifier);
     clic(3, Qt::ControlModifier);
     comando("MAIL");
-    EXPECT_EQ(envio, (QStringList{QStringLiteral("ventas@x.com"), QStringLiteral("uno@x.com;tres@x.com")}));
+    EXPECT_EQ(envio, (QStringList{QStringLiteral("ventas@x.com"),
+                                  QStringLiteral("uno@x.com;tres@x.com")}));
 
     tdb.exec(QStringLiteral("INSERT INTO TA_USUARIOS (Nombre, Sistema, Password, email_usuario) "
                             "VALUES ('DEMO', 'VORN', '', 'demo@x.com')"));
@@ -180,7 +181,8 @@ TEST(ListaDestinatarios, JoinsTheAddressesAndDropsTheGaps)
         {{"", "", "", "", "", "", "", "a", "", "b", ""}, "a;b;"},
     };
     for (const auto &caso : casos)
-        EXPECT_EQ(contactos::listaDestinatarios(caso.direcciones), QString::fromLatin1(caso.esperado))
+        EXPECT_EQ(contactos::listaDestinatarios(caso.direcciones),
+                  QString::fromLatin1(caso.esperado))
             << caso.esperado;
 }
 
