@@ -1,33 +1,43 @@
-#include "services/globals.h"
-#include "database/db_dll.h"
+#include "contacts/mainvinculari.h"
+#include "contacts/neighbours.h"
+#include "controls/grid/vornplanilla.h"
 #include "mail/envioreporte.h"
+#include "mail/frmenviar.h"
 #include "printing/reports/vornimpresion.h"
-#include "startup/iniciaaplicacion.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include <QTextBrowser>
 
-// Signs the user in as the start routine does (command line, no INI file, client-side
-// cursors), then shows which database the session is on until the contact list takes over.
+namespace {
+
+// The contact windows and the print class reach the send form and the spreadsheet export
+// through hooks, so that their libraries need not link these.
+void conectaVentanas()
+{
+    VornImpresion::setEnvioCorreo(EnviaReportePorCorreo);
+    contactos::setAbrirEnvio([](const QString &remitente, const QString &destinatarios) {
+        FrmEnviar &f = FrmEnviar::instancia();
+        f.EnvioManual = true;
+        f.setTexto(0, remitente);
+        f.setTexto(1, destinatarios);
+        f.ArchivoWeb.clear();
+        if (f.WebBrowser1)
+            f.WebBrowser1->setVisible(true);
+        f.muestra();
+    });
+    contactos::setExportaPlanilla(
+        [](const QString &sentencia, const QString &conexion, const QString &titulo) {
+            gPlanilla().ExportaPlanilla(sentencia, conexion, titulo);
+        });
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Contactos"));
-    VornImpresion::setEnvioCorreo(EnviaReportePorCorreo);
-
-    QString cadenaConexion;
-    IniciaAplicacion(false, QString(), cadenaConexion, 3);
-
-    const DB_Dll &db = gDB_Dll();
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Contactos"));
-    auto *label = new QLabel(QStringLiteral("Servidor: %1\nBase de datos: %2\nUsuario: %3")
-                                 .arg(db.gServidor(), db.gDBName(), gUsuarioActivo));
-    label->setAlignment(Qt::AlignCenter);
-    label->setMargin(24);
-    window.setCentralWidget(label);
-    window.resize(640, 360);
-    window.show();
+    conectaVentanas();
+    Main();
     return app.exec();
 }

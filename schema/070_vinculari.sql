@@ -1,7 +1,8 @@
 -- Contacts and their linked accounts. A contact's number is proposed as the highest plus one;
--- the links have no key of their own (the form checks before each insert).
+-- an insert without a number gets the next one (an integer key, never NULL). The links have
+-- no key of their own (the form checks before each insert).
 CREATE TABLE MA_VINCULARI (
-    IdContacto        INT          PRIMARY KEY,
+    IdContacto        INTEGER      PRIMARY KEY,
     Nombre_y_Apellido VARCHAR(100) COLLATE CI_AS,
     Domicilio         VARCHAR(100) COLLATE CI_AS,
     Localidad         VARCHAR(50)  COLLATE CI_AS,
@@ -26,3 +27,11 @@ CREATE TABLE MA_VINCULARI_CUENTAS (
     CUENTA     VARCHAR(15) COLLATE CI_AS
 );
 CREATE INDEX MA_VINCULARI_CUENTAS_CONTACTO ON MA_VINCULARI_CUENTAS (IDCONTACTO);
+
+-- Account ranges and the view their accounts belong to; a range without an upper bound holds
+-- every account from its lower one on.
+CREATE TABLE TA_RANGOS_DATOS_ADIC (
+    [CUENTA-Desde] VARCHAR(15) COLLATE CI_AS,
+    [CUENTA-Hasta] VARCHAR(15) COLLATE CI_AS,
+    Vista          VARCHAR(50) COLLATE CI_AS
+);

@@ -51,7 +51,7 @@ ALLOWED = {
     'contacts': ['startup', 'replication', 'controls/grid', 'controls/commandbar',
                  'controls/codesearch', 'lookup', 'windows', 'maps', 'mail',
                  'printing/reports', 'products/articles', 'ftp'],
-    'app': ['contacts', 'startup'],
+    'app': ['contacts', 'startup', 'mail', 'controls/grid', 'printing/reports'],
     'bench': ['contacts', 'startup', 'tests/support/dbdll', 'tests/ftp'],
     'tests/support': ['platform/ui', 'platform/shell', 'platform/text'],
     'tests/support/db': ['tests/support', 'platform/ado'],

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "platform/ado/recordset.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class CodeSearchPort;
+class QAction;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QToolBar;
+class QTreeWidget;
+class UtilKep;
+
+// The contact edit form: one row of MA_VINCULARI in boxes bound to its columns (the box's
+// "DataField" property; "Tag" names the table a box's code is looked up in), the contact's
+// linked accounts, and the commands of its command bar. One instance at a time (formContacto()).
+//
+// Saving writes the row, the links and CuentaRel in one local transaction and replicates them
+// after the commit; a failure keeps what was typed.
+class frmMA_VINCULARI : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit frmMA_VINCULARI(QWidget *parent = nullptr);
+    ~frmMA_VINCULARI() override;
+
+    // ---- Public variables ----------------------------------------------------------------
+    bool DesdePlanilla = false;
+    QString CuentaRel;
+    QString Contacto;
+
+    // ---- Controls ------------------------------------------------------------------------------
+    QList<QWidget *> txtFields;        // QLineEdit, box 14 a QPlainTextEdit
+    QList<QLabel *> lblLabels;
+    QList<QLabel *> lblDetalle;
+    QList<QCheckBox *> ChkFields;
+    QList<QPushButton *> CmdOtros;
+    QTabWidget *SSTab1 = nullptr;
+    QTreeWidget *LstClientes = nullptr;
+    QToolBar *Toolbar2 = nullptr;
+    QTreeWidget *ListView1 = nullptr;
+    QToolBar *Toolbar1 = nullptr;
+    UtilKep *UtilKep1 = nullptr;
+    CodeSearchPort &BusquedaCodigo1() { return *m_busqueda; }
+
+    // ---- Public members ------------------------------------------------------------------------
+    void CargarText();
+    void CargarList();
+    void Inicializa();
+    void Encolumnar();
+    void CargarCliente(const QString &Codigo);
+    void TxtFields_KeyDown(int Index, int &KeyCode, int Shift);
+    void UtilKep1_click(const QString &BTag);
+    // Stores the listed links of the number in box 0 (inside the save's transaction).
+    void GrabarClientesRelacionados();
+    void InicializaDetalle();
+    void CampoValida(QWidget *Texto);
+    bool ValidaRangoVistas(const QString &Cuenta, const QString &Vista);
+    void DetalleOn(bool Off);
+    // The contact list's way in: the number into box 0, then its check.
+    void abrirContacto(const QString &numero);
+
+    // Box texts and their bound fields.
+    QString texto(int i) const;
+    void ponerTexto(int i, const QString &t);
+    static QString campoDe(const QWidget *caja);
+    static QString tagDe(const QWidget *caja);
+    // The index of the box bound to `campo` (case ignored); -1 when none is.
+    int IndiceCampo(const QString &campo) const;
+
+    // State the tests and the list look at.
+    bool modoNuevo() const { return ModoNuevo; }
+    bool modoModificar() const { return ModoModificar; }
+    bool hayError() const { return HayError; }
+    int campoActual() const { return CampoActual; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // Layout (frmma_vinculari.cpp).
+    void crearControles();
+    void Form_Load();
+    void Form_Unload();
+    bool Form_KeyDown(int KeyCode);
+    void Toolbar1_Click(int boton);
+    void CmdOtros_Click(int Index);
+
+    // Commands and the record (frmma_vinculari_registro.cpp).
+    void nuevo();
+    void borrar();
+    void grabar();
+    void cancelar();
+    bool ValidaDatos();
+    void CargarRegistro();
+    void GrabarRegistro();
+    bool escribirRegistro();
+    void borrarRegistro();
+    qint64 proximoNumero() const;
+    void Generar();
+
+    // Linked accounts (frmma_vinculari_cuentas.cpp).
+    void Toolbar2_Click(const QString &clave);
+    void agregarCuenta();
+    void quitarCuenta();
+    void replicarEnlaces(qint64 numero);
+    void ofrecerCuentaRel(qint64 numero);
+    QString ultimaCuentaListada() const;
+
+    // Field checks and look-ups (frmma_vinculari_campos.cpp).
+    void cajaGotFocus(int i);
+    void cajaLostFocus(int i);
+    void cajaKeyUp(int i, int KeyCode);
+    void cajaMouseDown(int i, int Button);
+    void validaNumero(const QString &valor);
+    void ValidaCodigo(const QString &campo, QString &mensaje);
+    void ConsultaCampo();
+    void BusquedaCodigo1_CodigoSeleccionado();
+    void mostrarMensaje(QWidget *Texto, QString &mensaje);
+    void mensajeNumeroOcupado(const QString &numero);
+
+    ado::Recordset RsContacto;
+    bool ModoNuevo = false;
+    bool ModoModificar = false;
+    bool ModoBorrar = false;
+    bool ValidacionCompleta = false;
+    bool HayError = false;
+    int CampoActual = 0;
+    QString NombreTabla = QStringLiteral("MA_VINCULARI");
+    bool CuentaRelQuitada = false;
+    QWidget *CajaConsulta = nullptr;
+    QString TipoLista;
+    // The number of the row RsContacto holds; -1 when it holds none.
+    qint64 m_cargado = -1;
+    // The links the last save stored: account code and replication operation.
+    QList<QPair<QString, int>> m_enlacesGuardados;
+    std::unique_ptr<CodeSearchPort> m_busqueda;
+};
+
+// The single instance, created on first use; its unload releases it.
+frmMA_VINCULARI &formContacto();
+bool formContactoExiste();

@@ -1,0 +1,287 @@
+// The contact form's boxes: focus, keys, the check of one box, the look-ups and the code-search
+// box.
+#include "contacts/frmma_vinculari.h"
+
+#include "contacts/codesearchport.h"
+#include "contacts/contactlookup.h"
+#include "controls/commandbar/utilkep.h"
+#include "database/databases.h"
+#include "database/db_dll.h"
+#include "database/session.h"
+#include "errors/passover.h"
+#include "errors/steps.h"
+#include "errors/utilobjects.h"
+#include "errors/vornutil.h"
+#include "lookup/consultatabla.h"
+#include "lookup/gclscons.h"
+#include "lookup/subconsultalike.h"
+#include "platform/ui/dialogs.h"
+#include "services/config.h"
+#include "services/globals.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+bool es(const QString &a, const char *b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+QString colorCss(qint32 bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF).name();
+}
+
+} // namespace
+
+void frmMA_VINCULARI::cajaGotFocus(int i)
+{
+    CampoActual = i;
+    QWidget *caja = txtFields.at(i);
+    UtilKep1->setConsultaEnabled(!tagDe(caja).trimmed().isEmpty());
+    caja->setStyleSheet(QStringLiteral("background: %1; color: %2;")
+                            .arg(colorCss(gColorFondo), colorCss(gColorLetra)));
+    if (UtilKep1->ConsultaEnabled().toBool()) {
+        if (auto *linea = qobject_cast<QLineEdit *>(caja))
+            linea->setSelection(0, int(linea->text().trimmed().size()));
+    }
+}
+
+void frmMA_VINCULARI::cajaLostFocus(int i)
+{
+    txtFields.at(i)->setStyleSheet(QStringLiteral("background: #ffffff; color: #000000;"));
+}
+
+void frmMA_VINCULARI::cajaKeyUp(int i, int KeyCode)
+{
+    auto *linea = qobject_cast<QLineEdit *>(txtFields.at(i));
+    if (!linea)
+        return;
+    m_busqueda->setConnString(gDB_Dll().textoConexion());
+    m_busqueda->setBuscar(linea->text());
+    m_busqueda->setUsuario(gUsuarioActivo);
+    m_busqueda->ActivaBusquedaCodigo(linea, KeyCode, QStringLiteral("0"));
+}
+
+void frmMA_VINCULARI::cajaMouseDown(int i, int Button)
+{
+    CampoActual = i;
+    if (Button == 2)
+        ConsultaCampo();
+}
+
+void frmMA_VINCULARI::TxtFields_KeyDown(int Index, int &KeyCode, int Shift)
+{
+    m_busqueda->setCodigoAnt(texto(Index));
+    if (KeyCode != 13)
+        return;
+    CampoValida(txtFields.at(Index));
+    if (!HayError && !es(campoDe(txtFields.at(Index)), "Observaciones"))
+        txtFields.at(Index)->nextInFocusChain()->setFocus();
+}
+
+void frmMA_VINCULARI::CampoValida(QWidget *Texto)
+{
+    HayError = false;
+    QString mensaje;
+    const int indice = txtFields.indexOf(Texto);
+    const QString valor = texto(indice).trimmed();
+    const QString campo = campoDe(Texto).trimmed();
+    DB_Dll &db = gDB_Dll();
+    Steps s(QStringLiteral("Campo_valida"), Steps::RetryIgnore);
+    s.run([&] {
+        if (es(campo, "idContacto")) {
+            if (valor.isEmpty()) {
+                HayError = true;
+                mensaje = QStringLiteral("Ingrese un codigo");
+            } else {
+                validaNumero(valor);
+            }
+        } else if (es(campo, "NOMBRE_Y_APELLIDO")) {
+            if (valor.isEmpty()) {
+                HayError = true;
+                mensaje = QStringLiteral("Debe informar un nombre");
+            }
+        } else if (es(campo, "PROVINCIA")) {
+            if (valor.isEmpty())
+                return;
+            const QString codigo = gUtil().AjustaTexto(valor, 4);
+            ado::Recordset rs;
+            if (db.ExisteEnTabla(QStringLiteral("TA_ESTADOS"), codigo, QStringLiteral("CODIGO"),
+                                 &rs, 8, QString(), true)) {
+                lblDetalle[0]->setText(
+                    gUtil().TextoDeCampo(rs.field(QStringLiteral("DESCRIPCION"))));
+                // The box takes the code as TA_ESTADOS holds it, which is what gets stored.
+                ponerTexto(indice, gUtil().TextoDeCampo(rs.field(QStringLiteral("CODIGO"))));
+            } else {
+                lblDetalle[0]->setText(QStringLiteral("..."));
+                HayError = true;
+                mensaje = QStringLiteral("El valor ingresado es incorrecto");
+            }
+            db.CierraRecordset(rs);
+        } else if (es(campo, "CUENTAREL")) {
+            if (valor.isEmpty())
+                return;
+            ado::Recordset rs;
+            if (db.ExisteEnTabla(QStringLiteral("MA_CUENTAS"), valor, QStringLiteral("CODIGO"),
+                                 &rs, 8, QString(), true)) {
+                lblDetalle[1]->setText(
+                    gUtil().TextoDeCampo(rs.field(QStringLiteral("Descripcion"))));
+            } else {
+                lblDetalle[1]->setText(QStringLiteral("..."));
+                HayError = true;
+                mensaje = QStringLiteral("El valor ingresado es incorrecto");
+            }
+            db.CierraRecordset(rs);
+        }
+    });
+    if (s.left())
+        return;
+    if (!HayError && !tagDe(Texto).trimmed().isEmpty() && !ValidacionCompleta)
+        s.run([&] { ValidaCodigo(campo, mensaje); });
+    if (HayError && !mensaje.isEmpty())
+        mostrarMensaje(Texto, mensaje);
+}
+
+void frmMA_VINCULARI::validaNumero(const QString &valor)
+{
+    DB_Dll &db = gDB_Dll();
+    qint64 numero = -1;
+    const bool esNumero = contactos::numeroContacto(valor, &numero);
+    if (ValidacionCompleta && ModoModificar && esNumero && numero == m_cargado
+        && RsContacto.state() == ado::adStateOpen && !RsContacto.eof()
+        && db.ExisteEnTabla(NombreTabla, valor, QStringLiteral("idcontacto"), nullptr, 8)) {
+        // The row stays as it was read, so that a change made meanwhile by someone else is
+        // found by the update instead of being overwritten.
+        ModoNuevo = ModoBorrar = false;
+        DetalleOn(true);
+        return;
+    }
+    const bool eraNuevo = ModoNuevo;
+    if (!db.ExisteEnTabla(NombreTabla, valor, QStringLiteral("idcontacto"), &RsContacto, 8,
+                          QString(), false)) {
+        m_cargado = -1;
+        if (!ValidacionCompleta)
+            InicializaDetalle();
+        ModoNuevo = true;
+        ModoModificar = false;
+    } else if (ValidacionCompleta && eraNuevo) {
+        // Someone else stored a contact under this number meanwhile: the new contact takes the
+        // next free one instead of overwriting that one.
+        m_cargado = -1;
+        HayError = true;
+        mensajeNumeroOcupado(valor);
+        return;
+    } else {
+        ModoModificar = true;
+        ModoNuevo = ModoBorrar = false;
+        m_cargado = esNumero ? numero : -1;
+        if (!ValidacionCompleta)
+            CargarRegistro();
+    }
+    DetalleOn(true);
+}
+
+void frmMA_VINCULARI::ValidaCodigo(const QString &campo, QString &mensaje)
+{
+    if (es(campo, "CodigoImputacion") || es(campo, "Sucursal"))
+        return;
+    try {
+        for (QLabel *etiqueta : lblDetalle) {
+            if (es(etiqueta->property("Tag").toString().trimmed(), "MA_CUENTAS")
+                && es(campo, "CuentaRel")) {
+                const QString cuenta = texto(IndiceCampo(QStringLiteral("CuentaRel"))).trimmed();
+                etiqueta->setText(gDB_Dll()
+                                      .DatosTabla(QStringLiteral("MA_CUENTAS"), cuenta,
+                                                  QStringLiteral("DESCRIPCION"),
+                                                  QStringLiteral("Codigo"), 8)
+                                      .toString()
+                                      .trimmed());
+            }
+        }
+    } catch (const ui::ProgramEnded &) {
+        throw;
+    } catch (const std::exception &e) {
+        ui::msgBox(QString::fromLocal8Bit(e.what()));
+        HayError = true;
+        ui::msgBox(mensaje + QStringLiteral(" Tabla:"), ui::Information,
+                   QStringLiteral("aviso al operador"));
+    }
+}
+
+void frmMA_VINCULARI::mensajeNumeroOcupado(const QString &numero)
+{
+    const QString proximo = QString::number(proximoNumero());
+    ui::msgBox(QStringLiteral("El codigo ") + numero
+                   + QStringLiteral(" ya fue grabado por otro usuario. Se propone el codigo ")
+                   + proximo,
+               ui::Critical, QStringLiteral("Clave Duplicada"));
+    ponerTexto(0, proximo);
+}
+
+void frmMA_VINCULARI::mostrarMensaje(QWidget *Texto, QString &mensaje)
+{
+    ui::msgBox(mensaje, ui::Information, QStringLiteral("Aviso al operador..."));
+    mensaje.clear();
+    Texto->setFocus();
+}
+
+void frmMA_VINCULARI::ConsultaCampo()
+{
+    m_busqueda->setVisible(false);
+    CajaConsulta = txtFields.at(CampoActual);
+    QString tabla = tagDe(CajaConsulta).trimmed();
+    Lib_ClsCons3 &cons = gClsCons();
+    bool escrito = false;
+    if (es(tabla, "TA_ESTADOS")) {
+        cons.CampoDevuelto = QStringLiteral("CODIGO");
+        cons.ConsultaSearch(QStringLiteral("TA_ESTADOS"));
+        ponerTexto(CampoActual, cons.ValorDevuelto.trimmed());
+        escrito = true;
+    } else if (es(tabla, "MA_VINCULARI")) {
+        cons.CampoDevuelto = QStringLiteral("idcontacto");
+        if (Cfg(QStringLiteral("UsaConsultaLIKE")).trimmed().compare(QStringLiteral("SI"),
+                                                                     Qt::CaseInsensitive)
+            == 0) {
+            QString buscado = texto(CampoActual), resultado, filtro, a1, a2, a3;
+            SubConsultaLike(tabla, buscado, resultado, 0, false, filtro, a1, a2, a3);
+        } else {
+            cons.ConsultaSearch(QStringLiteral("MA_VINCULARI"), &cons.CmpsDevueltos);
+        }
+        if (!cons.ValorDevuelto.isEmpty()) {
+            ponerTexto(CampoActual, cons.ValorDevuelto);
+            escrito = true;
+        }
+    } else if (es(tabla, "MA_CUENTAS")) {
+        cons.CampoDevuelto = QStringLiteral("CODIGO");
+        cons.ConsultaSearch(QStringLiteral("MA_CUENTAS"), nullptr,
+                            QStringLiteral("(TIPOVISTA = 'CL' OR TIPOVISTA = 'PR')"));
+        ponerTexto(CampoActual, cons.ValorDevuelto.trimmed());
+        escrito = true;
+    } else {
+        QString display, clave, extra, sentencia;
+        ConsultaTabla(tabla, display, clave, extra, false, sentencia);
+        if (!clave.isEmpty()) {
+            ponerTexto(CampoActual, clave);
+            escrito = true;
+        }
+    }
+    if (escrito) {
+        int enter = 13;
+        TxtFields_KeyDown(CampoActual, enter, 0);
+    }
+}
+
+void frmMA_VINCULARI::BusquedaCodigo1_CodigoSeleccionado()
+{
+    Steps s = passingOver();
+    s.run([&] { ponerTexto(CampoActual, m_busqueda->Codigo().trimmed()); });
+    s.run([&] { txtFields.at(CampoActual)->setFocus(); });
+    s.run([&] {
+        int enter = 13;
+        TxtFields_KeyDown(CampoActual, enter, 0);
+    });
+    s.run([&] { m_busqueda->setVisible(false); });
+}

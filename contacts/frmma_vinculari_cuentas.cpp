@@ -1,0 +1,211 @@
+// The contact's linked accounts (MA_VINCULARI_CUENTAS): listing, adding, removing, storing.
+// Contact numbers enter statements only as checked whole numbers, account codes only as text
+// literals.
+#include "contacts/frmma_vinculari.h"
+
+#include "contacts/contactlookup.h"
+#include "database/databases.h"
+#include "database/db_dll.h"
+#include "errors/errorhandler.h"
+#include "errors/passover.h"
+#include "errors/utilobjects.h"
+#include "errors/vornutil.h"
+#include "lookup/gclscons.h"
+#include "platform/ui/dialogs.h"
+#include "replication/actualizagempresas.h"
+
+#include <QTreeWidget>
+
+namespace {
+
+QString condicionEnlace(qint64 numero, const QString &cuenta)
+{
+    return QStringLiteral(" WHERE IDCONTACTO = ") + QString::number(numero)
+        + QStringLiteral(" AND CUENTA = ") + DB_Dll::textLiteral(cuenta);
+}
+
+bool existeEnlace(qint64 numero, const QString &cuenta)
+{
+    ado::Recordset rs = gDB_Dll().gCnn.execute(
+        QStringLiteral("SELECT COUNT(*) FROM MA_VINCULARI_CUENTAS")
+        + condicionEnlace(numero, cuenta));
+    return !rs.eof() && rs.field(0).value().toLongLong() > 0;
+}
+
+void insertarEnlace(qint64 numero, const QString &cuenta)
+{
+    gDB_Dll().gCnn.execute(QStringLiteral("INSERT INTO MA_VINCULARI_CUENTAS (IDCONTACTO, CUENTA) "
+                                          "VALUES (")
+                           + QString::number(numero) + QStringLiteral(", ")
+                           + DB_Dll::textLiteral(cuenta) + u')');
+}
+
+void replicarEnlace(int operacion, qint64 numero, const QString &cuenta)
+{
+    QString tabla = QStringLiteral("MA_VINCULARI_CUENTAS");
+    ActualizaGEmpresas(tabla, operacion, QString::number(numero), DB_Dll::textLiteral(cuenta),
+                       QString(), QString(), QString(), QString(), QString());
+}
+
+} // namespace
+
+void frmMA_VINCULARI::CargarList()
+{
+    LstClientes->clear();
+    qint64 numero = 0;
+    if (!contactos::numeroContacto(texto(IndiceCampo(QStringLiteral("IdContacto"))), &numero))
+        return;
+    DB_Dll &db = gDB_Dll();
+    ado::Recordset rs;
+    db.AbrirRecordset(QStringLiteral("SELECT CUENTA FROM MA_VINCULARI_CUENTAS WHERE IDCONTACTO = ")
+                          + QString::number(numero),
+                      rs);
+    QStringList cuentas;
+    if (rs.state() == ado::adStateOpen) {
+        for (; !rs.eof(); rs.moveNext())
+            cuentas.append(gUtil().TextoDeCampo(rs.field(0)));
+    }
+    db.CierraRecordset(rs);
+    for (const QString &cuenta : cuentas)
+        CargarCliente(cuenta);
+}
+
+void frmMA_VINCULARI::CargarCliente(const QString &Codigo)
+{
+    DB_Dll &db = gDB_Dll();
+    ado::Recordset rs;
+    Steps s;
+    s.run([&] {
+        db.AbrirRecordset(QStringLiteral("SELECT Codigo, Descripcion FROM MA_CUENTAS "
+                                         " with(nolock)  WHERE CODIGO = ")
+                              + DB_Dll::textLiteral(Codigo),
+                          rs);
+    });
+    s.run([&] {
+        if (rs.state() != ado::adStateOpen)
+            return;
+        for (; !rs.eof(); rs.moveNext()) {
+            new QTreeWidgetItem(LstClientes, {gUtil().TextoDeCampo(rs.field(0)),
+                                              gUtil().TextoDeCampo(rs.field(1))});
+        }
+    });
+    db.CierraRecordset(rs);
+}
+
+QString frmMA_VINCULARI::ultimaCuentaListada() const
+{
+    const int n = LstClientes->topLevelItemCount();
+    return n > 0 ? LstClientes->topLevelItem(n - 1)->text(0) : QString();
+}
+
+void frmMA_VINCULARI::Toolbar2_Click(const QString &clave)
+{
+    if (clave.compare(QStringLiteral("AGREGAR"), Qt::CaseInsensitive) == 0)
+        agregarCuenta();
+    else if (clave.compare(QStringLiteral("QUITAR"), Qt::CaseInsensitive) == 0)
+        quitarCuenta();
+}
+
+void frmMA_VINCULARI::agregarCuenta()
+{
+    Steps s = passingOver();
+    QString codigo;
+    s.run([&] { gClsCons().CampoDevuelto = QStringLiteral("CODIGO"); });
+    s.run([&] {
+        gClsCons().ConsultaSearch(QStringLiteral("SELECT DESCRIPCION, CODIGO FROM MA_CUENTAS"),
+                                  nullptr,
+                                  QStringLiteral("(TIPOVISTA = 'CL' OR TIPOVISTA = 'PR')"));
+    });
+    s.run([&] { codigo = gClsCons().ValorDevuelto; });
+    s.run([&] {
+        int enter = 13;
+        TxtFields_KeyDown(CampoActual, enter, 0);
+    });
+    s.run([&] {
+        if (!codigo.isEmpty())
+            CargarCliente(codigo);
+    });
+}
+
+void frmMA_VINCULARI::quitarCuenta()
+{
+    QTreeWidgetItem *elegido = LstClientes->currentItem();
+    if (!elegido || !elegido->isSelected()) {
+        ui::msgBox(QStringLiteral("Debe selecionar un dato para eliminar"), ui::Critical,
+                   QStringLiteral("Aviso al operador!!!"));
+        return;
+    }
+    const QString cuenta = elegido->text(0);
+    if (ui::msgBox(QStringLiteral("¿Realmente desea eliminar el contacto ") + elegido->text(1)
+                       + QStringLiteral("...?"),
+                   ui::YesNo | ui::Question, QStringLiteral("Aviso al operador!!!"))
+        != ui::AnswerYes)
+        return;
+    qint64 numero = 0;
+    if (contactos::numeroContacto(texto(0), &numero)) {
+        qint32 borradas = 0;
+        try {
+            gDB_Dll().gCnn.execute(QStringLiteral("DELETE FROM MA_VINCULARI_CUENTAS")
+                                       + condicionEnlace(numero, cuenta),
+                                   &borradas);
+        } catch (const ui::ProgramEnded &) {
+            throw;
+        } catch (...) {
+            // Nothing left this database, so nothing goes to the replicas.
+            ManejaError(currentError(), ui::OkOnly | ui::Critical, QStringLiteral("Quitar"));
+            passingOver().run([&] { CargarList(); });
+            return;
+        }
+        if (borradas > 0)
+            replicarEnlace(3, numero, cuenta);
+    }
+    if (cuenta.compare(CuentaRel, Qt::CaseInsensitive) == 0)
+        CuentaRelQuitada = true;
+    passingOver().run([&] { CargarList(); });
+}
+
+void frmMA_VINCULARI::GrabarClientesRelacionados()
+{
+    m_enlacesGuardados.clear();
+    qint64 numero = 0;
+    if (!contactos::numeroContacto(texto(IndiceCampo(QStringLiteral("IdContacto"))), &numero))
+        return;
+    for (int i = 0; i < LstClientes->topLevelItemCount(); ++i) {
+        const QString cuenta = LstClientes->topLevelItem(i)->text(0);
+        int operacion = 2;
+        if (!existeEnlace(numero, cuenta)) {
+            insertarEnlace(numero, cuenta);
+            operacion = 1;
+        }
+        m_enlacesGuardados.append({cuenta, operacion});
+    }
+}
+
+void frmMA_VINCULARI::replicarEnlaces(qint64 numero)
+{
+    for (const auto &[cuenta, operacion] : m_enlacesGuardados)
+        replicarEnlace(operacion, numero, cuenta);
+}
+
+void frmMA_VINCULARI::ofrecerCuentaRel(qint64 numero)
+{
+    if (CuentaRel.trimmed().isEmpty() || CuentaRelQuitada)
+        return;
+    DB_Dll &db = gDB_Dll();
+    ado::Recordset rs;
+    QString nombre;
+    if (db.ExisteEnTabla(QStringLiteral("MA_CUENTAS"), CuentaRel, QStringLiteral("CODIGO"), &rs, 8,
+                         QString(), true))
+        nombre = gUtil().TextoDeCampo(rs.field(QStringLiteral("Descripcion")));
+    db.CierraRecordset(rs);
+    if (existeEnlace(numero, CuentaRel))
+        return;
+    if (ui::msgBox(QStringLiteral("¿Desea agregar el contacto ")
+                       + texto(IndiceCampo(QStringLiteral("Nombre_y_apellido")))
+                       + QStringLiteral(" al cliente ") + nombre + QStringLiteral(" ?"),
+                   ui::YesNo | ui::Question, QStringLiteral("Aviso al operador"))
+        != ui::AnswerYes)
+        return;
+    insertarEnlace(numero, CuentaRel);
+    replicarEnlace(1, numero, CuentaRel);
+}

@@ -1,0 +1,259 @@
+// The contact form's commands on the record: new number, load, check, save and delete.
+#include "contacts/frmma_vinculari.h"
+
+#include "contacts/contactlookup.h"
+#include "database/databases.h"
+#include "database/db_dll.h"
+#include "errors/errorhandler.h"
+#include "errors/passover.h"
+#include "errors/steps.h"
+#include "errors/utilobjects.h"
+#include "errors/vornutil.h"
+#include "platform/ado/exception.h"
+#include "platform/ui/dialogs.h"
+#include "replication/actualizagempresas.h"
+#include "services/batches.h"
+#include "services/textutils.h"
+
+#include <QCheckBox>
+#include <QTreeWidget>
+
+namespace {
+
+bool esClaveDuplicada(const ado::Errors &errores)
+{
+    for (const ado::Error &e : errores.list()) {
+        if (e.nativeError == ado::native::DuplicateKey
+            || e.nativeError == ado::native::DuplicateKeyIndex)
+            return true;
+    }
+    return false;
+}
+
+void replicar(const QString &tabla, int operacion, const QString &clave)
+{
+    QString nombre = tabla;
+    ActualizaGEmpresas(nombre, operacion, clave, QString(), QString(), QString(), QString(),
+                       QString(), QString());
+}
+
+} // namespace
+
+qint64 frmMA_VINCULARI::proximoNumero() const
+{
+    // A number whose links outlived its contact is not offered again: the new contact would
+    // inherit them.
+    DB_Dll &db = gDB_Dll();
+    const qint64 contactos =
+        db.BuscaMaximo(QStringLiteral("ma_vinculari"), QStringLiteral("idcontacto")).toLongLong();
+    const qint64 enlaces = db.BuscaMaximo(QStringLiteral("ma_vinculari_cuentas"),
+                                          QStringLiteral("idcontacto"))
+                               .toLongLong();
+    return qMax(contactos, enlaces) + 1;
+}
+
+void frmMA_VINCULARI::nuevo()
+{
+    Steps s(QStringLiteral("UtilKep1_click"), Steps::RetryIgnore);
+    s.run([&] { Inicializa(); });
+    s.run([&] {
+        ModoNuevo = true;
+        ModoBorrar = ModoModificar = false;
+    });
+    s.run([&] { ponerTexto(0, QString::number(proximoNumero())); });
+    s.run([&] { txtFields.at(0)->setFocus(); });
+}
+
+void frmMA_VINCULARI::borrar()
+{
+    const int respuesta =
+        ui::msgBox(QStringLiteral("Confirma la baja de este registro?"),
+                   ui::YesNo | ui::Exclamation | ui::DefaultButton2, QStringLiteral("Atención!"));
+    if (respuesta != ui::AnswerYes)
+        return;
+    ModoBorrar = true;
+    ModoNuevo = ModoModificar = false;
+    GrabarRegistro();
+    if (!CuentaRel.trimmed().isEmpty())
+        Form_Unload();
+}
+
+void frmMA_VINCULARI::grabar()
+{
+    if (!ValidaDatos())
+        return;
+    GrabarRegistro();
+    if (HayError)
+        return;
+    Inicializa();
+    txtFields.at(0)->setFocus();
+}
+
+void frmMA_VINCULARI::cancelar()
+{
+    const int respuesta = ui::msgBox(
+        QStringLiteral("¿Realmente desea abandonar la carga de datos?"),
+        ui::YesNo | ui::Question | ui::DefaultButton2, QStringLiteral("Aviso al Operador"));
+    if (respuesta != ui::AnswerYes)
+        return;
+    Inicializa();
+    txtFields.at(0)->setFocus();
+}
+
+bool frmMA_VINCULARI::ValidaDatos()
+{
+    HayError = false;
+    ValidacionCompleta = true;
+    for (QWidget *caja : txtFields) {
+        CampoValida(caja);
+        if (HayError)
+            break;
+    }
+    ValidacionCompleta = false;
+    return !HayError;
+}
+
+void frmMA_VINCULARI::Generar()
+{
+    Steps(QStringLiteral("Generar")).run([&] {
+        gDB_Dll().AbrirRecordset(QStringLiteral("SELECT TOP 1 * FROM ") + NombreTabla,
+                                 RsContacto, gDB_Dll().gCnn, ado::adOpenDynamic,
+                                 ado::adLockOptimistic);
+    });
+}
+
+void frmMA_VINCULARI::CargarRegistro()
+{
+    Steps s(QStringLiteral("CargarRegistro"), Steps::RetryIgnore);
+    s.run([&] { ModoModificar = true; });
+    s.run([&] {
+        for (int i = 0; i < txtFields.size(); ++i)
+            ponerTexto(i, gUtil().TextoDeCampo(RsContacto.field(campoDe(txtFields.at(i)))));
+        contactos::numeroContacto(texto(0), &m_cargado);
+    });
+    s.run([&] {
+        QString mensaje;
+        for (QWidget *caja : txtFields)
+            ValidaCodigo(campoDe(caja), mensaje);
+    });
+    s.run([&] {
+        for (QCheckBox *chk : ChkFields) {
+            const QString valor =
+                gUtil().TextoDeCampo(RsContacto.field(chk->property("DataField").toString()));
+            chk->setChecked(!valor.isEmpty() && TextoABool(valor));
+        }
+    });
+    s.run([&] {
+        if (!CuentaRel.trimmed().isEmpty())
+            ponerTexto(IndiceCampo(QStringLiteral("CuentaRel")), CuentaRel);
+    });
+    s.run([&] { CargarList(); });
+}
+
+bool frmMA_VINCULARI::escribirRegistro()
+{
+    bool filaEscrita = false;
+    QString campo;
+    DB_Dll &db = gDB_Dll();
+    try {
+        db.gCnn.beginTrans();
+        if (ModoNuevo)
+            RsContacto.addNew();
+        for (QWidget *caja : txtFields) {
+            campo = campoDe(caja);
+            // The account the contact is filed under is the last listed one, written with the
+            // row so that replicas get it too.
+            if (campo.compare(QStringLiteral("CuentaRel"), Qt::CaseInsensitive) == 0)
+                RsContacto.setValue(campo, ultimaCuentaListada());
+            else
+                AsignaCampoRS(RsContacto, campo, texto(txtFields.indexOf(caja)));
+        }
+        for (QCheckBox *chk : ChkFields) {
+            campo = chk->property("DataField").toString();
+            RsContacto.setValue(campo, chk->isChecked() ? 1 : 0);
+        }
+        campo = campoDe(txtFields.at(0));
+        RsContacto.update();
+        filaEscrita = true;
+        GrabarClientesRelacionados();
+        db.gCnn.commitTrans();
+        return true;
+    } catch (const ui::ProgramEnded &) {
+        throw;
+    } catch (...) {
+        const ado::Error error = currentError();
+        // The rollback starts a new operation: the server's reasons are kept for the message.
+        const QList<ado::Error> razones = db.gCnn.errors().list();
+        const bool duplicada = esClaveDuplicada(db.gCnn.errors());
+        passingOver().run([&] {
+            if (RsContacto.editMode() != ado::adEditNone)
+                RsContacto.cancelUpdate();
+        });
+        passingOver().run([&] { db.gCnn.rollbackTrans(); });
+        db.gCnn.errors().clear();
+        for (const ado::Error &e : razones)
+            db.gCnn.errors().append(e);
+        if (filaEscrita && ModoNuevo) {
+            // The row went with the rollback: the next save adds it again.
+            m_cargado = -1;
+        }
+        HayError = true;
+        const int respuesta = MensajeErrorGrabacion(error, campo);
+        if (duplicada)
+            ponerTexto(0, QString::number(proximoNumero()));
+        if (respuesta == ui::AnswerRetry && !duplicada)
+            return escribirRegistro();
+        const int i = IndiceCampo(campo);
+        if (i >= 0)
+            txtFields.at(i)->setFocus();
+        return false;
+    }
+}
+
+void frmMA_VINCULARI::GrabarRegistro()
+{
+    if (!ModoNuevo && !ModoModificar) {
+        if (ModoBorrar)
+            borrarRegistro();
+        return;
+    }
+    qint64 numero = 0;
+    if (!contactos::numeroContacto(texto(0), &numero)) {
+        HayError = true;
+        MensajeErrorGrabacion(ado::Error{3421, QStringLiteral("Conversion"), {}, {}, 0},
+                              campoDe(txtFields.at(0)));
+        txtFields.at(0)->setFocus();
+        return;
+    }
+    HayError = false;
+    if (!escribirRegistro())
+        return;
+    m_cargado = numero;
+    ModoNuevo = false;
+    ModoModificar = true;
+
+    replicar(QStringLiteral("MA_VINCULARI"), 1, QString::number(numero));
+    replicarEnlaces(numero);
+    ofrecerCuentaRel(numero);
+}
+
+void frmMA_VINCULARI::borrarRegistro()
+{
+    // Only the row the form loaded is deleted, whatever box 0 holds now.
+    if (m_cargado < 0 || RsContacto.state() != ado::adStateOpen || RsContacto.eof()) {
+        Inicializa();
+        return;
+    }
+    const qint64 numero = m_cargado;
+    try {
+        RsContacto.deleteRecord();
+    } catch (const ui::ProgramEnded &) {
+        throw;
+    } catch (...) {
+        HayError = true;
+        MensajeErrorGrabacion(currentError(), campoDe(txtFields.at(0)));
+        return;
+    }
+    replicar(QStringLiteral("MA_VINCULARI"), 3, QString::number(numero));
+    Inicializa();
+}

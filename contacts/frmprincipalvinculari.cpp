@@ -1,0 +1,190 @@
+#include "contacts/frmprincipalvinculari.h"
+
+#include "contacts/contactlookup.h"
+#include "contacts/frmma_vinculari.h"
+#include "contacts/neighbours.h"
+#include "controls/grid/gridmodel.h"
+#include "controls/grid/kqdbgrida.h"
+#include "database/databases.h"
+#include "database/db_dll.h"
+#include "database/session.h"
+#include "errors/errorhandler.h"
+#include "errors/runtimeerror.h"
+#include "errors/steps.h"
+#include "errors/utilobjects.h"
+#include "errors/vornutil.h"
+#include "platform/shell/process.h"
+#include "platform/shell/shell.h"
+#include "platform/ui/dialogs.h"
+#include "services/config.h"
+
+#include <QCloseEvent>
+
+namespace {
+
+GridHostWindow::Config configuracion()
+{
+    return {QStringLiteral("FrmPrincipalVinculari"),
+            QStringLiteral("Actualización de Vinculari"), QStringLiteral("MA_VINCULARI"),
+            QStringLiteral("Nombre_y_Apellido"), QStringLiteral("idContacto")};
+}
+
+bool es(const QString &clave, const char *texto)
+{
+    return clave.compare(QLatin1String(texto), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+FrmPrincipalVinculari::FrmPrincipalVinculari(QWidget *parent)
+    : GridHostWindow(configuracion(), parent)
+{
+    cargar();
+}
+
+FrmPrincipalVinculari &listaContactos()
+{
+    // Widgets are never destroyed at exit: the application object goes first.
+    static FrmPrincipalVinculari *ventana = new FrmPrincipalVinculari;
+    return *ventana;
+}
+
+void FrmPrincipalVinculari::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    ui::terminate(0);
+}
+
+void FrmPrincipalVinculari::comando(const QString &clave)
+{
+    Steps s(QStringLiteral("Form_Load"), Steps::RetryIgnore);
+    if (es(clave, "Configurar"))
+        configurar();
+    else if (es(clave, "SALIR"))
+        ui::terminate(0);
+    else if (es(clave, "NUEVO"))
+        s.run([&] { nuevo(); });
+    else if (es(clave, "MAPA"))
+        s.run([&] { mapa(); });
+    else if (es(clave, "MAIL"))
+        s.run([&] { mail(); });
+}
+
+void FrmPrincipalVinculari::abrirFilaActual()
+{
+    const GridModel &m = KqDbGridA1->grilla();
+    if (m.Rows() <= 1)
+        return;
+    const int fila = KqDbGridA1->Row();
+    const int columna = IndexCol(KqDbGridA1->PrimaryKey());
+    if (fila < 1 || columna >= m.Cols())
+        return;
+    Steps s(QStringLiteral("Form_Load"), Steps::RetryIgnore);
+    s.run([&] {
+        frmMA_VINCULARI &form = formContacto();
+        form.DesdePlanilla = true;
+        form.abrirContacto(m.TextMatrix(fila, columna));
+        form.show();
+        form.raise();
+    });
+}
+
+void FrmPrincipalVinculari::nuevo()
+{
+    frmMA_VINCULARI &form = formContacto();
+    form.UtilKep1_click(QStringLiteral("NUEVO"));
+    form.DesdePlanilla = true;
+    form.show();
+    form.raise();
+}
+
+void FrmPrincipalVinculari::configurar()
+{
+    Steps s(QStringLiteral("Form_Load"), Steps::RetryIgnore);
+    const DB_Dll &db = gDB_Dll();
+    const QString programa = gUtil().CarpetaConBarra(shell::programFolder())
+        + QStringLiteral("CFGConsXqj");
+    const QString parametros = QStringLiteral(" ; @server=") + db.gServidor()
+        + QStringLiteral("; @dbname=") + db.gDBName() + QStringLiteral("; @usuario=")
+        + db.gUsuario()
+        + QStringLiteral("; @Password=; @ParametroAdicional=VINCULARI; vorn@ ; @UsuarioLogeado = ")
+        + gUsuarioActivo + QStringLiteral("; @Caja=") + gCaja + u';';
+    shell::RunResult resultado;
+    s.run([&] {
+        resultado = shell::runProgram(programa, {parametros}, -1);
+        if (resultado.outcome == shell::RunResult::NotStarted)
+            runtimeerror::raise(53, resultado.error);
+    });
+    if (s.left())
+        return;
+    if (resultado.outcome == shell::RunResult::NotStarted) {
+        ui::msgBox(QStringLiteral("Opcion no Implementada!\rComuniquese con su proveedor de "
+                                  "sistemas"),
+                   ui::Critical, QStringLiteral("Atención"));
+    }
+    CargarDatos();
+}
+
+void FrmPrincipalVinculari::mapa()
+{
+    const QStringList claves = clavesMarcadas();
+    const QHash<qint64, QString> cuentas =
+        contactos::columnaPorContacto(claves, QStringLiteral("CuentaRel"));
+    QStringList lista;
+    for (const QString &clave : claves) {
+        qint64 n = 0;
+        if (!contactos::numeroContacto(clave, &n))
+            continue;
+        const QString cuenta = cuentas.value(n).trimmed();
+        // A contact filed under no account has no address to draw.
+        if (!cuenta.isEmpty())
+            lista.append(cuenta);
+    }
+    contactos::mostrarMapa(lista);
+}
+
+void FrmPrincipalVinculari::mail()
+{
+    QString remitente = Cfg(QStringLiteral("email_de")).trimmed();
+    ado::Recordset rs;
+    DB_Dll &db = gDB_Dll();
+    if (db.ExisteEnTabla(QStringLiteral("ta_usuarios"), gUsuarioActivo, QStringLiteral("nombre"),
+                         &rs, 8, QString(), true)) {
+        const QString propio = gUtil().TextoDeCampo(rs.field(QStringLiteral("email_usuario")));
+        remitente = !propio.isEmpty() ? propio : Cfg(QStringLiteral("email_usuario"));
+    }
+    db.CierraRecordset(rs);
+
+    const QStringList claves = clavesMarcadas();
+    const QHash<qint64, QString> correos =
+        contactos::columnaPorContacto(claves, QStringLiteral("email"));
+    QStringList direcciones;
+    for (const QString &clave : claves) {
+        qint64 n = 0;
+        direcciones.append(contactos::numeroContacto(clave, &n) ? correos.value(n).trimmed()
+                                                                : QString());
+    }
+    contactos::abrirEnvio(remitente, contactos::listaDestinatarios(direcciones));
+}
+
+void FrmPrincipalVinculari::ValidaLocalidad(QString &Localidad, QString &Provincia) const
+{
+    if (Provincia.isEmpty()) {
+        Provincia = QStringLiteral("Buenos Aires");
+    } else {
+        Provincia = gDB_Dll()
+                        .DatosTabla(QStringLiteral("ta_estados"), Provincia,
+                                    QStringLiteral("DESCRIPCION"), QStringLiteral("Codigo"), 8)
+                        .toString();
+        if (Provincia.isEmpty())
+            Provincia = QStringLiteral("Buenos Aires, Argentina");
+    }
+    const QString l = Localidad.trimmed();
+    for (const char *capital : {"CAP.FED.", "CAPITAL FEDERAL", "CAP.FED"}) {
+        if (l.compare(QLatin1String(capital), Qt::CaseInsensitive) == 0) {
+            Provincia = QStringLiteral("Argentina");
+            Localidad = QStringLiteral("Capital Federal");
+            break;
+        }
+    }
+}

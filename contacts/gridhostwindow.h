@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class KqDbGridA;
+class QAction;
+
+// A window that shows one table in the paged grid and lets the user mark several rows (click,
+// Ctrl with click, Shift to extend) and open the current one. The contact list and the map rows
+// window are two configurations of it.
+//
+// The marks live in the grid's model as the cells' back colour, painted by the view from there;
+// reading them never moves the current cell. The view's own selection is not drawn.
+class GridHostWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Config
+    {
+        QString nombre;       // objectName
+        QString titulo;       // caption
+        QString tabla;        // table of the top-N query
+        QString campoOrden;   // its ordering column
+        QString clave;        // the grid's PrimaryKey
+    };
+
+    explicit GridHostWindow(const Config &config, QWidget *parent = nullptr);
+
+    KqDbGridA *KqDbGridA1 = nullptr;
+    bool ShiftPresionado = false;
+    bool CtrlPresionado = false;
+
+    // The back colour of a marked row's cells.
+    static QColor colorMarca();
+    // ... and of an unmarked one.
+    static QColor colorNormal();
+
+    // (Re)loads the grid; the marks go.
+    void CargarDatos();
+    // The index of the first column titled `titulo` (trimmed, case ignored); the column count
+    // when none is.
+    int IndexCol(const QString &titulo) const;
+    // Whether data row `fila` is marked, by its cell in `columna`.
+    bool marcada(int fila, int columna) const;
+    // The texts of the key column of the marked rows, top to bottom.
+    QStringList clavesMarcadas() const;
+
+protected:
+    // Runs after the window is built (Form_Load's steps).
+    void cargar();
+    // Double-click or Enter on the grid.
+    virtual void abrirFilaActual() {}
+    // A button of the grid's third toolbar, by its key.
+    virtual void comando(const QString &clave) {}
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void MSFlexGridKeyDown(int &KeyCode, int &Shift);
+    void MSFlexGridKeyUp(int &KeyCode, int &Shift);
+    void MSFlexGridRowColChange();
+    void MsFlexGridSelChange();
+    void MsFlexGridClick();
+    void Toolbar3Click(QAction *boton);
+
+    void pintarFilas(int desde, int hasta, bool marca);
+    void limpiarMarcas();
+
+    Config m_config;
+    bool PintandoFilas = false;
+    int m_ancla = 1;              // where a Shift extension starts
+    int m_filaPintada = -1;       // the row the last marking decided, and its mark
+    bool m_marcaPintada = false;
+};

@@ -1,0 +1,207 @@
+#include "tests/contacts/contactostest.h"
+
+#include "contacts/contactlookup.h"
+#include "contacts/frmprincipalvinculari.h"
+#include "controls/grid/gridmodel.h"
+#include "controls/grid/kqdbgrida.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+// Seven contacts, listed in the order of their numbers (the list orders by name).
+class ListaContactos : public ContactosTest
+{
+protected:
+    ListaContactos()
+    {
+        const char *correos[] = {"uno@x.com", "", "tres@x.com", "", "cinco@x.com", "seis@x.com",
+                                 ""};
+        const char *cuentas[] = {"C0001", "", "O'B1", "P0001", "", "C0001", ""};
+        for (int i = 1; i <= 7; ++i)
+            contacto(i, QStringLiteral("Contacto %1").arg(i), QString::fromLatin1(correos[i - 1]),
+                     QString::fromLatin1(cuentas[i - 1]).replace(u'\'', QStringLiteral("''")));
+        lista = std::make_unique<FrmPrincipalVinculari>();
+        lista->resize(900, 700);
+        lista->show();
+        QApplication::setActiveWindow(lista.get());
+    }
+
+    QTableView *vista() const { return lista->KqDbGridA1->MsFlexGrid; }
+    int columnaClave() const { return lista->IndexCol(QStringLiteral("idContacto")); }
+    // The grid row of a contact.
+    int fila(int id) const
+    {
+        const GridModel &m = lista->KqDbGridA1->grilla();
+        for (int r = 1; r < m.Rows(); ++r) {
+            if (m.TextMatrix(r, columnaClave()).trimmed() == QString::number(id))
+                return r;
+        }
+        return -1;
+    }
+    QPoint centro(int id) const
+    {
+        const QModelIndex celda = vista()->model()->index(fila(id) - 1, 1);
+        vista()->scrollTo(celda);
+        return vista()->visualRect(celda).center();
+    }
+    // A click on a contact's row, with Shift or Ctrl held down around it as a user does.
+    void clic(int id, Qt::KeyboardModifier tecla = Qt::NoModifier)
+    {
+        const Qt::Key k = tecla == Qt::ShiftModifier ? Qt::Key_Shift : Qt::Key_Control;
+        if (tecla != Qt::NoModifier)
+            QTest::keyPress(vista(), k, tecla);
+        QTest::mouseClick(vista()->viewport(), Qt::LeftButton, tecla, centro(id));
+        if (tecla != Qt::NoModifier)
+            QTest::keyRelease(vista(), k, Qt::NoModifier);
+    }
+    QStringList marcadas() const
+    {
+        QStringList claves;
+        for (const QString &c : lista->clavesMarcadas())
+            claves.append(c.trimmed());
+        return claves;
+    }
+    void comando(const char *clave)
+    {
+        lista->comando(QString::fromLatin1(clave));
+    }
+
+    std::unique_ptr<FrmPrincipalVinculari> lista;
+};
+
+} // namespace
+
+TEST_F(ListaContactos, ClicksMarkRowsAsTheModifiersSay)
+{
+    ASSERT_EQ(lista->KqDbGridA1->grilla().Rows(), 8);
+    const auto C = Qt::ControlModifier;
+    const auto S = Qt::ShiftModifier;
+    const struct
+    {
+        QList<QPair<int, Qt::KeyboardModifier>> clics;
+        QStringList esperadas;
+    } casos[] = {
+        {{{2, Qt::NoModifier}}, {"2"}},
+        {{{2, Qt::NoModifier}, {4, Qt::NoModifier}}, {"4"}},
+        {{{2, Qt::NoModifier}, {4, C}}, {"2", "4"}},
+        {{{2, Qt::NoModifier}, {4, C}, {2, C}}, {"4"}},
+        {{{2, Qt::NoModifier}, {4, C}, {3, Qt::NoModifier}}, {"3"}},
+        {{{2, Qt::NoModifier}, {5, S}}, {"2", "3", "4", "5"}},
+        {{{5, Qt::NoModifier}, {2, S}}, {"2", "3", "4", "5"}},
+        {{{2, Qt::NoModifier}, {4, S}, {6, S}}, {"4", "5", "6"}},
+        {{{1, Qt::NoModifier}, {3, C}, {5, S}}, {"3", "4", "5"}},
+    };
+    int n = 0;
+    for (const auto &caso : casos) {
+        for (const auto &[id, tecla] : caso.clics)
+            clic(id, tecla);
+        EXPECT_EQ(marcadas(), caso.esperadas) << "case " << n;
+        // Reading the marks leaves the current row where the last click put it.
+        EXPECT_EQ(lista->KqDbGridA1->Row(), fila(caso.clics.last().first)) << "case " << n;
+        ++n;
+    }
+}
+
+TEST_F(ListaContactos, MailAddressesTheMarkedContacts)
+{
+    tdb.exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (Grupo, Clave, Valor) VALUES "
+                            "('DATOS', 'email_de', ' ventas@x.com ')"));
+    QStringList envio;
+    contactos::setAbrirEnvio([&](const QString &de, const QString &para) { envio = {de, para}; });
+
+    clic(1);
+    clic(2, Qt::ControlModifier);
+    clic(3, Qt::ControlModifier);
+    comando("MAIL");
+    EXPECT_EQ(envio, (QStringList{QStringLiteral("ventas@x.com"),
+                                  QStringLiteral("uno@x.com;tres@x.com")}));
+
+    tdb.exec(QStringLiteral("INSERT INTO TA_USUARIOS (Nombre, Sistema, Password, email_usuario) "
+                            "VALUES ('DEMO', 'VORN', '', 'demo@x.com')"));
+    clic(4);
+    comando("mail");
+    EXPECT_EQ(envio, (QStringList{QStringLiteral("demo@x.com"), QString()}));
+}
+
+TEST_F(ListaContactos, MapHandsOverTheAccountsOfTheMarkedContacts)
+{
+    QList<QStringList> llamadas;
+    contactos::setMostrarMapa([&](const QStringList &cuentas) { llamadas.append(cuentas); });
+    clic(2);
+    clic(4, Qt::ShiftModifier);
+    comando("Mapa");
+    ASSERT_EQ(llamadas.size(), 1);
+    EXPECT_EQ(llamadas.first(), (QStringList{QStringLiteral("O'B1"), QStringLiteral("P0001")}));
+}
+
+TEST_F(ListaContactos, DoubleClickAndEnterOpenTheCurrentContact)
+{
+    tdb.exec(QStringLiteral("UPDATE MA_VINCULARI SET mailOC = 1 WHERE IdContacto = 3"));
+    enlace(3, QStringLiteral("O'B1"));
+    clic(3);
+    Q_EMIT lista->KqDbGridA1->MsFlexGridDblClick();
+    ASSERT_TRUE(formContactoExiste());
+    frmMA_VINCULARI &form = formContacto();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.DesdePlanilla);
+    EXPECT_EQ(form.texto(0), u"3");
+    EXPECT_EQ(form.texto(1), u"Contacto 3");
+    EXPECT_FALSE(form.ChkFields[0]->isChecked());
+    EXPECT_TRUE(form.ChkFields[1]->isChecked());
+    ASSERT_EQ(form.LstClientes->topLevelItemCount(), 1);
+    EXPECT_EQ(form.LstClientes->topLevelItem(0)->text(0), u"O'B1");
+
+    form.ponerTexto(7, QStringLiteral("4321-0000"));
+    form.UtilKep1_click(QStringLiteral("GRABAR"));
+    EXPECT_EQ(enMain(QStringLiteral("SELECT Telefono FROM MA_VINCULARI WHERE IdContacto = 3")),
+              QStringList{QStringLiteral("4321-0000")});
+
+    clic(5);
+    vista()->setFocus();
+    QTest::keyClick(vista(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(form.texto(1), u"Contacto 5");
+}
+
+TEST(ListaDestinatarios, JoinsTheAddressesAndDropsTheGaps)
+{
+    const struct
+    {
+        QStringList direcciones;
+        const char *esperado;
+    } casos[] = {
+        {{"a", "", "b"}, "a;b"},
+        {{"a"}, "a"},
+        {{"", ""}, ""},
+        {{}, ""},
+        {{"", "", "", "", "", "", "", "a", "", "b", ""}, "a;b;"},
+    };
+    for (const auto &caso : casos)
+        EXPECT_EQ(contactos::listaDestinatarios(caso.direcciones),
+                  QString::fromLatin1(caso.esperado))
+            << caso.esperado;
+}
+
+TEST_F(ListaContactos, LocalityNormalisationForMapAddresses)
+{
+    const struct
+    {
+        const char *localidad, *provincia, *localidadFinal, *provinciaFinal;
+    } casos[] = {
+        {"CAPITAL FEDERAL", "", "Capital Federal", "Argentina"},
+        {"Rosario", "ZZZ", "Rosario", "Buenos Aires, Argentina"},
+        {"La Plata", "B", "La Plata", "Buenos Aires"},
+        {"Quilmes", "", "Quilmes", "Buenos Aires"},
+    };
+    for (const auto &caso : casos) {
+        QString localidad = QString::fromLatin1(caso.localidad);
+        QString provincia = QString::fromLatin1(caso.provincia);
+        lista->ValidaLocalidad(localidad, provincia);
+        EXPECT_EQ(localidad, QString::fromLatin1(caso.localidadFinal));
+        EXPECT_EQ(provincia, QString::fromLatin1(caso.provinciaFinal)) << caso.localidad;
+    }
+}
