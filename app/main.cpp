@@ -1,3 +1,4 @@
+#include "app/codesearchadapter.h"
 #include "contacts/mainvinculari.h"
 #include "contacts/neighbours.h"
 #include "controls/grid/vornplanilla.h"
@@ -10,8 +11,8 @@
 
 namespace {
 
-// The contact windows and the print class reach the send form and the spreadsheet export
-// through hooks, so that their libraries need not link these.
+// The contact windows and the print class reach the send form, the code-search box and the
+// spreadsheet export through hooks, so that their libraries need not link these.
 void conectaVentanas()
 {
     VornImpresion::setEnvioCorreo(EnviaReportePorCorreo);
@@ -24,6 +25,9 @@ void conectaVentanas()
         if (f.WebBrowser1)
             f.WebBrowser1->setVisible(true);
         f.muestra();
+    });
+    setCodeSearchFactory([](QWidget *form) -> std::unique_ptr<CodeSearchPort> {
+        return std::make_unique<CodeSearchAdapter>(form);
     });
     contactos::setExportaPlanilla(
         [](const QString &sentencia, const QString &conexion, const QString &titulo) {
