@@ -177,9 +177,10 @@ void KqDbGridA::alternarMarca(int fila)
 void KqDbGridA::clicGrilla(int mouseRow, int mouseCol)
 {
     const int fila = Row();
-    // A header click selects the whole column: the selection ends on the last row.
-    const int finSeleccion = mouseRow == 0 ? m_model->Rows() - 1 : fila;
-    const bool columnaEntera = finSeleccion == m_model->Rows() - 1 && finSeleccion != 1;
+    // Only a header click selects the whole column (the selection then ends on the last row). A
+    // click on the last data row also ends there, but it must not re-sort the page or toggle
+    // every mark.
+    const bool columnaEntera = mouseRow == 0 && m_model->Rows() - 1 != 1;
     if (mouseRow > 0) {
         if (prevRow != -1)
             DesmarcarFila(prevRow);

@@ -92,6 +92,14 @@ TEST_F(GridTest, HeaderClickCyclesTheOrderAndThePageQueryFollows)
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, nombre);
     EXPECT_EQ(grid.OrdenSent(), 0);
     EXPECT_EQ(grid.OrderBy().trimmed(), QStringLiteral("ORDER BY Nombre_y_Apellido"));
+
+    // A click on the last data row is a row click, though its selection ends on the last row.
+    QTableView *vista = grid.MsFlexGrid;
+    const QModelIndex ultima = vista->model()->index(vista->model()->rowCount() - 1, 1);
+    vista->scrollTo(ultima);
+    QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(ultima).center());
+    EXPECT_EQ(grid.Row(), vista->model()->rowCount());
+    EXPECT_EQ(grid.OrdenSent(), 0);
 }
 
 TEST_F(GridTest, AllPagesSearchesCombineAndRefreshClearsThem)
