@@ -4,10 +4,17 @@
 set(KQ_PCH_HEADERS <QString> <QStringList> <QVariant> <QList> <QHash> <QMap> <QDateTime>
     <QDebug> <memory> <vector> <functional>)
 
+# Off by default: a precompiled header embeds its build folder, so with it ccache cannot reuse
+# objects between clones and every fresh clone builds cold.
+option(KQ_PCH "Precompile the common Qt and standard headers" OFF)
+
 # Every library shares one precompiled header, and every test executable another: a GCC
 # precompiled header weighs over 100 MB, so one per target filled the disk. Call after the
 # project-wide compile options are set, so the hosts compile with the same flags as their users.
 function(kq_precompiled_header_hosts)
+    if(NOT KQ_PCH)
+        return()
+    endif()
     set(stub ${CMAKE_BINARY_DIR}/kq_pch_stub.cpp)
     file(WRITE ${stub} "// Only hosts the shared precompiled headers.\n")
     add_library(kq_pch_lib STATIC ${stub})
@@ -42,7 +49,9 @@ function(kq_library name)
         add_library(${name} STATIC ${sources})
         target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
         target_link_libraries(${name} PUBLIC ${KQ_LIBS})
-        target_precompile_headers(${name} REUSE_FROM kq_pch_lib)
+        if(KQ_PCH)
+            target_precompile_headers(${name} REUSE_FROM kq_pch_lib)
+        endif()
     else()
         # Headers only (a test fixture): the library still carries its include path and links.
         add_library(${name} INTERFACE)
@@ -62,7 +71,9 @@ function(kq_test name)
     endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE testsupport ${KQ_LIBS})
-    target_precompile_headers(${name} REUSE_FROM kq_pch_test)
+    if(KQ_PCH)
+        target_precompile_headers(${name} REUSE_FROM kq_pch_test)
+    endif()
     # One ctest entry per executable: a process per case would start Qt and the fixtures again
     # for every case.
     add_test(NAME ${name} COMMAND ${name})

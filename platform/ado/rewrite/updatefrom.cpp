@@ -1,5 +1,7 @@
 #include "platform/ado/rewrite/updatefrom.h"
 
+#include <QStringList>
+
 namespace ado::rewrite {
 
 namespace {
