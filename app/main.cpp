@@ -4,6 +4,7 @@
 #include "controls/grid/vornplanilla.h"
 #include "mail/envioreporte.h"
 #include "mail/frmenviar.h"
+#include "platform/text/localzone.h"
 #include "printing/reports/vornimpresion.h"
 
 #include <QApplication>
@@ -39,6 +40,7 @@ void conectaVentanas()
 
 int main(int argc, char *argv[])
 {
+    text::fijaZonaHorariaLocal();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Contactos"));
     conectaVentanas();

@@ -6,6 +6,7 @@
 #include "platform/ado/recordset.h"
 #include "platform/ado/sqlite/sqlitecreate.h"
 #include "platform/text/currency.h"
+#include "platform/text/localzone.h"
 #include "services/globals.h"
 #include "database/db_dll.h"
 
@@ -148,6 +149,7 @@ double straight(const QString &path)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    text::fijaZonaHorariaLocal();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     qputenv("TEMP", dir.path().toLocal8Bit());
