@@ -9,6 +9,7 @@
 #include "platform/text/localzone.h"
 #include "services/globals.h"
 #include "database/db_dll.h"
+#include "bench/support/timing.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -68,11 +69,6 @@ void fill(const QString &file)
     sqlite3_finalize(insert);
     sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
     sqlite3_close(db);
-}
-
-double msSince(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 long maxRssKb()
@@ -141,7 +137,7 @@ double straight(const QString &path)
         }
     }
     workbook_close(book);
-    return msSince(timer);
+    return bench::msSince(timer);
 }
 
 } // namespace
@@ -175,18 +171,29 @@ int main(int argc, char **argv)
         rs.open(QString::fromLatin1(Query), db.gCnn, ado::adOpenForwardOnly,
                 ado::adLockReadOnly, -1);
     }
-    const double query = msSince(timer);
+    const double query = bench::msSince(timer);
     const long rssBefore = maxRssKb();
 
+    // The two sides take turns, so a busy spell of the machine falls on both; each figure is
+    // the median of its rounds. The memory figure is the first export's.
+    const int rounds = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 5;
     const QString exported = dir.filePath(QStringLiteral("export.xlsx"));
-    timer.restart();
-    ExportarExcelPorRS(QString::fromLatin1(Query), false, QString(), QString(), exported,
-                       nullptr, false, QStringLiteral("Importe,Costo"));
-    const double export_ = msSince(timer);
-    const long rssExport = maxRssKb();
-
-    const double peer = straight(dir.filePath(QStringLiteral("straight.xlsx")));
-    std::printf("%d rows x 15 fields, ms; query alone %.0f\n", Rows, query);
+    QList<double> exports;
+    QList<double> peers;
+    long rssExport = 0;
+    for (int round = 0; round < rounds; ++round) {
+        timer.restart();
+        ExportarExcelPorRS(QString::fromLatin1(Query), false, QString(), QString(), exported,
+                           nullptr, false, QStringLiteral("Importe,Costo"));
+        exports << bench::msSince(timer);
+        if (round == 0)
+            rssExport = maxRssKb();
+        peers << straight(dir.filePath(QStringLiteral("straight.xlsx")));
+    }
+    const double export_ = bench::median(exports);
+    const double peer = bench::median(peers);
+    std::printf("%d rows x 15 fields, ms, median of %d rounds; query alone %.0f\n", Rows,
+                rounds, query);
     std::printf("ExportarExcelPorRS to file  %.0f  (target < 3000)  straight libxlsxwriter "
                 "%.0f  ratio %.2f\n",
                 export_, peer, export_ / peer);

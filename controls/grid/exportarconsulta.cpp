@@ -49,6 +49,11 @@ bool esNumeroDeCampo(const QVariant &v, QString &texto)
         const double d = v.toDouble();
         return d > 0.00005 || d < -0.00005;
     }
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+        // Their text never reads as an amount; formatting it only to find that out is slow.
+        return false;
     default:
         if (v.metaType() == QMetaType::fromType<text::Currency>())
             return v.value<text::Currency>() != text::Currency();
