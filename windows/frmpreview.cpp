@@ -100,6 +100,7 @@ frmPreview::frmPreview()
 
     tabPreview = new QTabBar(this);
     tabPreview->setObjectName(QStringLiteral("tabPreview"));
+    tabPreview->setExpanding(false);
     tabPreview->addTab(iconoPagina(), QStringLiteral("Pág 1"));
     connect(tabPreview, &QTabBar::tabBarClicked, this, [this](int indice) {
         if (indice >= 0)
