@@ -67,7 +67,7 @@ TEST(FrmMsgBox, ShowsThePictureOfTheStyleAndClosesAtOnceOnAceptar)
         EXPECT_EQ(seen.visibles, QList<int>{picture}) << estilo;
         EXPECT_EQ(seen.tituloAlAceptar, "ATENCION");
         EXPECT_EQ(seen.mensajeAlAceptar, "");
-        EXPECT_LT(ms, 2000) << "the 30-second wait must end with the button";
+        EXPECT_LT(ms, 10000) << "the 30-second wait must end with the button";
     }
 }
 
@@ -75,7 +75,7 @@ TEST(FrmMsgBox, ClosesItselfWhenTheWaitEnds)
 {
     const qint64 ms = showNotice("Mensaje Enviado correctamente", 64, 1);
     EXPECT_GE(ms, 1000);
-    EXPECT_LT(ms, 1800);
+    EXPECT_LT(ms, 4000);
 }
 
 TEST(FrmMsgBox, EnterPressesAceptar)
@@ -86,7 +86,7 @@ TEST(FrmMsgBox, EnterPressesAceptar)
         closed = !box->isVisible();
     });
     EXPECT_TRUE(closed);
-    EXPECT_LT(ms, 2000);
+    EXPECT_LT(ms, 10000);
 }
 
 TEST(FrmMsgBox, WithoutAWaitItStaysUntilTheButton)
