@@ -3,13 +3,13 @@
 #include "database/session.h"
 #include "errors/blanks.h"
 #include "errors/programfolders.h"
-#include "mail/avisotemporal.h"
 #include "mail/emailaux.h"
 #include "mail/instalacioncorreo.h"
 #include "mail/tzemail.h"
 #include "platform/ado/exception.h"
 #include "platform/ui/dialogs.h"
 #include "services/config.h"
+#include "windows/msgboxtemporal.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -317,8 +317,8 @@ void FrmEnviar::AvisoEnvioCorrecto()
         return;
     }
     if (!pSilencioso)
-        MostrarAvisoTemporal(QStringLiteral("Mensaje Enviado correctamente"), ui::Information,
-                             QStringLiteral("Aviso del mail"), 2);
+        MostrarMsgTemporal(QStringLiteral("Mensaje Enviado correctamente"), ui::Information,
+                           QStringLiteral("Aviso del mail"), 2);
     lblProgress->clear();
 }
 

@@ -5,13 +5,13 @@
 #include "errors/utilobjects.h"
 #include "errors/vornutil.h"
 #include "mail/archivostemporales.h"
-#include "mail/avisotemporal.h"
 #include "mail/emailaux.h"
 #include "mail/instalacioncorreo.h"
 #include "mail/programacorreo.h"
 #include "platform/ado/exception.h"
 #include "platform/shell/shell.h"
 #include "platform/ui/dialogs.h"
+#include "windows/msgboxtemporal.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,10 +43,10 @@ void FrmEnviar::EnviarDesdeOutLook()
     if (programa.isEmpty())
         programa = QDir(shell::programFolder()).filePath(nombre);
     if (!QFileInfo(programa).isFile()) {
-        MostrarAvisoTemporal(QStringLiteral("NO SE ENCUENTRA EL ARCHIVO:\r\n") + programa
-                                 + QStringLiteral("\r\nNECESARIO PARA EL ENVIO DE EMAIL POR "
-                                                  "OUTLOOK"),
-                             ui::Critical, QStringLiteral("AVISO AL OPERADOR"), 5);
+        MostrarMsgTemporal(QStringLiteral("NO SE ENCUENTRA EL ARCHIVO:\r\n") + programa
+                               + QStringLiteral("\r\nNECESARIO PARA EL ENVIO DE EMAIL POR "
+                                                "OUTLOOK"),
+                           ui::Critical, QStringLiteral("AVISO AL OPERADOR"), 5);
         RegistrarEnvio(true, QStringLiteral("NO SE ENCUENTRA EL ARCHIVO:") + programa, QString(),
                        false);
         return;

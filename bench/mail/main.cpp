@@ -4,12 +4,12 @@
 #include "database/databases.h"
 #include "database/db_dll.h"
 #include "database/session.h"
-#include "mail/avisotemporal.h"
 #include "mail/frmenviar.h"
 #include "services/config.h"
 #include "tests/support/db/testdatabase.h"
 #include "tests/support/programfolder.h"
 #include "tests/support/pythonpeer.h"
+#include "windows/msgboxtemporal.h"
 
 #include <QApplication>
 #include <QDir>
@@ -54,7 +54,7 @@ int main(int argc, char **argv)
     GrabaDfg(QStringLiteral("email_password"), QStringLiteral("s3creto"));
     GrabaDfg(QStringLiteral("eMail_OtroServer"), QStringLiteral("127.0.0.1"));
     GrabaDfg(QStringLiteral("email_puerto"), QString::number(server.port()));
-    setAvisoTemporal([](const QString &, int, const QString &, int) {});
+    setMostradorMsgTemporal([](const QString &, int, const QString &, int) {});
 
     QTemporaryDir files;
     QStringList paths;

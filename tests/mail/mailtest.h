@@ -1,11 +1,11 @@
 #pragma once
 
 #include "database/session.h"
-#include "mail/avisotemporal.h"
 #include "mail/emailaux.h"
 #include "mail/frmenviar.h"
 #include "tests/support/dbdll/dbtest.h"
 #include "tests/support/pythonpeer.h"
+#include "windows/msgboxtemporal.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,7 +61,7 @@ protected:
     {
         sesion().usuario = QStringLiteral("ANA");
         gCorreosSeleccionados = QStringList{QString()};
-        setAvisoTemporal([this](const QString &mensaje, int, const QString &titulo, int) {
+        setMostradorMsgTemporal([this](const QString &mensaje, int, const QString &titulo, int) {
             avisos << titulo + QStringLiteral(": ") + mensaje;
         });
         instalacion();
@@ -77,7 +77,7 @@ protected:
         f.IdComprobante.clear();
         f.Cuenta.clear();
         f.IdEvento.clear();
-        setAvisoTemporal(nullptr);
+        setMostradorMsgTemporal(nullptr);
         sesion().usuario.clear();
     }
 

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QIcon>
+
+// The icon of the notice box and the picture viewer.
+QIcon iconoVentana();

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+// Writes the picture `origen` reduced into a box of `anchoCaja` x `altoCaja` pixels (never
+// enlarged) to `destino` as a BMP file, replacing one that exists. A source that cannot be read
+// as a picture, or a target that cannot be written, leaves no thumbnail; false then.
+bool generaThumbnail(const QString &origen, int anchoCaja, int altoCaja, const QString &destino);
