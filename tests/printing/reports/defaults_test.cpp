@@ -184,8 +184,6 @@ TEST_F(DefaultVoucherTest, InvoicePrintsFromTheWorkTables)
 TEST_F(DefaultVoucherTest, JournalEntryWithCostCentres)
 {
     tdb.exec(QStringLiteral(
-        "ALTER TABLE MV_ASIENTOS ADD PERIODO VARCHAR(4); ALTER TABLE MV_ASIENTOS ADD MES_OPERATIVO INT;"
-        "ALTER TABLE MV_ASIENTOS ADD [NUMERO ASIENTO] INT;"
         "INSERT INTO MA_CUENTAS (CODIGO, Descripcion) VALUES ('1.1', 'Caja'), ('4.1', 'Ventas');"
         "INSERT INTO AC_CUENTASDIARIO_CCOSTO (Cuenta, CCosto) VALUES ('4.1', 'ADM');"
         "INSERT INTO MV_ASIENTOS (Cuenta, Detalle, Debe, Haber, TC, SUCURSAL, NUMERO, LETRA, "

@@ -1,0 +1,63 @@
+#include "printing/vouchers/imprimeasiento.h"
+
+#include "database/db_dll.h"
+#include "errors/blanks.h"
+#include "platform/text/numbertext.h"
+#include "printing/vouchers/printclass.h"
+#include "services/config.h"
+#include "services/globals.h"
+
+namespace {
+
+bool esPeriodoCero(const QVariant &periodo)
+{
+    bool ok = false;
+    const double valor = trimBlanks(periodo.toString()).toDouble(&ok);
+    return ok && valor == 0;
+}
+
+QString seleccion(const QString &TC, const QString &Sucursal, const QString &Numero,
+                  const QString &Letra, const QString &MesOperativo,
+                  const QString &NumeroAsiento, const QVariant &Periodo)
+{
+    const QString comprobante =
+        QStringLiteral("{MV_ASIENTOS.TC} = ") + DB_Dll::textLiteral(trimBlanks(TC))
+        + QStringLiteral(" AND {MV_ASIENTOS.SUCURSAL} = ")
+        + DB_Dll::textLiteral(trimBlanks(Sucursal))
+        + QStringLiteral(" AND {MV_ASIENTOS.NUMERO} = ") + DB_Dll::textLiteral(trimBlanks(Numero))
+        + QStringLiteral(" AND {MV_ASIENTOS.LETRA} = ") + DB_Dll::textLiteral(trimBlanks(Letra));
+    if (esPeriodoCero(Periodo))
+        return comprobante;
+    return QStringLiteral("{MV_ASIENTOS.PERIODO} = ") + DB_Dll::textLiteral(Periodo.toString())
+        + QStringLiteral(" AND ") + comprobante
+        + QStringLiteral(" AND {MV_ASIENTOS.MES_OPERATIVO} = ") + MesOperativo
+        + QStringLiteral(" AND {MV_ASIENTOS.NUMERO ASIENTO} = ") + trimBlanks(NumeroAsiento);
+}
+
+} // namespace
+
+void ImprimeAsiento(const QString &TC, const QString &Sucursal, const QString &Numero,
+                    const QString &Letra, const QString &MesOperativo,
+                    const QString &NumeroAsiento, const QVariant &Periodo, bool ConCentroCosto,
+                    bool EnPantalla, bool Formato80mm)
+{
+    QString reporte = QStringLiteral("Asientos");
+    QString subreporte;
+    if (ConCentroCosto) {
+        reporte = QStringLiteral("AsientoCCosto");
+        subreporte = QStringLiteral("AsientoSueldosCC");
+    } else if (Formato80mm) {
+        reporte = QStringLiteral("Asientos_80mm");
+    }
+    PrintClass &impresion = printClass();
+    impresion.setTipoDestino(EnPantalla ? impresion.DestinoPantalla()
+                                        : impresion.DestinoImpresora());
+    const QString empresa = QStringLiteral("EMPRESA = '") + Cfg(QStringLiteral("NOMBRE"))
+        + u'\'';
+    impresion.ImprimirReporte(reporte, {QString()},
+                              seleccion(TC, Sucursal, Numero, Letra, MesOperativo, NumeroAsiento,
+                                        Periodo),
+                              gCadenaODBC(), {empresa, QStringLiteral("ENQUEMONEDA = '1'")},
+                              {subreporte, QString(), QString()});
+    impresion.setValorCierre(10);
+}
