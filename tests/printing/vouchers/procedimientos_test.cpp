@@ -1,0 +1,142 @@
+// The driver's helpers: workstation print settings, an invoice's payment media, a voucher's
+// e-mail recipients and the journal-entry print.
+#include "voucherfixture.h"
+
+#include "printing/vouchers/emailscomprobante.h"
+#include "printing/vouchers/imprimeasiento.h"
+#include "printing/vouchers/mediosdepagorecibo.h"
+#include "printing/vouchers/obtieneimpresoracomprobante.h"
+
+using ProcedimientosTest = VoucherTest;
+
+TEST_F(ProcedimientosTest, WorkstationSettingsRowBeforeTheSharedOne)
+{
+    tdb.exec(QStringLiteral(
+        "INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, CantLineas, "
+        "DestinoDefault) VALUES "
+        "('FC', 'A', NULL, 'Todas|', '2 copias', '40', 'Pantalla'),"
+        "('FC', 'A', 'Caja01|vendedor', 'HP | x  ', '3.5', '2.5', ' Impresora '),"
+        "('FC', 'B', NULL, 'Todas|', '2.5', NULL, 'Pantalla')"));
+    const struct
+    {
+        const char *letra;
+        const char *usuario;
+        const char *impresora;
+        int copias, lineas;
+        const char *destino;
+    } casos[] = {{"A", "", "HP | x", 4, 2, "Impresora"},
+                 {"A", "otra|pc", "Todas|", 2, 40, "Pantalla"},
+                 {"B", "", "Todas|", 2, 0, "Pantalla"},
+                 {"C", "", "", 0, 99, "sin cambio"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.letra);
+        QString impresora = QStringLiteral("previa"), usuario = QString::fromLatin1(c.usuario);
+        QString destino = QStringLiteral("sin cambio");
+        qint16 copias = 7, lineas = 99;
+        ObtieneImpresoraComprobante(QStringLiteral("FC"), QString::fromLatin1(c.letra), impresora,
+                                    copias, lineas, destino, usuario);
+        EXPECT_EQ(impresora, QString::fromLatin1(c.impresora));
+        EXPECT_EQ(copias, c.copias);
+        EXPECT_EQ(lineas, c.lineas);
+        EXPECT_EQ(destino, QString::fromLatin1(c.destino));
+        if (!*c.usuario)
+            EXPECT_EQ(usuario, QStringLiteral("Caja01|vendedor"));
+    }
+}
+
+TEST_F(ProcedimientosTest, PaymentMediaOfAnInvoice)
+{
+    tdb.exec(QStringLiteral(
+        "INSERT INTO MA_CUENTAS (CODIGO, Descripcion, MEDIODEPAGO) VALUES "
+        "('1.1', 'CAJA', 'ef'), ('1.2', 'BANCO', 'EF'), ('1.3', 'VISA', 'TJ'), "
+        "('1.4', 'CHEQUES', 'CH'), ('1.5', 'TRANSF.', 'TR'), ('2.1', 'CLIENTES', NULL);"
+        "INSERT INTO MV_APLICACION (TC, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, SUCURSAL, "
+        "NUMERO, LETRA) VALUES ('CBFP', '0001', '00000010', 'B', '0009', '00000001', 'X');"
+        "INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, Cuenta, Importe, [Debe-Haber]) "
+        "VALUES ('CBFP', '0009', '00000001', 'X', '1.1', 100, 'D'),"
+        "('CBFP', '0009', '00000001', 'X', '1.2', 50, 'D'),"
+        "('CBFP', '0009', '00000001', 'X', '1.1', 10, 'd'),"
+        "('CBFP', '0009', '00000001', 'X', '1.3', 30, 'H'),"
+        "('CBFP', '0009', '00000001', 'X', '1.3', 100, 'D'),"
+        "('CBFP', '0009', '00000001', 'X', '1.4', 200, 'D'),"
+        "('CBFP', '0009', '00000001', 'X', '1.5', 5.5, 'D'),"
+        "('CBFP', '0009', '00000001', 'X', '2.1', 465.5, 'H')"));
+    text::Currency ef, tj, ot, ch;
+    QString tEf, tTj, tOt, tCh;
+    ObtieneMediosDePagoRecibo(QStringLiteral("fp"), QStringLiteral("000100000010B"), ef, tj, tEf,
+                              tTj, tOt, ot, tCh, ch);
+    EXPECT_EQ(tEf, QStringLiteral("CAJA"));   // CAJA, BANCO, CAJA
+    EXPECT_EQ(ef, text::Currency::fromInteger(160));
+    EXPECT_EQ(tTj, QStringLiteral("VISA"));
+    EXPECT_EQ(tj, text::Currency::fromInteger(70));
+    EXPECT_EQ(tCh, QStringLiteral("CHEQUES"));
+    EXPECT_EQ(ch, text::Currency::fromInteger(200));
+    EXPECT_EQ(tOt, QStringLiteral("TRANSF."));
+    EXPECT_EQ(ot, text::Currency::fromString(QStringLiteral("5.5")));
+    // An "FC" looks for a CBCT, which has none: everything empty.
+    ObtieneMediosDePagoRecibo(QStringLiteral("FC"), QStringLiteral("000100000010B"), ef, tj, tEf,
+                              tTj, tOt, ot, tCh, ch);
+    EXPECT_EQ(ef, text::Currency());
+    EXPECT_TRUE(tEf.isEmpty());
+}
+
+TEST_F(ProcedimientosTest, EmailRecipientsByVoucherKind)
+{
+    tdb.exec(QStringLiteral(
+        "INSERT INTO MA_VINCULARI (IdContacto, CuentaRel, email, mailPGCB, mailOT, mailOC) VALUES "
+        "(1, 'C1', 'a@x.com', 1, 1, 0), (2, 'C1', 'b@x.com', 1, NULL, 1), "
+        "(3, 'C1', 'c@x.com', 0, 1, 1), (4, 'C1', '', 1, 1, 1), (5, 'C''2', 'd@x.com', 1, 0, 0);"
+        "INSERT INTO MA_CUENTASADIC VALUES ('C3', ' e@x.com; ')"));
+    const std::pair<const char *, const char *> casos[] = {
+        {"FC", "a@x.com;b@x.com"}, {"ot", "a@x.com"}, {"OC", "b@x.com"}, {"CBFP", "a@x.com;b@x.com"}};
+    for (const auto &[tc, esperado] : casos)
+        EXPECT_EQ(ObtieneEmailsComprobante(QString::fromLatin1(tc), QStringLiteral("C1")),
+                  QString::fromLatin1(esperado))
+            << tc;
+    EXPECT_EQ(ObtieneEmailsComprobante(QStringLiteral("FC"), QStringLiteral("C'2")),
+              QStringLiteral("d@x.com"));
+    EXPECT_EQ(ObtieneEmailsComprobante(QStringLiteral("FC"), QStringLiteral("C3")),
+              QStringLiteral("e@x.com"));
+    EXPECT_EQ(ObtieneEmailsComprobante(QStringLiteral("FC"), QStringLiteral("C4")), QString());
+}
+
+TEST_F(ProcedimientosTest, JournalEntryReportAndSelection)
+{
+    setting(QStringLiteral("NOMBRE"), QStringLiteral("D'Angelo"));
+    const struct
+    {
+        const char *periodo;
+        bool centro, pantalla, mm80;
+        const char *reporte, *sub, *seleccion;
+        int destino;
+    } casos[] = {
+        {"0", false, true, false, "Asientos", "",
+         "{MV_ASIENTOS.TC} = 'FC' AND {MV_ASIENTOS.SUCURSAL} = '0001' AND {MV_ASIENTOS.NUMERO} = "
+         "'00000002' AND {MV_ASIENTOS.LETRA} = 'A'",
+         0},
+        {"2024", true, false, true, "AsientoCCosto", "AsientoSueldosCC",
+         "{MV_ASIENTOS.PERIODO} = '2024' AND {MV_ASIENTOS.TC} = 'FC' AND {MV_ASIENTOS.SUCURSAL} = "
+         "'0001' AND {MV_ASIENTOS.NUMERO} = '00000002' AND {MV_ASIENTOS.LETRA} = 'A' AND "
+         "{MV_ASIENTOS.MES_OPERATIVO} =  3  AND {MV_ASIENTOS.NUMERO ASIENTO} = 12",
+         1},
+        {"2024", false, true, true, "Asientos_80mm", "", nullptr, 0},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.reporte);
+        impresion.prints.clear();
+        ImprimeAsiento(QStringLiteral(" FC "), QStringLiteral("0001"), QStringLiteral("00000002"),
+                       QStringLiteral("A"), QStringLiteral(" 3 "), QStringLiteral(" 12 "),
+                       QString::fromLatin1(c.periodo), c.centro, c.pantalla, c.mm80);
+        ASSERT_EQ(impresion.prints.size(), 1);
+        const auto &p = impresion.prints[0];
+        EXPECT_EQ(p.reporte, QString::fromLatin1(c.reporte));
+        EXPECT_EQ(p.subreportes, (QStringList{QString::fromLatin1(c.sub), QString(), QString()}));
+        EXPECT_EQ(p.formulas, (QStringList{QStringLiteral("EMPRESA = 'D'Angelo'"),
+                                           QStringLiteral("ENQUEMONEDA = '1'")}));
+        EXPECT_EQ(p.sortFields, QStringList{QString()});
+        EXPECT_EQ(p.destino, c.destino);
+        if (c.seleccion)
+            EXPECT_EQ(p.seleccion, QString::fromLatin1(c.seleccion));
+        EXPECT_EQ(impresion.cierre, 10);
+    }
+}
