@@ -214,7 +214,9 @@ void CorridaImpresion::reglaOT2()
 {
     if (trimBlanks(m_claveOriginal).compare(u"OT2", Qt::CaseInsensitive) != 0)
         return;
-    auto segunda = [](const QString &archivo) { return archivo.chopped(qMin(4, int(archivo.size()))) + QStringLiteral("2.rpt"); };
+    auto segunda = [](const QString &archivo) -> QString {
+        return archivo.chopped(qMin(4, int(archivo.size()))) + QStringLiteral("2.rpt");
+    };
     m_clave = segunda(m_clave);
     for (QString &slot : m_archivos)
         slot = segunda(slot);
