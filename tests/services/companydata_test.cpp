@@ -42,7 +42,7 @@ protected:
     void units()
     {
         tdb.exec(QStringLiteral(
-            "INSERT INTO v_ta_unidadNegocio VALUES "
+            "INSERT INTO v_ta_unidadNegocio (codigo, razon_social, Cuit, PDV) VALUES "
             "('   1', 'Sucursal Norte SRL', '30-22222222-2', ' 0003 '), "
             "('   2', 'Sucursal Sur SA', '30-33333333-3', '0004'), "
             "('   3', 'Sin fiscal', '', '0005');"
