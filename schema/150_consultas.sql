@@ -4,7 +4,8 @@
 -- the article views share one table).
 CREATE TABLE MA_ARTICULOS (
     IDARTICULO         VARCHAR(25)  COLLATE CI_AS PRIMARY KEY,
-    DESCRIPCION        VARCHAR(100) COLLATE CI_AS,
+    id                 INTEGER,
+    DESCRIPCION        VARCHAR(150) COLLATE CI_AS,
     CODIGOBARRA        VARCHAR(25)  COLLATE CI_AS,
     CODIGOBARRADUN     VARCHAR(25)  COLLATE CI_AS,
     CODIGOBARRA1       VARCHAR(25)  COLLATE CI_AS,
@@ -20,11 +21,26 @@ CREATE TABLE MA_ARTICULOS (
     CodigoArtProveedor VARCHAR(25)  COLLATE CI_AS,
     CuentaProveedor    VARCHAR(15)  COLLATE CI_AS,
     idTipo             VARCHAR(4)   COLLATE CI_AS,
+    IdRubro            VARCHAR(4)   COLLATE CI_AS,
     IdFamilia          VARCHAR(25)  COLLATE CI_AS,
     SUSPENDIDO         BIT          NOT NULL DEFAULT 0,
+    UsaSerie           BIT          NOT NULL DEFAULT 0,
+    UsaLote            BIT          NOT NULL DEFAULT 0,
+    Exento             BIT          NOT NULL DEFAULT 0,
+    Pesable            BIT          NOT NULL DEFAULT 0,
+    DesdeTrigger       BIT          NOT NULL DEFAULT 0,
+    TasaIVA            DECIMAL(18,4) DEFAULT 0,
+    Costo              MONEY        DEFAULT 0,
+    fhalta             DATETIME,
+    fhultimocosto      DATETIME,
+    Imagen             IMAGE,
     PUNTOPEDIDO        MONEY        DEFAULT 0,
     Stock              MONEY        DEFAULT 0,
     PRECIO1            MONEY        DEFAULT 0,
+    PRECIO2            MONEY        DEFAULT 0,
+    PRECIO3            MONEY        DEFAULT 0,
+    PRECIO4            MONEY        DEFAULT 0,
+    PRECIO5            MONEY        DEFAULT 0,
     RutaImagen         VARCHAR(255) COLLATE CI_AS
 );
 CREATE INDEX MA_ARTICULOS_CODIGOBARRA ON MA_ARTICULOS (CODIGOBARRA);
@@ -43,8 +59,22 @@ CREATE TABLE V_MA_PRECIOS (
     IDARTICULO          VARCHAR(25) COLLATE CI_AS,
     IDARTICULOPROVEEDOR VARCHAR(25) COLLATE CI_AS,
     IDUNIDAD            VARCHAR(4)  COLLATE CI_AS,
-    PRECIO              MONEY       DEFAULT 0
+    PRECIO              MONEY       DEFAULT 0,
+    NOMBRE              VARCHAR(50)  COLLATE CI_AS,
+    DESCRIPCIONARTICULO VARCHAR(150) COLLATE CI_AS,
+    COSTO               MONEY       DEFAULT 0,
+    UTILIDAD            MONEY       DEFAULT 0,
+    PRECIO1             MONEY       DEFAULT 0,
+    PRECIO2             MONEY       DEFAULT 0,
+    PRECIO3             MONEY       DEFAULT 0,
+    PRECIO4             MONEY       DEFAULT 0,
+    PRECIO5             MONEY       DEFAULT 0,
+    IDMONEDA            VARCHAR(4)  COLLATE CI_AS,
+    ConIVA              BIT         NOT NULL DEFAULT 0,
+    RUBRO               VARCHAR(4)  COLLATE CI_AS,
+    DESDETRIGGER        BIT         NOT NULL DEFAULT 0
 );
+CREATE INDEX V_MA_PRECIOS_ARTICULO ON V_MA_PRECIOS (IDARTICULO, IDLISTA, TIPOLISTA);
 CREATE INDEX V_MA_PRECIOS_PROVEEDOR ON V_MA_PRECIOS (IDARTICULOPROVEEDOR);
 
 CREATE TABLE V_MV_FALTANTES (

@@ -80,6 +80,7 @@ Response perform(const QString &url, const Options &options, Sink &sink)
     } else if (sink.writeFailed) {
         response.error = sink.file->errorString();
     } else {
+        response.couldNotConnect = code == CURLE_COULDNT_CONNECT;
         // curl's own texts name hosts and ports at most, never the path or the query.
         response.error = QString::fromUtf8(errorBuffer[0] ? errorBuffer
                                                           : curl_easy_strerror(code));

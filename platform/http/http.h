@@ -21,6 +21,8 @@ struct Response
     int status = 0;
     QByteArray body;
     QString error;
+    // The server refused or did not take the connection (nothing was asked).
+    bool couldNotConnect = false;
 };
 
 // Follows redirections (http and https only).

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Pieces both article saves build their statements from.
+namespace guardado {
+
+// The price class of a setting ("ClasePrecioVenta", "ClasePrecioListaProv"): "1" when blank.
+// A class names a column, so only digits are taken; `valida` turns false otherwise.
+QString clasePrecio(const char *clave, bool *valida);
+
+// Makes sure the code table has the code with its description: a row is added when the code
+// is missing, and a non-blank description that differs replaces the stored one. A blank code
+// adds nothing.
+void agregaClasificacion(QStringList &sentencias, const QString &tabla, const QString &columna,
+                         const QString &codigo, const QString &descripcion);
+
+// A typed amount as an SQL number (decimal comma or point; no number gives 0).
+QString numero(const QString &texto);
+
+// The barcode of a weighable article: the id zero-padded to `digitos`.
+QString codigoPesable(const QString &id, int digitos);
+
+} // namespace guardado

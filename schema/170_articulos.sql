@@ -1,0 +1,84 @@
+-- The article master as the article form writes it: price-list headers, brands, units,
+-- families, unit equivalences, and the rubros' weighing-scale mark. The server's article view
+-- takes inserts and updates; here triggers pass them to the table behind it.
+ALTER TABLE V_TA_Rubros ADD Pesable BIT NOT NULL DEFAULT 0;
+
+CREATE TABLE V_MA_PRECIOSCAB (
+    IdLista VARCHAR(4)  COLLATE CI_AS PRIMARY KEY,
+    Nombre  VARCHAR(50) COLLATE CI_AS
+);
+
+CREATE TABLE V_TA_TipoArticulo (
+    IdTipo      VARCHAR(4)  COLLATE CI_AS PRIMARY KEY,
+    Descripcion VARCHAR(50) COLLATE CI_AS
+);
+
+CREATE TABLE V_TA_Unidad (
+    IdUnidad    VARCHAR(4)  COLLATE CI_AS PRIMARY KEY,
+    Descripcion VARCHAR(50) COLLATE CI_AS
+);
+
+CREATE TABLE V_TA_Familias (
+    IdFamilia   VARCHAR(25) COLLATE CI_AS PRIMARY KEY,
+    Descripcion VARCHAR(50) COLLATE CI_AS
+);
+
+CREATE TABLE S_TA_EQUIV (
+    IDARTICULO     VARCHAR(25) COLLATE CI_AS,
+    IDUNIDAD       VARCHAR(4)  COLLATE CI_AS,
+    IDUNIDAD_EQUIV VARCHAR(4)  COLLATE CI_AS,
+    COEFICIENTE    DECIMAL(18,6) DEFAULT 0,
+    PARATODOS      BIT NOT NULL DEFAULT 0
+);
+CREATE INDEX S_TA_EQUIV_ARTICULO ON S_TA_EQUIV (IDARTICULO, IDUNIDAD);
+
+-- A barcode is looked up trimmed.
+CREATE INDEX MA_ARTICULOS_CODIGOBARRA_RECORTADO
+    ON MA_ARTICULOS (ltrim(rtrim(CODIGOBARRA)) COLLATE CI_AS);
+CREATE INDEX MA_ARTICULOS_DESCRIPCION ON MA_ARTICULOS (DESCRIPCION);
+
+-- The row's own identity, as the server's identity column gives it.
+CREATE TRIGGER MA_ARTICULOS_ID AFTER INSERT ON MA_ARTICULOS
+WHEN NEW.id IS NULL
+BEGIN
+    UPDATE MA_ARTICULOS SET id = NEW.rowid WHERE rowid = NEW.rowid;
+END;
+
+CREATE TRIGGER V_MA_ARTICULOS_INSERT INSTEAD OF INSERT ON V_MA_ARTICULOS
+BEGIN
+    INSERT INTO MA_ARTICULOS (IDARTICULO, id, DESCRIPCION, CODIGOBARRA, CODIGOBARRADUN,
+        CODIGOBARRA1, CODIGOBARRA2, CODIGOBARRA3, CODIGOBARRA4, IDUNIDAD, UD_TTE, UMCB1,
+        UMCB2, UMCB3, UMCB4, CodigoArtProveedor, CuentaProveedor, idTipo, IdRubro, IdFamilia,
+        SUSPENDIDO, UsaSerie, UsaLote, Exento, Pesable, DesdeTrigger, TasaIVA, Costo, fhalta,
+        fhultimocosto, Imagen, PUNTOPEDIDO, Stock, PRECIO1, PRECIO2, PRECIO3, PRECIO4, PRECIO5,
+        RutaImagen)
+    VALUES (NEW.IDARTICULO, NEW.id, NEW.DESCRIPCION, NEW.CODIGOBARRA, NEW.CODIGOBARRADUN,
+        NEW.CODIGOBARRA1, NEW.CODIGOBARRA2, NEW.CODIGOBARRA3, NEW.CODIGOBARRA4, NEW.IDUNIDAD,
+        NEW.UD_TTE, NEW.UMCB1, NEW.UMCB2, NEW.UMCB3, NEW.UMCB4, NEW.CodigoArtProveedor,
+        NEW.CuentaProveedor, NEW.idTipo, NEW.IdRubro, NEW.IdFamilia,
+        IFNULL(NEW.SUSPENDIDO, 0), IFNULL(NEW.UsaSerie, 0), IFNULL(NEW.UsaLote, 0),
+        IFNULL(NEW.Exento, 0), IFNULL(NEW.Pesable, 0), IFNULL(NEW.DesdeTrigger, 0),
+        IFNULL(NEW.TasaIVA, 0), IFNULL(NEW.Costo, 0), NEW.fhalta, NEW.fhultimocosto,
+        NEW.Imagen, IFNULL(NEW.PUNTOPEDIDO, 0), IFNULL(NEW.Stock, 0), IFNULL(NEW.PRECIO1, 0),
+        IFNULL(NEW.PRECIO2, 0), IFNULL(NEW.PRECIO3, 0), IFNULL(NEW.PRECIO4, 0),
+        IFNULL(NEW.PRECIO5, 0), NEW.RutaImagen);
+END;
+
+CREATE TRIGGER V_MA_ARTICULOS_UPDATE INSTEAD OF UPDATE ON V_MA_ARTICULOS
+BEGIN
+    UPDATE MA_ARTICULOS SET IDARTICULO = NEW.IDARTICULO, DESCRIPCION = NEW.DESCRIPCION,
+        CODIGOBARRA = NEW.CODIGOBARRA, CODIGOBARRADUN = NEW.CODIGOBARRADUN,
+        CODIGOBARRA1 = NEW.CODIGOBARRA1, CODIGOBARRA2 = NEW.CODIGOBARRA2,
+        CODIGOBARRA3 = NEW.CODIGOBARRA3, CODIGOBARRA4 = NEW.CODIGOBARRA4,
+        IDUNIDAD = NEW.IDUNIDAD, UD_TTE = NEW.UD_TTE, UMCB1 = NEW.UMCB1, UMCB2 = NEW.UMCB2,
+        UMCB3 = NEW.UMCB3, UMCB4 = NEW.UMCB4, CodigoArtProveedor = NEW.CodigoArtProveedor,
+        CuentaProveedor = NEW.CuentaProveedor, idTipo = NEW.idTipo, IdRubro = NEW.IdRubro,
+        IdFamilia = NEW.IdFamilia, SUSPENDIDO = NEW.SUSPENDIDO, UsaSerie = NEW.UsaSerie,
+        UsaLote = NEW.UsaLote, Exento = NEW.Exento, Pesable = NEW.Pesable,
+        DesdeTrigger = NEW.DesdeTrigger, TasaIVA = NEW.TasaIVA, Costo = NEW.Costo,
+        fhalta = NEW.fhalta, fhultimocosto = NEW.fhultimocosto, Imagen = NEW.Imagen,
+        PUNTOPEDIDO = NEW.PUNTOPEDIDO, Stock = NEW.Stock, PRECIO1 = NEW.PRECIO1,
+        PRECIO2 = NEW.PRECIO2, PRECIO3 = NEW.PRECIO3, PRECIO4 = NEW.PRECIO4,
+        PRECIO5 = NEW.PRECIO5, RutaImagen = NEW.RutaImagen
+    WHERE IDARTICULO = OLD.IDARTICULO;
+END;
