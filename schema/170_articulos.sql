@@ -1,5 +1,5 @@
 -- The article master as the article form writes it: price-list headers, brands, units,
--- families, unit equivalences, and the rubros' weighing-scale mark. The server's article view
+-- unit equivalences, and the rubros' weighing-scale mark. The server's article view
 -- takes inserts and updates; here triggers pass them to the table behind it.
 ALTER TABLE V_TA_Rubros ADD Pesable BIT NOT NULL DEFAULT 0;
 
@@ -15,11 +15,6 @@ CREATE TABLE V_TA_TipoArticulo (
 
 CREATE TABLE V_TA_Unidad (
     IdUnidad    VARCHAR(4)  COLLATE CI_AS PRIMARY KEY,
-    Descripcion VARCHAR(50) COLLATE CI_AS
-);
-
-CREATE TABLE V_TA_Familias (
-    IdFamilia   VARCHAR(25) COLLATE CI_AS PRIMARY KEY,
     Descripcion VARCHAR(50) COLLATE CI_AS
 );
 

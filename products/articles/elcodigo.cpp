@@ -91,6 +91,12 @@ QString tresDigitos(const QString &codigo)
                                                       QLatin1Char('0'));
 }
 
+std::function<void(const QString &, const QString &)> &antesDeInsertar()
+{
+    static std::function<void(const QString &, const QString &)> f;
+    return f;
+}
+
 bool insertaFallo(const QString &sql, bool *duplicado)
 {
     QString texto = sql;
@@ -147,6 +153,8 @@ QString codigoDeTabla(const QString &Tabla, const TablaCodigos &t, const QString
         }
         if (t.alinea)
             codigo = gUtil().AlineaDerecha(codigo, 4);
+        if (antesDeInsertar())
+            antesDeInsertar()(Tabla, codigo);
         bool duplicado = false;
         if (!insertaFallo(QStringLiteral("insert into ") + Tabla + QLatin1String(t.insert)
                               + DB_Dll::textLiteral(codigo) + QLatin1Char(',')
@@ -210,6 +218,8 @@ QString codigoDeFamilia(const QString &Tabla, QString &Valor, bool *sinCodigo)
                 avisaSinCodigo(Tabla, sinCodigo);
                 return QString();
             }
+            if (antesDeInsertar())
+                antesDeInsertar()(Tabla, nuevo);
             bool duplicado = false;
             if (!insertaFallo(QStringLiteral("insert into ") + Tabla
                                   + QStringLiteral("(idfamilia,descripcion) values(")
@@ -282,6 +292,11 @@ QString codigoDeSexo(const QString &valor)
 }
 
 } // namespace
+
+void elcodigo::setAntesDeInsertar(std::function<void(const QString &, const QString &)> f)
+{
+    antesDeInsertar() = std::move(f);
+}
 
 QString elcodigo::ProximoCodigoTabla(const QString &tabla, const QString &columna)
 {
