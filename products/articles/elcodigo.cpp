@@ -76,7 +76,8 @@ QString codigoPorInicial(const QString &tabla, const QString &columna, QChar ini
     } else {
         const QString max = m->toString();
         if (inicial == QLatin1Char(' '))
-            codigo = QStringLiteral(" ") + QString::number(numeroDe(max) + 1);
+            codigo = QStringLiteral(" ")
+                     + QString::number(qRound64(gUtil().TextoAImporte(max).toDouble()) + 1);
         else if (inicial.isDigit())
             codigo = QString::number(numeroDe(max) + 1);
         else
@@ -111,6 +112,26 @@ bool insertaFallo(const QString &sql, bool *duplicado)
     return true;
 }
 
+// The code after one another workstation took: the same series, one number up; empty past
+// the series' end.
+QString siguienteEnSerie(const QString &codigo)
+{
+    const QString t = codigo.trimmed();
+    if (t.isEmpty())
+        return QString();
+    QString n;
+    if (t.at(0).isDigit() && codigo.at(0) != QLatin1Char(' '))
+        n = QString::number(numeroDe(t) + 1);
+    else if (codigo.at(0) == QLatin1Char(' '))
+        n = QStringLiteral(" ") + QString::number(numeroDe(t) + 1);
+    else
+        n = t.left(1) + QString::number(numeroDe(t.mid(1)) + 1);
+    if (n.size() > 4 || (t.at(0).isDigit() && codigo.at(0) != QLatin1Char(' ')
+                         && n.at(0) != t.at(0)))
+        return QString();
+    return n.at(0).isDigit() ? n : tresDigitos(n);
+}
+
 void avisaSinCodigo(const QString &tabla, bool *sinCodigo)
 {
     ui::msgBox(QStringLiteral("No quedan codigos libres en ") + tabla
@@ -137,6 +158,7 @@ const TablaCodigos tablas[] = {
 QString codigoDeTabla(const QString &Tabla, const TablaCodigos &t, const QString &valor,
                       bool *sinCodigo)
 {
+    QString tomado;
     for (int intento = 0; intento < IntentosAlta; ++intento) {
         ado::Recordset rs;
         if (gDB_Dll().ExisteEnTablaST(Tabla, valor, QStringLiteral("descripcion"), &rs,
@@ -146,7 +168,9 @@ QString codigoDeTabla(const QString &Tabla, const TablaCodigos &t, const QString
             return codigo;
         }
         gDB_Dll().CierraRecordset(rs);
-        QString codigo = elcodigo::ProximoCodigoTabla(Tabla, QLatin1String(t.columna));
+        QString codigo = tomado.isEmpty()
+                             ? elcodigo::ProximoCodigoTabla(Tabla, QLatin1String(t.columna))
+                             : siguienteEnSerie(tomado);
         if (codigo.isEmpty()) {
             avisaSinCodigo(Tabla, sinCodigo);
             return QString();
@@ -162,6 +186,7 @@ QString codigoDeTabla(const QString &Tabla, const TablaCodigos &t, const QString
                           &duplicado)
             || !duplicado)
             return codigo;
+        tomado = codigo;
     }
     avisaSinCodigo(Tabla, sinCodigo);
     return QString();

@@ -1,0 +1,183 @@
+#include "articulostest.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+QString alineado(const QString &t, int ancho)
+{
+    return t.rightJustified(ancho, QLatin1Char(' '));
+}
+
+// A new barcode the legacy service knows: its codes are created, the product-info service
+// adds the reference prices and the picture, and F2 stores the article.
+TEST_F(ArticulosTest, NewBarcodeWithTheServices)
+{
+    tdb.exec(QStringLiteral("INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES "
+                            "('%1', 'Anterior')").arg(alineado(QStringLiteral("41"), 25)));
+    FrmArtAlta &f = abrir();
+    EXPECT_TRUE(f.ChkBaseMaestra->isChecked());
+    EXPECT_EQ(f.largoCodigo(), 5);
+
+    confirma(f.txtfields[8], QStringLiteral("7790001"));
+    EXPECT_EQ(f.texto(QStringLiteral("Descripcion")), QStringLiteral("Yerba Suave 1 kg"));
+    EXPECT_EQ(f.texto(QStringLiteral("IdTipo")), QStringLiteral("1000"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Descripcion FROM V_TA_TipoArticulo WHERE IdTipo = "
+                                    "'1000'")).toString(),
+              QStringLiteral("MARCA NUEVA"));
+    EXPECT_TRUE(f.esNuevo());
+
+    // Reference prices: the cheapest current offer is the best row; each icon once.
+    ASSERT_EQ(f.ListView1->topLevelItemCount(), 4);
+    QTreeWidgetItem *mejor = f.ListView1->topLevelItem(2);
+    EXPECT_EQ(mejor->text(2), QStringLiteral("$ 90,00"));
+    EXPECT_TRUE(mejor->font(0).bold());
+    EXPECT_FALSE(f.ListView1->topLevelItem(0)->font(0).bold());
+    EXPECT_EQ(f.ListView1->topLevelItem(1)->data(0, Qt::UserRole).value<QColor>(), Qt::red);
+    EXPECT_EQ(f.ListView1->topLevelItem(3)->data(0, Qt::UserRole).value<QColor>(), Qt::red);
+    EXPECT_EQ(pedidos(QStringLiteral("/api/v1/CommerceFavIcon/")).size(), 3);
+    EXPECT_FALSE(f.ListView1->topLevelItem(0)->icon(0).isNull());
+    // A shop's name never leaves the temporary folder.
+    EXPECT_TRUE(QFileInfo::exists(tempDir.filePath(QStringLiteral("fuerafav-icon.ico"))));
+    EXPECT_FALSE(f.imglogo.isNull());
+
+    // An offer whose address is no web address is not opened.
+    f.ListView1->setCurrentItem(f.ListView1->topLevelItem(3));
+    dialogs.answer(ui::AnswerOk);
+    Q_EMIT f.ListView1->itemDoubleClicked(f.ListView1->topLevelItem(3), 0);
+    f.ListView1->setCurrentItem(f.ListView1->topLevelItem(0));
+    Q_EMIT f.ListView1->itemDoubleClicked(f.ListView1->topLevelItem(0), 0);
+    EXPECT_EQ(abiertos.targets(), QStringList{QStringLiteral("https://norte.example/1")});
+
+    f.ponerTexto(QStringLiteral("Costo"), QStringLiteral("50"));
+    f.ponerTexto(QStringLiteral("Precio"), QStringLiteral("121,5"));
+    QTest::keyClick(f.txtfields[1], Qt::Key_F2);
+
+    const QString id = alineado(QStringLiteral("42"), 25);
+    ado::Recordset rs;
+    rs.open(QStringLiteral("SELECT * FROM MA_ARTICULOS WHERE IDARTICULO = '") + id + "'",
+            tdb.connection());
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.value(QStringLiteral("CODIGOBARRA")).toString(),
+              alineado(QStringLiteral("7790001"), 25));
+    EXPECT_EQ(rs.value(QStringLiteral("idTipo")).toString(), QStringLiteral("1000"));
+    EXPECT_EQ(rs.value(QStringLiteral("DESCRIPCION")).toString(),
+              QStringLiteral("Yerba Suave 1 kg"));
+    const QString guardada = QDir(imagenes).filePath(QStringLiteral("42.jpg"));
+    EXPECT_EQ(QDir::cleanPath(rs.value(QStringLiteral("RutaImagen")).toString()), guardada);
+    EXPECT_TRUE(QFileInfo::exists(guardada));
+    EXPECT_TRUE(QFileInfo::exists(QDir(imagenes).filePath(QStringLiteral("thumbs4/42.bmp"))));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDLISTA = '   1' "
+                                    "AND IDARTICULO = '") + id + "' AND TIPOLISTA = 'V'")
+                  .toDouble(),
+              121.5);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT NOMBRE FROM V_MA_PRECIOS")).toString(),
+              QStringLiteral("Lista General"));
+
+    // Replicated to the group company after the commit.
+    ado::Connection g;
+    g.open(QStringLiteral("Provider=SQLOLEDB;Server=sqlite;Database=") + grupo
+           + QStringLiteral(";UId=g;Pwd=g;"));
+    ado::Recordset rg;
+    rg.open(QStringLiteral("SELECT DESCRIPCION FROM MA_ARTICULOS"), g);
+    ASSERT_FALSE(rg.eof());
+    EXPECT_EQ(rg.value(QStringLiteral("DESCRIPCION")).toString(),
+              QStringLiteral("Yerba Suave 1 kg"));
+
+    EXPECT_TRUE(f.pAceptar);
+    EXPECT_EQ(f.CodArtNuevo, QStringLiteral("7790001"));
+    EXPECT_FALSE(f.isVisible());
+}
+
+// The legacy service cannot be reached: the product-info service fills the form, and a
+// second look-up takes the picture and the icons from the cache.
+TEST_F(ArticulosTest, LegacyServiceDownFallsBackToProductInfo)
+{
+    ajuste(QStringLiteral("WSArticulos"), QStringLiteral("http://127.0.0.1:1/ws/"));
+    FrmArtAlta &f = abrir();
+    confirma(f.txtfields[8], QStringLiteral("7790002"));
+    EXPECT_EQ(f.texto(QStringLiteral("Descripcion")), QStringLiteral("GALLETITAS DE AGUA"));
+    EXPECT_EQ(f.descripcion(QStringLiteral("idTipo"))->text(), QStringLiteral("MARCA DEL SUR"));
+    EXPECT_EQ(f.descripcion(QStringLiteral("IdUnidad"))->text(), QStringLiteral("UNIDAD"));
+    EXPECT_TRUE(QFileInfo::exists(tempDir.filePath(QStringLiteral("7790002.jpg"))));
+
+    QTest::keyClick(f.txtfields[8], Qt::Key_F7);
+    EXPECT_EQ(f.texto(QStringLiteral("Descripcion")), QStringLiteral("GALLETITAS DE AGUA"));
+    EXPECT_EQ(pedidos(QStringLiteral("/api/v1/ProductInfo/")).size(), 2);
+    EXPECT_EQ(pedidos(QStringLiteral("/api/v1/ProductImage/")).size(), 1);
+    EXPECT_EQ(pedidos(QStringLiteral("/api/v1/CommerceFavIcon/")).size(), 3);
+
+    QTest::keyClick(f.txtfields[1], Qt::Key_F2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT idTipo FROM MA_ARTICULOS")).toString(),
+              QStringLiteral("1000"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Descripcion FROM V_TA_TipoArticulo")).toString(),
+              QStringLiteral("MARCA DEL SUR"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT IDUNIDAD FROM MA_ARTICULOS")).toString(),
+              QStringLiteral("  UD"));
+}
+
+// A stored article is written back in one transaction; a failure keeps the form as typed.
+TEST_F(ArticulosTest, StoredArticleUpdatedInOneTransaction)
+{
+    tdb.exec(QStringLiteral("INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, CODIGOBARRA, "
+                            "IDUNIDAD, PRECIO1, Costo) VALUES ('%1', 'VIEJA', '%2', '  UD', 10, "
+                            "5);"
+                            "INSERT INTO V_MA_PRECIOS (IDLISTA, TIPOLISTA, IDARTICULO, PRECIO1) "
+                            "VALUES ('   1', 'V', '%1', 12);")
+                 .arg(alineado(QStringLiteral("7"), 25), alineado(QStringLiteral("123"), 25)));
+    FrmArtAlta &f = abrir(true);
+    confirma(f.txtfields[8], QStringLiteral("123"));
+    EXPECT_TRUE(f.esExistente());
+    EXPECT_EQ(f.texto(QStringLiteral("Precio")), QStringLiteral("12"));
+
+    f.ponerTexto(QStringLiteral("Descripcion"), QStringLiteral("NUEVA"));
+    f.ponerTexto(QStringLiteral("Precio"), QStringLiteral("15"));
+    f.descripcion(QStringLiteral("idTipo"))->setText(QStringLiteral("MARCA X"));
+    QTest::keyClick(f.txtfields[1], Qt::Key_F2);
+    EXPECT_FALSE(f.hayError());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DESCRIPCION FROM MA_ARTICULOS")).toString(),
+              QStringLiteral("NUEVA"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT idTipo FROM MA_ARTICULOS")).toString(),
+              QStringLiteral("1000"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PRECIO1 FROM V_MA_PRECIOS")).toDouble(), 15.0);
+    EXPECT_TRUE(f.isVisible());
+
+    confirma(f.txtfields[8], QStringLiteral("123"));
+    tdb.exec(QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE ON V_MA_PRECIOS BEGIN "
+                            "SELECT RAISE(ABORT, 'precio bloqueado'); END;"));
+    f.ponerTexto(QStringLiteral("Descripcion"), QStringLiteral("OTRA"));
+    f.ponerTexto(QStringLiteral("Precio"), QStringLiteral("20"));
+    dialogs.answer(ui::AnswerOk);
+    f.pAceptar = false;
+    QTest::keyClick(f.txtfields[1], Qt::Key_F2);
+    EXPECT_TRUE(f.hayError());
+    EXPECT_FALSE(f.pAceptar);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DESCRIPCION FROM MA_ARTICULOS")).toString(),
+              QStringLiteral("NUEVA"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PRECIO1 FROM V_MA_PRECIOS")).toDouble(), 15.0);
+    EXPECT_EQ(f.texto(QStringLiteral("Descripcion")), QStringLiteral("OTRA"));
+    EXPECT_TRUE(f.isVisible());
+}
+
+TEST_F(ArticulosTest, WebSearchIsEncodedAndAnEmptyDescriptionSavesNothing)
+{
+    FrmArtAlta &f = abrir();
+    f.ponerTexto(QStringLiteral("Descripcion"), QStringLiteral("Yerba & mate 1/2 #1"));
+    f.findChild<QPushButton *>(QStringLiteral("CmdGoogle"))->click();
+    EXPECT_EQ(abiertos.targets(),
+              QStringList{QStringLiteral("https://buscador.example/search?q="
+                                         "Yerba%20%26%20mate%201%2F2%20%231")});
+
+    f.ponerTexto(QStringLiteral("Descripcion"), QString());
+    dialogs.answer(ui::AnswerOk);
+    QTest::keyClick(f.txtfields[8], Qt::Key_F2);
+    EXPECT_FALSE(f.pAceptar);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(count(QStringLiteral("MA_ARTICULOS")), 0);
+}
+
+} // namespace
