@@ -118,6 +118,9 @@ QString FrmArtAlta::ObtenerDescMaestra(const QString &codigo, bool &pError, QStr
             ponerTexto(QLatin1String(c.campo), codigoTabla);
             if (QLabel *l = etiqueta(QLatin1String(c.campo)))
                 l->setText(d);
+            // The description boxes stand where the hidden labels are.
+            if (QLineEdit *caja = descripcion(QLatin1String(c.campo)))
+                caja->setText(d);
         }
         estado(LblProceso, QStringLiteral("Encontrado..."), QColor(0, 255, 0));
         ObtenerDescMaestra2025(codigo, false, QString(), true);

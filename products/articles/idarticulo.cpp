@@ -119,8 +119,7 @@ QString idarticulo::nuevoIdArticulo(const std::function<void(const QString &)> &
     QString candidato = despuesDe(maximoElegible(QString()));
     if (candidato.isEmpty())
         return QString();
-    if (gDB_Dll().ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), candidato,
-                                QStringLiteral("ltrim(IdArticulo)")))
+    if (tomado(candidato))
         ProximoIdArticulo(candidato);
     candidato = gUtil().AlineaDerecha(candidato, 25);
     // Bounded: every round moves above a stored id.

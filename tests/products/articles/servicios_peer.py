@@ -97,6 +97,14 @@ class Handler(BaseHTTPRequestHandler):
 server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
 server.daemon_threads = True
 print(server.server_address[1], flush=True)
+
+
+def fin_de_entrada():
+    sys.stdin.read()
+    server.shutdown()
+
+
+threading.Thread(target=fin_de_entrada, daemon=True).start()
 try:
     server.serve_forever()
 except KeyboardInterrupt:
