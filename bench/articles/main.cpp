@@ -1,16 +1,17 @@
 // Times the article form on 200,000 articles: a stored barcode confirmed until the form is
 // filled, against the article row read bare by its trimmed barcode; and F2 on a new article
-// until it is stored, against the bare id maximum and the two inserts.
+// until it is stored, against the bare id maximum and the two inserts. Medians of five
+// rounds.
 #include "database/databases.h"
 #include "database/db_dll.h"
 #include "platform/ado/recordset.h"
 #include "platform/ado/sqlite/sqlitecollation.h"
 #include "platform/ado/sqlite/sqlitecreate.h"
 #include "platform/ado/sqlite/sqlitelengthchecks.h"
+#include "bench/support/timing.h"
 #include "products/articles/frmartalta.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,15 +67,8 @@ void fill(const QString &file)
     sqlite3_close(db);
 }
 
-double msSince(const QElapsedTimer &timer)
+void bare(const QStringList &sqls)
 {
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double bare(const QStringList &sqls)
-{
-    QElapsedTimer timer;
-    timer.start();
     for (QString sql : sqls) {
         if (sql.startsWith(QLatin1String("SELECT"))) {
             ado::Recordset rs;
@@ -86,7 +80,6 @@ double bare(const QStringList &sqls)
             gDB_Dll().EjecutaConsultaSQL(sql);
         }
     }
-    return msSince(timer);
 }
 
 } // namespace
@@ -114,38 +107,52 @@ int main(int argc, char **argv)
     f.show();
     app.processEvents();
 
-    const QString barra = QStringLiteral("7790000123456");
-    QElapsedTimer timer;
-    timer.start();
-    f.txtfields[8]->setText(barra);
-    QTest::keyClick(f.txtfields[8], Qt::Key_Return);
-    const double confirmar = msSince(timer);
-    const bool lleno = f.texto(QStringLiteral("Descripcion")) == QLatin1String("Articulo 123456");
-    const double confirmarBare = bare(
-        {QStringLiteral("SELECT TOP 1 * FROM V_MA_ARTICULOS WHERE LTRIM(RTRIM(CodigoBarra)) = '")
-             + barra + QStringLiteral("'"),
-         QStringLiteral("SELECT precio1 FROM v_ma_precios WHERE tipolista = 'V' AND idlista = "
-                        "'   1' AND idarticulo = '")
-             + QStringLiteral("123456").rightJustified(25) + QStringLiteral("'")});
+    constexpr int Rounds = 5;
+    int ronda = 0;
+    bool lleno = true;
+    const auto barraDe = [](int i) { return QString::number(7790000000000LL + 1000 * i + 7); };
+    const double confirmar = bench::medianMs(Rounds, [&] {
+        f.txtfields[8]->setText(barraDe(++ronda));
+        QTest::keyClick(f.txtfields[8], Qt::Key_Return);
+        lleno = lleno && f.texto(QStringLiteral("Descripcion"))
+                             == QStringLiteral("Articulo %1").arg(1000 * ronda + 7);
+    }, [&] { f.Inicializa(); });
+    ronda = 0;
+    const double confirmarBare = bench::medianMs(Rounds, [&] {
+        ++ronda;
+        bare({QStringLiteral("SELECT TOP 1 * FROM V_MA_ARTICULOS WHERE "
+                             "LTRIM(RTRIM(CodigoBarra)) = '") + barraDe(ronda)
+                  + QStringLiteral("'"),
+              QStringLiteral("SELECT precio1 FROM v_ma_precios WHERE tipolista = 'V' AND "
+                             "idlista = '   1' AND idarticulo = '")
+                  + QString::number(1000 * ronda + 7).rightJustified(25)
+                  + QStringLiteral("'")});
+    });
 
-    f.Inicializa();
-    f.txtfields[8]->setText(QStringLiteral("8880000000001"));
-    f.ponerTexto(QStringLiteral("Descripcion"), QStringLiteral("Nuevo articulo"));
-    f.ponerTexto(QStringLiteral("Precio"), QStringLiteral("150"));
-    f.ponerTexto(QStringLiteral("Costo"), QStringLiteral("100"));
-    f.ponerTexto(QStringLiteral("IdUnidad"), QStringLiteral("UD"));
-    timer.restart();
-    QTest::keyClick(f.txtfields[1], Qt::Key_F2);
-    const double grabar = msSince(timer);
-    const bool grabado = !f.hayError();
-    const double grabarBare = bare(
-        {QStringLiteral("SELECT MAX(IDARTICULO) AS MAXIMO FROM V_MA_ARTICULOS WHERE "
-                        "SUBSTRING(IDARTICULO,1,1) = ' ' AND CHARINDEX('e',IDARTIculo,1) = 0"),
-         QStringLiteral("INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, CODIGOBARRA) VALUES ('")
-             + QStringLiteral("999999").rightJustified(25) + QStringLiteral("', 'x', 'y')"),
-         QStringLiteral("INSERT INTO V_MA_PRECIOS (IDLISTA, TIPOLISTA, IDARTICULO, PRECIO1) "
-                        "VALUES ('   1', 'V', '")
-             + QStringLiteral("999999").rightJustified(25) + QStringLiteral("', 1)")});
+    ronda = 0;
+    bool grabado = true;
+    const double grabar = bench::medianMs(Rounds, [&] {
+        QTest::keyClick(f.txtfields[1], Qt::Key_F2);
+        grabado = grabado && !f.hayError();
+    }, [&] {
+        f.Inicializa();
+        f.txtfields[8]->setText(QString::number(8880000000000LL + ++ronda));
+        f.ponerTexto(QStringLiteral("Descripcion"), QStringLiteral("Nuevo %1").arg(ronda));
+        f.ponerTexto(QStringLiteral("Precio"), QStringLiteral("150"));
+        f.ponerTexto(QStringLiteral("Costo"), QStringLiteral("100"));
+        f.ponerTexto(QStringLiteral("IdUnidad"), QStringLiteral("UD"));
+    });
+    ronda = 0;
+    const double grabarBare = bench::medianMs(Rounds, [&] {
+        const QString id = QString::number(900000 + ++ronda).rightJustified(25);
+        bare({QStringLiteral("SELECT MAX(IDARTICULO) AS MAXIMO FROM V_MA_ARTICULOS WHERE "
+                             "SUBSTRING(IDARTICULO,1,1) = ' ' AND "
+                             "CHARINDEX('e',IDARTIculo,1) = 0"),
+              QStringLiteral("INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, CODIGOBARRA) "
+                             "VALUES ('") + id + QStringLiteral("', 'x', 'y')"),
+              QStringLiteral("INSERT INTO V_MA_PRECIOS (IDLISTA, TIPOLISTA, IDARTICULO, "
+                             "PRECIO1) VALUES ('   1', 'V', '") + id + QStringLiteral("', 1)")});
+    });
 
     std::printf("%d articles, form filled %s, new article stored %s, ms\n", Rows,
                 lleno ? "yes" : "NO", grabado ? "yes" : "NO");

@@ -157,8 +157,9 @@ private:
     int GetCommerceIconIndex(const QString &key) const;
     QString CarpetaTemporal() const;
     static QString claveIcono(const QString &commerce);
+    void muestraArticuloGuardado();
     // Saving (frmartalta_alta.cpp, frmartalta_actualizar.cpp).
-    QString unidadCodigo(const QString &campo) const;
+    bool codigosClasificacion(QString (&codigo)[3], QString (&desc)[3]);
     bool guardaImagen(const QString &idArticulo);
     void replica(const QString &idArticulo);
 

@@ -49,26 +49,10 @@ void FrmArtAlta::ActualizarDatos()
     ListaPrecio = pIdLista;
 
     // Codes: the boxes' own, and a blank one with a description gets its code.
-    struct Codigo { const char *campo; const char *tabla; const char *columna; };
-    const Codigo codigos[] = {{"IdRubro", "v_ta_rubros", "idrubro"},
-                              {"IdTipo", "V_TA_TipoArticulo", "idTipo"},
-                              {"IdUnidad", "v_ta_unidad", "idunidad"}};
+    const auto &codigos = guardado::clasificaciones;
     QString valor[3], desc[3];
-    for (int i = 0; i < 3; ++i) {
-        valor[i] = texto(QLatin1String(codigos[i].campo)).trimmed();
-        if (const QLineEdit *d = descripcion(QLatin1String(codigos[i].campo)))
-            desc[i] = d->text();
-        if (valor[i].isEmpty() && !desc[i].trimmed().isEmpty()) {
-            bool sinCodigo = false;
-            valor[i] = ::ElCodigo(QLatin1String(codigos[i].tabla), desc[i], &sinCodigo);
-            if (sinCodigo)
-                return;
-        }
-    }
-    if (valor[2].isEmpty())
-        valor[2] = QStringLiteral("UD");
-    if (desc[2].trimmed().isEmpty())
-        desc[2] = QStringLiteral("UNIDAD");
+    if (!codigosClasificacion(valor, desc))
+        return;
     SentenciasSQL.clear();
     for (int i = 0; i < 3; ++i) {
         ponerTexto(QLatin1String(codigos[i].campo), u.AlineaDerecha(valor[i], 4));

@@ -90,31 +90,10 @@ void FrmArtAlta::AltaArticulos()
     if (!valida)
         return;
 
-    // Classification codes: a blank code with a description gets its code.
-    struct Codigo { const char *campo; const char *tabla; const char *columna; };
-    const Codigo codigos[] = {{"IdRubro", "v_ta_rubros", "idrubro"},
-                              {"IdTipo", "V_TA_TipoArticulo", "idTipo"},
-                              {"IdUnidad", "v_ta_unidad", "idunidad"}};
+    const auto &codigos = guardado::clasificaciones;
     QString valor[3], descripcionDe[3];
-    for (int i = 0; i < 3; ++i) {
-        valor[i] = texto(QLatin1String(codigos[i].campo)).trimmed();
-        const QLineEdit *d = descripcion(QLatin1String(codigos[i].campo));
-        descripcionDe[i] = d ? d->text() : QString();
-        if (descripcionDe[i].trimmed().isEmpty())
-            if (const QLabel *l = etiqueta(QLatin1String(codigos[i].campo)))
-                if (l->text() != QLatin1String("..."))
-                    descripcionDe[i] = l->text();
-        if (valor[i].isEmpty() && !descripcionDe[i].trimmed().isEmpty()) {
-            bool sinCodigo = false;
-            valor[i] = ::ElCodigo(QLatin1String(codigos[i].tabla), descripcionDe[i], &sinCodigo);
-            if (sinCodigo)
-                return;
-        }
-    }
-    if (valor[2].isEmpty())
-        valor[2] = QStringLiteral("UD");
-    if (descripcionDe[2].trimmed().isEmpty())
-        descripcionDe[2] = QStringLiteral("UNIDAD");
+    if (!codigosClasificacion(valor, descripcionDe))
+        return;
     for (int i = 0; i < 3; ++i)
         ponerTexto(QLatin1String(codigos[i].campo), u.AlineaDerecha(valor[i], 4));
 
@@ -232,6 +211,32 @@ void FrmArtAlta::AltaArticulos()
     ui::msgBox(QStringLiteral("Error al obtener el nuevo codigo \r\nNo se pudo dar de alta "
                               "automaticamente"),
                ui::Critical, QStringLiteral("Atención"));
+}
+
+bool FrmArtAlta::codigosClasificacion(QString (&codigo)[3], QString (&desc)[3])
+{
+    for (int i = 0; i < 3; ++i) {
+        const guardado::Clasificacion &c = guardado::clasificaciones[i];
+        codigo[i] = texto(QLatin1String(c.campo)).trimmed();
+        const QLineEdit *d = descripcion(QLatin1String(c.campo));
+        desc[i] = d ? d->text() : QString();
+        // What the legacy lookup found stands in the label when the box is blank.
+        if (desc[i].trimmed().isEmpty())
+            if (const QLabel *l = etiqueta(QLatin1String(c.campo)))
+                if (l->text() != QLatin1String("..."))
+                    desc[i] = l->text();
+        if (codigo[i].isEmpty() && !desc[i].trimmed().isEmpty()) {
+            bool sinCodigo = false;
+            codigo[i] = ::ElCodigo(QLatin1String(c.tabla), desc[i], &sinCodigo);
+            if (sinCodigo)
+                return false;
+        }
+    }
+    if (codigo[2].isEmpty())
+        codigo[2] = QStringLiteral("UD");
+    if (desc[2].trimmed().isEmpty())
+        desc[2] = QStringLiteral("UNIDAD");
+    return true;
 }
 
 bool FrmArtAlta::guardaImagen(const QString &idArticulo)

@@ -238,6 +238,17 @@ void FrmArtAlta::AsignarDatos()
     });
 }
 
+// A stored article found by its barcode or picked in the lookup, with the names of its codes.
+void FrmArtAlta::muestraArticuloGuardado()
+{
+    AsignarDatos();
+    VerRelacion();
+    for (int i = 0; i < 3; ++i)
+        TxtDesc[i]->setText(lblDesc[i]->text());
+    EsNuevo = false;
+    EsExistente = true;
+}
+
 void FrmArtAlta::AsignarFoto(const QString &Imagen)
 {
     if (!ExisteArchivo(Imagen)) {

@@ -70,12 +70,7 @@ void FrmArtAlta::Consultar()
                 const QString barra = gUtil().TextoDeCampo(rsArticulo.value(
                     QStringLiteral("codigobarra")));
                 txtfields[8]->setText(barra);
-                AsignarDatos();
-                VerRelacion();
-                for (int i = 0; i < 3; ++i)
-                    TxtDesc[i]->setText(lblDesc[i]->text());
-                EsNuevo = false;
-                EsExistente = true;
+                muestraArticuloGuardado();
                 txtfields[8]->setText(barra.trimmed());
             });
             return;

@@ -52,12 +52,7 @@ void FrmArtAlta::CampoValida(QLineEdit *Texto)
             if (gDB_Dll().ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"),
                                         gUtil().AlineaDerecha(T.trimmed(), 25),
                                         QStringLiteral("CodigoBarra"), &rsArticulo)) {
-                AsignarDatos();
-                VerRelacion();
-                for (int i = 0; i < 3; ++i)
-                    TxtDesc[i]->setText(lblDesc[i]->text());
-                EsNuevo = false;
-                EsExistente = true;
+                muestraArticuloGuardado();
                 return;
             }
             bool error = false;

@@ -6,6 +6,17 @@
 // Pieces both article saves build their statements from.
 namespace guardado {
 
+// The rubro, brand and unit: the box, the code table and its code column.
+struct Clasificacion
+{
+    const char *campo;
+    const char *tabla;
+    const char *columna;
+};
+inline constexpr Clasificacion clasificaciones[3] = {{"IdRubro", "v_ta_rubros", "idrubro"},
+                                                     {"IdTipo", "V_TA_TipoArticulo", "idTipo"},
+                                                     {"IdUnidad", "v_ta_unidad", "idunidad"}};
+
 // The price class of a setting ("ClasePrecioVenta", "ClasePrecioListaProv"): "1" when blank.
 // A class names a column, so only digits are taken; `valida` turns false otherwise.
 QString clasePrecio(const char *clave, bool *valida);
