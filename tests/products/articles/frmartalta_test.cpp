@@ -181,3 +181,73 @@ TEST_F(ArticulosTest, WebSearchIsEncodedAndAnEmptyDescriptionSavesNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ArticulosTest, PriceAndMarginFollowEachOther)
+{
+    ajuste(QStringLiteral("MaestroArticuloConIva"), QStringLiteral("SI"));
+    FrmArtAlta &f = abrir(true);
+    EXPECT_TRUE(f.lblPreciosIva->isVisible());
+    const auto valida = [&](const char *campo, const char *valor) {
+        f.ponerTexto(QLatin1String(campo), QLatin1String(valor));
+        f.CampoValida(f.caja(QLatin1String(campo)));
+    };
+    f.ponerTexto(QStringLiteral("Costo"), QStringLiteral("100"));
+    f.ponerTexto(QStringLiteral("TasaIVA"), QStringLiteral("21"));
+    valida("Utl_P1", "30");
+    EXPECT_EQ(f.texto(QStringLiteral("Precio")), QStringLiteral("157,30"));
+    f.ChkFields[0]->setChecked(true);
+    valida("Utl_P1", "30");
+    EXPECT_EQ(f.texto(QStringLiteral("Precio")), QStringLiteral("130,00"));
+    f.ChkFields[0]->setChecked(false);
+
+    f.ponerTexto(QStringLiteral("Costo"), QStringLiteral("80"));
+    valida("Precio", "121");
+    EXPECT_EQ(f.texto(QStringLiteral("Utl_P1")), QStringLiteral("25"));
+    valida("Precio", "70");
+    EXPECT_EQ(f.texto(QStringLiteral("Utl_P1")), QStringLiteral("0"));
+    valida("Utl_P1", "0");
+    EXPECT_EQ(f.texto(QStringLiteral("Precio")), QStringLiteral("70"));
+}
+
+TEST_F(ArticulosTest, BoxChecks)
+{
+    FrmArtAlta &f = abrir(true);
+    struct Caso { const char *campo; const char *valor; const char *mensaje; };
+    const Caso casos[] = {
+        {"TasaIVA", "21", nullptr},
+        {"TasaIVA", "0", nullptr},
+        {"TasaIVA", "101", "Alicuota de IVA debe ser Mayor o Igual a 0 y menor o igual a 100"},
+        {"TasaIVA", "10,5", "Alicuota de IVA no habilitada en configuración"},
+        {"Costo", "12345678901", "Verifique el campo COSTO, limite 10 caracteres"},
+        {"Precio", "1234567890", nullptr},
+        {"CuentaProveedor", "NOEXISTE", "El Codigo Ingresado es inexistente!!!"},
+    };
+    for (const Caso &c : casos) {
+        if (c.mensaje)
+            dialogs.answer(ui::AnswerOk);
+        const qsizetype antes = dialogs.asked().size();
+        f.ponerTexto(QLatin1String(c.campo), QLatin1String(c.valor));
+        f.CampoValida(f.caja(QLatin1String(c.campo)));
+        EXPECT_EQ(f.hayError(), c.mensaje != nullptr) << c.campo << " " << c.valor;
+        if (c.mensaje && dialogs.asked().size() > antes)
+            EXPECT_EQ(dialogs.asked().last().text, QString::fromUtf8(c.mensaje));
+    }
+}
+
+TEST_F(ArticulosTest, EscapeStoresTheOptions)
+{
+    FrmArtAlta &f = abrir();
+    f.ChkLimpiar->setChecked(true);
+    f.ChkOrdenDP->setChecked(true);
+    QTest::keyClick(f.txtfields[8], Qt::Key_Escape);
+    EXPECT_FALSE(f.pAceptar);
+    EXPECT_FALSE(f.isVisible());
+    const QString ini = QString::fromLatin1(readAll(QDir(tdb.folder()).filePath(QStringLiteral("Zq418mt.INI"))));
+    EXPECT_TRUE(ini.contains(QStringLiteral("LimpiarPantallaDeArticulos]\r\nValor=1")));
+    EXPECT_GT(count(QStringLiteral("TA_CONFIG_FORM"), QStringLiteral("NOMBRE = 'ChkOrdenDP'")),
+              0);
+}
+
+} // namespace
