@@ -74,9 +74,9 @@ protected:
 TEST_F(BusquedaTest, HostKeyOpensTheBoxOverTheTextBoxAndListsMatchesByDescription)
 {
     for (int i = 1; i <= 120; ++i)
-        tdb.exec(QStringLiteral("INSERT INTO V_TA_Rubros VALUES ('R%1', 'Rubro %2')")
+        tdb.exec(QStringLiteral("INSERT INTO V_TA_Rubros (IDRubro, DESCRIPCION) VALUES ('R%1', 'Rubro %2')")
                      .arg(i).arg(1000 - i));
-    tdb.exec("INSERT INTO V_TA_Rubros VALUES ('X1', 'Ferreteria')");
+    tdb.exec("INSERT INTO V_TA_Rubros (IDRubro, DESCRIPCION) VALUES ('X1', 'Ferreteria')");
     teclaEnHost(Qt::Key_R, QStringLiteral("rubro"));
 
     ASSERT_TRUE(box->isVisible());
@@ -112,8 +112,8 @@ TEST_F(BusquedaTest, HostKeyOpensTheBoxOverTheTextBoxAndListsMatchesByDescriptio
 TEST_F(BusquedaTest, ListChoiceGivesTheWholeCodeAndEscapeGivesNothing)
 {
     const QString largo = QStringLiteral("ABCDEFGHIJ0123456789");
-    tdb.exec("INSERT INTO V_TA_Rubros VALUES ('" + largo + "', 'Bulones y tuercas')");
-    tdb.exec("INSERT INTO V_TA_Rubros VALUES ('B2', 'Bisagras')");
+    tdb.exec("INSERT INTO V_TA_Rubros (IDRubro, DESCRIPCION) VALUES ('" + largo + "', 'Bulones y tuercas')");
+    tdb.exec("INSERT INTO V_TA_Rubros (IDRubro, DESCRIPCION) VALUES ('B2', 'Bisagras')");
     teclaEnHost(Qt::Key_B, QStringLiteral("bulo"));
     ASSERT_EQ(box->LstBusqueda->count(), 1);
 
@@ -141,9 +141,9 @@ TEST_F(BusquedaTest, ListChoiceGivesTheWholeCodeAndEscapeGivesNothing)
 
 TEST_F(BusquedaTest, SearchTextWordsQuotesAndBackspaceInTheList)
 {
-    tdb.exec("INSERT INTO V_TA_Rubros VALUES ('1', 'JUAN CARLOS PEREZ')");
-    tdb.exec("INSERT INTO V_TA_Rubros VALUES ('2', 'Pinturas D''Angelo')");
-    tdb.exec("INSERT INTO V_TA_Rubros VALUES ('1234', 'Otros')");
+    tdb.exec("INSERT INTO V_TA_Rubros (IDRubro, DESCRIPCION) VALUES ('1', 'JUAN CARLOS PEREZ')");
+    tdb.exec("INSERT INTO V_TA_Rubros (IDRubro, DESCRIPCION) VALUES ('2', 'Pinturas D''Angelo')");
+    tdb.exec("INSERT INTO V_TA_Rubros (IDRubro, DESCRIPCION) VALUES ('1234', 'Otros')");
     teclaEnHost(Qt::Key_J, QStringLiteral("juan perez"));
     EXPECT_EQ(filas(), QStringList({"JUAN CARLOS PEREZ"}));
     box->TxtBusqueda->setText(QStringLiteral("d'ang"));
@@ -160,7 +160,7 @@ TEST_F(BusquedaTest, DisableSwitchHoldsFromTheFirstKey)
 {
     tdb.exec("INSERT INTO TA_CONFIGURACION (Grupo, Clave, Valor) "
              "VALUES ('DATOS', 'DeshabilitaBusquedaCodigo', 'si')");
-    tdb.exec("INSERT INTO V_TA_Rubros VALUES ('1', 'Rubro')");
+    tdb.exec("INSERT INTO V_TA_Rubros (IDRubro, DESCRIPCION) VALUES ('1', 'Rubro')");
     teclaEnHost(Qt::Key_R, QStringLiteral("rub"));
     EXPECT_TRUE(box->conexionAbierta());
     EXPECT_TRUE(box->DeshabilitarBCTodos);
@@ -386,7 +386,7 @@ TEST_F(AltaTest, InsertOfferedOnlyToUsersWithTheTask)
 TEST_F(AltaTest, NumberingCountsEveryAllDigitCode)
 {
     edit->setProperty("Tag", QStringLiteral("V_TA_Rubros"));
-    tdb.exec("INSERT INTO V_TA_Rubros VALUES (' 999', 'Uno'), ('1000', 'Dos'), ('AB', 'Tres')");
+    tdb.exec("INSERT INTO V_TA_Rubros (IDRubro, DESCRIPCION) VALUES (' 999', 'Uno'), ('1000', 'Dos'), ('AB', 'Tres')");
     teclaEnHost(Qt::Key_C, QStringLiteral("Cuatro"));
     box->imgMas_Click();
     EXPECT_EQ(elegidos, QStringList({"1001"}));
