@@ -1,6 +1,7 @@
 -- The article master as the article form writes it: price-list headers, brands, units,
 -- unit equivalences, and the rubros' weighing-scale mark. The server's article view
--- takes inserts and updates; here triggers pass them to the table behind it.
+-- takes inserts and updates; here triggers pass them to the table behind it (whose Pesable
+-- and IdRubro come with the voucher prints' file).
 ALTER TABLE V_TA_Rubros ADD Pesable BIT NOT NULL DEFAULT 0;
 
 CREATE TABLE V_MA_PRECIOSCAB (
