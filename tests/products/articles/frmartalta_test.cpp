@@ -1,5 +1,6 @@
 #include "articulostest.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -248,6 +249,47 @@ TEST_F(ArticulosTest, EscapeStoresTheOptions)
     EXPECT_TRUE(ini.contains(QStringLiteral("LimpiarPantallaDeArticulos]\r\nValor=1")));
     EXPECT_GT(count(QStringLiteral("TA_CONFIG_FORM"), QStringLiteral("NOMBRE = 'ChkOrdenDP'")),
               0);
+}
+
+} // namespace
+
+#include "lookup/gclscons.h"
+#include "lookup/lib_clscons3.h"
+#include "lookup/lib_frmcons3.h"
+#include "lookup/modal.h"
+
+namespace {
+
+// F5 in a code box picks a row of its table and confirms it as if typed.
+TEST_F(ArticulosTest, F5PicksARubro)
+{
+    tdb.exec(QStringLiteral("INSERT INTO V_TA_Rubros (IDRubro, DESCRIPCION, Pesable) VALUES "
+                            "('  12', 'BEBIDAS', 1), ('  13', 'VERDURAS', 0)"));
+    Lib_ClsCons3 &cons = gClsCons();
+    cons.gRutaMascaraConsultas = folder.filePath(QStringLiteral("CONSULTAS.XQJ"));
+    cons.gUsarMascarasConsultas = true;
+    cons.CreaMascarasDefault();
+    int mostradas = 0;
+    lookup::setModalRunner([&](QDialog &dialog) {
+        ++mostradas;
+        auto &lista = dynamic_cast<Lib_FrmCons3 &>(dialog);
+        const auto filas = lista.ListView1->findItems(QStringLiteral("BEBIDAS"),
+                                                      Qt::MatchExactly, 0);
+        ASSERT_FALSE(filas.isEmpty());
+        lista.ListView1->setCurrentItem(filas.first());
+        lista.CmdAceptar->click();
+    });
+    FrmArtAlta &f = abrir(true);
+    f.txtfields[4]->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(f.txtfields[4], Qt::Key_F5);
+    lookup::setModalRunner(nullptr);
+    cons.gUsarMascarasConsultas = false;
+    cons.gRutaMascaraConsultas.clear();
+    EXPECT_EQ(mostradas, 1);
+    EXPECT_EQ(f.texto(QStringLiteral("IdRubro")), QStringLiteral("12"));
+    EXPECT_EQ(f.descripcion(QStringLiteral("IdRubro"))->text(), QStringLiteral("BEBIDAS"));
+    EXPECT_TRUE(f.ChkFields[1]->isChecked());
 }
 
 } // namespace
