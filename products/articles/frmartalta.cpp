@@ -10,7 +10,8 @@
 #include "products/articles/articulosajustes.h"
 #include "products/articles/elcodigo.h"
 #include "products/articles/grabaini.h"
-#include "products/articles/imagenesarticulo.h"
+#include "products/articles/nombreseguro.h"
+#include "windows/rt_imgthumbs.h"
 #include "services/config.h"
 #include "services/globals.h"
 #include "services/globals.h"
@@ -604,11 +605,11 @@ void FrmArtAlta::cmdPegar_Click()
     const QImage imagen = QApplication::clipboard()->image();
     if (imagen.isNull())
         return;
-    const QString carpeta = imagenes::RutaCompletaImg(RutaImagenes);
+    const QString carpeta = RutaCompletaImg(RutaImagenes);
     if (carpeta.isEmpty() || !QDir().mkpath(carpeta))
         return;
     const QString archivo = carpeta + QStringLiteral("TMP_")
-                            + imagenes::nombreSeguro(imagenes::NormalizaNombreImagen(
+                            + nombreSeguro(NormalizaNombreImagen(
                                 texto(QStringLiteral("IdArticulo")).trimmed()))
                             + QStringLiteral(".jpg");
     if (!imagen.save(archivo, "JPG")) {

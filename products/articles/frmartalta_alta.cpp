@@ -13,7 +13,7 @@
 #include "products/articles/elcodigo.h"
 #include "products/articles/guardadoarticulo.h"
 #include "products/articles/idarticulo.h"
-#include "products/articles/imagenesarticulo.h"
+#include "windows/rt_imgthumbs.h"
 #include "replication/actualizagempresas.h"
 #include "services/batches.h"
 #include "services/config.h"
@@ -246,12 +246,12 @@ bool FrmArtAlta::guardaImagen(const QString &idArticulo)
     const QString ruta = texto(QStringLiteral("RutaImagen")).trimmed();
     const QString id = idArticulo.trimmed();
     if (ruta.isEmpty()) {
-        imagenes::BorrarImagen(RutaImagenes, id, 0);
+        BorrarImagen(RutaImagenes, id, 0);
         return true;
     }
     QString carpeta = RutaImagenes;
     QString destino;
-    if (imagenes::GrabarImagenThumbs(carpeta, ruta, id, 0, destino, true)) {
+    if (GrabarImagenThumbs(carpeta, ruta, id, 0, destino, true)) {
         gDB_Dll().EjecutaConsultaSQL(QStringLiteral("UPDATE v_ma_articulos SET Imagen = NULL, "
                                                     "desdetrigger = 1, RutaImagen = ")
                                      + DB_Dll::textLiteral(destino)

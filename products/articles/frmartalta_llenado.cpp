@@ -9,7 +9,7 @@
 #include "platform/text/regional.h"
 #include "platform/ui/dialogs.h"
 #include "products/articles/articulosajustes.h"
-#include "products/articles/imagenesarticulo.h"
+#include "windows/rt_imgthumbs.h"
 #include "services/config.h"
 #include "services/fileutils.h"
 #include "services/snapshot.h"
@@ -205,7 +205,7 @@ void FrmArtAlta::AsignarDatos()
         RecalculaPrecio(campo, false);
     });
     s.run([&] {
-        const QString carpeta = imagenes::RutaCompletaImg(RutaImagenes);
+        const QString carpeta = RutaCompletaImg(RutaImagenes);
         const QString id = gUtil().TextoDeCampo(columna(QStringLiteral("IdArticulo"))).trimmed();
         const QString ruta = gUtil().TextoDeCampo(columna(QStringLiteral("RutaImagen")));
         if (!carpeta.isEmpty() && !ruta.isEmpty()) {

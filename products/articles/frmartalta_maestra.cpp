@@ -10,7 +10,8 @@
 #include "platform/ui/dialogs.h"
 #include "products/articles/articulosajustes.h"
 #include "products/articles/elcodigo.h"
-#include "products/articles/imagenesarticulo.h"
+#include "products/articles/nombreseguro.h"
+#include "windows/rt_imgthumbs.h"
 #include "products/services/jsonreader.h"
 #include "products/services/productinfosettings.h"
 #include "products/services/urlutility.h"
@@ -143,11 +144,11 @@ void FrmArtAlta::DescargarImagen()
     }
     ponerTexto(QStringLiteral("Codigo"), barra);
     const QString servidor = articulosajustes::servidorImagenesCodigo();
-    const QString carpeta = imagenes::RutaCompletaImg(RutaImagenes);
+    const QString carpeta = RutaCompletaImg(RutaImagenes);
     const QString archivo = carpeta.isEmpty()
                                 ? QString()
                                 : carpeta + QStringLiteral("TMP_")
-                                      + imagenes::nombreSeguro(
+                                      + nombreSeguro(
                                           texto(QStringLiteral("IdArticulo")).trimmed())
                                       + QStringLiteral(".jpg");
     bool cargada = false;

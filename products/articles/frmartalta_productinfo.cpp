@@ -8,7 +8,7 @@
 #include "platform/shell/shell.h"
 #include "platform/text/regional.h"
 #include "products/articles/articulosajustes.h"
-#include "products/articles/imagenesarticulo.h"
+#include "products/articles/nombreseguro.h"
 #include "products/services/productinfosettings.h"
 #include "services/config.h"
 
@@ -36,7 +36,7 @@ void fondo(QLabel *l, const QColor &c)
 // ".jpg"; empty when nothing usable is left.
 QString nombreCache(const QString &imageName)
 {
-    const QString base = imagenes::nombreSeguro(imageName.section(QLatin1Char('.'), 0, 0));
+    const QString base = nombreSeguro(imageName.section(QLatin1Char('.'), 0, 0));
     return base.isEmpty() ? QString() : base + QStringLiteral(".jpg");
 }
 
@@ -83,7 +83,7 @@ QString FrmArtAlta::ObtenerDescMaestra2025(const QString &codigo, bool, const QS
     }
 
     QString carpeta = CarpetaTemporal();
-    QString archivo = imagenes::nombreSeguro(ProductInfo.ImageName);
+    QString archivo = nombreSeguro(ProductInfo.ImageName);
     if (!llenarlist) {
         s.run([&] {
             // An empty answer leaves what the boxes hold.
@@ -134,7 +134,7 @@ QString FrmArtAlta::ObtenerDescMaestra2025(const QString &codigo, bool, const QS
     for (const ProductPrice &precio : ProductInfo.ProductPrices) {
         s.run([&] {
             const QString clave = claveIcono(precio.commerce);
-            const QString nombre = imagenes::nombreSeguro(precio.commerce);
+            const QString nombre = nombreSeguro(precio.commerce);
             // A shop listed twice keeps the icon it already has.
             if (nombre.isEmpty() || ImageList1.contains(clave))
                 return;
