@@ -49,8 +49,10 @@ sqlite3 *openBare(const QString &file)
     sqlite3 *db = nullptr;
     sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     ado::sqlite::SqliteDriver::prepareConnection(db);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr,
-                 nullptr);
+    // The engine's own settings, so that both sides read the file the same way.
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
+                     "PRAGMA mmap_size=268435456",
+                 nullptr, nullptr, nullptr);
     return db;
 }
 

@@ -168,9 +168,12 @@ sqlite3 *SqliteDriver::openFile(const QString &file, QList<Error> *errors)
                              nullptr);
     }
     if (rc == SQLITE_OK) {
-        // A file that is no database fails here, not at the first statement.
+        // A file that is no database fails here, not at the first statement. Reads go through
+        // a memory map: a query that walks a whole table (a count, a search) then neither
+        // copies every page into the cache nor asks the kernel for each.
         rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
-                              "PRAGMA foreign_keys=ON;", nullptr, nullptr, nullptr);
+                              "PRAGMA foreign_keys=ON; PRAGMA mmap_size=268435456;",
+                          nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) {
         const QString reason = openFailure(file, db, rc);

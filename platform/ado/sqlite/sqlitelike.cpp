@@ -3,6 +3,10 @@
 #include "platform/ado/sqlite/sqlitecollation.h"
 #include "platform/ado/sqlite/sqlitevalues.h"
 
+#include <QList>
+#include <QString>
+#include <QStringList>
+
 #include <sqlite3.h>
 
 namespace ado::sqlite {
@@ -92,6 +96,102 @@ bool likeMatch(QStringView p, QStringView t, char32_t escape)
     return pi == p.size();
 }
 
+namespace {
+
+// A pattern read once: one made of plain characters and "%" only (the usual search) is matched
+// as pieces found in order in the folded text, which is what the general matcher decides for
+// such a pattern; any other goes to the general matcher.
+class LikePattern
+{
+public:
+    LikePattern(const QString &source, char32_t escape)
+        : escape(escape)
+        , m_source(source)
+    {
+        m_simple = true;
+        for (const QChar c : source) {
+            const char16_t u = c.unicode();
+            if (u == u'_' || u == u'[' || (escape && u == escape))
+                m_simple = false;
+        }
+        if (!m_simple)
+            return;
+        const QStringList parts = source.split(u'%');
+        m_anchoredStart = !source.startsWith(u'%');
+        m_anchoredEnd = !source.endsWith(u'%');
+        m_wildcard = parts.size() > 1;
+        for (const QString &part : parts)
+            m_pieces.append(fold(part));
+    }
+
+    bool matches(const char *utf8, int bytes) const
+    {
+        thread_local QString folded;
+        folded.resize(0);
+        bool ascii = true;
+        for (int i = 0; i < bytes && ascii; ++i)
+            ascii = static_cast<unsigned char>(utf8[i]) < 0x80;
+        if (ascii) {
+            folded.resize(bytes);
+            QChar *out = folded.data();
+            for (int i = 0; i < bytes; ++i) {
+                const char c = utf8[i];
+                out[i] = QChar(char16_t(c >= 'A' && c <= 'Z' ? c + 32 : c));
+            }
+        } else if (!m_simple) {
+            return likeMatch(m_source, QString::fromUtf8(utf8, bytes), escape);
+        } else {
+            folded = fold(QString::fromUtf8(utf8, bytes));
+        }
+        if (!m_simple)
+            return likeMatch(m_source, folded, escape);
+        return matchesFolded(folded);
+    }
+
+    const char32_t escape;
+
+private:
+    static QString fold(QString text)
+    {
+        for (QChar &c : text)
+            c = QChar(char16_t(foldCase(c.unicode())));
+        return text;
+    }
+
+    bool matchesFolded(QStringView text) const
+    {
+        if (!m_wildcard)
+            return text == QStringView(m_pieces.first());
+        qsizetype from = 0;
+        const qsizetype last = m_pieces.size() - 1;
+        for (qsizetype i = 0; i <= last; ++i) {
+            const QStringView piece = m_pieces.at(i);
+            if (i == 0 && m_anchoredStart) {
+                if (!text.startsWith(piece))
+                    return false;
+                from = piece.size();
+            } else if (i == last && m_anchoredEnd) {
+                return text.size() - piece.size() >= from && text.endsWith(piece);
+            } else if (!piece.isEmpty()) {
+                const qsizetype at = text.indexOf(piece, from);
+                if (at < 0)
+                    return false;
+                from = at + piece.size();
+            }
+        }
+        return true;
+    }
+
+    QString m_source;
+    bool m_simple = false;
+    bool m_wildcard = false;
+    bool m_anchoredStart = false;
+    bool m_anchoredEnd = false;
+    QList<QString> m_pieces;
+};
+
+} // namespace
+
 void registerLike(sqlite3 *db)
 {
     auto like = [](sqlite3_context *ctx, int argc, sqlite3_value **argv) {
@@ -112,11 +212,26 @@ void registerLike(sqlite3 *db)
             }
             escape = e[0].unicode();
         }
-        // Copy the pattern: reading the second value may move the first one's text.
-        const QString pattern = textOf(argv[0]).toString();
-        sqlite3_result_int(ctx, likeMatch(pattern, textOf(argv[1]), escape) ? 1 : 0);
+        // A statement tests one pattern against many rows: it is read once and kept with
+        // the statement while the pattern argument stays the same.
+        auto *pattern = static_cast<LikePattern *>(sqlite3_get_auxdata(ctx, 0));
+        if (!pattern || pattern->escape != escape) {
+            const auto *utf8 = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+            pattern = new LikePattern(
+                QString::fromUtf8(utf8, sqlite3_value_bytes(argv[0])), escape);
+            sqlite3_set_auxdata(ctx, 0, pattern,
+                                [](void *p) { delete static_cast<LikePattern *>(p); });
+            pattern = static_cast<LikePattern *>(sqlite3_get_auxdata(ctx, 0));
+            if (!pattern) {
+                sqlite3_result_error_nomem(ctx);
+                return;
+            }
+        }
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
+        sqlite3_result_int(ctx, pattern->matches(text, sqlite3_value_bytes(argv[1])) ? 1 : 0);
     };
-    const int flags = SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    // UTF-8, the database's own encoding: no conversion of every row's text.
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     sqlite3_create_function_v2(db, "like", 2, flags, nullptr, like, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "like", 3, flags, nullptr, like, nullptr, nullptr, nullptr);
 }

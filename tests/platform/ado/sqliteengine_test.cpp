@@ -4,6 +4,7 @@
 #include "platform/ado/exception.h"
 #include "platform/ado/functionregistry.h"
 #include "platform/ado/recordset.h"
+#include "platform/ado/sqlite/sqlitelike.h"
 #include "platform/text/currency.h"
 #include "tests/support/db/testdatabase.h"
 
@@ -77,6 +78,31 @@ TEST(SqliteEngine, LikeFoldsAccentedLettersAndKnowsSets)
     for (const auto &k : cases) {
         EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM MA_CUENTAS WHERE ")
                                 + QString::fromUtf8(k.where)).toInt(), k.count) << k.where;
+    }
+}
+
+// A statement reads its pattern once and matches plain-and-"%" patterns piece by piece; every
+// pattern must still answer as the general matcher does, on ASCII and accented texts.
+TEST(SqliteEngine, LikeInStatementsAnswersAsTheMatcher)
+{
+    TestDatabase db;
+    Connection &c = db.connection();
+    const char *const patterns[] = {"", "%", "%%", "a", "A%", "%a", "%B%c%", "ab%bc", "a%a",
+                                    "%ÑA%", "ñ%", "%á", "[a-c]%", "_b%", "a!%%", "%x% %"};
+    const char *const texts[] = {"", "a", "abc", "ABBC", "abc ", "aa", "ña", "pÑa", "Á",
+                                 "xá", "b", "a%b", "x y", "cab"};
+    for (const char *p : patterns) {
+        for (const char *t : texts) {
+            const QString pattern = QString::fromUtf8(p);
+            const QString text = QString::fromUtf8(t);
+            const char32_t escape = pattern.contains(u'!') ? U'!' : 0;
+            const bool expected = sqlite::likeMatch(pattern, text, escape);
+            const QString sql = QStringLiteral("SELECT CASE WHEN N'") + text
+                + QStringLiteral("' LIKE N'") + pattern + u'\''
+                + (escape ? QStringLiteral(" ESCAPE '!'") : QString())
+                + QStringLiteral(" THEN 1 ELSE 0 END");
+            EXPECT_EQ(scalar(c, sql).toInt(), expected ? 1 : 0) << p << " / " << t;
+        }
     }
 }
 
