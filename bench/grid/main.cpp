@@ -1,5 +1,6 @@
 // Times LoadKqDBGrid on a 100,000-row MA_VINCULARI up to the first page on screen, and a jump
 // to the last page, each against the page query it ran opened bare through the database layer.
+// Every figure is the median of a few rounds.
 #include "controls/grid/gridmodel.h"
 #include "controls/grid/kqdbgrida.h"
 #include "controls/grid/pagingsql.h"
@@ -60,15 +61,12 @@ void fill(const QString &file)
 using bench::msSince;
 
 // The page query as the grid built it, opened bare.
-double bare(const QString &sql)
+void bare(const QString &sql)
 {
-    QElapsedTimer timer;
-    timer.start();
     ado::Recordset rs;
     rs.open(sql, gDB_Dll().gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1);
     for (; !rs.eof(); rs.moveNext())
         rs.field(0).value();
-    return msSince(timer);
 }
 
 } // namespace
@@ -92,41 +90,58 @@ int main(int argc, char **argv)
     }
 
     const int pageSize = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 4000;
-    KqDbGridA grid;
-    grid.resize(1000, 600);
-    grid.show();
-    grid.setPrimaryKey(QStringLiteral("idContacto"));
-    grid.setSql(QStringLiteral("Select * from MA_VINCULARI Order by Nombre_y_Apellido"));
-    grid.setPageSize(pageSize);
-    // The page query of a page, as the grid writes it.
-    const auto pageQuery = [&](int page) -> QString {
-        pagingsql::Paginacion p;
-        p.sql = grid.sql();
-        p.PrimaryKey = grid.PrimaryKey();
-        p.PageSize = grid.PageSize();
-        p.pagina = page;
-        p.OrderBy = grid.OrderBy();
-        return QStringLiteral("SELECT  ") + grid.Campos() + u' '
-            + pagingsql::ArmarPaginacion(p) + u' ' + grid.OrderBy();
-    };
+    // Each round a fresh grid, as a host window opens one; every figure is the median, and the
+    // first grid (fonts and the first paint of the run) is shown on its own too.
+    constexpr int Rounds = 5;
+    QList<double> loads, lasts;
+    QString firstQuery, lastQuery;
+    int pages = 0;
+    for (int round = 0; round < Rounds; ++round) {
+        KqDbGridA grid;
+        grid.resize(1000, 600);
+        grid.show();
+        grid.setPrimaryKey(QStringLiteral("idContacto"));
+        grid.setSql(QStringLiteral("Select * from MA_VINCULARI Order by Nombre_y_Apellido"));
+        grid.setPageSize(pageSize);
+        // The page query of a page, as the grid writes it.
+        const auto pageQuery = [&](int page) -> QString {
+            pagingsql::Paginacion p;
+            p.sql = grid.sql();
+            p.PrimaryKey = grid.PrimaryKey();
+            p.PageSize = grid.PageSize();
+            p.pagina = page;
+            p.OrderBy = grid.OrderBy();
+            return QStringLiteral("SELECT  ") + grid.Campos() + u' '
+                + pagingsql::ArmarPaginacion(p) + u' ' + grid.OrderBy();
+        };
 
-    QElapsedTimer timer;
-    timer.start();
-    grid.LoadKqDBGrid();
-    app.processEvents();
-    const double load = msSince(timer);
+        QElapsedTimer timer;
+        timer.start();
+        grid.LoadKqDBGrid();
+        app.processEvents();
+        loads << msSince(timer);
 
-    timer.restart();
-    grid.findChild<QPushButton *>(QStringLiteral("cmdUltimo"))->click();
-    app.processEvents();
-    const double last = msSince(timer);
+        timer.restart();
+        grid.findChild<QPushButton *>(QStringLiteral("cmdUltimo"))->click();
+        app.processEvents();
+        lasts << msSince(timer);
 
-    const double loadBare = bare(pageQuery(1));
-    const double lastBare = bare(pageQuery(grid.UltimaPagina()));
-    std::printf("%d rows, page size %d, pages %d, ms\n", Rows, pageSize, grid.UltimaPagina());
+        pages = grid.UltimaPagina();
+        firstQuery = pageQuery(1);
+        lastQuery = pageQuery(pages);
+    }
+    const double load = bench::median(loads);
+    const double last = bench::median(lasts);
+    const double loadBare = bench::medianMs(Rounds, [&] { bare(firstQuery); });
+    const double lastBare = bench::medianMs(Rounds, [&] { bare(lastQuery); });
+    std::printf("%d rows, page size %d, pages %d, ms, median of %d rounds\n", Rows, pageSize,
+                pages, Rounds);
     std::printf("LoadKqDBGrid to first page  %.1f  (target < 300)  bare page query %.1f  "
                 "ratio %.2f\n",
                 load, loadBare, load / loadBare);
+    std::printf("LoadKqDBGrid, first grid     %.1f  (target < 300)  bare page query %.1f  "
+                "ratio %.2f\n",
+                loads.first(), loadBare, loads.first() / loadBare);
     std::printf("jump to last page           %.1f  (target < 1000)  bare page query %.1f  "
                 "ratio %.2f\n",
                 last, lastBare, last / lastBare);

@@ -140,6 +140,7 @@ void GridModel::bind(ado::Recordset &rs)
     const int campos = rs.fieldCount();
     m_cols = campos + 1;
     m_cells.clear();
+    m_cells.reserve(qMax(rs.recordCount(), 0) + 2);
     QStringList cabecera(m_cols);
     for (int i = 0; i < campos; ++i)
         cabecera[i + 1] = rs.field(i).name();
