@@ -5,6 +5,7 @@
 #include "platform/ado/functionregistry.h"
 #include "platform/ado/rewrite/sqliterewrite.h"
 #include "platform/ado/sqlite/sqlitebinder.h"
+#include "platform/ado/sqlite/sqliteliteralinsert.h"
 #include "platform/ado/sqlite/sqlitecollation.h"
 #include "platform/ado/sqlite/sqliteerrors.h"
 #include "platform/ado/sqlite/sqlitefunctions.h"
@@ -525,9 +526,36 @@ QList<ResultSet> SqliteDriver::runStatements(const std::vector<SqliteStatement> 
                                         timeoutSeconds, errors);
                 break;
             }
+            // An INSERT of literal values runs as its shape with the values bound, so that
+            // the program's INSERT texts, row after row, compile once.
+            std::optional<LiteralInsert> literals;
+            if (offset == 0)
+                literals = literalInsert(entry);
+            sqlite3_stmt *stmt = nullptr;
+            StatementCache::Entry *cached = nullptr;
+            if (literals) {
+                cached = m_cache.acquire(literals->shape);
+                stmt = cached ? cached->stmt : nullptr;
+                if (!stmt) {
+                    const QString &shape = literals->shape;
+                    const bool again = m_cache.seenBefore(shape);
+                    if (sqlite3_prepare16_v3(m_db, shape.utf16(), int(shape.size() * 2),
+                                             again ? SQLITE_PREPARE_PERSISTENT : 0, &stmt,
+                                             nullptr) != SQLITE_OK || !stmt) {
+                        // Failures are reported for the text as written.
+                        sqlite3_finalize(stmt);
+                        stmt = nullptr;
+                        literals.reset();
+                    } else if (again) {
+                        cached = m_cache.keep(shape, stmt);
+                    }
+                }
+            }
             // The common case, one statement per entry, reuses its compiled form.
-            StatementCache::Entry *cached = offset == 0 ? m_cache.acquire(entry) : nullptr;
-            sqlite3_stmt *stmt = cached ? cached->stmt : nullptr;
+            if (!literals)
+                cached = offset == 0 ? m_cache.acquire(entry) : nullptr;
+            if (!literals && cached)
+                stmt = cached->stmt;
             qsizetype next = entry.size();
             if (!stmt) {
                 const void *tail = nullptr;
@@ -545,7 +573,9 @@ QList<ResultSet> SqliteDriver::runStatements(const std::vector<SqliteStatement> 
                 if (again && isBlank(QStringView(entry).mid(next)))
                     cached = m_cache.keep(entry, stmt);
             }
-            const int rc = runStatement(stmt, verb, binder, statement.columnTypes, &results);
+            Binder literalValues(literals ? literals->values : QVariantList());
+            const int rc = runStatement(stmt, verb, literals ? literalValues : binder,
+                                        statement.columnTypes, &results);
             if (verb == u"CREATE" || verb == u"ALTER" || verb == u"DROP")
                 m_schemaStale = true;
             const int code = rc == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(m_db);

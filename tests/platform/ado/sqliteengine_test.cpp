@@ -5,6 +5,7 @@
 #include "platform/ado/functionregistry.h"
 #include "platform/ado/recordset.h"
 #include "platform/ado/sqlite/sqlitelike.h"
+#include "platform/ado/sqlite/sqliteliteralinsert.h"
 #include "platform/text/currency.h"
 #include "tests/support/db/testdatabase.h"
 
@@ -104,6 +105,54 @@ TEST(SqliteEngine, LikeInStatementsAnswersAsTheMatcher)
             EXPECT_EQ(scalar(c, sql).toInt(), expected ? 1 : 0) << p << " / " << t;
         }
     }
+}
+
+TEST(SqliteEngine, InsertLiteralsAreSplitFromTheirShape)
+{
+    const struct { const char *sql; const char *shape; QVariantList values; } cases[] = {
+        {"INSERT INTO T (a, b, c) VALUES (1, 'x''y', NULL)",
+         "INSERT INTO T (a, b, c) VALUES (?, ?, NULL)", {qint64(1), QStringLiteral("x'y")}},
+        {" insert into [T] values ('', 'ñ'), (007, '')", " insert into [T] values (?, ?), (?, ?)",
+         {QString(""), QStringLiteral("ñ"), qint64(7), QString("")}},
+    };
+    for (const auto &k : cases) {
+        const auto split = sqlite::literalInsert(QString::fromUtf8(k.sql));
+        ASSERT_TRUE(split.has_value()) << k.sql;
+        EXPECT_EQ(split->shape, QString::fromUtf8(k.shape));
+        EXPECT_EQ(split->values, k.values);
+        for (const QVariant &v : split->values)
+            EXPECT_FALSE(v.isNull()) << k.sql;
+    }
+    // Anything else runs as written.
+    const char *const others[] = {
+        "INSERT INTO T (a) VALUES (1.5)", "INSERT INTO T (a) VALUES (-1)",
+        "INSERT INTO T (a) VALUES (kq_convert('MONEY', 1))", "INSERT INTO T (a) VALUES (?)",
+        "INSERT INTO T (a) SELECT 1", "INSERT INTO T DEFAULT VALUES",
+        "INSERT INTO T (a) VALUES ('x'); DELETE FROM T", "INSERT INTO T (a) VALUES ('x)",
+        "INSERT INTO T (a) VALUES (12345678901234567890)", "UPDATE T SET a = 1",
+        "INSERT INTO T (a) VALUES (1) RETURNING a"};
+    for (const char *sql : others)
+        EXPECT_FALSE(sqlite::literalInsert(QString::fromUtf8(sql)).has_value()) << sql;
+}
+
+TEST(SqliteEngine, InsertTextsStoreTheirLiteralsAsWritten)
+{
+    TestDatabase db;
+    Connection &c = db.connection();
+    // The same shape twice, so that the second runs compiled from the cache.
+    for (int i = 0; i < 3; ++i) {
+        c.execute(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, Descripcion) VALUES ('C%1', "
+                                 "'O''Brien %1')").arg(i));
+    }
+    c.execute("INSERT INTO MA_CUENTAS (CODIGO, Descripcion) VALUES ('C9', '')");
+    EXPECT_EQ(scalar(c, "SELECT Descripcion FROM MA_CUENTAS WHERE CODIGO = 'C2'").toString(),
+              QStringLiteral("O'Brien 2"));
+    EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM MA_CUENTAS WHERE Descripcion = '' "
+                        "AND Descripcion IS NOT NULL").toInt(), 1);
+    // A failing row reports as before: the key is a duplicate.
+    EXPECT_EQ(failure(c, "INSERT INTO MA_CUENTAS (CODIGO, Descripcion) VALUES ('c1', 'x')")
+                  .nativeError,
+              native::DuplicateKey);
 }
 
 TEST(SqliteEngine, FunctionsOfTheRewriteContract)
