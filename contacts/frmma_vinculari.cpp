@@ -2,7 +2,6 @@
 #include "contacts/frmma_vinculari.h"
 
 #include "contacts/codesearchport.h"
-#include "contacts/keycodes.h"
 #include "contacts/neighbours.h"
 #include "controls/commandbar/utilkep.h"
 #include "database/databases.h"
@@ -13,6 +12,7 @@
 #include "forms/formlook.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/virtualkey.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -423,12 +423,12 @@ bool frmMA_VINCULARI::eventFilter(QObject *watched, QEvent *event)
         if (!static_cast<QWidget *>(watched)->hasFocus())
             return false;
         auto *tecla = static_cast<QKeyEvent *>(event);
-        int codigo = contactos::codigoTecla(tecla);
+        int codigo = ui::virtualKey(tecla->key(), tecla->modifiers());
         if (m_busqueda->Visible() && codigo != 116)
             return false;
         Form_KeyDown(codigo);
         if (indice >= 0) {
-            TxtFields_KeyDown(indice, codigo, contactos::estadoShift(tecla->modifiers()));
+            TxtFields_KeyDown(indice, codigo, ui::shiftState(tecla->modifiers()));
             // Enter is the form's: the multi-line box keeps its own line breaks.
             if (codigo == 13 && indice != IndiceCampo(QStringLiteral("Observaciones")))
                 return true;
@@ -436,8 +436,10 @@ bool frmMA_VINCULARI::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     case QEvent::KeyRelease:
-        if (indice >= 0)
-            cajaKeyUp(indice, contactos::codigoTecla(static_cast<QKeyEvent *>(event)));
+        if (indice >= 0) {
+            const auto *tecla = static_cast<QKeyEvent *>(event);
+            cajaKeyUp(indice, ui::virtualKey(tecla->key(), tecla->modifiers()));
+        }
         return false;
     case QEvent::FocusIn:
         if (indice >= 0)

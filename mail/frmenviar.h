@@ -129,6 +129,12 @@ public:
     bool SubirArchivoHTTPS(const QString &sURL, const QString &sRutaArchivo,
                            const QString &sRutaDestino);
     static QString URLEncode(const QString &texto);
+    // A percent-encoded name made a file name: "+" a blank when `Force`, each %XX the
+    // single-byte character XX, "/" a backslash, then blanks "_" in the result (Value keeps them).
+    // A "%" not followed by hexadecimal digits raises a type mismatch.
+    static QString GetStringFile(QString &Value, bool &Force);
+    // The decoded last part of a web address; empty without a "/".
+    static QString NombreArchivoDeUrl(QString &url);
     void UtilKep1_click(const QString &Key);
     void txtfields_LostFocus(int Index);
     void AbrirAdjunto(const QString &QueArchivo, bool MostrarVentana);

@@ -1,6 +1,8 @@
 #include "mail/frmenviar.h"
 
 #include "errors/blanks.h"
+#include "errors/runtimeerror.h"
+#include "platform/text/textfile.h"
 #include "platform/ui/twips.h"
 
 #include <QDate>
@@ -88,4 +90,35 @@ void FrmEnviar::optMetodoEnvio_Click(int Index)
         t += Salto + Salto + QStringLiteral("Link del documento : ") + trimBlanks(LinkDocumento);
     t += Salto;
     txtMensajeWhatsapp->setPlainText(t);
+}
+
+QString FrmEnviar::GetStringFile(QString &Value, bool &Force)
+{
+    const QChar marca(u'\0');   // stands for "%25" while the rest is decoded
+    if (Force)
+        Value.replace(u'+', u' ');
+    Value.replace(QStringLiteral("%25"), QString(marca));
+    for (qsizetype p = Value.indexOf(u'%'); p >= 0; p = Value.indexOf(u'%')) {
+        const QString digitos = Value.mid(p + 1, 2);
+        bool ok = false;
+        const uint codigo = digitos.toUInt(&ok, 16);
+        if (!ok || digitos.startsWith(u'+') || digitos.startsWith(u'-'))
+            runtimeerror::raise(runtimeerror::TypeMismatch);
+        const QString caracter = codigo == 0 ? QString(marca)
+                                             : text::fromWindows1252(QByteArray(1, char(codigo)));
+        Value.replace(u'%' + digitos, caracter, Qt::CaseInsensitive);
+    }
+    Value.replace(marca, u'%');
+    Value.replace(u'/', u'\\');
+    return QString(Value).replace(u' ', u'_');
+}
+
+QString FrmEnviar::NombreArchivoDeUrl(QString &url)
+{
+    const qsizetype barra = url.lastIndexOf(u'/');
+    if (barra < 0)
+        return QString();
+    QString ultima = url.mid(barra + 1);
+    bool forzar = true;
+    return GetStringFile(ultima, forzar);
 }

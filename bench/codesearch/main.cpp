@@ -2,25 +2,14 @@
 // words one key at a time over 100,000 articles and 20,000 customers, against the same search
 // statements opened bare through the database layer. Each word is typed in three rounds and
 // each keystroke counts with its median, so one slow round on a busy machine does not decide.
-#include "bench/support/timing.h"
+#include "bench/support/benchdb.h"
 #include "controls/codesearch/busquedacodigo.h"
-#include "database/databases.h"
-#include "database/db_dll.h"
-#include "platform/ado/recordset.h"
-#include "platform/ado/sqlite/sqlitecollation.h"
-#include "platform/ado/sqlite/sqlitecreate.h"
-#include "platform/ado/sqlite/sqlitelengthchecks.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <sqlite3.h>
-
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -47,51 +36,28 @@ const char *de(const char *const (&lista)[N], unsigned n)
 
 void fill(const QString &file)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open(file.toUtf8().constData(), &db);
-    ado::sqlite::registerCollation(db);
-    ado::sqlite::registerLengthCheck(db);
-    sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr);
-    sqlite3_stmt *art = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES (?, ?)", -1,
-                       &art, nullptr);
     unsigned semilla = 12345;
     const auto azar = [&semilla] {
         semilla = semilla * 1103515245u + 12345u;
         return semilla >> 8;
     };
-    for (int i = 1; i <= 100000; ++i) {
-        const QByteArray id = QByteArray::number(i).rightJustified(25, ' ');
-        const QByteArray desc = QByteArray(de(Palabras, azar())) + ' ' + de(Atributos, azar())
-            + ' ' + QByteArray::number(azar() % 200) + " X " + QByteArray::number(azar() % 90);
-        sqlite3_bind_text(art, 1, id.constData(), int(id.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(art, 2, desc.constData(), int(desc.size()), SQLITE_TRANSIENT);
-        sqlite3_step(art);
-        sqlite3_reset(art);
-    }
-    sqlite3_finalize(art);
-    sqlite3_stmt *cli = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO VT_CLIENTES (CODIGO, RAZON_SOCIAL) VALUES (?, ?)", -1,
-                       &cli, nullptr);
-    for (int i = 1; i <= 20000; ++i) {
-        const QByteArray codigo = QByteArray::number(i).rightJustified(15, ' ');
-        const QByteArray nombre = QByteArray(de(Apellidos, azar())) + ' ' + de(Nombres, azar())
-            + ' ' + de(Apellidos, azar());
-        sqlite3_bind_text(cli, 1, codigo.constData(), int(codigo.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(cli, 2, nombre.constData(), int(nombre.size()), SQLITE_TRANSIENT);
-        sqlite3_step(cli);
-        sqlite3_reset(cli);
-    }
-    sqlite3_finalize(cli);
-    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-}
-
-double percentil(QList<double> tiempos, double p)
-{
-    std::sort(tiempos.begin(), tiempos.end());
-    const qsizetype i = qMin(tiempos.size() - 1, qsizetype(p * double(tiempos.size())));
-    return tiempos.at(i);
+    bench::insertRows(file, nullptr,
+                      "INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES (?, ?)", 100000,
+                      [&](sqlite3_stmt *art, int i) {
+                          bench::bindText(art, 1, QByteArray::number(i).rightJustified(25, ' '));
+                          bench::bindText(art, 2, QByteArray(de(Palabras, azar())) + ' '
+                                                      + de(Atributos, azar()) + ' '
+                                                      + QByteArray::number(azar() % 200) + " X "
+                                                      + QByteArray::number(azar() % 90));
+                      });
+    bench::insertRows(file, nullptr,
+                      "INSERT INTO VT_CLIENTES (CODIGO, RAZON_SOCIAL) VALUES (?, ?)", 20000,
+                      [&](sqlite3_stmt *cli, int i) {
+                          bench::bindText(cli, 1, QByteArray::number(i).rightJustified(15, ' '));
+                          bench::bindText(cli, 2, QByteArray(de(Apellidos, azar())) + ' '
+                                                      + de(Nombres, azar()) + ' '
+                                                      + de(Apellidos, azar()));
+                      });
 }
 
 struct Medida
@@ -115,7 +81,6 @@ Medida medir(const QString &conexion, const QString &tag, const QStringList &pal
     QString nombre = tag;
     box->BusquedaDisponible(nombre);
     box->show();
-    ado::Connection &cnn = gDB_Dll().gCnn;
     for (const QString &palabra : palabras) {
         QList<QList<double>> caja(palabra.size());
         QList<QList<double>> bare(palabra.size());
@@ -139,12 +104,7 @@ Medida medir(const QString &conexion, const QString &tag, const QStringList &pal
                     + box->campoCodigo() + QStringLiteral(" LIKE ") + patron
                     + QStringLiteral(") ") + box->filtroTabla() + QStringLiteral(" ORDER BY ")
                     + box->campoDescripcion();
-                reloj.restart();
-                ado::Recordset rs;
-                rs.open(sql, cnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1);
-                for (; !rs.eof(); rs.moveNext())
-                    rs.field(0).value();
-                bare[i] << bench::msSince(reloj);
+                bare[i] << bench::bareQueryMs(sql);
             }
         }
         for (int i = 0; i < palabra.size(); ++i) {
@@ -157,11 +117,11 @@ Medida medir(const QString &conexion, const QString &tag, const QStringList &pal
 
 void informar(const char *que, const Medida &m)
 {
-    const double p95 = percentil(m.caja, 0.95);
-    const double bare95 = percentil(m.bare, 0.95);
+    const double p95 = bench::percentile(m.caja, 0.95);
+    const double bare95 = bench::percentile(m.bare, 0.95);
     std::printf("%-34s keystrokes %3lld  p50 %6.1f  p95 %6.1f ms  (target p95 < 100)  "
                 "bare statement p95 %6.1f  ratio %.2f\n",
-                que, qlonglong(m.caja.size()), percentil(m.caja, 0.5), p95, bare95,
+                que, qlonglong(m.caja.size()), bench::percentile(m.caja, 0.5), p95, bare95,
                 p95 / bare95);
 }
 
@@ -172,17 +132,11 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("bench.db"));
-    ado::sqlite::createDatabase(file, ado::sqlite::scriptsIn(QStringLiteral(KQ_SCHEMA_DIR)));
+    const QString file = bench::schemaDatabase(dir);
     fill(file);
-    const QString conexion = QStringLiteral("Provider=SQLOLEDB;Server=sqlite;Database =") + file
-        + QStringLiteral(";UId=b;Pwd=b;");
-    DB_Dll &db = gDB_Dll();
-    db.OpenServerADODB(false, 3, conexion, false, false);
-    if (!db.gOpenFlag) {
-        std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
+    if (!bench::openMainDatabase(file))
         return 1;
-    }
+    const QString conexion = bench::connectionText(file);
     informar("100,000 articles (V_MA_ARTICULOS)",
              medir(conexion, QStringLiteral("V_MA_ARTICULOS"),
                    {QStringLiteral("tornillo zinc"), QStringLiteral("cano pvc"),

@@ -1,15 +1,13 @@
 // Times ExisteEnTabla and DatosTabla by a text key on a 100,000-row table, per call, against the
 // query they build opened bare through the database layer, and against an indexed key query.
+#include "bench/support/benchdb.h"
 #include "platform/ado/recordset.h"
 #include "services/globals.h"
-#include "database/db_dll.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <functional>
@@ -20,23 +18,15 @@ constexpr int Rows = 100000;
 
 void fill(const QString &file)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open(file.toUtf8().constData(), &db);
-    sqlite3_exec(db, "CREATE TABLE BENCH (CODIGO VARCHAR(25) PRIMARY KEY, "
-                     "DESCRIPCION VARCHAR(100)); BEGIN;", nullptr, nullptr, nullptr);
-    sqlite3_stmt *insert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO BENCH VALUES (?, ?)", -1, &insert, nullptr);
-    for (int i = 0; i < Rows; ++i) {
-        const QByteArray code = QByteArray::number(i).rightJustified(8, ' ');
-        const QByteArray text = "Articulo " + QByteArray::number(i);
-        sqlite3_bind_text(insert, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 2, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    bench::insertRows(file,
+                      "CREATE TABLE BENCH (CODIGO VARCHAR(25) PRIMARY KEY, "
+                      "DESCRIPCION VARCHAR(100));",
+                      "INSERT INTO BENCH VALUES (?, ?)", Rows, [](sqlite3_stmt *insert, int i) {
+                          // Codes 0 to Rows - 1, as the look-ups draw them.
+                          bench::bindText(insert, 1,
+                                          QByteArray::number(i - 1).rightJustified(8, ' '));
+                          bench::bindText(insert, 2, "Articulo " + QByteArray::number(i - 1));
+                      });
 }
 
 double perCall(int calls, const std::function<void(const QString &)> &call)
@@ -59,14 +49,9 @@ int main(int argc, char **argv)
     const QString file = dir.filePath(QStringLiteral("bench.db"));
     fill(file);
 
-    DB_Dll &db = gDB_Dll();
-    db.OpenServerADODB(false, 3, QStringLiteral("Provider=SQLOLEDB;Server=sqlite;Database=")
-                                     + file + QStringLiteral(";UId=b;Pwd=b;"),
-                       false, false);
-    if (!db.gOpenFlag) {
-        std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
+    if (!bench::openMainDatabase(file))
         return 1;
-    }
+    DB_Dll &db = gDB_Dll();
 
     const auto bare = [&](const QString &sql) {
         ado::Recordset rs;

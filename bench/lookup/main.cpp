@@ -2,15 +2,13 @@
 // rows, widths, layout) against the same statement opened bare and read to its end; and the
 // article lookup's longest miss (every barcode and supplier query) on 100,000 articles against
 // the same queries opened bare.
+#include "bench/support/benchdb.h"
 #include "lookup/existearticulo.h"
 #include "lookup/lib_frmcons3.h"
 #include "platform/ado/recordset.h"
-#include "platform/ado/sqlite/sqlitecreate.h"
 #include "services/globals.h"
-#include "database/db_dll.h"
 
 #include <QApplication>
-#include "bench/support/timing.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -48,16 +46,10 @@ int main(int argc, char **argv)
     const int articles = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 100000;
     const int rounds = argc > 2 ? QString::fromLatin1(argv[2]).toInt() : 9;
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("bench.db"));
-    ado::sqlite::createDatabase(file, ado::sqlite::scriptsIn(QStringLiteral(KQ_SCHEMA_DIR)));
-    DB_Dll &db = gDB_Dll();
-    db.OpenServerADODB(false, 3, QStringLiteral("Provider=SQLOLEDB;Server=sqlite;Database=")
-                                     + file + QStringLiteral(";UId=b;Pwd=b;"),
-                       false, false);
-    if (!db.gOpenFlag) {
-        std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
+    const QString file = bench::schemaDatabase(dir);
+    if (!bench::openMainDatabase(file))
         return 1;
-    }
+    DB_Dll &db = gDB_Dll();
     ado::Connection &cnn = db.gCnn;
     cnn.beginTrans();
     for (int i = 0; i < articles; ++i) {

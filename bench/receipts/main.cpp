@@ -1,13 +1,11 @@
 // Times the print data of one collection receipt (200 applied vouchers, 50 journal lines of
 // cash, cheques and withholdings) against VE_SALDOAPLICACION holding 100,000 balances, and the
 // same look-ups and inserts run bare on the connection. Target: the receipt under 1 s.
-#include "bench/support/timing.h"
+#include "bench/support/benchdb.h"
 #include "printing/receipts/recibopagocobranza.h"
 
-#include "database/db_dll.h"
 #include "database/session.h"
 #include "platform/ado/recordset.h"
-#include "platform/ado/sqlite/sqlitecreate.h"
 #include "services/config.h"
 #include "services/globals.h"
 
@@ -33,16 +31,10 @@ int main(int argc, char **argv)
     const int aplicados = 200;
     const int lineas = 50;
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("bench.db"));
-    ado::sqlite::createDatabase(file, ado::sqlite::scriptsIn(QStringLiteral(KQ_SCHEMA_DIR)));
-    DB_Dll &db = gDB_Dll();
-    db.OpenServerADODB(false, 3, QStringLiteral("Provider=SQLOLEDB;Server=sqlite;Database=")
-                                     + file + QStringLiteral(";UId=b;Pwd=b;"),
-                       false, false);
-    if (!db.gOpenFlag) {
-        std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
+    const QString file = bench::schemaDatabase(dir);
+    if (!bench::openMainDatabase(file))
         return 1;
-    }
+    DB_Dll &db = gDB_Dll();
     gTablaConfiguracion = QStringLiteral("TA_CONFIGURACION");
     gClaveSesion = QStringLiteral("BENCH|USER");
     ado::Connection &cnn = db.gCnn;

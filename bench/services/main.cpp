@@ -2,14 +2,12 @@
 // rewritten to its dialect, committed by a separate statement) against the same statements
 // run one by one, bare through the database layer, in one transaction; and against the same
 // batch text run bare in one execution.
+#include "bench/support/benchdb.h"
 #include "platform/ado/recordset.h"
-#include "platform/ado/sqlite/sqlitecreate.h"
 #include "services/batches.h"
 #include "services/globals.h"
-#include "database/db_dll.h"
 
 #include <QApplication>
-#include "bench/support/timing.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -52,17 +50,10 @@ int main(int argc, char **argv)
     const int count = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 1000;
     const int rounds = argc > 2 ? QString::fromLatin1(argv[2]).toInt() : 7;
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("bench.db"));
-    ado::sqlite::createDatabase(file, ado::sqlite::scriptsIn(QStringLiteral(KQ_SCHEMA_DIR)));
-
-    DB_Dll &db = gDB_Dll();
-    db.OpenServerADODB(false, 3, QStringLiteral("Provider=SQLOLEDB;Server=sqlite;Database=")
-                                     + file + QStringLiteral(";UId=b;Pwd=b;"),
-                       false, false);
-    if (!db.gOpenFlag) {
-        std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
+    const QString file = bench::schemaDatabase(dir);
+    if (!bench::openMainDatabase(file))
         return 1;
-    }
+    DB_Dll &db = gDB_Dll();
     ado::Connection &cnn = db.gCnn;
     const QStringList list = statements(count);
     const auto reset = [&] { cnn.execute(QStringLiteral("DELETE FROM MA_CUENTAS")); };

@@ -1,22 +1,15 @@
 // Times ExportarExcelPorRS on a 100,000 x 15 query saved to a file, against the same cells
 // (values, number formats, shading) written straight with libxlsxwriter from the same query,
 // and reports how much the process grew while exporting.
+#include "bench/support/benchdb.h"
 #include "controls/grid/exportarconsulta.h"
 #include "platform/ado/field.h"
-#include "platform/ado/recordset.h"
-#include "platform/ado/sqlite/sqlitecreate.h"
 #include "platform/text/currency.h"
 #include "platform/text/localzone.h"
-#include "services/globals.h"
-#include "database/db_dll.h"
-#include "bench/support/timing.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
-#include <sqlite3.h>
 #include <sys/resource.h>
 #include <xlsxwriter.h>
 
@@ -29,46 +22,34 @@ const char *const Query = "SELECT * FROM BENCH ORDER BY ID";
 
 void fill(const QString &file)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open(file.toUtf8().constData(), &db);
-    sqlite3_exec(db,
-                 "CREATE TABLE BENCH (ID INT PRIMARY KEY, Codigo INT, Cantidad INT, "
-                 "Deposito INT, Importe MONEY, Costo MONEY, Precio DECIMAL(18,2), "
-                 "Tasa DECIMAL(18,4), Nombre VARCHAR(40), Cuenta VARCHAR(10), "
-                 "Localidad VARCHAR(30), Nota VARCHAR(40), Rubro VARCHAR(10), Alta DATETIME, "
-                 "Baja DATETIME, Estado VARCHAR(2));"
-                 "BEGIN;",
-                 nullptr, nullptr, nullptr);
-    sqlite3_stmt *insert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO BENCH VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                           "?, ?)", -1, &insert, nullptr);
-    for (int i = 1; i <= Rows; ++i) {
-        const QByteArray nombre = "Cliente " + QByteArray::number(i);
-        const QByteArray cuenta = QByteArray::number(100000 + i).right(5);
-        const QByteArray alta = "2024-" + QByteArray::number(1 + i % 12).rightJustified(2, '0')
-            + "-" + QByteArray::number(1 + i % 28).rightJustified(2, '0') + " 10:30:00";
-        sqlite3_bind_int(insert, 1, i);
-        sqlite3_bind_int(insert, 2, i * 3);
-        sqlite3_bind_int(insert, 3, i % 97 + 1);
-        sqlite3_bind_int(insert, 4, i % 5 + 1);
-        sqlite3_bind_double(insert, 5, i * 1.25);
-        sqlite3_bind_double(insert, 6, i * 0.75);
-        sqlite3_bind_double(insert, 7, i % 1000 + 0.5);
-        sqlite3_bind_double(insert, 8, 0.21);
-        sqlite3_bind_text(insert, 9, nombre.constData(), int(nombre.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 10, cuenta.constData(), int(cuenta.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 11, "Córdoba", -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 12, "sin observaciones", -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 13, "R1", -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 14, alta.constData(), int(alta.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 15, "2025-01-31 00:00:00", -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 16, "A", -1, SQLITE_STATIC);
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    bench::insertRows(
+        file,
+        "CREATE TABLE BENCH (ID INT PRIMARY KEY, Codigo INT, Cantidad INT, Deposito INT, "
+        "Importe MONEY, Costo MONEY, Precio DECIMAL(18,2), Tasa DECIMAL(18,4), "
+        "Nombre VARCHAR(40), Cuenta VARCHAR(10), Localidad VARCHAR(30), Nota VARCHAR(40), "
+        "Rubro VARCHAR(10), Alta DATETIME, Baja DATETIME, Estado VARCHAR(2));",
+        "INSERT INTO BENCH VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", Rows,
+        [](sqlite3_stmt *insert, int i) {
+            sqlite3_bind_int(insert, 1, i);
+            sqlite3_bind_int(insert, 2, i * 3);
+            sqlite3_bind_int(insert, 3, i % 97 + 1);
+            sqlite3_bind_int(insert, 4, i % 5 + 1);
+            sqlite3_bind_double(insert, 5, i * 1.25);
+            sqlite3_bind_double(insert, 6, i * 0.75);
+            sqlite3_bind_double(insert, 7, i % 1000 + 0.5);
+            sqlite3_bind_double(insert, 8, 0.21);
+            bench::bindText(insert, 9, "Cliente " + QByteArray::number(i));
+            bench::bindText(insert, 10, QByteArray::number(100000 + i).right(5));
+            bench::bindText(insert, 11, "Córdoba");
+            bench::bindText(insert, 12, "sin observaciones");
+            bench::bindText(insert, 13, "R1");
+            bench::bindText(insert, 14,
+                            "2024-" + QByteArray::number(1 + i % 12).rightJustified(2, '0')
+                                + "-" + QByteArray::number(1 + i % 28).rightJustified(2, '0')
+                                + " 10:30:00");
+            bench::bindText(insert, 15, "2025-01-31 00:00:00");
+            bench::bindText(insert, 16, "A");
+        });
 }
 
 long maxRssKb()
@@ -149,18 +130,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QTemporaryDir dir;
     qputenv("TEMP", dir.path().toLocal8Bit());
-    const QString file = dir.filePath(QStringLiteral("bench.db"));
-    ado::sqlite::createDatabase(file, ado::sqlite::scriptsIn(QStringLiteral(KQ_SCHEMA_DIR)));
+    const QString file = bench::schemaDatabase(dir);
     fill(file);
-
-    DB_Dll &db = gDB_Dll();
-    db.OpenServerADODB(false, 3, QStringLiteral("Provider=SQLOLEDB;Server=sqlite;Database=")
-                                     + file + QStringLiteral(";UId=b;Pwd=b;"),
-                       false, false);
-    if (!db.gOpenFlag) {
-        std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
+    if (!bench::openMainDatabase(file))
         return 1;
-    }
+    DB_Dll &db = gDB_Dll();
 
     // The query alone, so that what the exports add can be told apart; it also warms the
     // engine's caches for both runs.

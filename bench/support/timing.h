@@ -16,12 +16,18 @@ inline double msSince(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-inline double median(QList<double> values)
+// The value below which the share `p` (0 to 1) of the values lie.
+inline double percentile(QList<double> values, double p)
 {
     if (values.isEmpty())
         return 0;
     std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
+    return values.at(qMin(values.size() - 1, qsizetype(p * double(values.size()))));
+}
+
+inline double median(const QList<double> &values)
+{
+    return percentile(values, 0.5);
 }
 
 // Runs `run` `rounds` times, `reset` before each round outside the clock.

@@ -198,6 +198,9 @@ void KqDbGridA::crearFiltros()
 
     LblAccion = new QLabel(QStringLiteral("Seleccione y elija una accion"), FrmFiltros);
     LblAccion->setObjectName(QStringLiteral("LblAccion"));
+    // On a narrow window the label is cut: were the bar's minimum wider than the window, the
+    // layout would draw the search box and its buttons over one another.
+    LblAccion->setMinimumWidth(1);
     cmbAccion = new QComboBox(FrmFiltros);
     cmbAccion->setObjectName(QStringLiteral("cmbAccion"));
     cmbAccion->setFixedWidth(150);

@@ -2,6 +2,7 @@
 
 #include "printing/data/clavepuesto.h"
 #include "printing/data/numeroaletras.h"
+#include "printing/data/porcadafila.h"
 
 #include "database/db_dll.h"
 #include "errors/errorhandler.h"
@@ -110,16 +111,7 @@ bool CorridaComprobantes::insertaFila(QList<CampoValor> &campos, const char *rut
 void CorridaComprobantes::porCadaFila(ado::Recordset &rs, const char *rutina,
                                       const std::function<void(ado::Recordset &)> &fila)
 {
-    if (rs.state() != ado::adStateOpen)
-        return;
-    for (;;) {
-        bool fin = true;
-        if (!paso(rutina, [&] { fin = rs.eof(); }) || fin)
-            return;
-        paso(rutina, [&] { fila(rs); });
-        if (!paso(rutina, [&] { rs.moveNext(); }))
-            return;
-    }
+    ::porCadaFila(rs, [&](const std::function<void()> &p) { return paso(rutina, p); }, fila);
 }
 
 // ---- Values of the current voucher ----------------------------------------------------------

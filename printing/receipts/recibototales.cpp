@@ -1,10 +1,10 @@
-#include "printing/receipts/importeenletras.h"
 #include "printing/receipts/recibopagocobranza.h"
 
 #include "database/db_dll.h"
 #include "errors/utilobjects.h"
 #include "errors/vornutil.h"
 #include "platform/text/regional.h"
+#include "printing/data/numeroaletras.h"
 #include "services/globals.h"
 #include "services/textutils.h"
 
@@ -98,8 +98,8 @@ void ReciboPagoCobranza::totalesYFormulas()
     agrega([&] { return formula(QStringLiteral("Prm_ImporteSaldo"), A(m_importeSaldo)); });
     agrega([&] {
         return formula(QStringLiteral("Prm_ImporteEnLetras"),
-                       tipoTitulo(letras::NumeroALetras(textoImporte(m_importeMP), 0,
-                                                        QStringLiteral(" Pesos "))));
+                       tipoTitulo(NumeroALetras(textoImporte(m_importeMP), 0,
+                                                QStringLiteral(" Pesos "))));
     });
     agrega([&] { return formula(QStringLiteral("Prm_ImporteMP"), A(m_importeMP)); });
     agrega([&] { return formula(QStringLiteral("Prm_RetGanancias"), A(m_retGanancias)); });

@@ -1,4 +1,5 @@
 #include "tests/mail/mailtest.h"
+#include "platform/ado/exception.h"
 #include "tests/support/openrecorder.h"
 
 #include <QDate>
@@ -121,6 +122,54 @@ TEST_F(Whatsapp, APublishedNameIsNeverReplaced)
     EXPECT_EQ(subidas[1].section(u'\t', 0, 0),
               QStringLiteral("/Clientes/C01/CONTRATOS/CONTRATO_1.pdf"));
     EXPECT_TRUE(f.linkDocumento().endsWith(QStringLiteral("/CONTRATOS/CONTRATO_1.pdf")));
+}
+
+TEST(GetStringFile, DecodesNamesTakenFromAddresses)
+{
+    struct Caso
+    {
+        QString valor;
+        bool forzar;
+        QString resultado;
+        QString valorDespues;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("Mi%20Archivo%2Bfinal.pdf"), false, QStringLiteral("Mi_Archivo+final.pdf"),
+         QStringLiteral("Mi Archivo+final.pdf")},
+        {QStringLiteral("Mi%20Archivo%2Bfinal.pdf"), true, QStringLiteral("Mi_Archivo+final.pdf"),
+         QStringLiteral("Mi Archivo+final.pdf")},
+        {QStringLiteral("a+b"), false, QStringLiteral("a+b"), QStringLiteral("a+b")},
+        {QStringLiteral("a+b"), true, QStringLiteral("a_b"), QStringLiteral("a b")},
+        {QStringLiteral("a%2541"), true, QStringLiteral("a%41"), QStringLiteral("a%41")},
+        {QStringLiteral("a%00b"), true, QStringLiteral("a%b"), QStringLiteral("a%b")},
+        {QStringLiteral("carpeta/nombre"), true, QStringLiteral("carpeta\\nombre"),
+         QStringLiteral("carpeta\\nombre")},
+        // One character per byte, in the single-byte code page; hex digits in either case.
+        {QStringLiteral("a%c3%b1o%e9"), true, QStringLiteral("aÃ±oé"), QStringLiteral("aÃ±oé")},
+    };
+    for (Caso c : casos) {
+        const QString antes = c.valor;
+        EXPECT_EQ(FrmEnviar::GetStringFile(c.valor, c.forzar), c.resultado) << antes.toStdString();
+        EXPECT_EQ(c.valor, c.valorDespues) << antes.toStdString();
+    }
+    for (const QString &malo : {QStringLiteral("a%zz"), QStringLiteral("fin%")}) {
+        QString valor = malo;
+        bool forzar = false;
+        try {
+            FrmEnviar::GetStringFile(valor, forzar);
+            ADD_FAILURE() << malo.toStdString() << " decoded";
+        } catch (const ado::Exception &e) {
+            EXPECT_EQ(e.number(), 13) << malo.toStdString();
+        }
+    }
+
+    QString url = QStringLiteral("https://x.com/Clientes/C01/Nota%20de%20cr%E9dito.pdf");
+    EXPECT_EQ(FrmEnviar::NombreArchivoDeUrl(url), QStringLiteral("Nota_de_crédito.pdf"));
+    EXPECT_EQ(url, QStringLiteral("https://x.com/Clientes/C01/Nota%20de%20cr%E9dito.pdf"));
+    QString carpeta = QStringLiteral("https://x.com/Clientes/");
+    QString sinBarra = QStringLiteral("documento.pdf");
+    EXPECT_EQ(FrmEnviar::NombreArchivoDeUrl(carpeta), QString());
+    EXPECT_TRUE(FrmEnviar::NombreArchivoDeUrl(sinBarra).isNull());
 }
 
 TEST(UrlEncode, LeavesLettersAndEncodesTheRestInTheAnsiCodePage)

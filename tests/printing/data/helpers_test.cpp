@@ -75,6 +75,9 @@ TEST(NumeroALetras, AmountsWithCurrencyAndCents)
     EXPECT_EQ(NumeroALetras(QStringLiteral("200,50")), QStringLiteral("doscientos con 50/100"));
     EXPECT_EQ(NumeroALetras(QStringLiteral("5"), 0, QStringLiteral(" Pesos ")),
               QStringLiteral("cinco Pesos con 00/100"));
+    // The receipt's form: its total in the regional form, " Pesos " and no cents word.
+    EXPECT_EQ(NumeroALetras(QStringLiteral("1500,5"), 0, QStringLiteral(" Pesos ")),
+              QStringLiteral("mil quinientos Pesos con 50/100"));
 }
 
 TEST(NumeroALetras, WidthCutsOrPadsTheLine)

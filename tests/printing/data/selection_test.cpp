@@ -1,6 +1,10 @@
 // Which vouchers a run prints (range, list of numbers, list of ids, "todo"), what it refuses,
-// the linked order's supplies of a delivery note, and the section title block.
+// the linked order's supplies of a delivery note, the section title block, and how a walk over
+// a selection ends.
 #include "printdatafixture.h"
+
+#include "platform/ado/exception.h"
+#include "printing/data/porcadafila.h"
 
 namespace {
 
@@ -143,6 +147,56 @@ TEST_F(SelectionTest, TitleBlockRowsByLineCount)
         EXPECT_EQ(printOne(QStringLiteral("FC"), QStringLiteral("000100000050A"), qint16(lineas)),
                   0);
         EXPECT_EQ(kinds(rows()), QStringList{""} + bloque + QStringList{"OC"}) << lineas;
+    }
+}
+
+// The walk every loop of the run uses: a failed row is passed over, but once the selection
+// cannot be read (closed under it) the walk ends instead of reading the same row for ever.
+TEST_F(SelectionTest, ReadFailureEndsTheWalk)
+{
+    struct Caso
+    {
+        const char *que;
+        bool cierra;            // the failing row closes the selection; otherwise it throws
+        QStringList visitadas;
+        int fallas;
+    };
+    const Caso casos[] = {
+        {"row fails", false,
+         {"000100000010R", "000100000011R", "000100000012R", "000100000050A"}, 1},
+        {"selection closed", true, {"000100000010R", "000100000011R"}, 1},
+    };
+    for (const Caso &c : casos) {
+        ado::Recordset rs;
+        rs.open(QStringLiteral("SELECT IdComprobante FROM V_MV_CPTE ORDER BY IdComprobante"),
+                tdb.connection());
+        int pasos = 0;
+        int fallas = 0;
+        const PasoDeFila paso = [&](const std::function<void()> &p) {
+            if (++pasos > 50) {
+                ADD_FAILURE() << c.que << ": the walk does not end";
+                return false;
+            }
+            try {
+                p();
+                return true;
+            } catch (const ado::Exception &) {
+                ++fallas;
+                return false;
+            }
+        };
+        QStringList visitadas;
+        porCadaFila(rs, paso, [&](ado::Recordset &fila) {
+            visitadas << fila.field(0).value().toString();
+            if (visitadas.size() != 2)
+                return;
+            if (c.cierra)
+                fila.close();
+            else
+                throw ado::Exception(5, QStringLiteral("falla"));
+        });
+        EXPECT_EQ(visitadas, c.visitadas) << c.que;
+        EXPECT_EQ(fallas, c.fallas) << c.que;
     }
 }
 
