@@ -5,6 +5,8 @@
 #include "errors/vornsistema.h"
 #include "platform/ui/dialogs.h"
 #include "services/runtime.h"
+#include "windows/frmimgnew.h"
+#include "windows/rt_imgthumbs.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -77,8 +79,11 @@ void FrmEnviar::CmdCopiar_Click()
 void FrmEnviar::imglogo_DblClick()
 {
     const QString ruta = texto(4);
-    if (!ruta.isEmpty())
-        gSistema().AbreConShell(ruta, 1);
+    if (ruta.isEmpty())
+        return;
+    FrmImgNew visor;
+    visor.pImagen = ruta;
+    visor.exec();
 }
 
 void FrmEnviar::AsignarFoto(const QString &Imagen)
@@ -107,22 +112,21 @@ void FrmEnviar::GeneraThumb(QString &Tmp, const QString &id)
 {
     frmEspera->show();
     LinkDocumento.clear();
-    const QImage imagen(Tmp);
-    QDir().mkpath(carpetaImagenes() + QStringLiteral("thumbs5"));
-    const QString copia = carpetaImagenes() + id + QStringLiteral(".jpg");
-    const QString miniatura = carpetaImagenes() + QStringLiteral("thumbs5/") + id
-        + QStringLiteral(".bmp");
-    const QSize caja(1100, 950);
-    const QImage reducida = imagen.width() > caja.width() || imagen.height() > caja.height()
-        ? imagen.scaled(caja, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-        : imagen;
-    if (imagen.isNull() || !imagen.save(copia, "JPG") || !reducida.save(miniatura, "BMP")) {
+    const auto falla = [this] {
         frmEspera->hide();
         ui::msgBox(QStringLiteral("Error al subir la imagen. Intente nuevamente."),
                    ui::Information, QStringLiteral("Aviso"));
+    };
+    QString copia;
+    if (!GenerarThumbMedida(QStringLiteral("IMAGENES/"), Tmp, id, 0, copia, 1100, 950)) {
+        falla();
         return;
     }
-    Tmp = miniatura;
+    Tmp = carpetaImagenes() + QStringLiteral("thumbs5/") + id + QStringLiteral(".bmp");
+    if (!QFileInfo(Tmp).isFile()) {
+        falla();
+        return;
+    }
     QString nombre = QStringLiteral("DOCUMENTO_IMAGEN");
     QString extension = QStringLiteral("bmp");
     bool mantiene = false;

@@ -2,7 +2,10 @@
 #include "platform/ado/exception.h"
 #include "tests/support/openrecorder.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDate>
+#include <QImage>
 #include <QPlainTextEdit>
 
 namespace {
@@ -122,6 +125,29 @@ TEST_F(Whatsapp, APublishedNameIsNeverReplaced)
     EXPECT_EQ(subidas[1].section(u'\t', 0, 0),
               QStringLiteral("/Clientes/C01/CONTRATOS/CONTRATO_1.pdf"));
     EXPECT_TRUE(f.linkDocumento().endsWith(QStringLiteral("/CONTRATOS/CONTRATO_1.pdf")));
+}
+
+// A pasted picture: a kept copy, a thumbnail fitted into 1100 x 950 that is published and
+// named in the picture box, the link appended to the message, the temporary copy gone.
+TEST_F(Whatsapp, APastedPictureIsThumbnailedPublishedAndLinked)
+{
+    ASSERT_TRUE(peer.server.started());
+    FrmEnviar &f = abrePorMano(QString());
+    QImage imagen(2200, 950, QImage::Format_RGB32);
+    imagen.fill(Qt::darkGreen);
+    QApplication::clipboard()->setImage(imagen);
+
+    f.cmdPegar_Click();
+
+    const QString miniatura = f.texto(4);
+    ASSERT_TRUE(miniatura.contains(QStringLiteral("IMAGENES/thumbs5/"))) << miniatura.toStdString();
+    EXPECT_EQ(QImage(miniatura).size(), QSize(1100, 475));
+    const QString id = QFileInfo(miniatura).completeBaseName();
+    const QDir imagenes(folder.filePath(QStringLiteral("IMAGENES")));
+    EXPECT_TRUE(imagenes.exists(id + QStringLiteral(".jpg")));
+    EXPECT_FALSE(imagenes.exists(QStringLiteral("TMP_") + id + QStringLiteral(".jpg")));
+    ASSERT_EQ(peer.uploads().size(), 1);
+    EXPECT_TRUE(f.txtMensajeWhatsapp->toPlainText().contains(QStringLiteral("Link del documento : https://")));
 }
 
 TEST(GetStringFile, DecodesNamesTakenFromAddresses)
