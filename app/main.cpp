@@ -4,6 +4,7 @@
 #include "controls/grid/vornplanilla.h"
 #include "mail/envioreporte.h"
 #include "mail/frmenviar.h"
+#include "maps/frmmapa.h"
 #include "platform/text/localzone.h"
 #include "printing/reports/vornimpresion.h"
 
@@ -30,6 +31,7 @@ void conectaVentanas()
     setCodeSearchFactory([](QWidget *form) -> std::unique_ptr<CodeSearchPort> {
         return std::make_unique<CodeSearchAdapter>(form);
     });
+    contactos::setMostrarMapa(FrmMapa::mapaDeCuentas);
     contactos::setExportaPlanilla(
         [](const QString &sentencia, const QString &conexion, const QString &titulo) {
             gPlanilla().ExportaPlanilla(sentencia, conexion, titulo);

@@ -26,7 +26,8 @@ GridHostWindow::Config configuracion()
 {
     return {QStringLiteral("FrmPrincipalVinculari"),
             QStringLiteral("Actualización de Vinculari"), QStringLiteral("MA_VINCULARI"),
-            QStringLiteral("Nombre_y_Apellido"), QStringLiteral("idContacto")};
+            QStringLiteral("Nombre_y_Apellido"), QStringLiteral("idContacto"), QString(),
+            true, true, QStringLiteral("VINCULARI")};
 }
 
 bool es(const QString &clave, const char *texto)
@@ -98,33 +99,6 @@ void FrmPrincipalVinculari::nuevo()
     form.raise();
 }
 
-void FrmPrincipalVinculari::configurar()
-{
-    Steps s(QStringLiteral("Form_Load"), Steps::RetryIgnore);
-    const DB_Dll &db = gDB_Dll();
-    const QString programa = gUtil().CarpetaConBarra(shell::programFolder())
-        + QStringLiteral("CFGConsXqj");
-    const QString parametros = QStringLiteral(" ; @server=") + db.gServidor()
-        + QStringLiteral("; @dbname=") + db.gDBName() + QStringLiteral("; @usuario=")
-        + db.gUsuario()
-        + QStringLiteral("; @Password=; @ParametroAdicional=VINCULARI; vorn@ ; @UsuarioLogeado = ")
-        + gUsuarioActivo + QStringLiteral("; @Caja=") + gCaja + u';';
-    shell::RunResult resultado;
-    s.run([&] {
-        resultado = shell::runProgram(programa, {parametros}, -1);
-        if (resultado.outcome == shell::RunResult::NotStarted)
-            runtimeerror::raise(53, resultado.error);
-    });
-    if (s.left())
-        return;
-    if (resultado.outcome == shell::RunResult::NotStarted) {
-        ui::msgBox(QStringLiteral("Opcion no Implementada!\rComuniquese con su proveedor de "
-                                  "sistemas"),
-                   ui::Critical, QStringLiteral("Atención"));
-    }
-    CargarDatos();
-}
-
 void FrmPrincipalVinculari::mapa()
 {
     const QStringList claves = clavesMarcadas();
@@ -165,26 +139,4 @@ void FrmPrincipalVinculari::mail()
                                                                 : QString());
     }
     contactos::abrirEnvio(remitente, contactos::listaDestinatarios(direcciones));
-}
-
-void FrmPrincipalVinculari::ValidaLocalidad(QString &Localidad, QString &Provincia) const
-{
-    if (Provincia.isEmpty()) {
-        Provincia = QStringLiteral("Buenos Aires");
-    } else {
-        Provincia = gDB_Dll()
-                        .DatosTabla(QStringLiteral("ta_estados"), Provincia,
-                                    QStringLiteral("DESCRIPCION"), QStringLiteral("Codigo"), 8)
-                        .toString();
-        if (Provincia.isEmpty())
-            Provincia = QStringLiteral("Buenos Aires, Argentina");
-    }
-    const QString l = Localidad.trimmed();
-    for (const char *capital : {"CAP.FED.", "CAPITAL FEDERAL", "CAP.FED"}) {
-        if (l.compare(QLatin1String(capital), Qt::CaseInsensitive) == 0) {
-            Provincia = QStringLiteral("Argentina");
-            Localidad = QStringLiteral("Capital Federal");
-            break;
-        }
-    }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "contacts/gridhostwindow.h"
+#include "gridhost/gridhostwindow.h"
 
 // The contact list, the program's main window: MA_VINCULARI in the paged grid, marks, and the
 // commands of the grid's third toolbar. Closing it ends the program.
@@ -11,9 +11,6 @@ class FrmPrincipalVinculari : public GridHostWindow
 public:
     explicit FrmPrincipalVinculari(QWidget *parent = nullptr);
 
-    // Normalises a locality and a province for map addresses.
-    void ValidaLocalidad(QString &Localidad, QString &Provincia) const;
-
     // The command of a toolbar key (case ignored).
     void comando(const QString &clave) override;
 
@@ -22,7 +19,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void configurar();
     void nuevo();
     void mapa();
     void mail();

@@ -2,6 +2,7 @@
 
 #include "platform/ado/connectiondata.h"
 #include "platform/ado/connectionstring.h"
+#include "platform/ado/engines.h"
 #include "platform/ado/odbc/odbcdriver.h"
 #include "platform/ado/recordset.h"
 #include "platform/ado/sqlite/sqlitedriver.h"
@@ -293,6 +294,8 @@ Driver *Connection::driver() const
 
 std::unique_ptr<Driver> Connection::createDefaultDriver(const ConnectionInfo &cinfo)
 {
+    if (std::unique_ptr<Driver> driver = engineFor(cinfo))
+        return driver;
     if (cinfo.kind == ConnectionInfo::Sqlite)
         return std::make_unique<sqlite::SqliteDriver>();
     // Access files have no engine here.

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QWidget>
 
+namespace ado { struct Error; }
+
 class KqDbGridA;
 class QAction;
 
@@ -26,7 +28,11 @@ public:
         QString titulo;       // caption
         QString tabla;        // table of the top-N query
         QString campoOrden;   // its ordering column
-        QString clave;        // the grid's PrimaryKey
+        QString clave;        // the grid's PrimaryKey, a unique key the grid pages on
+        QString sql;          // when not empty, the grid's statement in place of the top-N
+        bool aplicaEstilo = true;   // the family's form look at load
+        bool teclas = true;   // Shift/Ctrl marking and Enter; off, the key-down does nothing
+        QString adicional;    // the configuration program's "@ParametroAdicional"
     };
 
     explicit GridHostWindow(const Config &config, QWidget *parent = nullptr);
@@ -49,6 +55,8 @@ public:
     bool marcada(int fila, int columna) const;
     // The texts of the key column of the marked rows, top to bottom.
     QStringList clavesMarcadas() const;
+    // Normalises a locality and a province for map addresses.
+    void ValidaLocalidad(QString &Localidad, QString &Provincia) const;
 
 protected:
     // Runs after the window is built (Form_Load's steps).
@@ -57,6 +65,10 @@ protected:
     virtual void abrirFilaActual() {}
     // A button of the grid's third toolbar, by its key.
     virtual void comando(const QString &clave) {}
+    // The error dialog of the window's procedures (ManejaError).
+    virtual int manejaError(const ado::Error &error, const QString &rutina);
+    // "Configurar": runs the family's configuration program, waits for it and reloads.
+    void configurar();
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -1,12 +1,21 @@
-#include "contacts/gridhostwindow.h"
+#include "gridhost/gridhostwindow.h"
 
 #include "controls/grid/gridmodel.h"
 #include "controls/grid/kqdbgrida.h"
+#include "database/databases.h"
+#include "database/db_dll.h"
+#include "database/session.h"
 #include "errors/errorhandler.h"
 #include "errors/passover.h"
+#include "errors/runtimeerror.h"
 #include "errors/steps.h"
+#include "errors/utilobjects.h"
+#include "errors/vornutil.h"
 #include "forms/formlook.h"
 #include "lookup/armaconsultatop.h"
+#include "platform/shell/process.h"
+#include "platform/shell/shell.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/twips.h"
 #include "windows/gdisplay.h"
 
@@ -70,7 +79,8 @@ QColor GridHostWindow::colorNormal()
 void GridHostWindow::cargar()
 {
     passingOver().run([&] { CargarDatos(); });
-    passingOver().run([&] { AplicaEstilo(this, true); });
+    if (m_config.aplicaEstilo)
+        passingOver().run([&] { AplicaEstilo(this, true); });
     passingOver().run([&] {
         KqDbGridA1->setFocus();
         KqDbGridA1->MsFlexGrid->setFocus();
@@ -93,9 +103,9 @@ void GridHostWindow::resizeEvent(QResizeEvent *event)
 
 void GridHostWindow::CargarDatos()
 {
-    Steps s([](const ado::Error &e) {
+    Steps s([this](const ado::Error &e) {
         passingOver().run([] { gDisplay().CartelCerrar(); });
-        return ManejaError(e, 18, QStringLiteral("Cargar Datos"));
+        return manejaError(e, QStringLiteral("Cargar Datos"));
     }, Steps::RetryIgnore);
     bool cancelado = false;
     s.run([&] {
@@ -109,7 +119,8 @@ void GridHostWindow::CargarDatos()
         KqDbGridA1->setPrimaryKey(m_config.clave);
         QString tabla = m_config.tabla;
         QString orden = m_config.campoOrden;
-        KqDbGridA1->setSql(ArmaConsultaTop(tabla, orden));
+        KqDbGridA1->setSql(m_config.sql.isEmpty() ? ArmaConsultaTop(tabla, orden)
+                                                  : m_config.sql);
         KqDbGridA1->setColumnas(true);
     });
     s.run([&] { KqDbGridA1->AjustarColumnas(); });
@@ -167,6 +178,8 @@ void GridHostWindow::limpiarMarcas()
 
 void GridHostWindow::MSFlexGridKeyDown(int &KeyCode, int &Shift)
 {
+    if (!m_config.teclas)
+        return;
     if (Shift == 1)
         ShiftPresionado = true;
     else if (Shift == 2)
@@ -235,4 +248,60 @@ void GridHostWindow::Toolbar3Click(QAction *boton)
 {
     if (boton)
         comando(boton->objectName());
+}
+
+int GridHostWindow::manejaError(const ado::Error &error, const QString &rutina)
+{
+    return ManejaError(error, 18, rutina);
+}
+
+void GridHostWindow::configurar()
+{
+    Steps s([this](const ado::Error &e) { return manejaError(e, QStringLiteral("Form_Load")); },
+            Steps::RetryIgnore);
+    const DB_Dll &db = gDB_Dll();
+    const QString programa = gUtil().CarpetaConBarra(shell::programFolder())
+        + QStringLiteral("CFGConsXqj");
+    const QString parametros = QStringLiteral(" ; @server=") + db.gServidor()
+        + QStringLiteral("; @dbname=") + db.gDBName() + QStringLiteral("; @usuario=")
+        + db.gUsuario()
+        + QStringLiteral("; @Password=; @ParametroAdicional=")
+        + m_config.adicional + QStringLiteral("; vorn@ ; @UsuarioLogeado = ")
+        + gUsuarioActivo + QStringLiteral("; @Caja=") + gCaja + u';';
+    shell::RunResult resultado;
+    s.run([&] {
+        resultado = shell::runProgram(programa, {parametros}, -1);
+        if (resultado.outcome == shell::RunResult::NotStarted)
+            runtimeerror::raise(53, resultado.error);
+    });
+    if (s.left())
+        return;
+    if (resultado.outcome == shell::RunResult::NotStarted) {
+        ui::msgBox(QStringLiteral("Opcion no Implementada!\rComuniquese con su proveedor de "
+                                  "sistemas"),
+                   ui::Critical, QStringLiteral("Atención"));
+    }
+    CargarDatos();
+}
+
+void GridHostWindow::ValidaLocalidad(QString &Localidad, QString &Provincia) const
+{
+    if (Provincia.isEmpty()) {
+        Provincia = QStringLiteral("Buenos Aires");
+    } else {
+        Provincia = gDB_Dll()
+                        .DatosTabla(QStringLiteral("ta_estados"), Provincia,
+                                    QStringLiteral("DESCRIPCION"), QStringLiteral("Codigo"), 8)
+                        .toString();
+        if (Provincia.isEmpty())
+            Provincia = QStringLiteral("Buenos Aires, Argentina");
+    }
+    const QString l = Localidad.trimmed();
+    for (const char *capital : {"CAP.FED.", "CAPITAL FEDERAL", "CAP.FED"}) {
+        if (l.compare(QLatin1String(capital), Qt::CaseInsensitive) == 0) {
+            Provincia = QStringLiteral("Argentina");
+            Localidad = QStringLiteral("Capital Federal");
+            break;
+        }
+    }
 }

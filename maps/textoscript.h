@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// Texts placed into the generated map pages.
+namespace mapas {
+
+// `texto` as the inside of a script string closed by `comilla` (' or "): backslashes and the
+// quote escaped, a line break a blank, and "<", ">", "&", U+2028, U+2029 and whatever
+// Windows-1252 cannot hold as escapes, so that no text can end the script element or the page.
+QString textoScript(const QString &texto, QChar comilla);
+
+// `texto` as HTML text: "&", "<" and ">" as character references.
+QString textoHtml(const QString &texto);
+
+// The family's text cleaning: one line of text (line breaks and tabs become blanks, other
+// control characters go).
+QString LimpiaTexto(const QString &texto);
+
+} // namespace mapas
