@@ -54,7 +54,10 @@ bool abre(const QString &texto)
     ado::Connection &c = gCnnMapas();
     try {
         c.open(texto);
-    } catch (const ado::Exception &) {
+    } catch (const ado::Exception &e) {
+        // Left open by an earlier run: the step's error rule closes it and opens again.
+        if (e.number() == ado::errc::ObjectOpen)
+            throw;
     }
     const ado::Errors &errores = c.errors();
     if (errores.isEmpty() || errores.item(0).nativeError == 0)
@@ -272,7 +275,13 @@ void FrmArchivoMap::CmdProbarLectura_Click()
     ConectarProveedor(true, false);
     Steps s = pasosConexion();
     ado::Recordset rsPrevia;
-    s.run([&] { rsPrevia.open(previa, gCnnMapas()); });
+    s.run([&] {
+        if (gCnnMapas().state() != ado::adStateOpen)
+            throw ado::Exception(ado::errc::ObjectClosed,
+                                 QStringLiteral("Operation is not allowed when the object is "
+                                                "closed."));
+        rsPrevia.open(previa, gCnnMapas());
+    });
     bool filas = false;
     s.run([&] { filas = rsPrevia.state() == ado::adStateOpen && !rsPrevia.eof(); });
     if (filas) {

@@ -1,5 +1,7 @@
 #include "maps/origenmapa.h"
 
+#include "maps/textoscript.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -22,18 +24,6 @@ QString conBarra(const QString &carpeta)
     if (carpeta.endsWith(u'/') || carpeta.endsWith(u'\\'))
         return carpeta;
     return carpeta + QDir::separator();
-}
-
-// Blanks off both ends; other white space stays, as the family's Trim leaves it.
-QString sinBlancos(const QString &texto)
-{
-    qsizetype a = 0;
-    qsizetype b = texto.size();
-    while (a < b && texto.at(a) == u' ')
-        ++a;
-    while (b > a && texto.at(b - 1) == u' ')
-        --b;
-    return texto.mid(a, b - a);
 }
 
 QString recortaFinal(QString texto, QChar c)
@@ -108,9 +98,9 @@ QString sentenciaMapa(const QStringList &campos, const QString &tabla, const QSt
         lista += abre + texto + cierra;
         if (texto.compare(QLatin1String(kCamposMapa[i]), Qt::CaseInsensitive) != 0)
             lista += QLatin1String(kAlias[i]);
-        lista = recortaFinal(sinBlancos(lista), u',') + QStringLiteral(",\r");
+        lista = recortaFinal(recortaBlancos(lista), u',') + QStringLiteral(",\r");
     }
-    lista = recortaFinal(recortaFinal(sinBlancos(lista), u'\r'), u',');
+    lista = recortaFinal(recortaFinal(recortaBlancos(lista), u'\r'), u',');
     QString sentencia = QStringLiteral("select * from (\r\n Select ") + lista
                         + QStringLiteral(" from ") + abre + tabla + cierra
                         + QStringLiteral("\r\n) a   ");

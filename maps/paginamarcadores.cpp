@@ -28,10 +28,10 @@ QString lineaMarcador(const FilaMarcador &fila)
                       + u' ' + fila.pais;
     const QString n = LimpiaTexto(fila.nombre);
     const QString m = fila.marcador;
-    return QStringLiteral("MostrarDireccion('") + textoScript(a.trimmed(), u'\'')
+    return QStringLiteral("MostrarDireccion('") + textoScript(recortaBlancos(a), u'\'')
            + QStringLiteral("','") + textoScript(textoHtml(a), u'\'') + QStringLiteral("<BR>")
-           + textoScript(textoHtml(n.trimmed()), u'\'') + QStringLiteral("', '")
-           + textoScript(m.trimmed(), u'\'') + QStringLiteral("');");
+           + textoScript(textoHtml(recortaBlancos(n)), u'\'') + QStringLiteral("', '")
+           + textoScript(recortaBlancos(m), u'\'') + QStringLiteral("');");
 }
 
 void GenerarMapaDelModelo(const QString &modelo, const QString &pagina,

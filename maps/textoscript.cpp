@@ -65,6 +65,17 @@ QString textoHtml(const QString &texto)
     return out;
 }
 
+QString recortaBlancos(const QString &texto)
+{
+    qsizetype a = 0;
+    qsizetype b = texto.size();
+    while (a < b && texto.at(a) == u' ')
+        ++a;
+    while (b > a && texto.at(b - 1) == u' ')
+        --b;
+    return texto.mid(a, b - a);
+}
+
 QString LimpiaTexto(const QString &texto)
 {
     QString out;

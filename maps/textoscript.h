@@ -13,6 +13,9 @@ QString textoScript(const QString &texto, QChar comilla);
 // `texto` as HTML text: "&", "<" and ">" as character references.
 QString textoHtml(const QString &texto);
 
+// Blanks off both ends; other white space stays, as the family's Trim leaves it.
+QString recortaBlancos(const QString &texto);
+
 // The family's text cleaning: one line of text (line breaks and tabs become blanks, other
 // control characters go).
 QString LimpiaTexto(const QString &texto);
