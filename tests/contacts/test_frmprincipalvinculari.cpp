@@ -4,6 +4,8 @@
 #include "contacts/frmprincipalvinculari.h"
 #include "controls/grid/gridmodel.h"
 #include "controls/grid/kqdbgrida.h"
+#include "maps/frmmapa.h"
+#include "tests/support/openrecorder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -137,6 +139,34 @@ TEST_F(ListaContactos, MapHandsOverTheAccountsOfTheMarkedContacts)
     comando("Mapa");
     ASSERT_EQ(llamadas.size(), 1);
     EXPECT_EQ(llamadas.first(), (QStringList{QStringLiteral("O'B1"), QStringLiteral("P0001")}));
+}
+
+TEST_F(ListaContactos, MapCommandOpensTheMapWindowWithTheAccounts)
+{
+    // The program's wiring: the map window adds each account, shows itself and opens its page.
+    contactos::setMostrarMapa(FrmMapa::mapaDeCuentas);
+    FrmMapa::setInicio([] {});
+    OpenRecorder abiertos;
+    tdb.exec(QStringLiteral("INSERT INTO MA_CUENTASADIC (CODIGO, Calle, Numero, Localidad) "
+                            "VALUES ('O''B1', 'Mitre', '7', 'Tigre'), "
+                            "('P0001', 'Belgrano', '1', 'Pilar')"));
+    writeAll(QDir(tdb.folder()).filePath(QStringLiteral("Modelo01.html")),
+             "<script>\r\n//<<>>\r\n</script>\r\n");
+    clic(2);
+    clic(4, Qt::ShiftModifier);
+    comando("MAPA");
+    ASSERT_TRUE(FrmMapa::cargada());
+    FrmMapa &mapa = FrmMapa::instancia();
+    EXPECT_TRUE(mapa.isVisible());
+    ASSERT_EQ(mapa.lvwDB->topLevelItemCount(), 2);
+    EXPECT_EQ(mapa.lvwDB->topLevelItem(0)->text(0), QStringLiteral("Distribuidora"));
+    EXPECT_EQ(mapa.lvwDB->topLevelItem(1)->text(0), QStringLiteral("Libreria O'Brien"));
+    const QString pagina = QDir(tdb.folder()).filePath(QStringLiteral("GMaps.html"));
+    EXPECT_EQ(abiertos.targets(), QStringList{pagina});
+    EXPECT_TRUE(readAll(pagina).contains(
+        "MostrarDireccion('Mitre 7 Tigre','Mitre 7 Tigre  <BR>Libreria O\\'Brien', '2');"));
+    delete &mapa;
+    FrmMapa::setInicio(nullptr);
 }
 
 TEST_F(ListaContactos, DoubleClickAndEnterOpenTheCurrentContact)
