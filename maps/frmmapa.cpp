@@ -286,6 +286,7 @@ bool FrmMapa::eventFilter(QObject *objeto, QEvent *evento)
 void FrmMapa::InicializaListView()
 {
     lvwDB->clear();
+    m_claves.clear();
     lvwDB->setColumnCount(0);
     QStringList titulos;
     for (const auto &c : kColumnas)
@@ -312,15 +313,10 @@ QTreeWidgetItem *FrmMapa::nuevaFila(const QString &nombre)
 {
     int n = lvwDB->topLevelItemCount() + 1;
     // A key still held by a row (after a removal) moves on to the next free one.
-    QString clave;
-    for (;; ++n) {
-        clave = QStringLiteral("A%1").arg(n);
-        bool usada = false;
-        for (int i = 0; i < lvwDB->topLevelItemCount() && !usada; ++i)
-            usada = lvwDB->topLevelItem(i)->data(0, Qt::UserRole).toString() == clave;
-        if (!usada || n > lvwDB->topLevelItemCount() + 1 + 1000000)
-            break;
-    }
+    QString clave = QStringLiteral("A%1").arg(n);
+    while (m_claves.contains(clave))
+        clave = QStringLiteral("A%1").arg(++n);
+    m_claves.insert(clave);
     auto *item = new QTreeWidgetItem;
     item->setText(0, nombre);
     item->setData(0, Qt::UserRole, clave);
@@ -512,7 +508,11 @@ void FrmMapa::CmdQuita_Click()
     const int i = filaSeleccionada();
     if (i < 1 || lvwDB->topLevelItem(i - 1)->text(0).trimmed().isEmpty())
         return;
-    passingOver().run([&] { delete lvwDB->takeTopLevelItem(i - 1); });
+    passingOver().run([&] {
+        QTreeWidgetItem *fila = lvwDB->takeTopLevelItem(i - 1);
+        m_claves.remove(fila->data(0, Qt::UserRole).toString());
+        delete fila;
+    });
     if (!noAsignaOrdinal)
         passingOver().run([&] { AsignarOrdinal(); });
 }

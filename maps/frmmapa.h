@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -114,5 +115,6 @@ private:
 
     int m_columnaOrden = 0;
     bool m_renumeraAlAgregar = true;
+    QSet<QString> m_claves;   // the row keys in use
     QTreeWidgetItem *ItemActual = nullptr;
 };

@@ -1,0 +1,126 @@
+// Times the import of a 5,000-row CSV into the map window's list (through the source window,
+// its stored choices accepted) followed by writing GMaps.html from the template, against the
+// same statement read bare from the file and the same calls written bare.
+#include "bench/support/timing.h"
+#include "database/databases.h"
+#include "database/db_dll.h"
+#include "lookup/modal.h"
+#include "maps/frmarchivomap.h"
+#include "maps/frmmapa.h"
+#include "maps/gcnnmapas.h"
+#include "maps/paginamarcadores.h"
+#include "platform/ado/field.h"
+#include "platform/ado/recordset.h"
+#include "platform/ado/sqlite/sqlitecreate.h"
+#include "platform/shell/opener.h"
+#include "platform/shell/shell.h"
+#include "services/config.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int Rows = 5000;
+
+void escribeCsv(const QString &ruta)
+{
+    QFile f(ruta);
+    f.open(QIODevice::WriteOnly);
+    QByteArray texto = "RazonSocial,Calle,Numero,Ciudad,Provincia,Tipo\r\n";
+    for (int i = 1; i <= Rows; ++i) {
+        texto += "Cliente " + QByteArray::number((i * 7919) % Rows) + ",\"Calle " +
+                 QByteArray::number(i) + ", local\"," + QByteArray::number(i % 900) +
+                 ",C\xF3rdoba,C\xF3rdoba," + (i % 2 ? "COMPLETO" : "COMUN") + "\r\n";
+    }
+    f.write(texto);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString base = dir.filePath(QStringLiteral("bench.db"));
+    ado::sqlite::createDatabase(base, ado::sqlite::scriptsIn(QStringLiteral(KQ_SCHEMA_DIR)));
+    DB_Dll &db = gDB_Dll();
+    db.OpenServerADODB(false, 3, QStringLiteral("Provider=SQLOLEDB;Server=sqlite;Database=")
+                                     + base + QStringLiteral(";UId=b;Pwd=b;"),
+                       false, false);
+    if (!db.gOpenFlag) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(base));
+        return 1;
+    }
+    gTablaConfiguracion = QStringLiteral("ta_configuracion");
+    shell::setProgramFolder(dir.path());
+    shell::setOpenHandler([](const QUrl &) { return true; });
+    QFile::copy(QStringLiteral(KQ_MAPS_TEMPLATE), dir.filePath(QStringLiteral("Modelo01.html")));
+    const QString csv = dir.filePath(QStringLiteral("clientes.csv"));
+    escribeCsv(csv);
+    FrmMapa::setInicio([] {});
+
+    // The choices the source window stores: the file, its table and the mapping.
+    FrmArchivoMap elegir;
+    elegir.txtRuta->setText(csv);
+    elegir.cmbTabla->setEditText(QStringLiteral("clientes"));
+    const char *campos[7] = {"RazonSocial", "Calle] & ' ' & [Numero", "", "Ciudad", "Provincia",
+                             "", "Tipo"};
+    for (int i = 0; i < 7; ++i)
+        elegir.CmbCampos[i]->setEditText(QString::fromLatin1(campos[i]));
+    elegir.CmdGenerarSQL_Click();
+    elegir.GrabarConfig();
+    const QString sentencia = CfgAux(QStringLiteral("Mapas_sql"));
+    lookup::setModalRunner([](QDialog &d) {
+        static_cast<FrmArchivoMap &>(d).CmdAceptar->click();
+    });
+
+    int filas = 0;
+    const double ours = bench::medianMs(3, [&] {
+        FrmMapa &mapa = FrmMapa::instancia();
+        mapa.CmdLeer_Click();
+        mapa.CmdGenera_Click();
+        filas = mapa.lvwDB->topLevelItemCount();
+    }, [] {
+        if (FrmMapa::cargada())
+            delete &FrmMapa::instancia();
+        if (gCnnMapas().state() == ado::adStateOpen)
+            gCnnMapas().close();
+    });
+
+    const QString pagina = dir.filePath(QStringLiteral("bare.html"));
+    const double bare = bench::medianMs(3, [&] {
+        ado::Connection c;
+        c.open(QStringLiteral("DRIVER={Microsoft Text Driver (*.txt; *.csv)};DBQ=") + dir.path()
+               + u';');
+        ado::Recordset rs;
+        rs.open(sentencia, c);
+        QList<mapas::FilaMarcador> marcas;
+        for (int i = 1; !rs.eof(); rs.moveNext(), ++i) {
+            marcas.append({rs.field(QStringLiteral("Nombre")).value().toString(),
+                           rs.field(QStringLiteral("Direccion")).value().toString(),
+                           rs.field(QStringLiteral("Localidad")).value().toString(),
+                           rs.field(QStringLiteral("Provincia")).value().toString(), QString(),
+                           QString::number(i)});
+        }
+        mapas::GenerarMapaDelModelo(dir.filePath(QStringLiteral("Modelo01.html")), pagina,
+                                    marcas);
+    });
+
+    std::printf("%d CSV rows imported into the map list, %d listed, GMaps.html %lld bytes, ms\n",
+                Rows, filas,
+                qlonglong(QFileInfo(dir.filePath(QStringLiteral("GMaps.html"))).size()));
+    std::printf("import 5,000 rows and write GMaps.html  %.1f  (target < 2000)  bare read and "
+                "write %.1f  ratio %.2f\n",
+                ours, bare, ours / bare);
+    return 0;
+}
