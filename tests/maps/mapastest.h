@@ -29,13 +29,15 @@ protected:
             "INSERT INTO MA_CUENTAS (CODIGO, Descripcion, TIPOVISTA) VALUES"
             " ('C0001', 'Zapata Hnos', 'CL'), ('C0002', 'Alvarez SA', 'CL'),"
             " ('P0001', 'O''Brien </script>', 'PR'), ('X0001', 'Banco', 'BA');"
-            "INSERT INTO MA_CUENTASADIC (CODIGO, SUCURSAL, Calle, Numero, CodPostal, Localidad,"
+            "INSERT INTO MA_CUENTASADIC (Codigo, Calle, Numero, CodPostal, Localidad,"
             " Provincia, Pais, Telefono, Zona) VALUES"
-            " ('C0001', '', ' Lavalle ', '250', '1642', 'San Isidro', 'B', 'Argentina',"
+            " ('C0001', ' Lavalle ', '250', '1642', 'San Isidro', 'B', 'Argentina',"
             "  '555', 'N'),"
-            " ('C0001', '2', 'Corrientes', '10', '1000', 'CABA', 'B', 'Argentina', '', ''),"
-            " ('C0002', '', 'Rivadavia', '900', '1406', 'Flores', 'B', 'Argentina', '', ''),"
-            " ('P0001', '', 'Av. de Mayo', '5', '1084', 'CABA', 'B', 'Argentina', '', '');"));
+            " ('C0002', 'Rivadavia', '900', '1406', 'Flores', 'B', 'Argentina', '', ''),"
+            " ('P0001', 'Av. de Mayo', '5', '1084', 'CABA', 'B', 'Argentina', '', '');"
+            "INSERT INTO MA_CUENTAS_SUCURSALES (Codigo, Sucursal, Calle, Numero, CodPostal,"
+            " Localidad, Provincia, Pais) VALUES"
+            " ('C0001', '2', 'Corrientes', '10', '1000', 'CABA', 'B', 'Argentina');"));
         FrmMapa::setInicio([this] { ++inicios; });
     }
     ~MapasTest() override

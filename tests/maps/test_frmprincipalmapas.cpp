@@ -28,6 +28,7 @@ protected:
         QStringList out;
         for (int r = 1; r < m.Rows(); ++r)
             out.append(m.TextMatrix(r, c).trimmed() + u'/' + m.TextMatrix(r, s).trimmed());
+        out.sort();
         return out;
     }
 };
