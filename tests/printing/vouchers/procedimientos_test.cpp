@@ -86,7 +86,7 @@ TEST_F(ProcedimientosTest, EmailRecipientsByVoucherKind)
         "INSERT INTO MA_VINCULARI (IdContacto, CuentaRel, email, mailPGCB, mailOT, mailOC) VALUES "
         "(1, 'C1', 'a@x.com', 1, 1, 0), (2, 'C1', 'b@x.com', 1, NULL, 1), "
         "(3, 'C1', 'c@x.com', 0, 1, 1), (4, 'C1', '', 1, 1, 1), (5, 'C''2', 'd@x.com', 1, 0, 0);"
-        "INSERT INTO MA_CUENTASADIC VALUES ('C3', ' e@x.com; ')"));
+        "INSERT INTO MA_CUENTASADIC (Codigo, mail) VALUES ('C3', ' e@x.com; ')"));
     const std::pair<const char *, const char *> casos[] = {
         {"FC", "a@x.com;b@x.com"}, {"ot", "a@x.com"}, {"OC", "b@x.com"}, {"CBFP", "a@x.com;b@x.com"}};
     for (const auto &[tc, esperado] : casos)
