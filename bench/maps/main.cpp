@@ -1,9 +1,7 @@
 // Times the import of a 5,000-row CSV into the map window's list (through the source window,
 // its stored choices accepted) followed by writing GMaps.html from the template, against the
 // same statement read bare from the file and the same calls written bare.
-#include "bench/support/timing.h"
-#include "database/databases.h"
-#include "database/db_dll.h"
+#include "bench/support/benchdb.h"
 #include "lookup/modal.h"
 #include "maps/frmarchivomap.h"
 #include "maps/frmmapa.h"
@@ -11,16 +9,15 @@
 #include "maps/paginamarcadores.h"
 #include "platform/ado/field.h"
 #include "platform/ado/recordset.h"
-#include "platform/ado/sqlite/sqlitecreate.h"
 #include "platform/shell/opener.h"
 #include "platform/shell/shell.h"
 #include "services/config.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -51,16 +48,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString base = dir.filePath(QStringLiteral("bench.db"));
-    ado::sqlite::createDatabase(base, ado::sqlite::scriptsIn(QStringLiteral(KQ_SCHEMA_DIR)));
-    DB_Dll &db = gDB_Dll();
-    db.OpenServerADODB(false, 3, QStringLiteral("Provider=SQLOLEDB;Server=sqlite;Database=")
-                                     + base + QStringLiteral(";UId=b;Pwd=b;"),
-                       false, false);
-    if (!db.gOpenFlag) {
-        std::fprintf(stderr, "cannot open %s\n", qPrintable(base));
+    if (!bench::openMainDatabase(bench::schemaDatabase(dir)))
         return 1;
-    }
     gTablaConfiguracion = QStringLiteral("ta_configuracion");
     shell::setProgramFolder(dir.path());
     shell::setOpenHandler([](const QUrl &) { return true; });
