@@ -1,6 +1,13 @@
 #include "mail/emailaux.h"
 
 #include "errors/blanks.h"
+#include "errors/utilobjects.h"
+#include "errors/vornsistema.h"
+#include "errors/vornutil.h"
+#include "services/fileutils.h"
+
+#include <QFile>
+#include <QTime>
 
 qint16 gModoEnvio = 0;
 QStringList gCorreosSeleccionados = {QString()};
@@ -25,4 +32,26 @@ QStringList piezasLista(const QString &lista)
             piezas.append(trimBlanks(pieza));
     }
     return piezas;
+}
+
+QString carpetaTemporalCorreo()
+{
+    QString carpeta;
+    if (!qEnvironmentVariable("TEMP").isEmpty())
+        carpeta = trimBlanks(qEnvironmentVariable("TMP"));
+    if (carpeta.isEmpty())
+        carpeta = gSistema().CarpetaTemporal();
+    return gUtil().CarpetaConBarra(carpeta);
+}
+
+QString ArchivoTemporal(const QString &Nombre, QString &Extension)
+{
+    if (!Extension.startsWith(u'.'))
+        Extension.prepend(u'.');
+    const QString nombre =
+        Nombre.isEmpty() ? QTime::currentTime().toString(QStringLiteral("HHmmss")) : Nombre;
+    const QString ruta = carpetaTemporalCorreo() + nombre + Extension;
+    if (VerificaArchivo(ruta))
+        QFile::remove(localPath(ruta));
+    return ruta;
 }

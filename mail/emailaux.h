@@ -20,3 +20,11 @@ QString TextoAHtml(const QString &Texto);
 // The pieces of a list joined by ";" (addresses, attachment paths), trimmed, the empty ones
 // left out.
 QStringList piezasLista(const QString &lista);
+
+// The folder of the mail documents: TMP when TEMP is set (as the family's programs take it),
+// else the workstation's temporary folder; ending in one separator.
+QString carpetaTemporalCorreo();
+
+// The temporary folder + `Nombre` (else the time as hhmmss) + `Extension` (given a leading "."
+// here, the argument too). A file already at that path is deleted. Failures are passed over.
+QString ArchivoTemporal(const QString &Nombre, QString &Extension);

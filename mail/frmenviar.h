@@ -12,9 +12,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTextBrowser;
+class Steps;
 class UtilKep;
 
-namespace ado { struct Error; }
+namespace ado { struct Error; class Recordset; }
 
 // The send form: one message composed and sent by e-mail (the mail library or the outside
 // mail-client program) or as a WhatsApp Web link, every send written to the send register.
@@ -151,6 +152,24 @@ public:
     void cmdConsultarContacto_Click();
     void cmdEnviarWhatsapp_Click();
 
+    // The automatic e-mail of a voucher: composed from its type's definition in v_ma_email
+    // (or, forced, from defaults), its documents attached, then sent at once or shown modally.
+    void VerificaeMail(QString &Cuenta, QString &TC, const QString &IdComprobante,
+                       bool &PorPantalla, bool &ForzarEnvio, const QString &eMailFijo);
+    // Link mode puts the budget link into the message; document mode produces the voucher's
+    // documents, publishes the attachment and fills the message with the link.
+    void ObtenerLink(const QString &Sucursal, const QString &Numero, const QString &Letra,
+                     bool CambiarLink, QString &Archivo, QString &ArchivoAdjunto);
+    static QString LinkPresupuesto(const QString &id, const QString &idc);
+    // Every character of `id` among two random digits from 1 to 9, at place k mod 3 of the
+    // k-th group of three.
+    static QString EncubreId(const QString &id);
+    // A ready-made web page for an account: recipients, sender, message, attachment and the
+    // style sheet beside it; the form is shown when `Arch` is given.
+    void EnviarMail_Especial(const QString &Cuenta, const QString &Arch);
+    // Shows the form modally and returns when it is closed or hidden.
+    void muestraModal();
+
     // The sending account loaded at the form's load (the password is never shown).
     QString proveedorCorreo() const { return ProveedorCorreo; }
     QString usuarioCorreo() const { return UsuarioCorreo; }
@@ -186,6 +205,9 @@ private:
     void hintAlEntrar(QLineEdit *caja, const QString &hint);
     void hintAlSalir(QLineEdit *caja, const QString &hint);
     void cierra();
+    bool esPresupuestoConLink() const;
+    void componeCorreo(bool forzado, const QString &eMailFijo, const ado::Recordset *definicion,
+                       Steps &pasos);
 
     QString ProveedorCorreo;
     QString UsuarioCorreo;

@@ -1,5 +1,7 @@
 #include "mail/frmenviar.h"
 
+#include "errors/steps.h"
+
 #include "controls/commandbar/utilkep.h"
 #include "database/db_dll.h"
 #include "lookup/gclscons.h"
@@ -52,8 +54,14 @@ void FrmEnviar::EjecutaBotonWhatsapp(const QString &Key)
 
 void FrmEnviar::txtfields_LostFocus(int Index)
 {
-    if (Index == 1 && m_cargado && !m_enviando)
-        VerificarContacto();
+    if (Index != 1 || !m_cargado || m_enviando)
+        return;
+    VerificarContacto();
+    Steps pasos(QStringLiteral("txtfields_LostFocus"), Steps::RetryIgnore);
+    pasos.run([&] {
+        QString archivo, adjunto;
+        ObtenerLink(QString(), QString(), QString(), true, archivo, adjunto);
+    });
 }
 
 void FrmEnviar::Image1_Click()

@@ -38,6 +38,7 @@ QStringList remitentesPropios()
 
 QString servidorSubidas() { return valor("ServidorSubidas"); }
 QString servidorWhatsapp() { return valor("ServidorWhatsapp"); }
+QString portalPresupuestos() { return valor("PortalPresupuestos"); }
 QString certificados() { return valor("Certificados"); }
 
 QString programaCorreo()

@@ -22,6 +22,8 @@ QStringList remitentesPropios();
 // Host (and port) of the attachment upload and of WhatsApp Web.
 QString servidorSubidas();
 QString servidorWhatsapp();
+// The budget portal's address, scheme and host ("https://presupuestos.example.com").
+QString portalPresupuestos();
 // Extra certificates (PEM file) trusted for SMTP and the upload, beside the system's.
 QString certificados();
 // The outside mail-client program (a file in the program folder) and its time limit.

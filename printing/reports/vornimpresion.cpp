@@ -14,6 +14,9 @@
 #include <QFile>
 #include <QUuid>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 VornImpresion::EnvioCorreo &envioCorreo()
@@ -26,6 +29,31 @@ QString localPath(QString path)
 {
     return path.replace(u'\\', u'/');
 }
+
+// Hands every page to each of several sinks.
+class Salidas : public report::PageSink
+{
+public:
+    void agrega(std::unique_ptr<report::PageSink> sink) { m_sinks.push_back(std::move(sink)); }
+    void begin(const QString &title, QSizeF pageSize) override
+    {
+        for (auto &sink : m_sinks)
+            sink->begin(title, pageSize);
+    }
+    void addPage(const report::Page &page) override
+    {
+        for (auto &sink : m_sinks)
+            sink->addPage(page);
+    }
+    void finish() override
+    {
+        for (auto &sink : m_sinks)
+            sink->finish();
+    }
+
+private:
+    std::vector<std::unique_ptr<report::PageSink>> m_sinks;
+};
 
 } // namespace
 
@@ -118,8 +146,11 @@ void VornImpresion::ImprimirReporte(const QString &reporte, const QStringList &s
         if (m_archivo.isEmpty())
             report::fail(report::ErrOutput,
                          QStringLiteral("No se indicó el archivo de salida del reporte"));
-        auto sink = report::createFileSink(m_tipoArchivo, localPath(m_archivo));
-        job.render(*sink);
+        Salidas salidas;
+        salidas.agrega(report::createFileSink(m_tipoArchivo, localPath(m_archivo)));
+        for (const auto &[tipo, ruta] : m_salidas)
+            salidas.agrega(report::createFileSink(tipo, localPath(ruta)));
+        job.render(salidas);
         break;
     }
     case 3: {

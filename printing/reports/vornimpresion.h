@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -44,6 +46,10 @@ public:
     // 25 spreadsheet, 7 saved report document) for prints to a file; "Copias" for printers.
     void Opcion(const QString &nombre, const QVariant &valor);
     QVariant Opcion(const QString &nombre) const;
+    // Further files that every print to a file writes from the same rendered pages, each as
+    // (file type, path): one document exported to several formats at the cost of one.
+    void setSalidasAdicionales(const QList<QPair<int, QString>> &salidas) { m_salidas = salidas; }
+    QList<QPair<int, QString>> SalidasAdicionales() const { return m_salidas; }
 
     // The formula list applied to every following print, where the report has the formula;
     // empty entries are ignored. `base` is the list's first index, as the callers pass it.
@@ -70,6 +76,7 @@ private:
     int m_tipoArchivo = 31;
     int m_copias = 1;
     QStringList m_formulas;
+    QList<QPair<int, QString>> m_salidas;
     QString m_nombreImpresora;
     QString m_dispositivo;
     QString m_complemento;

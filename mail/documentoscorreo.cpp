@@ -1,0 +1,247 @@
+#include "mail/documentoscorreo.h"
+
+#include "database/databases.h"
+#include "database/db_dll.h"
+#include "errors/blanks.h"
+#include "errors/runtimeerror.h"
+#include "errors/steps.h"
+#include "errors/utilobjects.h"
+#include "errors/vornutil.h"
+#include "mail/emailaux.h"
+#include "platform/ado/recordset.h"
+#include "platform/text/regional.h"
+#include "printing/data/generaauxiliarcomprobantes.h"
+#include "printing/receipts/formulasreporte.h"
+#include "printing/receipts/recibopagocobranza.h"
+#include "printing/reports/gimpresion.h"
+#include "printing/reports/vornimpresion.h"
+#include "printing/vouchers/imprimircomprobante.h"
+#include "printing/vouchers/printclass.h"
+#include "services/config.h"
+#include "services/fileutils.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QTime>
+
+namespace {
+
+bool esUno(const QString &tc, std::initializer_list<const char *> tipos)
+{
+    for (const char *t : tipos)
+        if (trimBlanks(tc).compare(QLatin1String(t), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+qint32 entero(const QString &clave)
+{
+    return qint32(gUtil().TextoAImporte(Cfg(clave)).toDouble());
+}
+
+struct Certificado
+{
+    const char *columna;
+    const char *tipo;
+    const char *clave;
+};
+
+const Certificado Certificados[] = {
+    {"LIVA_Ret_IBtos", "IBR", "RETIBR"},
+    {"LIVA_Ret_Ganancias", "GAN", "RETIGAN"},
+    {"LIVA_Ret_Perc", "IVA", "RETIVA"},
+};
+
+bool tieneRetencion(const Certificado &c, const QString &tc, const QString &idComprobante,
+                    const QString &cuenta)
+{
+    ado::Recordset rs;
+    gDB_Dll().AbrirRecordset(
+        QStringLiteral("select top 1 * from MV_ASIENTOS where tc = %1 and SUCURSAL = %2"
+                       " and NUMERO = %3 and LETRA = %4 and cuenta = %5 and %6 > 0")
+            .arg(DB_Dll::textLiteral(tc), DB_Dll::textLiteral(idComprobante.mid(0, 4)),
+                 DB_Dll::textLiteral(idComprobante.mid(4, 8)),
+                 DB_Dll::textLiteral(idComprobante.mid(12, 1)), DB_Dll::textLiteral(cuenta),
+                 QLatin1String(c.columna)),
+        rs);
+    const bool hay = !rs.eof();
+    gDB_Dll().CierraRecordset(rs);
+    return hay;
+}
+
+QString nivel(const QString &carpeta, const QString &nombre)
+{
+    const QString ruta = gUtil().CarpetaConBarra(carpeta) + nombre;
+    if (!QDir().mkpath(localPath(ruta)))
+        runtimeerror::raise(runtimeerror::PathFileAccess, ruta);
+    return ruta;
+}
+
+} // namespace
+
+FormatoAdjunto formatoAdjunto()
+{
+    FormatoAdjunto f;
+    f.texto = trimBlanks(Cfg(QStringLiteral("eMail_formatoadjunto")));
+    if (f.texto.isEmpty())
+        f.texto = QStringLiteral("PDF");
+    f.pdf = f.texto.compare(u"PDF", Qt::CaseInsensitive) == 0;
+    f.textoImpresion = f.pdf ? QStringLiteral("RPT") : f.texto;
+    const QString t = f.textoImpresion.toUpper();
+    if (t == u"HTML" || t == u"HTM")
+        f.codigo = 22;
+    else if (t == u"RTF")
+        f.codigo = 15;
+    else if (t == u"XLS")
+        f.codigo = 25;
+    else if (t == u"RPT")
+        f.codigo = 7;
+    return f;
+}
+
+QString CarpetaEnviosCorreo()
+{
+    // The levels get no read-only or hidden attributes: here they would stop our own writes.
+    QString ruta = nivel(carpetaTemporalCorreo(), QStringLiteral("E-MAILS"));
+    ruta = nivel(ruta, QStringLiteral("ENVIOS"));
+    ruta = nivel(ruta, text::regional().formatDate(QDate::currentDate()).replace(u'/', u'-'));
+    return nivel(ruta, QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).replace(u':', u'.'));
+}
+
+QString ImprimeDocumentoCorreo(const QString &TC, const QString &IdComprobante,
+                               const QString &ClaveReporte, const QString &Reporte,
+                               const QStringList &Formulas, QString &FormulaSeleccion,
+                               const QString &html, const QString &base, bool pantalla)
+{
+    PrintClass &impresion = printClass();
+    const FormatoAdjunto formato = formatoAdjunto();
+    QString adjunto = base + u'.' + formato.textoImpresion;
+    const QString pdf = base + u'.' + formato.texto;
+    impresion.Opcion(QStringLiteral("PrintFileName"), html);
+    impresion.Opcion(QStringLiteral("PrintFileType"), QStringLiteral("22"));
+    QList<QPair<int, QString>> otras;
+    // A format the print class does not know is not written; the e-mail then misses it.
+    if (!pantalla && formato.codigo != 0)
+        otras.append({formato.codigo, adjunto});
+    if (!pantalla && formato.pdf)
+        otras.append({31, pdf});
+    gImpresion().setSalidasAdicionales(otras);
+    QStringList sortFields{QString()};
+    qint16 destino = impresion.TipoDestino();
+    bool contable = false;
+    try {
+        ImprimirComprobante(TC, IdComprobante, QStringLiteral("0"), ClaveReporte, sortFields,
+                            FormulaSeleccion, Formulas, destino, false, QString(), Reporte,
+                            contable, true);
+    } catch (...) {
+        gImpresion().setSalidasAdicionales({});
+        throw;
+    }
+    gImpresion().setSalidasAdicionales({});
+    return formato.pdf ? pdf : adjunto;
+}
+
+DocumentosCorreo GeneraDocumentosCorreo(QString &Cuenta, QString &TC,
+                                        const QString &IdComprobante, bool PorPantalla,
+                                        Steps &pasos)
+{
+    DocumentosCorreo r;
+    const QString recibido = TC;
+    const QString sucursal = IdComprobante.mid(0, 4);
+    const QString numero = IdComprobante.mid(4, 8);
+    const QString letra = IdComprobante.mid(12, 1);
+    QString carpeta;
+    QString seleccion;
+    FormulasReporte formulas;
+
+    // One document: the HTML export and the attachment of type `tipo`.
+    const auto documento = [&](const QString &clave, const QString &reporte,
+                               const QString &tipo) {
+        QString adjunto;
+        pasos.run([&] {
+            r.html = carpeta + u'/' + Cuenta + u'_' + tipo + QStringLiteral(".htm");
+            adjunto = ImprimeDocumentoCorreo(recibido, IdComprobante, clave, reporte,
+                                             formulas.paraImprimir(), seleccion, r.html,
+                                             carpeta + u'/' + Cuenta + u'_' + tipo + u'1',
+                                             PorPantalla);
+        });
+        if (!PorPantalla && !adjunto.isEmpty() && !ExisteArchivo(adjunto))
+            r.faltantes << QFileInfo(adjunto).fileName();
+        return adjunto;
+    };
+
+    pasos.run([&] {
+        if (trimBlanks(Cuenta).isEmpty())
+            Cuenta = IdComprobante;
+    });
+    pasos.run([&] { carpeta = CarpetaEnviosCorreo(); });
+    pasos.run([&] {
+        r.html = carpeta + u'/' + Cuenta + u'_' + trimBlanks(TC) + QStringLiteral(".htm");
+    });
+    pasos.run([&] {
+        PrintClass &impresion = printClass();
+        impresion.setTipoDestino(PorPantalla ? impresion.DestinoPantalla()
+                                             : impresion.DestinoArchivo());
+    });
+    pasos.run([&] {
+        if (esUno(TC, {"FCC", "NCC", "LNCC", "NDC", "LNDC", "RMC", "FPC", "NCCP"}))
+            seleccion = QStringLiteral("{C_MV_CPTE.CUENTA}= '") + trimBlanks(Cuenta) + u'\'';
+    });
+    if (pasos.left())
+        return r;
+
+    if (esUno(TC, {"@CJA"})) {
+        // A cash closing has no document of its own.
+    } else if (esUno(TC, {"CB", "CBCT", "CBFP"})) {
+        pasos.run([&] {
+            r.fallasDatos += GeneraAuxiliarRecibo_PagoCobranza(
+                trimBlanks(TC), sucursal, numero, letra, QString(), formulas,
+                entero(QStringLiteral("CobranzasCopiasPorPagina")),
+                entero(QStringLiteral("CobranzasItems")));
+        });
+        if (r.fallasDatos == 0 || PorPantalla)
+            r.adjunto = documento(TC, QString(), trimBlanks(TC));
+    } else if (esUno(TC, {"PG", "PGFP", "OPG", "IBR", "IVA", "GAN"})) {
+        pasos.run([&] {
+            r.fallasDatos += GeneraAuxiliarRecibo_PagoCobranza(
+                trimBlanks(TC), sucursal, numero, letra, Cuenta, formulas,
+                entero(QStringLiteral("CobranzasCopiasPorPagina")),
+                entero(QStringLiteral("CobranzasItems")));
+        });
+        if (r.fallasDatos == 0 || PorPantalla) {
+            const QString pago = documento(QStringLiteral("LiqOPG"), QString(), trimBlanks(TC));
+            formulas = FormulasReporte();
+            QStringList adjuntos{pago};
+            for (const Certificado &c : Certificados) {
+                bool hay = false;
+                pasos.run([&] { hay = tieneRetencion(c, recibido, IdComprobante, Cuenta); });
+                if (pasos.left())
+                    return r;
+                if (!hay)
+                    continue;
+                TC = QLatin1String(c.tipo);
+                const QString certificado =
+                    documento(QLatin1String(c.clave), QString(), QLatin1String(c.tipo));
+                if (pasos.left())
+                    return r;
+                if (!trimBlanks(certificado).isEmpty())
+                    adjuntos << trimBlanks(certificado);
+            }
+            r.adjunto = adjuntos.join(u';').replace(QStringLiteral(";;"), QStringLiteral(";"));
+        }
+    } else {
+        pasos.run([&] {
+            QString tipo = trimBlanks(TC);
+            r.fallasDatos += GeneraAuxiliarComprobantes(
+                tipo, sucursal, numero, letra, QStringLiteral("0"), 3, QString(), QString(),
+                QString(), QString(), QString(), QString(), QString(), false);
+        });
+        if (r.fallasDatos == 0 || PorPantalla)
+            r.adjunto = documento(TC, QStringLiteral("Todos"), trimBlanks(TC));
+    }
+    if (pasos.left())
+        return r;
+    TC = recibido;
+    return r;
+}
