@@ -6,6 +6,7 @@
 #include "errors/runtimeerror.h"
 #include "errors/utilobjects.h"
 #include "errors/vornutil.h"
+#include "mail/archivostemporales.h"
 #include "platform/ado/recordset.h"
 #include "platform/text/regional.h"
 #include "platform/text/textfile.h"
@@ -131,9 +132,6 @@ QString ColorAHtml(const QString &Valor)
         numero = trimBlanks(Valor).toDouble(&ok);
     if (!ok)
         runtimeerror::raise(runtimeerror::TypeMismatch, Valor);
-    const auto entero = qint64(std::nearbyint(numero)); // half to even, as the default mode
-    const QString hex =
-        QString(QStringLiteral("00000") + QString::number(quint32(entero), 16).toUpper())
-            .right(6);
-    return u'#' + hex.mid(4, 2) + hex.mid(2, 2) + hex.mid(0, 2);
+    // A fraction is rounded half to even (the default rounding mode) before its digits.
+    return archivosTemporales::ColorARGB(QString::number(qint64(std::nearbyint(numero))));
 }

@@ -52,6 +52,26 @@ struct SmtpPeer
     PythonPeer server;
 };
 
+// A local HTTPS server taking the uploads into a folder.
+struct UploadPeer
+{
+    UploadPeer()
+        : server(mailTestFile(QStringLiteral("httpsserver.py")),
+                 {root.path(), mailTestFile(QStringLiteral("localhost-cert.pem")),
+                  mailTestFile(QStringLiteral("localhost-key.pem"))})
+    {
+    }
+    QStringList uploads() const
+    {
+        QFile log(root.filePath(QStringLiteral("uploads.log")));
+        if (!log.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+    QTemporaryDir root;
+    PythonPeer server;
+};
+
 // The send form on a fresh database, signed in as ANA, with the installation's mail settings
 // in the program folder, the test certificate trusted, and the timed notices recorded.
 class MailTest : public DbTest

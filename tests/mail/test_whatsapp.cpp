@@ -8,30 +8,6 @@
 #include <QImage>
 #include <QPlainTextEdit>
 
-namespace {
-
-// A local HTTPS server taking the uploads into a folder.
-struct UploadPeer
-{
-    UploadPeer()
-        : server(mailTestFile(QStringLiteral("httpsserver.py")),
-                 {root.path(), mailTestFile(QStringLiteral("localhost-cert.pem")),
-                  mailTestFile(QStringLiteral("localhost-key.pem"))})
-    {
-    }
-    QStringList uploads() const
-    {
-        QFile log(root.filePath(QStringLiteral("uploads.log")));
-        if (!log.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    }
-    QTemporaryDir root;
-    PythonPeer server;
-};
-
-} // namespace
-
 class Whatsapp : public MailTest
 {
 protected:
