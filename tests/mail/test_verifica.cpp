@@ -201,6 +201,8 @@ TEST_F(VerificaTest, ForcedCollectionIsShownModallyAndSentByTheUser)
         espera.stop();
         visto << QString::number(f.isVisible()) << QString::number(f.isModal())
               << f.texto(0) << f.texto(1) << f.texto(2) << f.txtAttach->text();
+        if (const QByteArray shots = qgetenv("KQ_SCREENSHOT_DIR"); !shots.isEmpty())
+            f.grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/envio-automatico.png"));
         f.setTexto(1, QStringLiteral("cli@cliente.com"));
         f.cmdSend_Click();
     });
