@@ -1,8 +1,10 @@
 #pragma once
 
+#include "database/databases.h"
 #include "database/session.h"
 #include "mail/emailaux.h"
 #include "mail/frmenviar.h"
+#include "services/config.h"
 #include "tests/support/dbdll/dbtest.h"
 #include "tests/support/pythonpeer.h"
 #include "windows/msgboxtemporal.h"
@@ -111,6 +113,21 @@ protected:
                    + "\r\nServidorWhatsapp=web.whatsapp.test\r\nLimiteProgramaCorreo=2\r\n"
                    + extra)
                       .toUtf8());
+    }
+
+    // Uploads go to the local HTTPS peer for the customer code C01 (the statistics database
+    // holds it); `extra` adds installation settings.
+    void publicaEn(const UploadPeer &peer, const QString &extra = QString())
+    {
+        instalacion(QStringLiteral("ServidorSubidas=127.0.0.1:%1\r\n").arg(peer.server.port())
+                    + extra);
+        QFile(folder.filePath(QStringLiteral("kqftp.exe"))).open(QIODevice::WriteOnly);
+        DB_Dll &kq = gDB_DllEstadisticas();
+        kq.OpenServerADODB(false, 3,
+                           QStringLiteral("Provider=SQLOLEDB;Server=sqlite;Database=%1;")
+                               .arg(tdb.addSibling(QStringLiteral("KQ_ESTADISTICAS"))),
+                           false, false);
+        GrabaCfgKQ(QStringLiteral("FTP_CODIGOCTA"), QStringLiteral("C01"));
     }
 
     // The account of the configuration store, on the local server.

@@ -112,16 +112,7 @@ TEST_F(LinkTest, DocumentModePublishesTheBudgetAndRecordsItOnce)
 {
     UploadPeer peer;
     ASSERT_TRUE(peer.server.started());
-    instalacion(QStringLiteral("PortalPresupuestos=https://portal.test\r\nServidorSubidas="
-                               "127.0.0.1:%1\r\n")
-                    .arg(peer.server.port()));
-    QFile(folder.filePath(QStringLiteral("kqftp.exe"))).open(QIODevice::WriteOnly);
-    DB_Dll &kq = gDB_DllEstadisticas();
-    kq.OpenServerADODB(false, 3,
-                       QStringLiteral("Provider=SQLOLEDB;Server=sqlite;Database=%1;")
-                           .arg(tdb.addSibling(QStringLiteral("KQ_ESTADISTICAS"))),
-                       false, false);
-    GrabaCfgKQ(QStringLiteral("FTP_CODIGOCTA"), QStringLiteral("C01"));
+    publicaEn(peer, QStringLiteral("PortalPresupuestos=https://portal.test\r\n"));
     GrabaDfg(QStringLiteral("eMail_formatoadjunto"), QStringLiteral("XLS"));
     gImpresion() = VornImpresion();
     gImpresion().setCarpetaReportes(QStringLiteral(KQ_DEFAULT_REPORTS_DIR "/"));

@@ -11,17 +11,7 @@
 class Whatsapp : public MailTest
 {
 protected:
-    Whatsapp()
-    {
-        instalacion(QStringLiteral("ServidorSubidas=127.0.0.1:%1\r\n").arg(peer.server.port()));
-        QFile(folder.filePath(QStringLiteral("kqftp.exe"))).open(QIODevice::WriteOnly);
-        DB_Dll &kq = gDB_DllEstadisticas();
-        kq.OpenServerADODB(false, 3,
-                           QStringLiteral("Provider=SQLOLEDB;Server=sqlite;Database=%1;")
-                               .arg(tdb.addSibling(QStringLiteral("KQ_ESTADISTICAS"))),
-                           false, false);
-        GrabaCfgKQ(QStringLiteral("FTP_CODIGOCTA"), QStringLiteral("C01"));
-    }
+    Whatsapp() { publicaEn(peer); }
     ~Whatsapp() override { resetDbObject(gDB_DllEstadisticas()); }
 
     UploadPeer peer;
