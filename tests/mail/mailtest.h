@@ -163,20 +163,24 @@ protected:
         return ruta;
     }
 
-    // The register's rows: "Para|Status|CuentaEmail|Asunto".
-    QStringList registro()
+    // The register's rows, the columns joined by "|" (by default Para, Status, CuentaEmail,
+    // Asunto).
+    QStringList registro(const QStringList &columnas = {QStringLiteral("Para"),
+                                                        QStringLiteral("Status"),
+                                                        QStringLiteral("CuentaEmail"),
+                                                        QStringLiteral("Asunto")})
     {
         QStringList filas;
         ado::Recordset rs;
-        rs.open(QStringLiteral("SELECT Para, Status, CuentaEmail, Asunto FROM V_MA_EMAILMOV "
-                               "ORDER BY IdMov"),
+        rs.open(QStringLiteral("SELECT %1 FROM V_MA_EMAILMOV ORDER BY IdMov")
+                    .arg(columnas.join(QStringLiteral(", "))),
                 tdb.connection());
-        for (; !rs.eof(); rs.moveNext())
-            filas << QStringList{rs.value(QStringLiteral("Para")).toString(),
-                                 rs.value(QStringLiteral("Status")).toString(),
-                                 rs.value(QStringLiteral("CuentaEmail")).toString(),
-                                 rs.value(QStringLiteral("Asunto")).toString()}
-                         .join(u'|');
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList valores;
+            for (const QString &c : columnas)
+                valores << rs.value(c).toString();
+            filas << valores.join(u'|');
+        }
         return filas;
     }
 

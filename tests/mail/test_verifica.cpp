@@ -105,18 +105,8 @@ protected:
     // The register's voucher columns: "TC|IdComprobante|Cuenta|Status".
     QStringList comprobantesRegistrados()
     {
-        QStringList filas;
-        ado::Recordset rs;
-        rs.open(QStringLiteral("SELECT TC, IdComprobante, Cuenta, Status FROM V_MA_EMAILMOV "
-                               "ORDER BY IdMov"),
-                tdb.connection());
-        for (; !rs.eof(); rs.moveNext())
-            filas << QStringList{rs.value(QStringLiteral("TC")).toString(),
-                                 rs.value(QStringLiteral("IdComprobante")).toString(),
-                                 rs.value(QStringLiteral("Cuenta")).toString(),
-                                 rs.value(QStringLiteral("Status")).toString()}
-                         .join(u'|');
-        return filas;
+        return registro({QStringLiteral("TC"), QStringLiteral("IdComprobante"),
+                         QStringLiteral("Cuenta"), QStringLiteral("Status")});
     }
 
     void verifica(QString cuenta, QString tc, const QString &numero, bool forzar = false,
