@@ -9,6 +9,7 @@
 #include "errors/utilobjects.h"
 #include "errors/vornsistema.h"
 #include "mail/emailaux.h"
+#include "mail/exportareporte.h"
 #include "mail/instalacioncorreo.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/twips.h"
@@ -346,8 +347,16 @@ void FrmEnviar::Form_Load()
         if (pSilencioso)
             setWindowState(Qt::WindowMinimized);
     });
-    // A report file attached by an opener is turned into a PDF by the automatic e-mail, which
-    // hands the PDF over itself.
+    // A report file attached by an opener goes out as a PDF.
+    paso([&] {
+        if (archAdjunto.contains(QStringLiteral(".RPT"), Qt::CaseInsensitive)) {
+            QString extension = QStringLiteral("PDF");
+            const QString pdf = ArchivoTemporal(QString(), extension);
+            ExportaReporte(archAdjunto, pdf, 31);
+            archAdjunto = pdf;
+            txtAttach->setText(pdf);
+        }
+    });
     paso([&] { lblinfo2->setVisible(esSi(Cfg(QStringLiteral("eMail_Outlook")))); });
     paso([&] {
         frameWhatsapp->move(twips::toPixels(120), twips::toPixels(1320));

@@ -133,6 +133,14 @@ TEST_F(Documentos, SavedDocumentExportsToPdf)
     EXPECT_TRUE(dialogs.asked().isEmpty());
     EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Apertura")));
     EXPECT_EQ(i.Opcion(QStringLiteral("PrintFileName")).toString(), rpt);
+
+    // A report document handed to the send form is attached as a PDF.
+    FrmEnviar &f = form();
+    f.archAdjunto = rpt;
+    f.carga();
+    EXPECT_TRUE(f.archAdjunto.endsWith(QStringLiteral(".PDF")));
+    EXPECT_EQ(f.txtAttach->text(), f.archAdjunto);
+    EXPECT_TRUE(pdfText(f.archAdjunto).contains(QStringLiteral("Apertura")));
     gImpresion() = VornImpresion();
 }
 
