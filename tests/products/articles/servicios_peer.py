@@ -3,21 +3,16 @@ service (/ws/<barcode>), the product-info service (/api/v1/...) and the barcode-
 (/UPC/<barcode>.png). Records every request path; /requests lists them. Prints its port."""
 import datetime
 import json
-import struct
+import os
 import sys
-import threading
 import urllib.parse
-import zlib
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from recordingpeer import RecordingHandler, png as png_square, run  # noqa: E402
 
 
 def png(color=b"\x00\x80\xff"):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-    raw = b"".join(b"\x00" + color * 8 for _ in range(8))
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 8, 8, 8, 2, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+    return png_square(color, 8)
 
 
 def fecha(dias):
@@ -47,32 +42,8 @@ LEGACY = {
                             "descFamilia": "x"}]),
 }
 
-requests = []
-lock = threading.Lock()
-
-
-class Handler(BaseHTTPRequestHandler):
-    protocol_version = "HTTP/1.1"
-
-    def log_message(self, *args):
-        pass
-
-    def answer(self, status, body, kind="application/json"):
-        if isinstance(body, str):
-            body = body.encode("utf-8")
-        self.send_response(status)
-        self.send_header("Content-Type", kind)
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
-    def do_GET(self):
-        if self.path == "/requests":
-            with lock:
-                self.answer(200, json.dumps(requests))
-            return
-        with lock:
-            requests.append(self.path)
+class Handler(RecordingHandler):
+    def serve(self, _):
         path = urllib.parse.unquote(self.path.split("?", 1)[0])
         parts = path.split("/")
         if path.startswith("/ws/"):
@@ -94,18 +65,4 @@ class Handler(BaseHTTPRequestHandler):
             self.answer(404, "no such path", "text/plain")
 
 
-server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-server.daemon_threads = True
-print(server.server_address[1], flush=True)
-
-
-def fin_de_entrada():
-    sys.stdin.read()
-    server.shutdown()
-
-
-threading.Thread(target=fin_de_entrada, daemon=True).start()
-try:
-    server.serve_forever()
-except KeyboardInterrupt:
-    pass
+run(Handler)

@@ -1,13 +1,12 @@
 """A stand-in for the product-info service on 127.0.0.1: canned answers by barcode, a PNG, an
 ICO, and a record of every request path as it arrived. Prints its port, then serves."""
-import json
-import struct
+import os
 import sys
-import threading
 import time
 import urllib.parse
-import zlib
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from recordingpeer import RecordingHandler, png, run  # noqa: E402
 
 SUCCESS = """{"data":{"description":"Yerba Mate 1 kg","imageLinkToDownload":"http://img/7790001.png",
 "imageName":"7790001.png","descriptionBrand":null,"descriptionUnitOfMeasurement":"KILOGRAMO",
@@ -17,15 +16,6 @@ SUCCESS = """{"data":{"description":"Yerba Mate 1 kg","imageLinkToDownload":"htt
  {"commerce":"Sur","priceDate":"2024-05-02","isAvailable":false,
   "availableQuantity":3.5,"currentPrice":99.99995,"url":"https://sur/1"},
  {"commerce":"Oeste","priceDate":"2024-12-31"}]}}"""
-
-
-def png():
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-    raw = b"\x00\xff\x00\x00"
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 1, 1, 8, 2, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
 
 
 ICO = b"\x00\x00\x01\x00\x01\x00" + b"\x10\x10\x00\x00\x01\x00\x20\x00" + b"\x00" * 8
@@ -45,32 +35,9 @@ PRODUCTS = {
                      '"priceDate":"2025-3-7"}]}}'),
 }
 
-requests = []
-lock = threading.Lock()
 
-
-class Handler(BaseHTTPRequestHandler):
-    protocol_version = "HTTP/1.1"
-
-    def log_message(self, *args):
-        pass
-
-    def answer(self, status, body, kind="application/json"):
-        if isinstance(body, str):
-            body = body.encode("utf-8")
-        self.send_response(status)
-        self.send_header("Content-Type", kind)
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
-    def do_GET(self):
-        if self.path == "/requests":
-            with lock:
-                self.answer(200, json.dumps(requests))
-            return
-        with lock:
-            requests.append(self.path)
+class Handler(RecordingHandler):
+    def serve(self, _):
         path = self.path.split("?", 1)[0]
         parts = path.split("/")
         if len(parts) != 5 or parts[1:3] != ["api", "v1"]:
@@ -86,7 +53,7 @@ class Handler(BaseHTTPRequestHandler):
         if service == "ProductInfo" and item in PRODUCTS:
             self.answer(*PRODUCTS[item])
         elif service == "ProductImage" and item == "stalls":
-            data = png()
+            data = png(b"\xff\x00\x00")
             self.send_response(200)
             self.send_header("Content-Length", str(len(data)))
             self.end_headers()
@@ -94,17 +61,11 @@ class Handler(BaseHTTPRequestHandler):
             self.wfile.flush()
             time.sleep(30)
         elif service == "ProductImage" and item != "missing":
-            self.answer(200, png(), "image/png")
+            self.answer(200, png(b"\xff\x00\x00"), "image/png")
         elif service == "CommerceFavIcon":
             self.answer(200, ICO, "image/x-icon")
         else:
             self.answer(404, "not found", "text/plain")
 
 
-server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-server.daemon_threads = True
-print(server.server_address[1], flush=True)
-try:
-    server.serve_forever()
-except KeyboardInterrupt:
-    pass
+run(Handler)
