@@ -38,7 +38,8 @@ struct ConnectionData
             QList<Error> &list;
             ~Keep()
             {
-                for (const Error &e : list)
+                // Read-only: a writable walk would allocate for the usual empty list.
+                for (const Error &e : std::as_const(list))
                     errors.append(e);
             }
         } keep{errors, list};

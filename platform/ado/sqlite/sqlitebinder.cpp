@@ -6,6 +6,9 @@
 
 #include <sqlite3.h>
 
+#include <climits>
+#include <cstring>
+
 namespace ado::sqlite {
 
 namespace {
@@ -46,7 +49,7 @@ void Binder::encodeTexts()
     qsizetype room = 0;
     for (const QVariant &value : std::as_const(m_values)) {
         if (value.typeId() == QMetaType::QString)
-            room += encoder.requiredSpace(heldText(value).size());
+            room += encoder.requiredSpace(heldText(value).size()) + 1;
     }
     // One buffer, never grown past this: the bound texts point into it.
     m_utf8.resize(room);
@@ -59,6 +62,7 @@ void Binder::encodeTexts()
         char *start = out;
         out = encoder.appendToBuffer(out, heldText(value));
         m_texts[i] = Text{start - m_utf8.constData(), out - start};
+        *out++ = '\0';
     }
 }
 
@@ -78,10 +82,15 @@ void Binder::bindOne(sqlite3_stmt *stmt, int index, qsizetype value)
             bindValue(stmt, index, v);
         return;
     }
-    // An empty text is no Null: its pointer is never null.
-    static const char empty[] = "";
-    sqlite3_bind_text64(stmt, index, text.size ? m_utf8.constData() + text.start : empty,
-                        sqlite3_uint64(text.size), SQLITE_STATIC, SQLITE_UTF8);
+    // Bound by its terminator where it holds no NUL character: SQLite then knows the text
+    // ends in one and need not copy it whenever a function (the length check of every
+    // INSERT) reads it.
+    const char *utf8 = m_utf8.constData() + text.start;
+    if (text.size <= INT_MAX && qsizetype(std::strlen(utf8)) == text.size)
+        sqlite3_bind_text(stmt, index, utf8, -1, SQLITE_STATIC);
+    else
+        sqlite3_bind_text64(stmt, index, utf8, sqlite3_uint64(text.size), SQLITE_STATIC,
+                            SQLITE_UTF8);
 }
 
 } // namespace ado::sqlite

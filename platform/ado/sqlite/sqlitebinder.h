@@ -31,7 +31,8 @@ private:
     QVariantList m_values;
     qsizetype m_next = 0;
     bool m_encoded = false;
-    // Every text value, one after another; the usual few fit without an allocation.
+    // Every text value, each ended by a NUL, one after another; the usual few fit without an
+    // allocation.
     QVarLengthArray<char, 512> m_utf8;
     struct Text
     {
