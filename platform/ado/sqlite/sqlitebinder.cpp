@@ -74,10 +74,17 @@ void Binder::bindOne(sqlite3_stmt *stmt, int index, qsizetype value)
     }
     const Text text = m_texts.at(value);
     if (text.size < 0) {
+        // The usual numbers and flags read straight from the variant, without its conversions.
         const QVariant &v = m_values.at(value);
-        const int type = v.typeId();
-        if ((type == QMetaType::Int || type == QMetaType::LongLong) && !v.isNull())
-            sqlite3_bind_int64(stmt, index, v.toLongLong());
+        const void *held = v.constData();
+        if (v.isNull())
+            bindValue(stmt, index, v);
+        else if (v.typeId() == QMetaType::Int)
+            sqlite3_bind_int64(stmt, index, *static_cast<const int *>(held));
+        else if (v.typeId() == QMetaType::LongLong)
+            sqlite3_bind_int64(stmt, index, *static_cast<const qlonglong *>(held));
+        else if (v.typeId() == QMetaType::Bool)
+            sqlite3_bind_int(stmt, index, *static_cast<const bool *>(held) ? 1 : 0);
         else
             bindValue(stmt, index, v);
         return;

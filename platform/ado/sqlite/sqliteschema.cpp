@@ -1,10 +1,40 @@
 #include "platform/ado/sqlite/sqliteschema.h"
 
+#include <QByteArray>
+#include <QMutex>
+
 #include <sqlite3.h>
 
 namespace ado::sqlite {
 
-rewrite::Schema readSchema(sqlite3 *db)
+namespace {
+
+// The texts that make up a database's tables and views (its own and the connection's
+// temporary ones): two connections with the same texts have the same columns and types.
+QByteArray schemaTexts(sqlite3 *db)
+{
+    QByteArray texts;
+    sqlite3_stmt *stmt = nullptr;
+    static const char sql[] = "SELECT type, name, sql FROM sqlite_master UNION ALL "
+                              "SELECT type, name, sql FROM sqlite_temp_master";
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return QByteArray();
+    }
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int i = 0; i < 3; ++i) {
+            // Each text with its length before it: no two lists of texts read the same.
+            const int bytes = sqlite3_column_bytes(stmt, i);
+            texts += QByteArray::number(bytes);
+            texts += ':';
+            texts.append(reinterpret_cast<const char *>(sqlite3_column_blob(stmt, i)), bytes);
+        }
+    }
+    const bool complete = sqlite3_finalize(stmt) == SQLITE_OK;
+    return complete ? texts : QByteArray();
+}
+
+rewrite::Schema readColumns(sqlite3 *db)
 {
     rewrite::Schema schema;
     sqlite3_stmt *stmt = nullptr;
@@ -22,6 +52,31 @@ rewrite::Schema readSchema(sqlite3 *db)
             schema.addColumn(text(0), text(1), rewrite::SqlType::fromDeclaration(text(2)));
     }
     sqlite3_finalize(stmt);
+    return schema;
+}
+
+// The program opens connection after connection to one database; reading its columns costs
+// far more than reading its texts, so the last schema read is kept for the next with the same.
+QMutex lastMutex;
+QByteArray lastTexts;
+rewrite::Schema lastSchema;
+
+} // namespace
+
+rewrite::Schema readSchema(sqlite3 *db)
+{
+    const QByteArray texts = schemaTexts(db);
+    if (!texts.isEmpty()) {
+        QMutexLocker lock(&lastMutex);
+        if (texts == lastTexts)
+            return lastSchema;
+    }
+    const rewrite::Schema schema = readColumns(db);
+    if (!texts.isEmpty()) {
+        QMutexLocker lock(&lastMutex);
+        lastTexts = texts;
+        lastSchema = schema;
+    }
     return schema;
 }
 
