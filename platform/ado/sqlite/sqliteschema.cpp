@@ -10,18 +10,27 @@ namespace ado::sqlite {
 namespace {
 
 // The texts that make up a database's tables and views (its own and the connection's
-// temporary ones): two connections with the same texts have the same columns and types.
+// temporary ones): two connections with the same texts have the same columns and types. None
+// while another database is attached, as a temporary view may read its tables.
 QByteArray schemaTexts(sqlite3 *db)
 {
     QByteArray texts;
     sqlite3_stmt *stmt = nullptr;
     static const char sql[] = "SELECT type, name, sql FROM sqlite_master UNION ALL "
-                              "SELECT type, name, sql FROM sqlite_temp_master";
+                              "SELECT type, name, sql FROM sqlite_temp_master UNION ALL "
+                              "SELECT 'attached', name, NULL FROM pragma_database_list "
+                              "WHERE name NOT IN ('main', 'temp')";
     if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
         sqlite3_finalize(stmt);
         return QByteArray();
     }
     while (sqlite3_step(stmt) == SQLITE_ROW) {
+        if (sqlite3_column_type(stmt, 2) == SQLITE_NULL
+            && qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)),
+                       "attached") == 0) {
+            sqlite3_finalize(stmt);
+            return QByteArray();
+        }
         for (int i = 0; i < 3; ++i) {
             // Each text with its length before it: no two lists of texts read the same.
             const int bytes = sqlite3_column_bytes(stmt, i);

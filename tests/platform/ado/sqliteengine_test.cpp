@@ -339,6 +339,58 @@ TEST(SqliteEngine, TextsLongerThanTheirColumnAreRefused)
     EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM MA_CUENTAS").toInt(), 2);
 }
 
+TEST(SqliteEngine, BoundTextsKeepEveryCharacter)
+{
+    TestDatabase db;
+    Connection &c = db.connection();
+    const QString withNul = QStringLiteral("a") + QChar(0) + QStringLiteral("ñ");
+    const struct { const char *codigo; QString descripcion; } rows[] = {
+        {"A", withNul}, {"B", QStringLiteral("")}, {"C", QStringLiteral("Caja ñandú")},
+    };
+    Recordset rs;
+    rs.open("SELECT * FROM MA_CUENTAS WHERE 1 = 0", c, adOpenDynamic, adLockOptimistic);
+    for (const auto &r : rows) {
+        rs.addNew();
+        rs.setValue("CODIGO", QString::fromUtf8(r.codigo));
+        rs.setValue("Descripcion", r.descripcion);
+        rs.update();
+    }
+    for (const auto &r : rows) {
+        const QVariant stored = scalar(c, QStringLiteral("SELECT Descripcion FROM MA_CUENTAS "
+                                                         "WHERE CODIGO = '%1'").arg(r.codigo));
+        EXPECT_EQ(stored, QVariant(r.descripcion)) << r.codigo;
+    }
+    // The length check counts past the NUL: TIPOVISTA is VARCHAR(2).
+    rs.addNew();
+    rs.setValue("CODIGO", QStringLiteral("D"));
+    rs.setValue("TIPOVISTA", withNul);
+    EXPECT_THROW(rs.update(), Exception);
+    EXPECT_EQ(c.errors().item(0).nativeError, native::Truncation);
+    rs.cancelUpdate();
+}
+
+TEST(SqliteEngine, EachDatabaseIsTypedByItsOwnTables)
+{
+    // Databases alike but for one column's type, two of them the same: the difference of two
+    // values is a datetime only where the column is one.
+    TestDatabase first, same, other;
+    const QString dated = QStringLiteral("CREATE TABLE T_VALORES (Valor DATETIME)");
+    first.exec(dated);
+    same.exec(dated);
+    other.exec("CREATE TABLE T_VALORES (Valor INT)");
+    const struct { TestDatabase *db; const char *values; QVariant difference; } cases[] = {
+        {&first, "('20240103 12:00'), ('20240101')", QDateTime(QDate(1900, 1, 3), QTime(12, 0))},
+        {&same, "('20240103 12:00'), ('20240101')", QDateTime(QDate(1900, 1, 3), QTime(12, 0))},
+        {&other, "(5), (2)", 3},
+    };
+    for (const auto &k : cases) {
+        Connection &c = k.db->connection();
+        c.execute(QStringLiteral("INSERT INTO T_VALORES (Valor) VALUES %1").arg(k.values));
+        EXPECT_EQ(scalar(c, "SELECT MAX(Valor) - MIN(Valor) FROM T_VALORES"), k.difference)
+            << k.values;
+    }
+}
+
 TEST(SqliteEngine, BatchesRunAsTheServerRunsThem)
 {
     TestDatabase db;
