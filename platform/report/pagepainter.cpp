@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <optional>
+
 namespace report {
 
 PagePainter::Font &PagePainter::font(const FontSpec &plan, double dotsPerMm, QPaintDevice *device)
@@ -30,15 +32,30 @@ void PagePainter::paint(QPainter &painter, const Page &page, double k, QPointF o
         return QRectF(origin.x() + r.x() * k, origin.y() + r.y() * k, r.width() * k,
                       r.height() * k);
     };
+    // Each change of font or pen is written into the page; texts in a row mostly share both.
+    const Font *fuenteActual = nullptr;
+    FontSpec planActual;
+    std::optional<QColor> lapizDeTexto;
     for (const PageItem &item : page.items) {
         switch (item.kind) {
         case ItemKind::Text:
         {
             if (item.text.isEmpty())
                 break;
-            Font &f = font(item.font, k, painter.device());
-            painter.setFont(f.font);
-            painter.setPen(item.color);
+            const FontSpec &plan = item.font;
+            if (!fuenteActual || plan.size != planActual.size || plan.bold != planActual.bold
+                || plan.italic != planActual.italic || plan.family != planActual.family) {
+                const Font &nueva = font(plan, k, painter.device());
+                if (&nueva != fuenteActual)
+                    painter.setFont(nueva.font);
+                fuenteActual = &nueva;
+                planActual = plan;
+            }
+            const Font &f = *fuenteActual;
+            if (lapizDeTexto != item.color) {
+                painter.setPen(item.color);
+                lapizDeTexto = item.color;
+            }
             const QRectF r = map(item.rect);
             // A single line that fits its box is drawn at its baseline, which spares the
             // layout of the boxed form; anything else keeps the box's wrapping and clipping.
@@ -60,6 +77,7 @@ void PagePainter::paint(QPainter &painter, const Page &page, double k, QPointF o
         case ItemKind::Line: {
             QPen pen(item.color, qMax(1.0, item.lineWidth * k));
             painter.setPen(pen);
+            lapizDeTexto.reset();
             const QRectF r = map(item.rect);
             painter.drawLine(r.topLeft(), r.bottomRight());
             break;
@@ -70,6 +88,7 @@ void PagePainter::paint(QPainter &painter, const Page &page, double k, QPointF o
                 painter.fillRect(r, item.fill);
             if (item.lineWidth > 0) {
                 painter.setPen(QPen(item.color, qMax(1.0, item.lineWidth * k)));
+                lapizDeTexto.reset();
                 painter.setBrush(Qt::NoBrush);
                 painter.drawRect(r);
             }
