@@ -8,9 +8,7 @@ namespace report {
 
 PagePainter::Font &PagePainter::font(const FontSpec &plan, double dotsPerMm, QPaintDevice *device)
 {
-    const QString key = plan.family + u'|' + QString::number(plan.size) + u'|'
-        + QString::number(int(plan.bold)) + QString::number(int(plan.italic)) + u'|'
-        + QString::number(dotsPerMm) + u'|' + QString::number(quintptr(device));
+    const FontKey key{plan.family, plan.size, plan.bold, plan.italic, dotsPerMm, device};
     auto it = m_fonts.find(key);
     if (it == m_fonts.end()) {
         Font f;
@@ -34,7 +32,6 @@ void PagePainter::paint(QPainter &painter, const Page &page, double k, QPointF o
     };
     // Each change of font or pen is written into the page; texts in a row mostly share both.
     const Font *fuenteActual = nullptr;
-    FontSpec planActual;
     std::optional<QColor> lapizDeTexto;
     for (const PageItem &item : page.items) {
         switch (item.kind) {
@@ -42,16 +39,11 @@ void PagePainter::paint(QPainter &painter, const Page &page, double k, QPointF o
         {
             if (item.text.isEmpty())
                 break;
-            const FontSpec &plan = item.font;
-            if (!fuenteActual || plan.size != planActual.size || plan.bold != planActual.bold
-                || plan.italic != planActual.italic || plan.family != planActual.family) {
-                const Font &nueva = font(plan, k, painter.device());
-                if (&nueva != fuenteActual)
-                    painter.setFont(nueva.font);
-                fuenteActual = &nueva;
-                planActual = plan;
+            const Font &f = font(item.font, k, painter.device());
+            if (&f != fuenteActual) {
+                painter.setFont(f.font);
+                fuenteActual = &f;
             }
-            const Font &f = *fuenteActual;
             if (lapizDeTexto != item.color) {
                 painter.setPen(item.color);
                 lapizDeTexto = item.color;

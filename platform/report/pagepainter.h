@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <map>
 #include <memory>
+#include <tuple>
 
 class QPainter;
 
@@ -27,7 +28,10 @@ private:
         std::unique_ptr<QFontMetricsF> metrics;
     };
     Font &font(const FontSpec &plan, double dotsPerMm, QPaintDevice *device);
-    std::map<QString, Font> m_fonts;
+    // Family, size, bold, italic, resolution, device: looked up for every text drawn, so the
+    // key is built without allocating.
+    using FontKey = std::tuple<QString, double, bool, bool, double, const QPaintDevice *>;
+    std::map<FontKey, Font> m_fonts;
 };
 
 } // namespace report
