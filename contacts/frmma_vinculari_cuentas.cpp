@@ -191,6 +191,8 @@ void frmMA_VINCULARI::ofrecerCuentaRel(qint64 numero)
 {
     if (CuentaRel.trimmed().isEmpty() || CuentaRelQuitada)
         return;
+    if (existeEnlace(numero, CuentaRel))
+        return;
     DB_Dll &db = gDB_Dll();
     ado::Recordset rs;
     QString nombre;
@@ -198,8 +200,6 @@ void frmMA_VINCULARI::ofrecerCuentaRel(qint64 numero)
                          QString(), true))
         nombre = gUtil().TextoDeCampo(rs.field(QStringLiteral("Descripcion")));
     db.CierraRecordset(rs);
-    if (existeEnlace(numero, CuentaRel))
-        return;
     if (ui::msgBox(QStringLiteral("¿Desea agregar el contacto ")
                        + texto(IndiceCampo(QStringLiteral("Nombre_y_apellido")))
                        + QStringLiteral(" al cliente ") + nombre + QStringLiteral(" ?"),

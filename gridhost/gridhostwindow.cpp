@@ -7,16 +7,16 @@
 #include "database/session.h"
 #include "errors/errorhandler.h"
 #include "errors/passover.h"
+#include "errors/programfolders.h"
 #include "errors/runtimeerror.h"
 #include "errors/steps.h"
 #include "errors/utilobjects.h"
-#include "errors/vornutil.h"
 #include "forms/formlook.h"
 #include "lookup/armaconsultatop.h"
 #include "platform/shell/process.h"
-#include "platform/shell/shell.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/twips.h"
+#include "signon/parametrossesion.h"
 #include "windows/gdisplay.h"
 
 #include <QAction>
@@ -260,14 +260,16 @@ void GridHostWindow::configurar()
     Steps s([this](const ado::Error &e) { return manejaError(e, QStringLiteral("Form_Load")); },
             Steps::RetryIgnore);
     const DB_Dll &db = gDB_Dll();
-    const QString programa = gUtil().CarpetaConBarra(shell::programFolder())
-        + QStringLiteral("CFGConsXqj");
-    const QString parametros = QStringLiteral(" ; @server=") + db.gServidor()
-        + QStringLiteral("; @dbname=") + db.gDBName() + QStringLiteral("; @usuario=")
-        + db.gUsuario()
-        + QStringLiteral("; @Password=; @ParametroAdicional=")
-        + m_config.adicional + QStringLiteral("; vorn@ ; @UsuarioLogeado = ")
-        + gUsuarioActivo + QStringLiteral("; @Caja=") + gCaja + u';';
+    const QString programa = carpetaProgramaConBarra() + QStringLiteral("CFGConsXqj");
+    // The configuration program gets no password.
+    SessionParameters valores;
+    valores.server = db.gServidor();
+    valores.dbName = db.gDBName();
+    valores.usuario = db.gUsuario();
+    valores.parametroAdicional = m_config.adicional;
+    valores.usuarioLogeado = gUsuarioActivo;
+    valores.caja = gCaja;
+    const QString parametros = buildSessionParameters(valores);
     shell::RunResult resultado;
     s.run([&] {
         resultado = shell::runProgram(programa, {parametros}, -1);

@@ -15,6 +15,7 @@
 #include "services/config.h"
 
 #include <QCoreApplication>
+#include <QList>
 
 void FrmMapa::CmdLeer_Click()
 {
@@ -40,20 +41,30 @@ void FrmMapa::importar()
             // One renumbering at the end gives every row the number it would have had.
             m_renumeraAlAgregar = false;
             const VornUtil &u = gUtil();
+            // Column to map field pairs, in column order; the columns are the same on every row.
+            QList<std::pair<int, int>> columnas;
+            bool columnasListas = false;
+            bool hayMantenimiento = false;
             while (!s.left() && rs.state() == ado::adStateOpen && !rs.eof()) {
                 s.run([&] {
                     QCoreApplication::processEvents();
-                    QString v[7];
-                    bool hayMantenimiento = false;
-                    for (int i = 0; i < rs.fieldCount(); ++i) {
-                        const QString nombre = rs.field(i).name();
-                        for (int k = 0; k < 7; ++k) {
-                            if (nombre == QLatin1String(mapas::kCamposMapa[k])) {
-                                v[k] = u.TextoDeCampo(rs.field(i));
-                                hayMantenimiento = hayMantenimiento || k == 6;
+                    if (!columnasListas) {
+                        columnas.clear();
+                        hayMantenimiento = false;
+                        for (int i = 0; i < rs.fieldCount(); ++i) {
+                            const QString nombre = rs.field(i).name();
+                            for (int k = 0; k < 7; ++k) {
+                                if (nombre == QLatin1String(mapas::kCamposMapa[k])) {
+                                    columnas.append({i, k});
+                                    hayMantenimiento = hayMantenimiento || k == 6;
+                                }
                             }
                         }
+                        columnasListas = true;
                     }
+                    QString v[7];
+                    for (const auto &[i, k] : columnas)
+                        v[k] = u.TextoDeCampo(rs.field(i));
                     const QString marcador =
                         hayMantenimiento ? mapas::codigoMantenimiento(v[6]) : QString();
                     AgregaCuenta(QString(), QString(), marcador, v[1], v[0], v[2], v[3], v[4],

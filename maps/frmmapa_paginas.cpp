@@ -12,7 +12,6 @@
 #include "services/runtime.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -22,9 +21,7 @@ QString FrmMapa::carpetaPaginas() const
     QString f = shell::programFolder().trimmed();
     if (f.isEmpty())
         f = qEnvironmentVariable("TEMP").trimmed();
-    if (!f.endsWith(u'/') && !f.endsWith(u'\\'))
-        f += QDir::separator();
-    return f;
+    return carpetaConBarra(f);
 }
 
 void FrmMapa::preparaPagina(const QString &nombre)

@@ -12,17 +12,12 @@ namespace mapas {
 
 namespace {
 
-QString atributo(const QString &texto)
-{
-    return textoHtml(texto).replace(u'"', QStringLiteral("&quot;"));
-}
-
 // The script element that loads the map API: file "api", v "3.x" and the page's key.
 QString scriptApi(const QString &direccion, const QString &clave)
 {
-    return QStringLiteral("<script src=\"") + atributo(direccion)
+    return QStringLiteral("<script src=\"") + direccion.toHtmlEscaped()
            + QStringLiteral("?file=api&amp;v=3.x&amp;key=")
-           + atributo(QString::fromLatin1(QUrl::toPercentEncoding(clave)))
+           + QString::fromLatin1(QUrl::toPercentEncoding(clave)).toHtmlEscaped()
            + QStringLiteral("\" type=\"text/javascript\"></script>");
 }
 
@@ -57,7 +52,7 @@ QStringList AgregarMarcaRegistrada(const AjustesMapa &a)
             + QStringLiteral("</b></td></tr>"),
         QStringLiteral("  <tr><td class=\"style1\"><b><span class=\"style3\">")
             + textoHtml(a.pieInvitacion) + QStringLiteral("</span></b><a href=\"")
-            + atributo(a.pieEnlace) + QStringLiteral("\"><b>") + textoHtml(a.pieTitulo)
+            + a.pieEnlace.toHtmlEscaped() + QStringLiteral("\"><b>") + textoHtml(a.pieTitulo)
             + QStringLiteral("</b></a></td></tr>"),
         QStringLiteral("  <tr><td class=\"style4\">&nbsp;</td></tr>"),
         QStringLiteral("</table>"),

@@ -87,9 +87,11 @@ bool GrabarImagenThumbs(QString &Carpeta, const QString &ArchivoOrigen, const QS
         creaSiFalta(steps, RutaCompletaImg(Carpeta + QLatin1String(caja.carpeta)));
     if (!enSuSitio && !CopiaArchivo(ArchivoOrigen, RutaCompletaImg(ArchivoDestino)))
         return avisaCopiaFallida(ArchivoOrigen, ArchivoDestino);
+    QImage imagen;
+    steps.run([&] { imagen = leeImagenThumbnail(RutaCompletaImg(ArchivoDestino)); });
     for (const CajaThumb &caja : cajasFijas) {
         steps.run([&] {
-            generaThumbnail(RutaCompletaImg(ArchivoDestino), caja.ancho, caja.alto,
+            generaThumbnail(imagen, caja.ancho, caja.alto,
                             RutaCompletaImg(Carpeta + QLatin1String(caja.carpeta)) + Codigo
                                 + QStringLiteral(".bmp"));
         });

@@ -11,11 +11,20 @@
 #include <algorithm>
 #include <cmath>
 
-bool generaThumbnail(const QString &origen, int anchoCaja, int altoCaja, const QString &destino)
+QImage leeImagenThumbnail(const QString &origen)
 {
     QImageReader reader(localPath(origen));
     reader.setAutoTransform(false);
-    const QImage imagen = reader.read();
+    return reader.read();
+}
+
+bool generaThumbnail(const QString &origen, int anchoCaja, int altoCaja, const QString &destino)
+{
+    return generaThumbnail(leeImagenThumbnail(origen), anchoCaja, altoCaja, destino);
+}
+
+bool generaThumbnail(const QImage &imagen, int anchoCaja, int altoCaja, const QString &destino)
+{
     if (imagen.isNull())
         return false;
 

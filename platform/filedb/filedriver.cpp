@@ -170,6 +170,8 @@ void FileDriver::open(const ado::ConnectionInfo &cinfo, int, QList<ado::Error> *
     if (m_kind == Kind::Excel && m_source.isEmpty())
         m_source = a.value(QStringLiteral("data source"));
     m_source = m_source.trimmed();
+    m_names.clear();
+    m_namesRead = false;
     QString error;
     QStringList names;
     const QFileInfo info(m_source);
@@ -183,10 +185,14 @@ void FileDriver::open(const ado::ConnectionInfo &cinfo, int, QList<ado::Error> *
     case Kind::Excel:
         if (!xlsSheets(m_source, &names, &error))
             fail(error, ado::native::CannotOpenDatabase, errors);
+        m_names = names;
+        m_namesRead = true;
         break;
     case Kind::Access:
         if (!mdbTables(m_source, &names, &error))
             fail(error, ado::native::CannotOpenDatabase, errors);
+        m_names = names;
+        m_namesRead = true;
         break;
     case Kind::Sqlite:
         if (!info.isFile())
@@ -485,13 +491,17 @@ QStringList FileDriver::tables(QList<ado::Error> *errors)
         break;
     }
     case Kind::Excel:
-        if (!xlsSheets(m_source, &names, &error))
+        if (m_namesRead)
+            names = m_names;
+        else if (!xlsSheets(m_source, &names, &error))
             fail(error, ado::native::CannotOpenDatabase, errors);
         for (QString &n : names)
             n += u'$';
         break;
     case Kind::Access:
-        if (!mdbTables(m_source, &names, &error))
+        if (m_namesRead)
+            names = m_names;
+        else if (!mdbTables(m_source, &names, &error))
             fail(error, ado::native::CannotOpenDatabase, errors);
         break;
     case Kind::Sqlite: {

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -58,6 +59,9 @@ private:
     Kind m_kind;
     QString m_source;   // the file, or the folder of the text and dBase files
     sqlite3 *m_db = nullptr;
+    // The sheets or tables open() read from the file, so that tables() need not parse it again.
+    QStringList m_names;
+    bool m_namesRead = false;
     QHash<QString, bool> m_loaded;   // lower-cased names already in memory
 };
 

@@ -39,7 +39,7 @@ ALLOWED = {
     'lookup': ['services', 'controls/commandbar', 'controls/grid'],
     'windows': ['forms'],
     'startup': ['signon', 'lookup', 'windows', 'printing/reports'],
-    'gridhost': ['lookup', 'controls/grid', 'windows'],
+    'gridhost': ['lookup', 'controls/grid', 'windows', 'signon'],
     'maps': ['startup', 'gridhost', 'lookup', 'controls/grid', 'windows', 'forms',
              'platform/filedb'],
     'printing/data': ['services', 'lookup', 'platform/qr'],
