@@ -10,6 +10,7 @@
 #include "mail/emailaux.h"
 #include "platform/ado/recordset.h"
 #include "platform/text/regional.h"
+#include "printing/data/esunode.h"
 #include "printing/data/generaauxiliarcomprobantes.h"
 #include "printing/receipts/formulasreporte.h"
 #include "printing/receipts/recibopagocobranza.h"
@@ -26,14 +27,6 @@
 #include <QTime>
 
 namespace {
-
-bool esUno(const QString &tc, std::initializer_list<const char *> tipos)
-{
-    for (const char *t : tipos)
-        if (trimBlanks(tc).compare(QLatin1String(t), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
 
 qint32 entero(const QString &clave)
 {
@@ -185,15 +178,15 @@ DocumentosCorreo GeneraDocumentosCorreo(QString &Cuenta, QString &TC,
                                              : impresion.DestinoArchivo());
     });
     pasos.run([&] {
-        if (esUno(TC, {"FCC", "NCC", "LNCC", "NDC", "LNDC", "RMC", "FPC", "NCCP"}))
+        if (EsUnoDe(trimBlanks(TC), {"FCC", "NCC", "LNCC", "NDC", "LNDC", "RMC", "FPC", "NCCP"}))
             seleccion = QStringLiteral("{C_MV_CPTE.CUENTA}= '") + trimBlanks(Cuenta) + u'\'';
     });
     if (pasos.left())
         return r;
 
-    if (esUno(TC, {"@CJA"})) {
+    if (EsUnoDe(trimBlanks(TC), {"@CJA"})) {
         // A cash closing has no document of its own.
-    } else if (esUno(TC, {"CB", "CBCT", "CBFP"})) {
+    } else if (EsUnoDe(trimBlanks(TC), {"CB", "CBCT", "CBFP"})) {
         pasos.run([&] {
             r.fallasDatos += GeneraAuxiliarRecibo_PagoCobranza(
                 trimBlanks(TC), sucursal, numero, letra, QString(), formulas,
@@ -202,7 +195,7 @@ DocumentosCorreo GeneraDocumentosCorreo(QString &Cuenta, QString &TC,
         });
         if (r.fallasDatos == 0 || PorPantalla)
             r.adjunto = documento(TC, QString(), trimBlanks(TC));
-    } else if (esUno(TC, {"PG", "PGFP", "OPG", "IBR", "IVA", "GAN"})) {
+    } else if (EsUnoDe(trimBlanks(TC), {"PG", "PGFP", "OPG", "IBR", "IVA", "GAN"})) {
         pasos.run([&] {
             r.fallasDatos += GeneraAuxiliarRecibo_PagoCobranza(
                 trimBlanks(TC), sucursal, numero, letra, Cuenta, formulas,

@@ -1,6 +1,7 @@
 #include "printing/data/corridacomprobantes.h"
 
 #include "printing/data/clavepuesto.h"
+#include "printing/data/esunode.h"
 #include "printing/data/numeroaletras.h"
 #include "printing/data/porcadafila.h"
 
@@ -24,15 +25,6 @@ bool esCodigoFCE(const QString &codigo)
     return codigos.contains(int(text::leadingNumber(codigo)));
 }
 
-bool esUnoDe(const QString &tc, std::initializer_list<const char16_t *> tipos)
-{
-    for (const char16_t *t : tipos) {
-        if (tc.compare(QStringView(t), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 CorridaComprobantes::CorridaComprobantes(DB_Dll &db, const QString &idTarea,
@@ -51,6 +43,9 @@ void CorridaComprobantes::leeConfiguracion()
         m_noMostrarImportesEnOT = Cfg(QStringLiteral("NoMostrarImportesEnOT"))
                                       .compare(u"SI", Qt::CaseInsensitive) == 0;
         m_robaIvaProforma = Cfg(QStringLiteral("RobaIvaProforma"))
+                                .compare(u"SI", Qt::CaseInsensitive) == 0;
+        m_retail = Cfg(QStringLiteral("RETAIL")).compare(u"SI", Qt::CaseInsensitive) == 0;
+        m_ignoraCerosEnOC = Cfg(QStringLiteral("IgnoraImportesCeroEnOC"))
                                 .compare(u"SI", Qt::CaseInsensitive) == 0;
     });
 }
@@ -173,6 +168,7 @@ void CorridaComprobantes::preparaComprobante()
     m_tieneCAE = false;
     m_esFCE = false;
     m_importeLetras.clear();
+    m_encabezadoLeido = false;
     paso(rutina, [&] {
         const QString numero = texto(QStringLiteral("IdComprobante")).trimmed();
         m_sucursalCpte = numero.mid(0, 4);
@@ -182,7 +178,7 @@ void CorridaComprobantes::preparaComprobante()
             qint64(text::leadingNumber(texto(QStringLiteral("IdComplemento")))));
     });
     paso(rutina, [&] {
-        if (!esUnoDe(tc, {u"FC", u"NC", u"ND"}))
+        if (!EsUnoDe(tc, {u"FC", u"NC", u"ND"}))
             return;
         const QString numero = numeroComprobante().trimmed();
         m_cae = m_db.DatosTabla(QStringLiteral("V_MV_CPTE_ELECTRONICOS"), numero,
@@ -218,11 +214,7 @@ void CorridaComprobantes::secciones()
     grabaQR();
     grabaTareas();
     grabaInsumos();
-    bool retail = false;
-    paso("GeneraAuxiliarComprobantes", [&] {
-        retail = Cfg(QStringLiteral("RETAIL")).compare(u"SI", Qt::CaseInsensitive) == 0;
-    });
-    if (tc.compare(u"RM", Qt::CaseInsensitive) == 0 && retail)
+    if (tc.compare(u"RM", Qt::CaseInsensitive) == 0 && m_retail)
         grabaInsumosPedido();
     grabaOtrosConceptos();
     grabaPieDePagina();

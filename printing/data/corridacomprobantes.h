@@ -105,6 +105,8 @@ private:
     bool m_entregadoMostrador = false;
     bool m_noMostrarImportesEnOT = false;
     bool m_robaIvaProforma = false;
+    bool m_retail = false;
+    bool m_ignoraCerosEnOC = false;
 
     ado::Recordset *m_lista = nullptr;
     QString m_sucursalCpte;
@@ -118,6 +120,9 @@ private:
     QString m_moneda;
     QString m_importeLetras;
     QString m_tituloSeccion;
+    bool m_encabezadoLeido = false;
+    bool m_hayEncabezado = false;
+    QString m_textoEncabezado;
 
     // Look-ups that cannot change during a run.
     QHash<QString, QString> m_codigosProveedor;

@@ -4,7 +4,6 @@
 #include "database/db_dll.h"
 #include "errors/utilobjects.h"
 #include "errors/vornutil.h"
-#include "services/config.h"
 #include "services/textutils.h"
 
 namespace {
@@ -17,12 +16,9 @@ void CorridaComprobantes::grabaOtrosConceptos()
 {
     if (!m_idTarea.isEmpty())
         return;
-    bool ignoraCeros = false;
     ado::Recordset rs;
     bool hayNotas = false;
     paso(rutina, [&] {
-        ignoraCeros = Cfg(QStringLiteral("IgnoraImportesCeroEnOC"))
-                          .compare(u"SI", Qt::CaseInsensitive) == 0;
         m_db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_CPTE_Observ ") + m_condicionCpte
                                 + QStringLiteral(" AND Tipo_Obs = 'OC' ")
                                 + QStringLiteral(" ORDER BY ID"),
@@ -39,7 +35,7 @@ void CorridaComprobantes::grabaOtrosConceptos()
                 return texto(nota, QString::fromLatin1(nombre));
             };
             auto monto = [&](const QString &valor) {
-                if (ignoraCeros && util.TextoAImporte(valor) == text::Currency())
+                if (m_ignoraCerosEnOC && util.TextoAImporte(valor) == text::Currency())
                     return QStringLiteral("''");
                 return DB_Dll::textLiteral(FmtMoneda(importe(valor), -1, false, 0));
             };

@@ -12,16 +12,26 @@ const char *const encabezado = "GrabaEncabezado";
 
 } // namespace
 
-// The text of the voucher's first "EN" note; `hay` false when it has none.
+// The text of the voucher's first "EN" note; `hay` false when it has none. The header is
+// written and later updated from the same note, so a good read serves both; a failed one is
+// tried again.
 QString CorridaComprobantes::textoEncabezado(bool &hay)
 {
+    if (m_encabezadoLeido) {
+        hay = m_hayEncabezado;
+        return m_textoEncabezado;
+    }
     ado::Recordset rs;
     m_db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_CPTE_Observ ") + m_condicionCpte
                             + QStringLiteral(" AND Tipo_Obs = 'EN' "),
                         rs);
-    hay = rs.state() == ado::adStateOpen && !rs.eof();
+    const bool abierto = rs.state() == ado::adStateOpen;
+    hay = abierto && !rs.eof();
     const QString textoNota = hay ? texto(rs, QStringLiteral("Observacion")) : QString();
     m_db.CierraRecordset(rs);
+    m_encabezadoLeido = abierto;
+    m_hayEncabezado = hay;
+    m_textoEncabezado = textoNota;
     return textoNota;
 }
 

@@ -1,6 +1,7 @@
 #include "printing/data/generaauxiliarcomprobantes.h"
 
 #include "printing/data/corridacomprobantes.h"
+#include "printing/data/esunode.h"
 
 #include "database/databases.h"
 #include "database/db_dll.h"
@@ -20,22 +21,13 @@ bool activo(const QString &clave, bool recorta)
     return (recorta ? valor.trimmed() : valor).compare(u"SI", Qt::CaseInsensitive) == 0;
 }
 
-bool esTipo(const QString &tc, std::initializer_list<const char16_t *> tipos)
-{
-    for (const char16_t *t : tipos) {
-        if (tc.trimmed().compare(QStringView(t), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
 // The logo placement a voucher type asks for.
 QString muestraLogoDe(const QString &tc)
 {
     bool imprime = false;
-    if (esTipo(tc, {u"FC", u"NC", u"ND", u"FCE"}))
+    if (EsUnoDe(tc.trimmed(), {u"FC", u"NC", u"ND", u"FCE"}))
         imprime = activo(QStringLiteral("PrintLogo_FC_NC_ND"), true);
-    else if (esTipo(tc, {u"FP", u"NCFP"}))
+    else if (EsUnoDe(tc.trimmed(), {u"FP", u"NCFP"}))
         imprime = activo(QStringLiteral("PrintLogo_Proforma"), true);
     else
         imprime = activo(QStringLiteral("PrintLogo_Otros"), true);
@@ -119,7 +111,7 @@ int GeneraAuxiliarComprobantes(QString &TC, const QString &Sucursal, const QStri
                           primero);
         if (primero.state() == ado::adStateOpen && !primero.eof()) {
             primerTipo = primero.field(QStringLiteral("TC")).value().toString().trimmed();
-            if (esTipo(primerTipo, {u"FC", u"NC", u"ND", u"FCE", u"FP", u"NCFP"}))
+            if (EsUnoDe(primerTipo, {u"FC", u"NC", u"ND", u"FCE", u"FP", u"NCFP"}))
                 corrida.muestraLogo = muestraLogoDe(primerTipo);
         }
         db.CierraRecordset(primero);

@@ -4,6 +4,7 @@
 #include "errors/utilobjects.h"
 #include "errors/vornutil.h"
 #include "platform/text/regional.h"
+#include "printing/data/esunode.h"
 #include "services/config.h"
 #include "services/globals.h"
 
@@ -12,15 +13,6 @@ namespace {
 bool igual(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-bool esTipo(const QString &tc, std::initializer_list<const char *> tipos)
-{
-    for (const char *tipo : tipos) {
-        if (igual(tc, QLatin1String(tipo)))
-            return true;
-    }
-    return false;
 }
 
 // "########0.00": two decimals, no grouping, the regional decimal mark.
@@ -126,8 +118,8 @@ void ReciboPagoCobranza::lineaEfectivo(const QString &descripcion)
     const QString debeHaber = asiento(QStringLiteral("Debe-Haber"));
     const bool debe = igual(debeHaber, QStringLiteral("D"));
     const bool haber = igual(debeHaber, QStringLiteral("H"));
-    bool negar = esTipo(m_tc, {"CB", "CBFP"}) && haber;
-    if (!m_asientosLideran && esTipo(m_tc, {"PGFP", "OPG", "PG"}) && debe)
+    bool negar = EsUnoDe(m_tc, {"CB", "CBFP"}) && haber;
+    if (!m_asientosLideran && EsUnoDe(m_tc, {"PGFP", "OPG", "PG"}) && debe)
         negar = true;
     const QString importeTexto = asiento(QStringLiteral("Importe"));
     text::Currency importe = gUtil().TextoAImporte(importeTexto);

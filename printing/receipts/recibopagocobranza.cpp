@@ -8,21 +8,13 @@
 #include "errors/utilobjects.h"
 #include "errors/vornutil.h"
 #include "platform/ui/dialogs.h"
+#include "printing/data/esunode.h"
 #include "services/config.h"
 #include "services/globals.h"
 
 namespace {
 
 const QString kRutina = QStringLiteral("GeneraAuxiliarRecibo_PagoCobranza");
-
-bool esTipo(const QString &tc, std::initializer_list<const char *> tipos)
-{
-    for (const char *tipo : tipos) {
-        if (tc.compare(QLatin1String(tipo), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
 
 qint32 cuentaFilas(ado::Recordset &rs)
 {
@@ -103,7 +95,7 @@ int ReciboPagoCobranza::ejecutar()
             == 0;
     });
     paso([&] {
-        m_esCobranza = esTipo(m_tc, {"CB", "CBFP", "CBCT"});
+        m_esCobranza = EsUnoDe(m_tc, {"CB", "CBFP", "CBCT"});
         CuentaIVADF(m_cuentaRetIVA, m_cuentaRetIB, m_cuentaRetGanancias, m_cuentaDescuento,
                     m_esCobranza);
     });

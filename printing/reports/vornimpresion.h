@@ -49,7 +49,6 @@ public:
     // Further files that every print to a file writes from the same rendered pages, each as
     // (file type, path): one document exported to several formats at the cost of one.
     void setSalidasAdicionales(const QList<QPair<int, QString>> &salidas) { m_salidas = salidas; }
-    QList<QPair<int, QString>> SalidasAdicionales() const { return m_salidas; }
 
     // The formula list applied to every following print, where the report has the formula;
     // empty entries are ignored. `base` is the list's first index, as the callers pass it.

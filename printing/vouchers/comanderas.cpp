@@ -3,11 +3,11 @@
 #include "errors/blanks.h"
 #include "errors/programfolders.h"
 #include "errors/utilobjects.h"
-#include "errors/vornsistema.h"
 #include "platform/shell/shell.h"
+#include "platform/text/textfile.h"
+#include "printing/data/clavepuesto.h"
 
 #include <QFile>
-#include <QStringDecoder>
 #include <QStringEncoder>
 
 RegComandera gRegComandera;
@@ -37,10 +37,9 @@ const Campo Campos[] = {
 RegComandera RegComandera::desdeBytes(const QByteArray &bytes)
 {
     RegComandera r;
-    QStringDecoder decoder("windows-1252");
     int desde = 0;
     for (const Campo &c : Campos) {
-        const QString valor = decoder.decode(bytes.mid(desde, c.ancho));
+        const QString valor = text::fromWindows1252(bytes.mid(desde, c.ancho));
         // The Puerto field keeps its blanks: the port message shows it as stored.
         r.*c.miembro = c.miembro == &RegComandera::Puerto ? valor : trimBlanksRight(valor);
         desde += c.ancho;
@@ -68,7 +67,7 @@ void BuscaComandera(bool &Encontrada, const QString &Nombre)
 {
     QString clave;
     try {
-        clave = trimBlanks(gSistema().NombreComputadora() + u'|' + gSistema().NombreUsuario());
+        clave = trimBlanks(ClavePuesto());
     } catch (...) {
     }
     QFile archivo(shell::programFile(QStringLiteral("Comanderas.cfg")));

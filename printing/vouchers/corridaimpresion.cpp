@@ -4,6 +4,7 @@
 #include "errors/blanks.h"
 #include "errors/utilobjects.h"
 #include "errors/vornutil.h"
+#include "printing/data/esunode.h"
 #include "printing/vouchers/imprimeasientocomprobante.h"
 #include "printing/vouchers/imprimircomprobante.h"
 #include "printing/vouchers/obtieneimpresoracomprobante.h"
@@ -96,12 +97,9 @@ void CorridaImpresion::ejecuta()
     m_pasos.run([&] { m_impresion.setValorCierre(30); });
 }
 
-bool CorridaImpresion::esTipo(std::initializer_list<const char *> tipos) const
+bool CorridaImpresion::esTipo(std::initializer_list<QAnyStringView> tipos) const
 {
-    for (const char *t : tipos)
-        if (m_tcRecortado == QLatin1String(t).toString().toUpper())
-            return true;
-    return false;
+    return EsUnoDe(m_tcRecortado, tipos);
 }
 
 void CorridaImpresion::clasifica()

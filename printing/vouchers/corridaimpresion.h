@@ -4,6 +4,7 @@
 #include "printing/vouchers/ajustesimpresion.h"
 #include "printing/vouchers/nombrereporte.h"
 
+#include <QAnyStringView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -33,7 +34,7 @@ private:
     void datosEmpresa();
     void ajustesPuesto();
     void pruebaElectronico();
-    bool esTipo(std::initializer_list<const char *> tipos) const;
+    bool esTipo(std::initializer_list<QAnyStringView> tipos) const;
 
     // Formulas, selection and report files (corridaimpresion_formulas.cpp)
     void formulasEncabezado();

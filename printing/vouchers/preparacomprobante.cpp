@@ -6,6 +6,7 @@
 #include "errors/utilobjects.h"
 #include "errors/vornutil.h"
 #include "platform/ui/dialogs.h"
+#include "printing/data/esunode.h"
 #include "printing/data/generaauxiliarcomprobantes.h"
 #include "printing/receipts/recibopagocobranza.h"
 #include "printing/vouchers/imprimircomprobante.h"
@@ -14,21 +15,13 @@
 
 namespace {
 
-bool esUno(const QString &tc, std::initializer_list<const char *> tipos)
-{
-    for (const char *t : tipos)
-        if (tc.compare(QLatin1String(t), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
 qint32 entero(const QString &clave)
 {
     return qint32(gUtil().TextoAImporte(Cfg(clave)).toDouble());
 }
 
-bool esCobranza(const QString &tc) { return esUno(tc, {"CB", "CBCT", "CBFP"}); }
-bool esPago(const QString &tc) { return esUno(tc, {"PG", "PGFP", "OPG", "IBR", "IVA", "GAN"}); }
+bool esCobranza(const QString &tc) { return EsUnoDe(tc, {"CB", "CBCT", "CBFP"}); }
+bool esPago(const QString &tc) { return EsUnoDe(tc, {"PG", "PGFP", "OPG", "IBR", "IVA", "GAN"}); }
 
 } // namespace
 
@@ -40,7 +33,7 @@ bool PreparaDatosImpresion(const QString &TC, const QString &IdComprobante,
     const QString numero = IdComprobante.mid(4, 8);
     const QString letra = IdComprobante.mid(12, 1);
     int fallas = 0;
-    if (esUno(tc, {"@CJA"}))
+    if (EsUnoDe(tc, {"@CJA"}))
         return true;
     if (esCobranza(tc) || esPago(tc)) {
         fallas = GeneraAuxiliarRecibo_PagoCobranza(
@@ -79,7 +72,7 @@ void ImprimeComprobanteEnArchivo(const QString &TC, const QString &IdComprobante
     impresion.Opcion(QStringLiteral("PrintFileType"), QString::number(TipoArchivo));
     QStringList sortFields{QString()};
     QString seleccion;
-    if (esUno(tc, {"FCC", "NCC", "LNCC", "NDC", "LNDC", "RMC", "FPC", "NCCP"}))
+    if (EsUnoDe(tc, {"FCC", "NCC", "LNCC", "NDC", "LNDC", "RMC", "FPC", "NCCP"}))
         seleccion = QStringLiteral("{C_MV_CPTE.CUENTA}= '")
             + trimBlanks(Cuenta).replace(u'\'', QStringLiteral("''")) + u'\'';
     qint16 destino = impresion.TipoDestino();
