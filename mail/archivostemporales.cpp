@@ -4,7 +4,6 @@
 #include "errors/runtimeerror.h"
 #include "services/randomgen.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -79,17 +78,6 @@ void AppendLogFile(const QString &logPath, const QString &texto)
                               QStringLiteral("yyyy-MM-dd HH:mm:ss"))
         + QStringLiteral(" | ") + texto + QStringLiteral("\r\n");
     escribe(logPath, ansi(linea), QIODevice::WriteOnly | QIODevice::Append);
-}
-
-void crearArchivo(const QString &ruta, const QString &dato, bool NoAgrega)
-{
-    QFile archivo(ruta);
-    const QIODevice::OpenMode modo = NoAgrega ? QIODevice::WriteOnly | QIODevice::Truncate
-                                              : QIODevice::WriteOnly | QIODevice::Append;
-    if (!archivo.open(modo))
-        return;
-    archivo.write(ansi(dato + QStringLiteral("\r\n")));
-    QCoreApplication::processEvents();
 }
 
 QString ColorARGB(const QString &Color)

@@ -17,8 +17,6 @@ QString TempFilePath(const QString &prefix, QString extension);
 void SaveUtf8(const QString &FilePath, const QString &texto);
 // "yyyy-MM-dd hh:mm:ss | " + the text + CR LF, appended in Windows-1252. Failures are raised.
 void AppendLogFile(const QString &logPath, const QString &texto);
-// `dato` + CR LF in Windows-1252; `NoAgrega` empties the file first. Failures are ignored.
-void crearArchivo(const QString &ruta, const QString &dato, bool NoAgrega);
 // A colour number (0x00BBGGRR) as "#RRGGBB"; its last six hexadecimal digits only.
 QString ColorARGB(const QString &Color);
 

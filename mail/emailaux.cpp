@@ -24,6 +24,14 @@ QString TextoAHtml(const QString &Texto)
     return TextoAHtml(copia);
 }
 
+QString oracion(const QString &texto)
+{
+    QString resultado = texto.toLower();
+    if (!resultado.isEmpty())
+        resultado[0] = resultado[0].toUpper();
+    return resultado;
+}
+
 QStringList piezasLista(const QString &lista)
 {
     QStringList piezas;

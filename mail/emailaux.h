@@ -17,6 +17,9 @@ extern QStringList gCorreosSeleccionados;
 QString TextoAHtml(QString &Texto);
 QString TextoAHtml(const QString &Texto);
 
+// The whole text in lower case with its first character in upper case (a subject line).
+QString oracion(const QString &texto);
+
 // The pieces of a list joined by ";" (addresses, attachment paths), trimmed, the empty ones
 // left out.
 QStringList piezasLista(const QString &lista);

@@ -431,11 +431,6 @@ void FrmEnviar::CargaMensaje()
         setTexto(3, QStringLiteral("\r\n\r\n") + trimBlanks(Cfg(QStringLiteral("Nombre"))));
 }
 
-void FrmEnviar::Rtf_Html_EliminarTemp(const QString &ruta)
-{
-    Q_UNUSED(ruta);
-}
-
 bool FrmEnviar::esPrograma(const QString &nombre) const
 {
     return !nombre.isEmpty() && exeName().compare(nombre, Qt::CaseInsensitive) == 0;
@@ -461,11 +456,6 @@ void FrmEnviar::Form_KeyDown(int KeyCode, int Shift)
     }
 }
 
-void FrmEnviar::keyPressEvent(QKeyEvent *event)
-{
-    QWidget::keyPressEvent(event);
-}
-
 void FrmEnviar::cmdExit_Click()
 {
     gModoEnvio = 2;
@@ -484,7 +474,6 @@ void FrmEnviar::cmdSalir_Click()
 void FrmEnviar::Form_Unload()
 {
     pSalir = true;
-    Rtf_Html_EliminarTemp(ArchivoWeb);
     EnvioManual = false;
 }
 
@@ -496,11 +485,6 @@ void FrmEnviar::descarga()
     hide();
     limpiaControles();
     m_cargado = false;
-}
-
-void FrmEnviar::cierra()
-{
-    descarga();
 }
 
 void FrmEnviar::closeEvent(QCloseEvent *event)
@@ -556,14 +540,11 @@ bool FrmEnviar::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         const bool entra = event->type() == QEvent::FocusIn;
         if (watched == TxtNombre)
-            entra ? hintAlEntrar(TxtNombre, QStringLiteral("Ingrese el Nombre"))
-                  : hintAlSalir(TxtNombre, QStringLiteral("Ingrese el Nombre"));
+            entra ? hintAlEntrar(TxtNombre, HintNombre) : hintAlSalir(TxtNombre, HintNombre);
         else if (watched == TxtCargo)
-            entra ? hintAlEntrar(TxtCargo, QStringLiteral("Ingrese el Cargo"))
-                  : hintAlSalir(TxtCargo, QStringLiteral("Ingrese el Cargo"));
+            entra ? hintAlEntrar(TxtCargo, HintCargo) : hintAlSalir(TxtCargo, HintCargo);
         else if (watched == TxtTelefono)
-            entra ? hintAlEntrar(TxtTelefono, QStringLiteral("Ingrese el Celular"))
-                  : hintAlSalir(TxtTelefono, QStringLiteral("Ingrese el Celular"));
+            entra ? hintAlEntrar(TxtTelefono, HintCelular) : hintAlSalir(TxtTelefono, HintCelular);
         else if (!entra && txtfields.contains(static_cast<QWidget *>(watched)))
             txtfields_LostFocus(watched->property("Index").toInt());
     } else if (event->type() == QEvent::KeyPress) {

@@ -110,7 +110,6 @@ public:
     void cmdSalir_Click();
     void cmdBrowse_Click();
     void CargaMensaje();
-    void Rtf_Html_EliminarTemp(const QString &ruta);
 
     bool EnviarTzMail();
     void RegistrarEnvio(bool HayError, QString TextoError, const QString &CodigoActivador,
@@ -183,7 +182,6 @@ public:
     bool enviando() const { return m_enviando; }
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -202,9 +200,12 @@ private:
     void finComun();
     void errorDeEnvio(const ado::Error &error);
     bool esPrograma(const QString &nombre) const;
+    // The grey texts of the empty contact boxes.
+    static inline const QString HintNombre = QStringLiteral("Ingrese el Nombre");
+    static inline const QString HintCargo = QStringLiteral("Ingrese el Cargo");
+    static inline const QString HintCelular = QStringLiteral("Ingrese el Celular");
     void hintAlEntrar(QLineEdit *caja, const QString &hint);
     void hintAlSalir(QLineEdit *caja, const QString &hint);
-    void cierra();
     bool esPresupuestoConLink() const;
     void componeCorreo(bool forzado, const QString &eMailFijo, const ado::Recordset *definicion,
                        Steps &pasos);

@@ -20,10 +20,6 @@
 
 namespace {
 
-const QString HintNombre = QStringLiteral("Ingrese el Nombre");
-const QString HintCargo = QStringLiteral("Ingrese el Cargo");
-const QString HintCelular = QStringLiteral("Ingrese el Celular");
-
 void colorea(QLineEdit *caja, bool gris)
 {
     QPalette paleta = caja->palette();

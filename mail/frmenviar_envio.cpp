@@ -32,15 +32,6 @@ bool igual(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// The whole text in lower case with its first character in upper case.
-QString oracion(const QString &texto)
-{
-    QString resultado = texto.toLower();
-    if (!resultado.isEmpty())
-        resultado[0] = resultado[0].toUpper();
-    return resultado;
-}
-
 QString sinAcentos(QString html)
 {
     static const QList<QPair<QString, QString>> vocales = {
@@ -267,7 +258,7 @@ void FrmEnviar::finComun()
                      QStringLiteral("DATOS"), true, false);
     }
     m_enviando = false;
-    cierra();
+    descarga();
 }
 
 void FrmEnviar::errorDeEnvio(const ado::Error &error)

@@ -7,7 +7,6 @@
 #include "mail/documentoscorreo.h"
 #include "mail/instalacioncorreo.h"
 #include "platform/ado/recordset.h"
-#include "platform/text/textfile.h"
 #include "printing/data/generaauxiliarcomprobantes.h"
 #include "printing/vouchers/printclass.h"
 #include "services/config.h"
@@ -82,9 +81,7 @@ void FrmEnviar::ObtenerLink(const QString &Sucursal, const QString &Numero, cons
                                                 carpeta + u'/' + Cuenta + u'1', false);
     }
     // The web page must be there before anything is published.
-    bool leido = false;
-    text::readText(localPath(Archivo), &leido);
-    if (!leido)
+    if (!QFile(localPath(Archivo)).open(QIODevice::ReadOnly))
         runtimeerror::raise(ArchivoNoEncontrado, Archivo);
     QString nombre = trimBlanks(IdComprobante);
     QString extension = QStringLiteral("PDF");

@@ -7,8 +7,8 @@
 #include "mail/archivostemporales.h"
 #include "mail/emailaux.h"
 #include "mail/instalacioncorreo.h"
-#include "mail/programacorreo.h"
 #include "platform/ado/exception.h"
+#include "platform/shell/process.h"
 #include "platform/shell/shell.h"
 #include "platform/ui/dialogs.h"
 #include "windows/msgboxtemporal.h"
@@ -59,7 +59,7 @@ void FrmEnviar::EnviarDesdeOutLook()
     QString archivoCuerpo;
     QString archivoLog;
     QStringList argumentos;
-    ResultadoPrograma resultado;
+    shell::RunResult resultado;
 
     // A failure goes to the error dialog; its answer retries, skips or ends the send. An end
     // leaves a failed row in the register.
@@ -82,10 +82,7 @@ void FrmEnviar::EnviarDesdeOutLook()
 
     pasos.run([&] {
         para = trimBlanks(texto(1));
-        QString s = texto(2).toLower();
-        if (!s.isEmpty())
-            s[0] = s[0].toUpper();
-        asunto = trimBlanks(s);
+        asunto = trimBlanks(oracion(texto(2)));
         cuerpo = TextoAHtml(texto(3));
         adjunto = trimBlanks(txtAttach->text());
     });
@@ -121,9 +118,9 @@ void FrmEnviar::EnviarDesdeOutLook()
     if (pasos.left())
         return;
 
-    resultado = ejecutaProgramaCorreo(programa, argumentos,
-                                      instalacionCorreo::limiteProgramaCorreoMs());
-    if (resultado.fin == ResultadoPrograma::Vencido) {
+    resultado = shell::runProgram(programa, argumentos,
+                                  instalacionCorreo::limiteProgramaCorreoMs());
+    if (resultado.outcome == shell::RunResult::TimedOut) {
         try {
             archivosTemporales::AppendLogFile(
                 archivoLog, QStringLiteral("TIMEOUT esperando EXE. Se finaliza el programa."));
@@ -137,26 +134,26 @@ void FrmEnviar::EnviarDesdeOutLook()
     }
 
     pasos.run([&] {
-        if (resultado.fin != ResultadoPrograma::Termino)
-            throw ado::Exception(ErrorCodigoSalida, resultado.motivo, Fuente);
+        if (!resultado.exited())
+            throw ado::Exception(ErrorCodigoSalida, resultado.error, Fuente);
         archivosTemporales::AppendLogFile(archivoLog, QStringLiteral("ExitCode=")
-                                                          + QString::number(resultado.codigo));
-        if (!resultado.salida.isEmpty())
+                                                          + QString::number(resultado.exitCode));
+        if (!resultado.output.isEmpty())
             archivosTemporales::AppendLogFile(archivoLog,
-                                              QStringLiteral("STDOUT:\r\n") + resultado.salida);
-        if (!resultado.errores.isEmpty())
-            archivosTemporales::AppendLogFile(archivoLog,
-                                              QStringLiteral("STDERR:\r\n") + resultado.errores);
+                                              QStringLiteral("STDOUT:\r\n") + resultado.output);
+        if (!resultado.errorOutput.isEmpty())
+            archivosTemporales::AppendLogFile(
+                archivoLog, QStringLiteral("STDERR:\r\n") + resultado.errorOutput);
     });
     pasos.run([&] {
-        if (resultado.codigo != 0) {
+        if (resultado.exitCode != 0) {
             if (!m_registrado)
                 AvisoEnvioFallido();
             throw ado::Exception(ErrorCodigoSalida,
                                  QStringLiteral("EXE devolvió código ")
-                                     + QString::number(resultado.codigo)
+                                     + QString::number(resultado.exitCode)
                                      + QStringLiteral("\r\nLog: ") + archivoLog
-                                     + QStringLiteral("\r\n") + resultado.errores,
+                                     + QStringLiteral("\r\n") + resultado.errorOutput,
                                  Fuente);
         }
         AvisoEnvioCorrecto();

@@ -31,9 +31,7 @@ void FrmEnviar::uploadAdjuntoWeb(const QString &archivoOriginal, QString &nombre
                                  QString &extension, bool &MantenerNombre, bool EsContrato,
                                  bool EsPresupuesto)
 {
-    QString codigo = CfgKQ(QStringLiteral("FTP_CODIGOCTA"));
-    if (codigo.isEmpty())
-        codigo = CfgKQ(QStringLiteral("FTP_CODIGOCTA"));
+    const QString codigo = CfgKQ(QStringLiteral("FTP_CODIGOCTA"));
     if (EsContrato)
         MantenerNombre = true;
     if (trimBlanks(codigo).isEmpty()) {

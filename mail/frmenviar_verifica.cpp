@@ -88,24 +88,21 @@ void FrmEnviar::VerificaeMail(QString &Cuenta, QString &TC, const QString &IdCom
     }
     if (pasos.left())
         return;
+    // One footer file serves both the preview and the message.
+    QString pie;
+    pasos.run([&] { GeneraArchivoPie(pie); });
     if (forzado == false || !TC.isEmpty()) {
         // The message preview while the e-mail is composed.
         pasos.run([&] {
             WebBrowser1->setGeometry(twips::toPixels(10), WebBrowser1->y(),
                                      width() - twips::toPixels(260), WebBrowser1->height());
             WebBrowser1->setVisible(true);
-            QString pie;
-            GeneraArchivoPie(pie);
             WebBrowser1->setSource(QUrl::fromLocalFile(localPath(pie)));
             repaint();
         });
     }
 
-    pasos.run([&] {
-        QString pie;
-        GeneraArchivoPie(pie);
-        ArchivoWeb = pie;
-    });
+    pasos.run([&] { ArchivoWeb = pie; });
     pasos.run([&] {
         this->TC = TC;
         this->IdComprobante = IdComprobante;
