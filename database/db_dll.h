@@ -76,11 +76,13 @@ public:
     static QString pJETOLEDB40() { return QStringLiteral("Microsoft.Jet.OLEDB.4.0"); }
     static QString pJETOLEDB35() { return QStringLiteral("Microsoft.Jet.OLEDB.3.51"); }
     static QString pSQLOLEDB() { return QStringLiteral("SQLOLEDB"); }
-    // The connection texts the family opens its servers with.
+    // The connection texts the family opens its servers with; `extra` ("name=value;" pairs)
+    // follows the database.
     static ado::ConnectionInfo sqlServerConnection(const QString &provider,
                                                    const QString &server,
                                                    const QString &database, const QString &user,
-                                                   const QString &password);
+                                                   const QString &password,
+                                                   const QString &extra = QString());
     static QString oracleConnectionText(const QString &database, const QString &user,
                                         const QString &password);
     bool AsegurarConexion();

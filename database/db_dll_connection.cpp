@@ -48,11 +48,12 @@ VornUtil &DB_Dll::util() const
 ado::ConnectionInfo DB_Dll::sqlServerConnection(const QString &provider,
                                                const QString &server,
                                                const QString &database, const QString &user,
-                                               const QString &password)
+                                               const QString &password,
+                                               const QString &extra)
 {
     ado::ConnectionInfo info = ado::parseConnectionString(
         QStringLiteral("PROVIDER=") + provider + QStringLiteral(";Server=") + server
-        + QStringLiteral(";Database=") + database + u';');
+        + QStringLiteral(";Database=") + database + u';' + extra);
     info.setLogin(user, password);
     return info;
 }
@@ -67,16 +68,12 @@ QString DB_Dll::oracleConnectionText(const QString &database, const QString &use
 
 ado::ConnectionInfo DB_Dll::armarConexion() const
 {
-    QString text;
-    if (m_servidor.contains(u'#')) {
-        text = QStringLiteral("Provider=") + OracleProvider + QStringLiteral(";Data Source=")
-            + m_dbName + u';';
-    } else {
-        text = QStringLiteral("PROVIDER=") + pSQLOLEDB() + QStringLiteral(";Server=") + m_servidor
-            + QStringLiteral(";Database=") + m_dbName + QStringLiteral(";Connect Timeout=5;")
-            + m_extended;
-    }
-    ado::ConnectionInfo info = ado::parseConnectionString(text);
+    if (!m_servidor.contains(u'#'))
+        return sqlServerConnection(pSQLOLEDB(), m_servidor, m_dbName, m_usuario, m_userPassWord,
+                                   QStringLiteral("Connect Timeout=5;") + m_extended);
+    ado::ConnectionInfo info = ado::parseConnectionString(
+        QStringLiteral("Provider=") + OracleProvider + QStringLiteral(";Data Source=") + m_dbName
+        + u';');
     info.setLogin(m_usuario, m_userPassWord);
     return info;
 }

@@ -2,6 +2,7 @@
 
 #include "controls/codesearch/busquedacodigo.h"
 #include "errors/passover.h"
+#include "platform/ui/twips.h"
 #include "platform/ui/virtualkey.h"
 
 #include <QLineEdit>
@@ -34,17 +35,12 @@ bool teclaQueAbre(int tecla)
         || tecla == 8;
 }
 
-int twipsDe(int pixeles)
-{
-    return pixeles * 15;
-}
-
 // Where the box goes, in twips on the form: the text box's position through its containers
 // (at most five levels), 20 twips higher.
 QPoint lugar(const QLineEdit *caja, const QString &modo)
 {
-    const int left = twipsDe(caja->x());
-    const int top = twipsDe(caja->y());
+    const int left = twips::fromPixels(caja->x());
+    const int top = twips::fromPixels(caja->y());
     if (modo == QStringLiteral("0")) {
         int niveles = 0;
         int sumaLeft = 0;
@@ -57,10 +53,10 @@ QPoint lugar(const QLineEdit *caja, const QString &modo)
             contenedor = contenedor->isWindow() ? nullptr : contenedor->parentWidget();
             if (!contenedor)
                 break;
-            sumaLeft += twipsDe(contenedor->x());
-            sumaTop += twipsDe(contenedor->y());
-            ultimoLeft = twipsDe(contenedor->x());
-            ultimoTop = twipsDe(contenedor->y());
+            sumaLeft += twips::fromPixels(contenedor->x());
+            sumaTop += twips::fromPixels(contenedor->y());
+            ultimoLeft = twips::fromPixels(contenedor->x());
+            ultimoTop = twips::fromPixels(contenedor->y());
         }
         if (niveles > 1)
             return {left + sumaLeft - ultimoLeft, top + sumaTop - ultimoTop - 20};
@@ -80,11 +76,11 @@ void colocarYAbrir(BusquedaCodigo *box, QLineEdit *caja, const QString &tag, con
     pasos.run([&] { box->Move(donde.x(), donde.y()); });
     const bool fecha = tag.compare(QStringLiteral("FECHA"), CI) == 0;
     pasos.run([&] {
-        const int ancho = twipsDe(caja->width());
+        const int ancho = twips::fromPixels(caja->width());
         box->setWidth(ancho > AnchoCaja ? ancho : fecha ? AnchoFecha : AnchoCaja);
     });
     pasos.run([&] { box->CodigoAnt = caja->text(); });
-    pasos.run([&] { box->setHeight(10 * twipsDe(caja->height())); });
+    pasos.run([&] { box->setHeight(10 * twips::fromPixels(caja->height())); });
     pasos.run([&] {
         box->show();
         box->raise();

@@ -89,10 +89,7 @@ void escribirFecha(sheet::Worksheet &hoja, int fila, int col, const QString &nom
         formato = fecha.date() == QDate(1899, 12, 30) ? QStringLiteral("hh:mm:ss")
                                                       : QStringLiteral("dd/mm/yyyy hh:mm:ss");
     }
-    hoja.setDateTime(fila, col, valor);
-    hoja.setNumberFormat(fila, col, formato);
-    hoja.setColumnFormat(col, formato);
-    hoja.autoFit();
+    valorcelda::escribirFecha(hoja, fila, col, valor, formato);
 }
 
 void escribirValor(sheet::Worksheet &hoja, int fila, const Columna &c)

@@ -36,12 +36,6 @@ int codigoTecla(const QKeyEvent *e)
     return ui::virtualKey(e->key());
 }
 
-int estadoShift(Qt::KeyboardModifiers m)
-{
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0)
-        | (m & Qt::AltModifier ? 4 : 0);
-}
-
 int botonRaton(Qt::MouseButtons b)
 {
     return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0)
@@ -232,7 +226,7 @@ bool KqDbGridA::teclaControl(QKeyEvent *event)
 bool KqDbGridA::teclaGrilla(QKeyEvent *event)
 {
     int KeyCode = codigoTecla(event);
-    int Shift = estadoShift(event->modifiers());
+    int Shift = ui::shiftState(event->modifiers());
     Q_EMIT MSFlexGridKeyDown(KeyCode, Shift);
     if (KeyCode == 0)
         return true;
@@ -312,7 +306,7 @@ bool KqDbGridA::eventFilter(QObject *watched, QEvent *event)
             }
         } else if (watched == txtEdit1) {
             int KeyCode = codigoTecla(tecla);
-            int Shift = estadoShift(tecla->modifiers());
+            int Shift = ui::shiftState(tecla->modifiers());
             Q_EMIT txtEditKeyDown(KeyCode, Shift);
             int KeyAscii = tecla->text().isEmpty() ? 0 : tecla->text().at(0).unicode();
             if (KeyAscii != 0)
@@ -335,7 +329,7 @@ bool KqDbGridA::eventFilter(QObject *watched, QEvent *event)
     if (tipo == QEvent::KeyRelease && watched == MSFlexGrid1) {
         auto *tecla = static_cast<QKeyEvent *>(event);
         int KeyCode = codigoTecla(tecla);
-        int Shift = estadoShift(tecla->modifiers());
+        int Shift = ui::shiftState(tecla->modifiers());
         Q_EMIT MSFlexGridKeyUp(KeyCode, Shift);
         return false;
     }
@@ -346,7 +340,7 @@ bool KqDbGridA::eventFilter(QObject *watched, QEvent *event)
     else if (watched == MSFlexGrid1->viewport() && tipo == QEvent::MouseButtonPress) {
         auto *raton = static_cast<QMouseEvent *>(event);
         int Button = botonRaton(raton->buttons());
-        int Shift = estadoShift(raton->modifiers());
+        int Shift = ui::shiftState(raton->modifiers());
         float X = float(twips::fromPixels(int(raton->position().x())));
         float Y = float(twips::fromPixels(int(raton->position().y())));
         Q_EMIT MSFlexGridMouseDown(Button, Shift, X, Y);
@@ -368,7 +362,7 @@ bool KqDbGridA::eventFilter(QObject *watched, QEvent *event)
             // The family raises its mouse-down event on movement over the editor.
             auto *raton = static_cast<QMouseEvent *>(event);
             int Button = botonRaton(raton->buttons());
-            int Shift = estadoShift(raton->modifiers());
+            int Shift = ui::shiftState(raton->modifiers());
             float X = float(twips::fromPixels(int(raton->position().x())));
             float Y = float(twips::fromPixels(int(raton->position().y())));
             Q_EMIT txtEditMouseDown(Button, Shift, X, Y);

@@ -20,14 +20,20 @@ void escribir(sheet::Worksheet &hoja, int fila, int col, const QString &texto, O
     const QString probado = origen == Origen::Grilla ? limpio : texto;
     const QDateTime fecha = text::regional().parseDateTime(probado);
     if (fecha.isValid() && probado.indexOf(u'/') >= 2) {
-        const QString formato = QStringLiteral("dd/mm/yyyy");
-        hoja.setDateTime(fila, col, QDateTime(fecha.date(), QTime(0, 0)));
-        hoja.setNumberFormat(fila, col, formato);
-        hoja.setColumnFormat(col, formato);
-        hoja.autoFit();
+        escribirFecha(hoja, fila, col, QDateTime(fecha.date(), QTime(0, 0)),
+                      QStringLiteral("dd/mm/yyyy"));
         return;
     }
     escribirTipeado(hoja, fila, col, limpio);
+}
+
+void escribirFecha(sheet::Worksheet &hoja, int fila, int col, const QDateTime &valor,
+                   const QString &formato)
+{
+    hoja.setDateTime(fila, col, valor);
+    hoja.setNumberFormat(fila, col, formato);
+    hoja.setColumnFormat(col, formato);
+    hoja.autoFit();
 }
 
 void escribirTipeado(sheet::Worksheet &hoja, int fila, int col, const QString &texto)

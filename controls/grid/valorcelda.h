@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 namespace sheet { class Worksheet; }
@@ -14,6 +15,11 @@ enum class Origen { Grilla, Lista };
 // date whose first "/" is at position 3 or later as a date, its column formatted
 // "dd/mm/yyyy" and the sheet's columns fitted; anything else as its trimmed text.
 void escribir(sheet::Worksheet &hoja, int fila, int col, const QString &texto, Origen origen);
+
+// A date written with its number format, which its column takes too, and the sheet's columns
+// fitted.
+void escribirFecha(sheet::Worksheet &hoja, int fila, int col, const QDateTime &valor,
+                   const QString &formato);
 
 // A text put into a cell as a person would type it: a number (regional settings) becomes
 // that number, anything else stays text.

@@ -116,10 +116,7 @@ int Connection::state() const
 void Connection::open(const QString &connectionString, const QString &user,
                       const QString &password, int)
 {
-    if (state() == adStateOpen)
-        raise(d->errors, errc::ObjectOpen,
-              QStringLiteral("Operation is not allowed when the object is open."));
-    d->errors.clear();
+    beginOpen();
     if (!connectionString.isEmpty())
         d->connectionString = connectionString;
     ConnectionInfo cinfo = parseConnectionString(d->connectionString);
@@ -142,12 +139,17 @@ void Connection::open(const QString &connectionString, const QString &user,
 
 void Connection::open(const ConnectionInfo &cinfo, int)
 {
+    beginOpen();
+    d->connectionString = cinfo.safeText();
+    openParsed(cinfo);
+}
+
+void Connection::beginOpen()
+{
     if (state() == adStateOpen)
         raise(d->errors, errc::ObjectOpen,
               QStringLiteral("Operation is not allowed when the object is open."));
     d->errors.clear();
-    d->connectionString = cinfo.safeText();
-    openParsed(cinfo);
 }
 
 void Connection::openParsed(const ConnectionInfo &cinfo)

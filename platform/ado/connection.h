@@ -92,6 +92,8 @@ public:
     static void setDriverFactory(DriverFactory factory);
 
 private:
+    // Both opens refuse an open connection and start with no errors.
+    void beginOpen();
     void openParsed(const ConnectionInfo &cinfo);
 
     friend class Recordset;

@@ -666,11 +666,6 @@ void FrmArtAlta::ListView1_DblClick()
     shell::shellExecute(url.toString(QUrl::FullyEncoded));
 }
 
-QString FrmArtAlta::ElCodigo(const QString &Tabla, QString &Valor)
-{
-    return ::ElCodigo(Tabla, Valor);
-}
-
 // ---- The single instance ----------------------------------------------------------------------------
 
 namespace {

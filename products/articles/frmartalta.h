@@ -97,9 +97,7 @@ public:
     void CampoValida(QLineEdit *Texto);
     void EnfocaProveedor();
     void VerRelacion();
-    QString ElCodigo(const QString &Tabla, QString &Valor);
     void DescargarImagen();
-    void PerformSearch(const QString &) {}
     void Escalar_Imagen(const QImage &Img1, QLabel *Destino);
 
     // ---- Box access -------------------------------------------------------------------------------
