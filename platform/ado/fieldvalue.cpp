@@ -108,17 +108,8 @@ bool isInteger(const QVariant &v)
     }
 }
 
-} // namespace
-
-bool coerceFieldValue(const QVariant &value, int type, QVariant *out, int scale)
+bool convertFieldValue(const QVariant &value, int type, QVariant *out, int scale)
 {
-    // The usual case first: a text for a text field.
-    if (isText(value) && (type == adVarWChar || type == adVarChar || type == adChar
-                          || type == adWChar || type == adLongVarChar
-                          || type == adLongVarWChar)) {
-        *out = static_cast<const QString *>(value.constData())->isNull() ? nullValue() : value;
-        return true;
-    }
     if (value.isNull()) {
         *out = nullValue();
         return true;
@@ -235,6 +226,27 @@ bool coerceFieldValue(const QVariant &value, int type, QVariant *out, int scale)
         *out = QVariant(value.toString());
         return true;
     }
+}
+
+} // namespace
+
+bool coerceFieldValue(QVariant *value, int type, int scale)
+{
+    // The usual cases first, kept as they are: a text for a text field, an int for an int.
+    if (isText(*value) && (type == adVarWChar || type == adVarChar || type == adChar
+                           || type == adWChar || type == adLongVarChar
+                           || type == adLongVarWChar)) {
+        if (static_cast<const QString *>(value->constData())->isNull())
+            *value = nullValue();
+        return true;
+    }
+    if (value->typeId() == QMetaType::Int && !value->isNull()
+        && (type == adSmallInt || type == adInteger || type == adTinyInt))
+        return true;
+    QVariant converted;
+    const bool ok = convertFieldValue(*value, type, &converted, scale);
+    *value = std::move(converted);
+    return ok;
 }
 
 } // namespace ado

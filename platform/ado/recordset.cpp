@@ -3,6 +3,8 @@
 #include "platform/ado/fieldvalue.h"
 #include "platform/ado/recordsetdata.h"
 
+#include <QScopeGuard>
+
 #include <cstring>
 
 namespace ado {
@@ -47,6 +49,23 @@ bool isBareName(const QString &source)
     return true;
 }
 
+// An INSERT of the same fields as the last: the row's values are lent to its parameters and
+// taken back whatever the outcome, as copying each text would cost more.
+void executeRepeatedInsert(RecordsetData &d, ConnectionData &c, Driver &driver)
+{
+    QVariantList &parameters = d.insert.parameters;
+    const QVector<int> &fields = d.insert.valueFields;
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        parameters[i] = d.rows.lend(d.position, fields.at(i));
+    const auto giveBack = qScopeGuard([&] {
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            d.rows.giveBack(d.position, fields.at(i), std::move(parameters[i]));
+    });
+    c.call([&](QList<Error> *errors) {
+        driver.executeWithParameters(d.insert.sql, parameters, errors);
+    });
+}
+
 } // namespace
 
 // --- RecordsetData ---------------------------------------------------------------------------
@@ -88,7 +107,7 @@ void RecordsetData::beginEdit()
     editMode = adEditInProgress;
 }
 
-void RecordsetData::setFieldValue(int index, const QVariant &value)
+void RecordsetData::setFieldValue(int index, QVariant value)
 {
     requireUpdatable();
     requireCurrentRow();
@@ -96,20 +115,19 @@ void RecordsetData::setFieldValue(int index, const QVariant &value)
         raise(errc::ErrorsOccurred, QStringLiteral("Multiple-step operation generated errors. "
                                                    "Check each status value."));
     beginEdit();
-    rows.setValue(position, index, value);
+    rows.setValue(position, index, std::move(value));
     dirty[index] = true;
 }
 
-void RecordsetData::assign(int index, const QVariant &value)
+void RecordsetData::assign(int index, QVariant value)
 {
     requireOpen();
-    QVariant converted;
     const ColumnInfo &column = columns.at(index);
-    if (!coerceFieldValue(value, column.type, &converted, column.scale)) {
+    if (!coerceFieldValue(&value, column.type, column.scale)) {
         raise(errc::DataConversion, QStringLiteral("Application uses a value of the wrong type "
                                                    "for the current operation."));
     }
-    setFieldValue(index, converted);
+    setFieldValue(index, std::move(value));
     appendField = -1;
 }
 
@@ -412,6 +430,11 @@ void Recordset::setValue(const QString &name, const QVariant &value)
     d->assign(d->fieldIndex(name), value);
 }
 
+void Recordset::setValue(const QString &name, QVariant &&value)
+{
+    d->assign(d->fieldIndex(name), std::move(value));
+}
+
 void Recordset::addNew()
 {
     d->requireUpdatable();
@@ -441,14 +464,12 @@ void Recordset::update()
             d->insert = insertStatement(d->plan, d->columns, d->rows.row(d->position), d->dirty,
                                         driver);
             d->insertMask = d->dirty;
+            c.call([&](QList<Error> *errors) {
+                driver.executeWithParameters(d->insert.sql, d->insert.parameters, errors);
+            });
         } else {
-            d->insert.parameters.clear();
-            for (int f : std::as_const(d->insert.valueFields))
-                d->insert.parameters.append(d->rows.value(d->position, f));
+            executeRepeatedInsert(*d, c, driver);
         }
-        c.call([&](QList<Error> *errors) {
-            driver.executeWithParameters(d->insert.sql, d->insert.parameters, errors);
-        });
         const int identity = d->plan.identityField;
         if (identity >= 0 && !d->dirty.at(identity)) {
             const QVariant id = driver.lastIdentity();
@@ -469,6 +490,7 @@ void Recordset::update()
                                          "have been changed since it was last read."));
         });
     }
+    d->rows.compactTexts(d->position);
     d->editMode = adEditNone;
     d->backup.clear();
     d->dirty.clear();

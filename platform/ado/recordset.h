@@ -48,6 +48,7 @@ public:
     // field(name).value() and field(name).setValue(value).
     QVariant value(const QString &name) const;
     void setValue(const QString &name, const QVariant &value);
+    void setValue(const QString &name, QVariant &&value);
 
     void addNew();
     void update();

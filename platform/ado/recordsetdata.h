@@ -61,7 +61,7 @@ struct RecordsetData
     void requireUpdatable() const;
     // Makes the current row editable (AddNew rows are already).
     void beginEdit();
-    void setFieldValue(int index, const QVariant &value);
+    void setFieldValue(int index, QVariant value);
     // A field's value, and an assignment converted to the field's type (3421 when it cannot
     // be), as Field::value and Field::setValue.
     QVariant value(int index) const
@@ -70,7 +70,7 @@ struct RecordsetData
             requireCurrentRow();   // throws why there is none
         return rows.value(position, index);
     }
-    void assign(int index, const QVariant &value);
+    void assign(int index, QVariant value);
     // The field of that name; ItemNotFound when there is none.
     int fieldIndex(const QString &name) const;
     void reset();

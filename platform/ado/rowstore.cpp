@@ -2,6 +2,9 @@
 
 #include "platform/ado/types.h"
 
+#include <QStringEncoder>
+#include <QVarLengthArray>
+
 namespace ado {
 
 namespace {
@@ -84,6 +87,7 @@ RowStore &RowStore::operator=(RowStore &&other) noexcept
     m_texts = std::move(other.m_texts);
     m_doubles = std::move(other.m_doubles);
     m_variants = std::move(other.m_variants);
+    m_freeVariants = std::move(other.m_freeVariants);
     other.m_pending = 0;
     other.m_physicalRows = 0;
     other.m_reordered = false;
@@ -92,6 +96,7 @@ RowStore &RowStore::operator=(RowStore &&other) noexcept
     other.m_texts.clear();
     other.m_doubles.clear();
     other.m_variants.clear();
+    other.m_freeVariants.clear();
     return *this;
 }
 
@@ -139,13 +144,18 @@ void RowStore::appendUtf8(const char *data, qsizetype size)
         appendValue(QVariant(QString::fromUtf8(data, size)));
         return;
     }
+    pushCell(storeUtf8(data, size));
+}
+
+RowStore::Cell RowStore::storeUtf8(const char *data, qsizetype size)
+{
     constexpr size_t blockSize = size_t(1) << kTextBlockBits;
     if (m_texts.empty() || m_texts.back().size() + size_t(size) > blockSize)
         m_texts.push_back(takeBlock(pool.texts, blockSize));
     std::vector<char> &block = m_texts.back();
     const qint64 offset = (qint64(m_texts.size() - 1) << kTextBlockBits) + qint64(block.size());
     block.insert(block.end(), data, data + size);
-    pushCell(makeCell(Utf8, (offset << 16) | size));
+    return makeCell(Utf8, (offset << 16) | size);
 }
 
 void RowStore::appendValue(const QVariant &value)
@@ -165,13 +175,26 @@ void RowStore::appendNullRow()
 {
     if (m_pending != 0 || m_columns == 0)
         return;
-    for (int c = 0; c < m_columns; ++c)
-        pushCell(makeCell(Null, 0));
+    // Filled a block's worth at a time: AddNew runs once per row added.
+    qsizetype left = m_columns;
+    while (left > 0) {
+        if (m_blocks.empty() || qsizetype(m_blocks.back().size()) == kBlockCells)
+            addBlock();
+        std::vector<Cell> &block = m_blocks.back();
+        const qsizetype n = qMin(left, kBlockCells - qsizetype(block.size()));
+        block.insert(block.end(), size_t(n), makeCell(Null, 0));
+        left -= n;
+    }
+    if (m_reordered)
+        m_order.push_back(m_physicalRows);
+    ++m_physicalRows;
 }
 
-RowStore::Cell RowStore::encode(const QVariant &value, Cell previous)
+template <typename Value>
+RowStore::Cell RowStore::encode(Value &&value, Cell previous)
 {
-    const int type = value.typeId();
+    const QVariant &read = value;
+    const int type = read.typeId();
     switch (type) {
     case QMetaType::UnknownType:
         return makeCell(Empty, 0);
@@ -183,42 +206,56 @@ RowStore::Cell RowStore::encode(const QVariant &value, Cell previous)
     case QMetaType::Double:
         break;
     default:
-        if (type >= QMetaType::User && value.metaType() == QMetaType::fromType<text::Currency>())
+        if (type >= QMetaType::User && read.metaType() == QMetaType::fromType<text::Currency>())
             break;
         // Held beside as it is, typed Nulls included, in the place of the value it replaces.
         if (kindOf(previous) == Variant) {
-            m_variants[size_t(numberOf(previous))] = value;
+            m_variants[size_t(numberOf(previous))] = std::forward<Value>(value);
             return previous;
         }
-        m_variants.push_back(value);
-        return makeCell(Variant, qint64(m_variants.size()) - 1);
+        return holdBeside(std::forward<Value>(value));
     }
-    if (kindOf(previous) == Variant)
+    if (kindOf(previous) == Variant) {
         m_variants[size_t(numberOf(previous))] = QVariant();
-    if (value.isNull()) {
+        m_freeVariants.push_back(numberOf(previous));
+    }
+    if (read.isNull()) {
         // Engines hand typed Nulls (a null int column), which keep their type.
         return makeCell(TypedNull, type);
     }
+    // The type is exactly known here: read the held value without QVariant's conversions.
     switch (type) {
     case QMetaType::Int:
-        return makeCell(Int, value.toInt());
+        return makeCell(Int, *static_cast<const int *>(read.constData()));
     case QMetaType::Bool:
-        return makeCell(Bool, value.toBool() ? 1 : 0);
+        return makeCell(Bool, *static_cast<const bool *>(read.constData()) ? 1 : 0);
     case QMetaType::Double:
         if (kindOf(previous) == Double) {
-            m_doubles[size_t(numberOf(previous))] = value.toDouble();
+            m_doubles[size_t(numberOf(previous))] = read.toDouble();
             return previous;
         }
-        m_doubles.push_back(value.toDouble());
+        m_doubles.push_back(read.toDouble());
         return makeCell(Double, qint64(m_doubles.size()) - 1);
     default:
         break;
     }
-    const qint64 number = type == QMetaType::LongLong ? value.toLongLong()
-                                                      : value.value<text::Currency>().raw();
+    const qint64 number = type == QMetaType::LongLong ? read.toLongLong()
+                                                      : read.value<text::Currency>().raw();
     if (fits(number))
         return makeCell(type == QMetaType::LongLong ? LongLong : Amount, number);
-    m_variants.push_back(value);
+    return holdBeside(std::forward<Value>(value));
+}
+
+template <typename Value>
+RowStore::Cell RowStore::holdBeside(Value &&value)
+{
+    if (!m_freeVariants.empty()) {
+        const qint64 place = m_freeVariants.back();
+        m_freeVariants.pop_back();
+        m_variants[size_t(place)] = std::forward<Value>(value);
+        return makeCell(Variant, place);
+    }
+    m_variants.push_back(std::forward<Value>(value));
     return makeCell(Variant, qint64(m_variants.size()) - 1);
 }
 
@@ -275,20 +312,66 @@ void RowStore::setValue(qsizetype row, int column, const QVariant &value)
     cell = encode(value, cell);
 }
 
+void RowStore::setValue(qsizetype row, int column, QVariant &&value)
+{
+    Cell &cell = cellAt(row, column);
+    cell = encode(std::move(value), cell);
+}
+
 void RowStore::setRow(qsizetype row, const QVector<QVariant> &values)
 {
     for (int c = 0; c < m_columns && c < values.size(); ++c)
         setValue(row, c, values.at(c));
 }
 
+QVariant RowStore::lend(qsizetype row, int column)
+{
+    const Cell cell = cellAt(row, column);
+    if (kindOf(cell) != Variant)
+        return valueOf(cell);
+    return std::move(m_variants[size_t(numberOf(cell))]);
+}
+
+void RowStore::giveBack(qsizetype row, int column, QVariant &&value)
+{
+    const Cell cell = cellAt(row, column);
+    if (kindOf(cell) == Variant)
+        m_variants[size_t(numberOf(cell))] = std::move(value);
+}
+
 QVariant &RowStore::slot(qsizetype row, int column)
 {
     Cell &cell = cellAt(row, column);
-    if (kindOf(cell) != Variant) {
-        m_variants.push_back(valueOf(cell));
-        cell = makeCell(Variant, qint64(m_variants.size()) - 1);
-    }
+    if (kindOf(cell) != Variant)
+        cell = holdBeside(valueOf(cell));
     return m_variants[size_t(numberOf(cell))];
+}
+
+void RowStore::compactTexts(qsizetype row)
+{
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    QVarLengthArray<char, kLongText> utf8;
+    for (int c = 0; c < m_columns; ++c) {
+        Cell &cell = cellAt(row, c);
+        if (kindOf(cell) != Variant)
+            continue;
+        QVariant &held = m_variants[size_t(numberOf(cell))];
+        if (held.typeId() != QMetaType::QString)
+            continue;
+        const QString &text = *static_cast<const QString *>(held.constData());
+        // Null and empty texts keep what they are; a text UTF-8 cannot hold exactly (a lone
+        // surrogate) stays as it was assigned.
+        if (text.isEmpty() || encoder.requiredSpace(text.size()) > kLongText)
+            continue;
+        encoder.resetState();
+        utf8.resize(encoder.requiredSpace(text.size()));
+        const char *end = encoder.appendToBuffer(utf8.data(), text);
+        if (encoder.hasError())
+            continue;
+        m_freeVariants.push_back(numberOf(cell));
+        held = QVariant();
+        cell = storeUtf8(utf8.constData(), end - utf8.constData());
+    }
 }
 
 void RowStore::removeRow(qsizetype row)
@@ -297,8 +380,10 @@ void RowStore::removeRow(qsizetype row)
     // is let go.
     for (int c = 0; c < m_columns; ++c) {
         const Cell cell = cellAt(row, c);
-        if (kindOf(cell) == Variant)
+        if (kindOf(cell) == Variant) {
             m_variants[size_t(numberOf(cell))] = QVariant();
+            m_freeVariants.push_back(numberOf(cell));
+        }
     }
     if (!m_reordered) {
         m_order.resize(size_t(m_physicalRows));

@@ -49,7 +49,15 @@ public:
     QVector<QVariant> row(qsizetype row) const;
 
     void setValue(qsizetype row, int column, const QVariant &value);
+    void setValue(qsizetype row, int column, QVariant &&value);
     void setRow(qsizetype row, const QVector<QVariant> &values);
+    // A value moved out for a moment (to a statement's parameters) and back, where a copy and
+    // its release would cost more; until it is back, the value reads as Empty.
+    QVariant lend(qsizetype row, int column);
+    void giveBack(qsizetype row, int column, QVariant &&value);
+    // A written row's short texts moved into the shared text buffers: the rows a recordset
+    // adds stay in it until it closes, and would otherwise hold an allocation per text.
+    void compactTexts(qsizetype row);
     // The value as a QVariant changed in place (a long value growing piece by piece).
     QVariant &slot(qsizetype row, int column);
     void removeRow(qsizetype row);
@@ -122,7 +130,15 @@ private:
     void recycle();
     // The cell for `value`, keeping what does not fit beside; `previous` is the cell it
     // replaces, whose place beside is used again.
-    Cell encode(const QVariant &value, Cell previous = makeCell(Null, 0));
+    // An assigned value is moved in rather than copied (a text's copy costs a reference count
+    // up and down through the metatype).
+    template <typename Value>
+    Cell encode(Value &&value, Cell previous = makeCell(Null, 0));
+    // A place beside for a value, one let go before if there is one.
+    template <typename Value>
+    Cell holdBeside(Value &&value);
+    // The Utf8 cell of text bytes added to the text buffers.
+    Cell storeUtf8(const char *data, qsizetype size);
     QVariant valueOf(Cell cell) const;
     qsizetype physicalRow(qsizetype row) const
     {
@@ -150,6 +166,7 @@ private:
     std::vector<std::vector<char>> m_texts;  // a text never crosses from one block to the next
     std::vector<double> m_doubles;
     std::deque<QVariant> m_variants;
+    std::vector<qint64> m_freeVariants;     // places in m_variants let go, to be used again
 };
 
 } // namespace ado

@@ -87,6 +87,37 @@ TEST(RowStore, ChangedAndRemovedRowsKeepTheOthersIntact)
     EXPECT_EQ(store.row(1), values);
 }
 
+TEST(RowStore, WrittenRowsKeepEveryValueAndFreedPlacesServeAgain)
+{
+    QVector<QVariant> values = everyKind();
+    values.append(QVariant(QString(QChar(0xd800)) + u'x'));   // no exact UTF-8 form
+    values.append(QVariant(QStringLiteral("a\0b")));
+    const int count = int(values.size());
+    RowStore store(count);
+    for (int r = 0; r < 3; ++r) {
+        store.appendNullRow();
+        for (int c = 0; c < count; ++c)
+            store.setValue(r, c, values.at(c));
+    }
+    // Lent to a statement and given back: nothing changes.
+    for (int c = 0; c < count; ++c) {
+        QVariant lent = store.lend(1, c);
+        expectSame(lent, values.at(c), c);
+        store.giveBack(1, c, std::move(lent));
+    }
+    for (int r = 0; r < 3; ++r)
+        store.compactTexts(r);
+    // Row 1 changed again: its places beside are let go and taken by the new values.
+    for (int c = 0; c < count; ++c)
+        store.setValue(1, c, values.at((c + 3) % count));
+    store.compactTexts(1);
+    for (int c = 0; c < count; ++c) {
+        expectSame(store.value(0, c), values.at(c), c);
+        expectSame(store.value(1, c), values.at((c + 3) % count), 100 + c);
+        expectSame(store.value(2, c), values.at(c), 200 + c);
+    }
+}
+
 TEST(RowStore, ManyRowsCrossingBlocksReadBackInOrder)
 {
     // Enough rows and text for several blocks of cells and of texts, a row straddling two.
