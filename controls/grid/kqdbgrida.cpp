@@ -6,6 +6,7 @@
 #include "controls/grid/griddb.h"
 #include "controls/grid/gridmodel.h"
 #include "controls/grid/silentstep.h"
+#include "controls/grid/wholelabel.h"
 #include "platform/ui/twips.h"
 
 #include <QApplication>
@@ -196,13 +197,15 @@ void KqDbGridA::crearFiltros()
                             "500", "1000", "2000"});
     CboRegistros->setMinimumWidth(64);
 
-    LblAccion = new QLabel(QStringLiteral("Seleccione y elija una accion"), FrmFiltros);
+    LblAccion = new WholeLabel(QStringLiteral("Seleccione y elija una accion"), FrmFiltros);
     LblAccion->setObjectName(QStringLiteral("LblAccion"));
-    // On a narrow window the label is cut: were the bar's minimum wider than the window, the
-    // layout would draw the search box and its buttons over one another.
+    // On a narrow window the label gives way: were the bar's minimum wider than the window, the
+    // layout would draw the search box and its buttons over one another. Its words stay on the
+    // action box's tooltip.
     LblAccion->setMinimumWidth(1);
     cmbAccion = new QComboBox(FrmFiltros);
     cmbAccion->setObjectName(QStringLiteral("cmbAccion"));
+    cmbAccion->setToolTip(LblAccion->text());
     cmbAccion->setFixedWidth(150);
 
     Toolbar3 = new QToolBar(FrmFiltros);

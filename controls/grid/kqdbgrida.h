@@ -27,6 +27,7 @@ class QTableView;
 class QTextBrowser;
 class QToolBar;
 class QToolButton;
+class WholeLabel;
 
 // The paged database grid: a host gives it a query, a key column and a few settings, calls
 // LoadKqDBGrid, and the control browses the query page by page, searches, orders, lets the user
@@ -299,7 +300,7 @@ private:
     QComboBox *CboFiltroCampo = nullptr;
     QLineEdit *txtBuscar = nullptr;
     QComboBox *CboRegistros = nullptr;
-    QLabel *LblAccion = nullptr;
+    WholeLabel *LblAccion = nullptr;
     QComboBox *cmbAccion = nullptr;
     QToolBar *Toolbar1 = nullptr;
     QMenu *menuBuscar = nullptr;

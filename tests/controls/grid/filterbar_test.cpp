@@ -1,9 +1,11 @@
 // The filter bar at the width the contact windows give the grid, narrower than all its controls
 // at their natural widths.
 #include "controls/grid/kqdbgrida.h"
+#include "controls/grid/wholelabel.h"
 
 #include <QApplication>
 #include <QFrame>
+#include <QImage>
 #include <QLayout>
 
 #include <gtest/gtest.h>
@@ -12,7 +14,7 @@ namespace {
 
 TEST(FilterBar, NarrowWindowDrawsNoControlOverAnother)
 {
-    for (const int ancho : {765, 1000}) {
+    for (const int ancho : {765, 1000, 1400}) {
         KqDbGridA grid;
         grid.resize(ancho, 400);
         grid.show();
@@ -34,6 +36,19 @@ TEST(FilterBar, NarrowWindowDrawsNoControlOverAnother)
         }
         ASSERT_NE(anterior, nullptr);
         EXPECT_LT(anterior->geometry().right(), barra->width()) << ancho;
+        // The action label shows whole where there is room (all the bar's controls need about
+        // 1400 px), and no piece of itself elsewhere.
+        auto *etiqueta = grid.findChild<WholeLabel *>(QStringLiteral("LblAccion"));
+        ASSERT_NE(etiqueta, nullptr);
+        const QImage dibujo = etiqueta->grab().toImage();
+        bool algoDibujado = false;
+        for (int y = 0; y < dibujo.height() && !algoDibujado; ++y) {
+            for (int x = 0; x < dibujo.width() && !algoDibujado; ++x)
+                algoDibujado = dibujo.pixel(x, y) != dibujo.pixel(0, 0);
+        }
+        EXPECT_EQ(algoDibujado, etiqueta->width() >= etiqueta->sizeHint().width()) << ancho;
+        if (ancho == 1400)
+            EXPECT_TRUE(algoDibujado);
     }
 }
 
