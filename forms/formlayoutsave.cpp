@@ -199,7 +199,8 @@ void replaceRows(const QString &borrado, const QStringList &altas)
     if (fallo) {
         const ado::Error error = db.gCnn.errors().isEmpty()
             ? ado::Error{ado::errc::ConnectionUnusable,
-                         QStringLiteral("La conexión se perdió durante la grabación.")}
+                         QStringLiteral("La conexión se perdió durante la grabación."),
+                         QString(), QString(), 0}
             : db.gCnn.errors().item(0);
         errorlog::writeLine(errorlog::logPathIn(carpetaTemporalConBarra()),
                             QStringLiteral("GuardaConfigForm"), error, 0);

@@ -19,8 +19,8 @@ struct Machine
 {
     int uid = 1000;
     bool sudo = true;
-    QString missing;           // packages dpkg-query does not find installed
-    QString unknown;           // packages this release has no candidate for
+    QString missing{};         // packages dpkg-query does not find installed
+    QString unknown{};         // packages this release has no candidate for
     bool aptFails = false;     // apt-get install fails
     bool odbcRegistered = true;
     bool odbcFails = false;    // odbcinst -i fails
@@ -129,16 +129,17 @@ TEST(InstallDeps, InstallsMissingPackagesAsRootOrThroughSudo)
         Machine machine;
         QStringList calls;
     } cases[] = {
-        {"nothing missing", {1000, false}, {}},
-        {"root installs directly", {0, false, QStringLiteral("cmake xvfb")},
+        {"nothing missing", {.uid = 1000, .sudo = false}, {}},
+        {"root installs directly",
+         {.uid = 0, .sudo = false, .missing = QStringLiteral("cmake xvfb")},
          {Update, installOf(QStringLiteral("cmake xvfb"))}},
         {"a user installs through sudo, which keeps the non-interactive setting",
-         {1000, true, QStringLiteral("xvfb")},
+         {.uid = 1000, .sudo = true, .missing = QStringLiteral("xvfb")},
          {ViaSudo + QStringLiteral("apt-get update -qq"), Update,
           ViaSudo + QStringLiteral("apt-get install -y -qq --no-install-recommends xvfb"),
           installOf(QStringLiteral("xvfb"))}},
         {"drivers the packages did not register are registered through sudo",
-         {1000, true, QString(), QString(), false, false},
+         {.uid = 1000, .sudo = true, .odbcRegistered = false},
          {ViaSudo + QStringLiteral("odbcinst -i -d -f /usr/share/tdsodbc/odbcinst.ini"),
           QStringLiteral("odbcinst -i -d -f /usr/share/tdsodbc/odbcinst.ini [uid=0]"),
           ViaSudo + QStringLiteral("odbcinst -i -d -f /usr/share/sqliteodbc/unixodbc.ini"),
@@ -159,27 +160,29 @@ TEST(InstallDeps, EveryFailureSaysWhatFailedAndWhatToDo)
         QStringList says;
         int calls;
     } cases[] = {
-        {"neither root nor sudo", {1000, false, QStringLiteral("xvfb xauth")},
+        {"neither root nor sudo",
+         {.uid = 1000, .sudo = false, .missing = QStringLiteral("xvfb xauth")},
          {QStringLiteral("these Debian packages are missing: xvfb xauth"),
           QStringLiteral("needs root; this user is not root, and sudo is missing"),
           QStringLiteral("    apt-get update && apt-get install -y --no-install-recommends "
                          "xvfb xauth\n")},
          0},
         {"a package the release lacks",
-         {0, false, QStringLiteral("xvfb fonts-liberation2"),
-          QStringLiteral("fonts-liberation2")},
+         {.uid = 0, .sudo = false, .missing = QStringLiteral("xvfb fonts-liberation2"),
+          .unknown = QStringLiteral("fonts-liberation2")},
          {QStringLiteral("has no package named: fonts-liberation2\n"),
           QStringLiteral("Debian 12 or newer")},
          1},  // only the update ran
-        {"apt-get install fails", {0, false, QStringLiteral("xvfb"), QString(), true},
+        {"apt-get install fails",
+         {.uid = 0, .sudo = false, .missing = QStringLiteral("xvfb"), .aptFails = true},
          {QStringLiteral("'apt-get install' failed (see above) for: xvfb")}, 2},
         {"driver registration fails",
-         {0, false, QString(), QString(), false, false, true},
+         {.uid = 0, .sudo = false, .odbcRegistered = false, .odbcFails = true},
          {QStringLiteral("registering the ODBC driver FreeTDS failed: odbcinst: "
                          "SQLInstallDriverEx failed with Invalid install path.")},
          1},
         {"driver registration without root or sudo",
-         {1000, false, QString(), QString(), false, false},
+         {.uid = 1000, .sudo = false, .odbcRegistered = false},
          {QStringLiteral("registering the ODBC driver FreeTDS needs root; this user is not "
                          "root, and sudo is missing"),
           QStringLiteral("odbcinst -i -d -f /usr/share/tdsodbc/odbcinst.ini")},

@@ -47,8 +47,9 @@ TEST(FilterBar, NarrowWindowDrawsNoControlOverAnother)
                 algoDibujado = dibujo.pixel(x, y) != dibujo.pixel(0, 0);
         }
         EXPECT_EQ(algoDibujado, etiqueta->width() >= etiqueta->sizeHint().width()) << ancho;
-        if (ancho == 1400)
+        if (ancho == 1400) {
             EXPECT_TRUE(algoDibujado);
+        }
     }
 }
 

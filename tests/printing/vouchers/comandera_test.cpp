@@ -119,8 +119,9 @@ TEST_F(ComanderaTest, SearchTakesThisWorkstationsFirstRecordOfThePrinter)
         bool encontrada = false;
         BuscaComandera(encontrada, QString::fromUtf8(c.nombre));
         EXPECT_EQ(encontrada, c.encontrada);
-        if (c.encontrada)
+        if (c.encontrada) {
             EXPECT_EQ(gRegComandera.Puerto, QString::fromLatin1(c.puerto));
+        }
     }
     // A short piece at the end is no record, and a missing file chooses nothing.
     writeConfig({registro("Caja01|vendedor", "Barra 1", "COM3")},

@@ -39,8 +39,9 @@ TEST_F(ProcedimientosTest, WorkstationSettingsRowBeforeTheSharedOne)
         EXPECT_EQ(copias, c.copias);
         EXPECT_EQ(lineas, c.lineas);
         EXPECT_EQ(destino, QString::fromLatin1(c.destino));
-        if (!*c.usuario)
+        if (!*c.usuario) {
             EXPECT_EQ(usuario, QStringLiteral("Caja01|vendedor"));
+        }
     }
 }
 
@@ -135,8 +136,9 @@ TEST_F(ProcedimientosTest, JournalEntryReportAndSelection)
                                            QStringLiteral("ENQUEMONEDA = '1'")}));
         EXPECT_EQ(p.sortFields, QStringList{QString()});
         EXPECT_EQ(p.destino, c.destino);
-        if (c.seleccion)
+        if (c.seleccion) {
             EXPECT_EQ(p.seleccion, QString::fromLatin1(c.seleccion));
+        }
         EXPECT_EQ(impresion.cierre, 10);
     }
 }

@@ -232,8 +232,9 @@ TEST_F(ArticulosTest, BoxChecks)
         f.ponerTexto(QLatin1String(c.campo), QLatin1String(c.valor));
         f.CampoValida(f.caja(QLatin1String(c.campo)));
         EXPECT_EQ(f.hayError(), c.mensaje != nullptr) << c.campo << " " << c.valor;
-        if (c.mensaje && dialogs.asked().size() > antes)
+        if (c.mensaje && dialogs.asked().size() > antes) {
             EXPECT_EQ(dialogs.asked().last().text, QString::fromUtf8(c.mensaje));
+        }
     }
 }
 
