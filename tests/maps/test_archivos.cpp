@@ -224,6 +224,49 @@ TEST_F(ArchivosTest, DbaseFileListedAndPreviewed)
     EXPECT_EQ(rs.field(QStringLiteral("NOMBRE")).value().toString(), QString::fromUtf8("Peña"));
 }
 
+TEST_F(ArchivosTest, ExcelWorkbookListedAndPreviewed)
+{
+    // A real workbook of two sheets (made by a spreadsheet writer); the first sheet's fifth
+    // column has no title, its second row leaves the date and the note empty.
+    const QString ruta = archivo(QStringLiteral("Clientes.xls"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KQ_MAPS_DATA_DIR "/Clientes.xls"), ruta));
+
+    FrmArchivoMap f;
+    f.cmbTabla->setEditText(QStringLiteral("Clientes$"));
+    dialogs.answerOpenFile(ruta).answer(ui::AnswerOk);
+    f.CmdBuscar->click();
+    EXPECT_TRUE(f.txtConexion->toPlainText().startsWith(
+        QStringLiteral("Driver={Microsoft Excel Driver (*.xls)};")));
+    EXPECT_EQ(entradas(*f.cmbTabla), (QStringList{QStringLiteral("Clientes$"),
+                                               QStringLiteral("Hoja2$")}));
+    EXPECT_EQ(f.txtSqlPrevio->text(), QStringLiteral("SELECT * FROM [Clientes$]"));
+    EXPECT_EQ(entradas(*f.CmbCampos[0]),
+              (QStringList{QStringLiteral("Seleccionar"), QStringLiteral("NOMBRE"),
+                           QStringLiteral("CALLE"), QStringLiteral("NRO"),
+                           QStringLiteral("ALTA"), QStringLiteral("F5")}));
+    EXPECT_EQ(f.MSFlexGrid2->rowCount(), 4);
+    EXPECT_EQ(celdaPrevia(*f.MSFlexGrid2, 1, 1), QString::fromUtf8("Peña"));
+    EXPECT_EQ(celdaPrevia(*f.MSFlexGrid2, 1, 3), QStringLiteral("250"));
+    EXPECT_EQ(celdaPrevia(*f.MSFlexGrid2, 1, 4), QStringLiteral("2024-02-29"));
+    EXPECT_EQ(celdaPrevia(*f.MSFlexGrid2, 1, 5), QStringLiteral("nota"));
+    EXPECT_EQ(celdaPrevia(*f.MSFlexGrid2, 2, 4), QString());
+
+    // The statement the window builds runs on the sheet.
+    mapea(f, {QStringLiteral("NOMBRE"), QStringLiteral("CALLE")});
+    f.CmdGenerarSQL->click();
+    ado::Connection &c = gCnnMapas();
+    c.open(f.txtConexion->toPlainText());
+    ado::Recordset rs;
+    rs.open(f.txtSentencia->toPlainText(), c);
+    QStringList leidas;
+    for (; !rs.eof(); rs.moveNext()) {
+        leidas.append(rs.field(QStringLiteral("NOMBRE")).value().toString() + u'|'
+                      + rs.field(QStringLiteral("Direccion")).value().toString());
+    }
+    EXPECT_EQ(leidas, (QStringList{QString::fromUtf8("Peña|Lavalle"),
+                                   QStringLiteral("Ruiz|Mitre")}));
+}
+
 TEST_F(ArchivosTest, SqliteFileListedAndPreviewed)
 {
     sqlite3 *db = nullptr;
