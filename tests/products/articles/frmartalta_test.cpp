@@ -1,5 +1,7 @@
 #include "articulostest.h"
 
+#include "tests/support/db/faultinjection.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
@@ -162,6 +164,43 @@ TEST_F(ArticulosTest, StoredArticleUpdatedInOneTransaction)
     EXPECT_EQ(scalar(QStringLiteral("SELECT PRECIO1 FROM V_MA_PRECIOS")).toDouble(), 15.0);
     EXPECT_EQ(f.texto(QStringLiteral("Descripcion")), QStringLiteral("OTRA"));
     EXPECT_TRUE(f.isVisible());
+}
+
+// Another workstation stores the proposed number between the search and the insert: the key
+// clash is not shown, the next number is taken.
+TEST_F(ArticulosTest, ArticleNumberTakenMeanwhileGetsTheNext)
+{
+    tdb.exec(QStringLiteral("INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES "
+                            "('%1', 'Anterior')").arg(alineado(QStringLiteral("41"), 25)));
+    FaultInjection servidor;
+    db.gCnn.close();
+    db.OpenServerADODB(false, 3, tdb.connectionString(), false, false);
+    int intentos = 0;
+    servidor.onExecute([&](const QString &sql) {
+        if (!sql.contains(QStringLiteral("INSERT INTO V_MA_ARTICULOS"), Qt::CaseInsensitive))
+            return;
+        if (++intentos == 1) {
+            tdb.exec(QStringLiteral("INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION) "
+                                    "VALUES ('%1', 'Otro puesto')")
+                         .arg(alineado(QStringLiteral("42"), 25)));
+        }
+    });
+    FrmArtAlta &f = abrir();
+    f.ponerTexto(QStringLiteral("Descripcion"), QStringLiteral("Articulo nuevo"));
+    f.ponerTexto(QStringLiteral("Precio"), QStringLiteral("10"));
+    QTest::keyClick(f.txtfields[1], Qt::Key_F2);
+    EXPECT_EQ(intentos, 2);
+    EXPECT_FALSE(f.hayError());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DESCRIPCION FROM MA_ARTICULOS WHERE IDARTICULO = "
+                                    "'%1'").arg(alineado(QStringLiteral("42"), 25)))
+                  .toString(),
+              QStringLiteral("Otro puesto"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DESCRIPCION FROM MA_ARTICULOS WHERE IDARTICULO = "
+                                    "'%1'").arg(alineado(QStringLiteral("43"), 25)))
+                  .toString(),
+              QStringLiteral("Articulo nuevo"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT IDARTICULO FROM V_MA_PRECIOS")).toString(),
+              alineado(QStringLiteral("43"), 25));
 }
 
 TEST_F(ArticulosTest, WebSearchIsEncodedAndAnEmptyDescriptionSavesNothing)

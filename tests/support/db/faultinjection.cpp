@@ -16,6 +16,7 @@ struct FaultInjection::State
     int opens = 0;
     QStringList openTexts;
     std::function<void()> onOpen;
+    std::function<void(const QString &)> onExecute;
     int executions = 0;
     QStringList executed;
 };
@@ -76,6 +77,8 @@ public:
     {
         ++m_state->executions;
         m_state->executed << sql;
+        if (m_state->onExecute)
+            m_state->onExecute(sql);
         checkLink(errors);
         if (m_state->drops > 0) {
             --m_state->drops;
@@ -197,6 +200,11 @@ void FaultInjection::failNextOpen(const ado::Error &error) { m_state->openFailur
 void FaultInjection::onOpen(std::function<void()> callback)
 {
     m_state->onOpen = std::move(callback);
+}
+
+void FaultInjection::onExecute(std::function<void(const QString &)> callback)
+{
+    m_state->onExecute = std::move(callback);
 }
 int FaultInjection::opens() const { return m_state->opens; }
 QStringList FaultInjection::openTexts() const { return m_state->openTexts; }

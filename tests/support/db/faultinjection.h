@@ -35,6 +35,9 @@ public:
 
     // Called at every open attempt, before it succeeds or fails (tests look at windows then).
     void onOpen(std::function<void()> callback);
+    // Called with each statement text before it reaches the server (another workstation's
+    // write can come in between).
+    void onExecute(std::function<void(const QString &sql)> callback);
 
     // What reached the server.
     int opens() const;          // open attempts, failed ones included
