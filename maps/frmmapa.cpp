@@ -89,11 +89,18 @@ bool FrmMapa::cargada()
 
 void FrmMapa::mapaDeCuentas(const QStringList &cuentas)
 {
+    // One renumbering at the end gives every row the number it would have had; nothing is
+    // shown in between.
     for (const QString &cuenta : cuentas) {
-        instancia().AgregaCuenta(cuenta, QString(), QString(), QString(), QString(), QString(),
-                                 QString(), QString(), QString());
+        FrmMapa &mapa = instancia();
+        mapa.m_renumeraAlAgregar = false;
+        mapa.AgregaCuenta(cuenta, QString(), QString(), QString(), QString(), QString(),
+                          QString(), QString(), QString());
     }
     FrmMapa &mapa = instancia();
+    mapa.m_renumeraAlAgregar = true;
+    if (!mapa.noAsignaOrdinal)
+        mapa.AsignarOrdinal();
     mapa.show();
     mapa.raise();
     mapa.CmdGenera_Click();
