@@ -361,10 +361,11 @@ void RowStore::compactTexts(qsizetype row)
         const QString &text = *static_cast<const QString *>(held.constData());
         // Null and empty texts keep what they are; a text UTF-8 cannot hold exactly (a lone
         // surrogate) stays as it was assigned.
-        if (text.isEmpty() || encoder.requiredSpace(text.size()) > kLongText)
+        const qsizetype room = encoder.requiredSpace(text.size());
+        if (text.isEmpty() || room > kLongText)
             continue;
         encoder.resetState();
-        utf8.resize(encoder.requiredSpace(text.size()));
+        utf8.resize(room);
         const char *end = encoder.appendToBuffer(utf8.data(), text);
         if (encoder.hasError())
             continue;

@@ -35,8 +35,8 @@ public:
 
     // Called at every open attempt, before it succeeds or fails (tests look at windows then).
     void onOpen(std::function<void()> callback);
-    // Called with each statement text before it reaches the server (another workstation's
-    // write can come in between).
+    // Called with each text `execute` sends (those executed() lists) before it reaches the
+    // server: another workstation's write can come in between.
     void onExecute(std::function<void(const QString &sql)> callback);
 
     // What reached the server.
