@@ -31,6 +31,14 @@ QString ajusteRemoto(const QString &clave, const QString &defecto)
     return valor;
 }
 
+// The remote login password: a stored one is used, a missing one is the installation's, held
+// in memory only, so that no password is written in clear into the shared settings.
+QString claveRemota(const QString &clave)
+{
+    const QString guardada = trimBlanks(CfgKQ(clave));
+    return guardada.isEmpty() ? trimBlanks(instalacionReplicacion::claveRemota()) : guardada;
+}
+
 void cerrar(DB_Dll &db)
 {
     if (db.gOpenFlag) {
@@ -119,7 +127,7 @@ bool ConectaBaseRemota(QString &Servidor, QString &Base, QString &Usuario, QStri
             base = ajusteRemoto(QStringLiteral("grdbname"), instalacionReplicacion::baseRemota());
             usuario = ajusteRemoto(QStringLiteral("gruser"),
                                    instalacionReplicacion::usuarioRemoto());
-            clave = ajusteRemoto(QStringLiteral("grpass"), instalacionReplicacion::claveRemota());
+            clave = claveRemota(QStringLiteral("grpass"));
         });
         steps.run([&] {
             remota.gCnn.setCommandTimeout(gTimeOutEstadisticas);
@@ -133,8 +141,7 @@ bool ConectaBaseRemota(QString &Servidor, QString &Base, QString &Usuario, QStri
                                     instalacionReplicacion::baseRemota());
                 usuario = ajusteRemoto(QStringLiteral("gruser1"),
                                        instalacionReplicacion::usuarioRemoto());
-                clave = ajusteRemoto(QStringLiteral("grpass1"),
-                                     instalacionReplicacion::claveRemota());
+                clave = claveRemota(QStringLiteral("grpass1"));
             });
             steps.run([&] {
                 remota.gCnn.setCommandTimeout(gTimeOutEstadisticas);

@@ -5,7 +5,8 @@
 // Connections of the replication. ConectaBaseRemota opens gDB_DllRemota on a terminal's
 // database (recording in V_TA_TPV whether it was reached) or, without a server, on the remote
 // database of the statistics settings "grServer"... with the backup set "grServer1"... tried
-// second. ConectaGrupo opens gDB_DllGrupo on the database a change is about to be written to.
+// second (the settings missing are created with the installation's defaults, but for the
+// passwords "grpass" and "grpass1", whose default is used without being stored). ConectaGrupo opens gDB_DllGrupo on the database a change is about to be written to.
 
 // True when gDB_DllRemota ended connected. Port "3306" is refused without any attempt. The
 // last argument has no effect.

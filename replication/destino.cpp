@@ -100,6 +100,16 @@ bool variasFilas(ado::Recordset &local, const QString &consulta, const Cambio &c
     return true;
 }
 
+// As the texts compare, letter case ignored; bytes compare byte for byte.
+bool iguales(const VornUtil &util, const ado::Field &suyo, const ado::Field &nuestro)
+{
+    if (esBinario(suyo.value(), suyo.type()) || esBinario(nuestro.value(), nuestro.type()))
+        return suyo.value().toByteArray() == nuestro.value().toByteArray();
+    return util.TextoDeCampo(suyo.value()).compare(util.TextoDeCampo(nuestro.value()),
+                                                   Qt::CaseInsensitive)
+        == 0;
+}
+
 void inserta(const Cambio &cambio, const QString &columnas, const QString &condicion)
 {
     DB_Dll &central = gDB_Dll();
@@ -151,8 +161,7 @@ void actualiza(const Cambio &cambio, ado::Recordset &destino, const QString &con
             continue;
         const ado::Field nuestro = local.field(suyo.name());
         const QVariant valor = nuestro.value();
-        if (util.TextoDeCampo(suyo.value()).compare(util.TextoDeCampo(valor),
-                                                    Qt::CaseInsensitive) == 0)
+        if (iguales(util, suyo, nuestro))
             continue;
         asignaciones.append(suyo.name() + QStringLiteral(" = ")
                             + literalSQL(valor, nuestro.type()));

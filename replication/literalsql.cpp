@@ -3,6 +3,7 @@
 #include "database/db_dll.h"
 #include "errors/utilobjects.h"
 #include "errors/vornutil.h"
+#include "platform/ado/types.h"
 #include "platform/text/currency.h"
 #include "services/textutils.h"
 
@@ -11,10 +12,12 @@
 
 namespace {
 
-enum class Clase { Texto, Numero, Logico, Fecha };
+enum class Clase { Texto, Numero, Logico, Fecha, Binario };
 
 Clase claseDe(const QVariant &valor, int tipo)
 {
+    if (esBinario(valor, tipo))
+        return Clase::Binario;
     if (DB_Dll::ADOBoolean(tipo))
         return Clase::Logico;
     if (DB_Dll::ADONumeric(tipo) || DB_Dll::ADOCurrency(tipo))
@@ -76,6 +79,12 @@ QString fecha(const QVariant &valor)
 
 } // namespace
 
+bool esBinario(const QVariant &valor, int tipo)
+{
+    return tipo == ado::adBinary || tipo == ado::adVarBinary || tipo == ado::adLongVarBinary
+        || valor.typeId() == QMetaType::QByteArray;
+}
+
 QString literalSQL(const QVariant &valor, int tipo)
 {
     if (valor.isNull() || !valor.isValid())
@@ -93,6 +102,8 @@ QString literalSQL(const QVariant &valor, int tipo)
         return numero(valor);
     case Clase::Fecha:
         return fecha(valor);
+    case Clase::Binario:
+        return QStringLiteral("0x") + QString::fromLatin1(valor.toByteArray().toHex().toUpper());
     case Clase::Texto:
         break;
     }

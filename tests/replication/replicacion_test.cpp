@@ -5,6 +5,7 @@
 #include "replication/actualizagempresas.h"
 #include "replication/conexiones.h"
 #include "tests/support/dbdll/dbtest.h"
+#include "platform/text/currency.h"
 #include "tests/support/testfiles.h"
 
 #include <QDir>
@@ -252,4 +253,73 @@ TEST_F(Replicacion, ReachTestRefusesPort3306AndLeavesTheTerminalAlone)
     puerto.clear();
     EXPECT_TRUE(ConectaBaseRemota(servidor, base, usuario, clave, terminal, puerto));
     EXPECT_EQ(scalar(QStringLiteral("SELECT CONECTADO FROM V_TA_TPV WHERE Codigo = '1'")), 1);
+}
+
+TEST_F(Replicacion, AnArticleArrivesWithItsPictureNumbersDatesAndFlagsExactly)
+{
+    ScriptedDialogs dialogs;
+    tdb.exec(QStringLiteral(
+        "UPDATE TA_CONFIGURACION SET ValorAux = '|V_MA_ARTICULOS|' WHERE Clave = 'GRP_Tablas';"
+        "INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, SUSPENDIDO, TasaIVA, Costo, fhalta, "
+        "Imagen) VALUES ('A1', 'Yerba 1 kg', 1, 10.5, 1234.5678, '2024-03-05 07:05:00', "
+        "X'0102');"
+        "UPDATE V_TA_TPV SET BAJA = 1 WHERE Codigo = '3'"));
+    replica(QStringLiteral("V_MA_ARTICULOS"), 1, QStringLiteral("'A1'"));
+    ASSERT_EQ(cuenta(QStringLiteral("GRUPO"), QStringLiteral("MA_ARTICULOS")), 1);
+
+    // A picture with a NUL and bytes that are no UTF-8 text, and every other kind changed.
+    const QByteArray imagen("\x89PNG\0\xff\xfe\xc3(\x00z", 11);
+    tdb.exec(QStringLiteral("UPDATE MA_ARTICULOS SET Imagen = X'%1', SUSPENDIDO = 0, "
+                            "TasaIVA = 21, Costo = 0.0001, fhalta = '2025-12-31 23:59:00' "
+                            "WHERE IDARTICULO = 'A1'")
+                 .arg(QString::fromLatin1(imagen.toHex())));
+    replica(QStringLiteral("V_MA_ARTICULOS"), 2, QStringLiteral("'A1'"));
+
+    EXPECT_TRUE(dialogs.asked().isEmpty());
+    for (const char *base : {"TPV1", "TPV4", "GRUPO"}) {
+        const QVariantList destino = fila(QString::fromLatin1(base),
+                                          QStringLiteral("SELECT Imagen, SUSPENDIDO, TasaIVA, "
+                                                         "Costo, fhalta FROM MA_ARTICULOS"));
+        ASSERT_EQ(destino.size(), 5) << base;
+        EXPECT_EQ(destino[0].toByteArray(), imagen) << base;
+        EXPECT_EQ(destino[1].toBool(), false) << base;
+        EXPECT_EQ(destino[2].toDouble(), 21.0) << base;
+        EXPECT_EQ(destino[3].value<text::Currency>(), text::Currency::fromRaw(1)) << base;
+        EXPECT_EQ(destino[4].toDateTime(), QDateTime(QDate(2025, 12, 31), QTime(23, 59))) << base;
+    }
+
+    // An unchanged picture sends no statement: nothing differs.
+    for (const char *base : {"TPV1", "TPV4", "GRUPO"})
+        enBase(QString::fromLatin1(base),
+               QStringLiteral("CREATE TRIGGER bloquea BEFORE UPDATE ON MA_ARTICULOS "
+                              "BEGIN SELECT RAISE(ABORT, 'x'); END"));
+    replica(QStringLiteral("V_MA_ARTICULOS"), 2, QStringLiteral("'A1'"));
+    EXPECT_TRUE(dialogs.asked().isEmpty());
+}
+
+TEST_F(Replicacion, TheRemoteSettingsAreCreatedButTheRemotePasswordStaysInMemory)
+{
+    ScriptedDialogs dialogs;
+    const QString clave = QStringLiteral("ClaveRemota5");
+    // The primary server refuses at once (a closed local port); the backup answers.
+    writeAll(QDir(tdb.folder()).filePath(QStringLiteral("Instalacion.ini")),
+             "[Replicacion]\r\nServidorRemoto=127.0.0.1,1\r\nServidorRemotoRespaldo=sqlite\r\n"
+             "BaseRemota=TPV1\r\nUsuarioRemoto=caja\r\nClaveRemota="
+                 + gUtil().CodificaTexto(clave).toLatin1() + "\r\n");
+    DB_Dll &kq = gDB_DllEstadisticas();
+    kq.OpenServerADODB(false, 3, tdb.connectionString(), false, false);
+    ASSERT_TRUE(kq.gOpenFlag);
+
+    QString servidor, base, usuario, sinClave, terminal, puerto;
+    EXPECT_TRUE(ConectaBaseRemota(servidor, base, usuario, sinClave, terminal, puerto));
+
+    EXPECT_EQ(gDB_DllRemota().gUserPassWord(), clave);
+    EXPECT_EQ(count(QStringLiteral("TA_CONFIGURACION"),
+                    QStringLiteral("Clave IN ('grServer', 'grServer1', 'grdbname', 'gruser1')")),
+              4);
+    EXPECT_EQ(count(QStringLiteral("TA_CONFIGURACION"),
+                    QStringLiteral("Clave LIKE 'grpass%' OR Valor LIKE '%") + clave
+                        + QStringLiteral("%'")),
+              0);
+    resetDbObject(kq);
 }

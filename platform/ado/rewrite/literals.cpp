@@ -42,6 +42,18 @@ void textLiteral(StatementText &s, int k, TypedExpressions::LiteralContext conte
         s.append(k, Collation::clause());
 }
 
+// SQL Server's 0x… is binary; SQLite reads it as a whole number (and refuses a long one).
+// An odd count of digits has its leading zero added, as SQL Server reads it.
+void binaryLiteral(StatementText &s, int k)
+{
+    const QStringView number = s.textAt(k);
+    if (number.size() < 2 || number[0] != u'0' || (number[1] != u'x' && number[1] != u'X'))
+        return;
+    const QStringView digits = number.sliced(2);
+    s.replace(k, QStringLiteral("X'") + (digits.size() % 2 ? QStringLiteral("0") : QString())
+                     + digits.toString() + u'\'');
+}
+
 } // namespace
 
 void Literals::apply(StatementText &s, const TypedExpressions &types)
@@ -56,6 +68,9 @@ void Literals::apply(StatementText &s, const TypedExpressions &types)
         case TokenKind::String:
         case TokenKind::NString:
             textLiteral(s, k, types.literalContext(k));
+            break;
+        case TokenKind::Number:
+            binaryLiteral(s, k);
             break;
         case TokenKind::Word:
             if (s.textAt(k).startsWith(u'#'))

@@ -12,7 +12,8 @@ namespace ado::rewrite {
 //  - any other text literal that a comparison compares gets the engine's collation (see
 //    Collation), and so does the tested value of an IN list of texts; SQL Server's collation
 //    names after COLLATE become SQLite's;
-//  - a [name] holding the escaped "]]" becomes "name", since SQLite's brackets know no escape.
+//  - a [name] holding the escaped "]]" becomes "name", since SQLite's brackets know no escape;
+//  - a binary literal 0x… becomes X'…'.
 class Literals
 {
 public:

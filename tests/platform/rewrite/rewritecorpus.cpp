@@ -182,6 +182,13 @@ std::vector<RewriteCase> buildCorpus()
      "CUENTA = 'O''BRIEN'",
      {"SELECT * FROM  MA_VINCULARI_CUENTAS WHERE IDCONTACTO = '12' "
       "COLLATE CI_AS AND CUENTA = 'O''BRIEN' COLLATE CI_AS"}},
+    {"replicated_picture",
+     "UPDATE V_MA_ARTICULOS SET Imagen = 0x89504E4700FF, Costo = 1.5 WHERE IDARTICULO = 'A1'",
+     {"UPDATE V_MA_ARTICULOS SET Imagen = X'89504E4700FF', Costo = 1.5 WHERE IDARTICULO = "
+      "'A1' COLLATE CI_AS"}},
+    {"binary_odd_and_empty",
+     "SELECT 0xABC, 0x",
+     {"SELECT X'0ABC', X''"}},
     {"replicated_delete",
      "DELETE MA_VINCULARI_CUENTAS WHERE IDCONTACTO = '12' AND CUENTA "
      "= '  1'",
