@@ -7,6 +7,8 @@
 #include "platform/ado/recordset.h"
 #include "platform/ado/sqlite/sqlitedriver.h"
 
+#include <QScopeGuard>
+
 namespace ado {
 
 namespace {
@@ -62,7 +64,14 @@ Driver &ConnectionData::openDriver(int closedError)
                   : QStringLiteral("The connection cannot be used to perform this operation. "
                                    "It is either closed or invalid in this context."));
     }
+    driver->setLockTimeout(commandTimeout);
     return *driver;
+}
+
+void ConnectionData::followEngineTransaction()
+{
+    if (driver && driver->inTransaction() == false)
+        transactionLevel = 0;
 }
 
 Connection::Connection()
@@ -201,6 +210,7 @@ Recordset Connection::execute(const QString &sql, qint32 *recordsAffected, int)
 int Connection::beginTrans()
 {
     Driver &driver = d->openDriver(errc::ObjectClosed);
+    d->followEngineTransaction();
     d->call([&](QList<Error> *errors) { driver.beginTransaction(errors); });
     return ++d->transactionLevel;
 }
@@ -208,6 +218,7 @@ int Connection::beginTrans()
 void Connection::commitTrans()
 {
     Driver &driver = d->openDriver(errc::ObjectClosed);
+    const auto follow = qScopeGuard([this] { d->followEngineTransaction(); });
     d->call([&](QList<Error> *errors) { driver.commit(errors); });
     d->transactionLevel = qMax(d->transactionLevel - 1, 0);
 }
@@ -215,6 +226,7 @@ void Connection::commitTrans()
 void Connection::rollbackTrans()
 {
     Driver &driver = d->openDriver(errc::ObjectClosed);
+    const auto follow = qScopeGuard([this] { d->followEngineTransaction(); });
     d->call([&](QList<Error> *errors) { driver.rollback(errors); });
     d->transactionLevel = qMax(d->transactionLevel - 1, 0);
 }

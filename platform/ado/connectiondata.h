@@ -19,8 +19,12 @@ struct ConnectionData
     std::unique_ptr<Driver> driver;
     Errors errors;
 
-    // The engine of an open connection; 3709 when there is none.
+    // The engine of an open connection, its lock wait set to the command time-out; 3709 when
+    // there is none.
     Driver &openDriver(int closedError = errc::ConnectionUnusable);
+    // The level drops to 0 when the engine has no transaction open any more (it rolled one
+    // back itself after a failure, or a failed commit ended it).
+    void followEngineTransaction();
 
     // ADO refuses an empty or blank command text (0x80040E0C) before any engine sees it.
     void requireCommandText(const QString &text);

@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <optional>
+
 // What an engine (SQLite, ODBC) gives the connection and recordset classes. Not for the program.
 namespace ado {
 
@@ -75,6 +77,13 @@ public:
     virtual void beginTransaction(QList<Error> *errors) = 0;
     virtual void commit(QList<Error> *errors) = 0;
     virtual void rollback(QList<Error> *errors) = 0;
+    // Whether a transaction is open, where the engine can tell (the engine may have ended it
+    // itself after a failure); none when it cannot.
+    virtual std::optional<bool> inTransaction() const { return std::nullopt; }
+
+    // How long the operations that carry no time-out of their own (transactions, write-backs)
+    // may wait for another connection's lock: the connection's CommandTimeout, 0 without end.
+    virtual void setLockTimeout(int seconds) { Q_UNUSED(seconds); }
 
     virtual QString defaultDatabase() const = 0;
     virtual void setDefaultDatabase(const QString &database, QList<Error> *errors) = 0;

@@ -114,6 +114,7 @@ def test_folders(allowed):
     # The DB_Dll fixture resets the snapshot values the database object reads.
     extra['tests/database'] = ['database', 'tests/support/dbdll']
     extra['tests/platform/odbc'] = ['platform/ado', 'tests/support/db']
+    extra['tests/platform/contention'] = ['platform/ado', 'tests/support/db']
     extra['tests/platform/rewrite'] = ['platform/ado/rewrite', 'tests/support']
     # The scripts' tests run shell scripts: they need the file helpers only.
     extra['tests/scripts'] = ['tests/support']

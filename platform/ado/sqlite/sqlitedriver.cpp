@@ -8,6 +8,7 @@
 #include "platform/ado/sqlite/sqliteliteralinsert.h"
 #include "platform/ado/sqlite/sqlitecollation.h"
 #include "platform/ado/sqlite/sqliteerrors.h"
+#include "platform/ado/sqlite/sqlitefilesystem.h"
 #include "platform/ado/sqlite/sqlitefunctions.h"
 #include "platform/ado/sqlite/sqlitelengthchecks.h"
 #include "platform/ado/sqlite/sqlitelike.h"
@@ -161,6 +162,16 @@ void SqliteDriver::prepareConnection(sqlite3 *db)
 
 sqlite3 *SqliteDriver::openFile(const QString &file, QList<Error> *errors)
 {
+    const QString network = file.isEmpty() ? QString() : filesystem::networkFileSystem(file);
+    if (!network.isEmpty()) {
+        const Error error = engineError(
+            errc::Fail, QStringLiteral("42000"), native::CannotOpenDatabase,
+            QStringLiteral("La base de datos \"%1\" está en una carpeta de red (%2). La base "
+                           "de datos incorporada sirve a los usuarios de una sola computadora; "
+                           "varias computadoras comparten una base de SQL Server.")
+                .arg(QFileInfo(file).fileName(), network));
+        reject(errors, error);
+    }
     sqlite3 *db = nullptr;
     const QByteArray path = file.toUtf8();
     int rc = SQLITE_CANTOPEN;
@@ -219,6 +230,7 @@ void SqliteDriver::close()
         sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_nesting = 0;
+    m_begun = false;
 }
 
 void SqliteDriver::requireOpen(QList<Error> *errors) const
@@ -365,17 +377,27 @@ QList<ResultSet> SqliteDriver::runProcedure(const QString &name, const QStringLi
 bool SqliteDriver::runTransactionVerb(const QString &verb, QList<Error> *errors)
 {
     const bool inTransaction = sqlite3_get_autocommit(m_db) == 0;
+    // SQLite rolls a transaction back by itself after some failures (a full disk, an I/O
+    // error): what it ended is ended, and the ROLLBACK the caller sends after it is no fault.
+    const bool lost = m_begun && !inTransaction;
+    if (!inTransaction)
+        m_nesting = 0;
     if (verb == u"BEGIN") {
         if (inTransaction) {
             ++m_nesting;
             return true;
         }
+        m_begun = false;
         // Writers queue at BEGIN (with the busy time-out) instead of failing mid-transaction.
         runSimple("BEGIN IMMEDIATE", errors);
+        m_begun = true;
         return true;
     }
     if (verb == u"ROLLBACK") {
         m_nesting = 0;
+        m_begun = false;
+        if (lost)
+            return true;
         if (!inTransaction) {
             const Error error = engineError(
                 errc::ErrorsInCommand, QStringLiteral("25000"), 3903,
@@ -391,6 +413,14 @@ bool SqliteDriver::runTransactionVerb(const QString &verb, QList<Error> *errors)
         --m_nesting;
         return true;
     }
+    if (lost) {
+        // Kept, so that the caller's ROLLBACK that follows stays quiet.
+        const Error error = engineError(
+            errc::ErrorsInCommand, QStringLiteral("25000"), 3902,
+            QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN "
+                           "TRANSACTION: a failure rolled the transaction back."));
+        reject(errors, error);
+    }
     if (!inTransaction) {
         const Error error = engineError(
             errc::ErrorsInCommand, QStringLiteral("25000"), 3902,
@@ -399,6 +429,7 @@ bool SqliteDriver::runTransactionVerb(const QString &verb, QList<Error> *errors)
         reject(errors, error);
     }
     runSimple("COMMIT", errors);
+    m_begun = sqlite3_get_autocommit(m_db) == 0;
     return true;
 }
 
@@ -852,6 +883,11 @@ void SqliteDriver::rollback(QList<Error> *errors)
 {
     requireOpen(errors);
     runTransactionVerb(QStringLiteral("ROLLBACK"), errors);
+}
+
+std::optional<bool> SqliteDriver::inTransaction() const
+{
+    return m_db != nullptr && sqlite3_get_autocommit(m_db) == 0;
 }
 
 void SqliteDriver::setDefaultDatabase(const QString &database, QList<Error> *errors)

@@ -18,8 +18,10 @@ class Binder;
 
 // The embedded engine: one SQLite file per database of the "sqlite" server. Statements come in
 // SQL Server's dialect and are adapted by rewriteForSqlite just before they run; the caller's
-// text is never changed. WAL and a busy time-out let two connections (two workstations) share
-// one file.
+// text is never changed. WAL and a busy time-out let the programs of one computer share one
+// file; a file on a network file system is refused at open. Explicit transactions start
+// IMMEDIATE: they hold the write lock for their whole length, so a long read inside
+// BeginTrans…CommitTrans makes the other writers wait (at most their CommandTimeout).
 class SqliteDriver : public Driver
 {
 public:
@@ -47,6 +49,8 @@ public:
     void beginTransaction(QList<Error> *errors) override;
     void commit(QList<Error> *errors) override;
     void rollback(QList<Error> *errors) override;
+    std::optional<bool> inTransaction() const override;
+    void setLockTimeout(int seconds) override { setBusyTimeout(seconds); }
 
     QString defaultDatabase() const override { return m_databaseName; }
     void setDefaultDatabase(const QString &database, QList<Error> *errors) override;
@@ -91,6 +95,7 @@ private:
     rewrite::Schema m_schema;
     bool m_schemaStale = true;
     int m_nesting = 0;        // BEGIN TRANSACTION inside an open transaction, as @@TRANCOUNT
+    bool m_begun = false;     // our BEGIN IMMEDIATE has not been ended by our COMMIT/ROLLBACK
     int m_busyTimeout = -1;
     QElapsedTimer m_clock;
     qint64 m_deadline = -1;   // m_clock time at which a running statement is interrupted
