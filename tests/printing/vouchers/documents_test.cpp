@@ -84,8 +84,8 @@ protected:
     QString documento(const QString &tc, const QString &numero, const QString &cuenta,
                       const QString &clave, const QString &reporte)
     {
-        const QString pdf = tempDir.filePath(reporte.isEmpty() ? clave : reporte)
-            + QStringLiteral(".pdf");
+        const QString nombre = (reporte.isEmpty() ? clave : reporte) + u'-' + numero;
+        const QString pdf = tempDir.filePath(nombre + QStringLiteral(".pdf"));
         FormulasReporte formulas;
         // The work-order authorisation prints the work order's data.
         PreparaDatosImpresion(tc == u"AutOt" ? QStringLiteral("OT") : tc, numero, cuenta,
@@ -104,7 +104,7 @@ protected:
                             true);
         if (const QByteArray shots = qgetenv("KQ_SCREENSHOT_DIR"); !shots.isEmpty())
             pdfPage(pdf, 1, 100).save(QString::fromLocal8Bit(shots) + QStringLiteral("/document-")
-                                      + tc + u'-' + numero + QStringLiteral(".png"));
+                                      + nombre + QStringLiteral(".png"));
         return pdfText(pdf).replace(QRegularExpression(QStringLiteral("\\s+")),
                                     QStringLiteral(" "));
     }
@@ -116,7 +116,9 @@ protected:
         tdb.exec(QStringLiteral(
             "INSERT INTO MA_CUENTAS (CODIGO, Descripcion, MEDIODEPAGO) VALUES"
             " ('PR0077', 'Aserradero Los Andes S.A.', NULL), ('1.1.01', 'Caja', 'EF'),"
-            " ('2.1.10', 'Ret. Ganancias sufridas', 'RG'), ('2.1.30', 'Ret. IIBB a depositar', 'RI');"
+            " ('2.1.10', 'Ret. Ganancias sufridas', 'RG'), ('2.1.30', 'Ret. IIBB a depositar', 'RB');"
+            "INSERT INTO V_TA_CPTE (Codigo, Descripcion, SISTEMA) VALUES"
+            " ('FCC', 'Factura de compra', 'Compras');"
             "INSERT INTO MA_CUENTASADIC (Codigo, Calle, Numero, CodPostal, Localidad) VALUES"
             " ('PR0077', 'Ruta 40 km', '3120', '5500', 'Mendoza');"
             "INSERT INTO TA_CUENTASIVA (CB_RETGAN, PG_RETIB) VALUES ('2.1.10', '2.1.30');"
@@ -143,7 +145,10 @@ protected:
             "INSERT INTO C_MV_CPTE VALUES ('FCC', '000300000001A', 'PR0077',"
             " '2024-11-30 00:00:00', 1000);"
             "INSERT INTO VE_SALDOAPLICACION VALUES ('FC', '0001', '00000301', 'A', 'CL0042', 0),"
-            " ('FC', '0001', '00000302', 'A', 'CL0042', 0);"
+            " ('FC', '0001', '00000302', 'A', 'CL0042', 0),"
+            " ('FCC', '0003', '00000001', 'A', 'PR0077', 0);"
+            "INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, Cuenta, Fecha, CABIMPORTE)"
+            " VALUES ('FCC', '0003', '00000001', 'A', 'PR0077', '2024-11-30 00:00:00', 1000);"
             "INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, Cuenta, Importe, [Debe-Haber],"
             " Moneda, Cotizacion, LIVA_Ret_IBtos) VALUES"
             " ('CB', '0001', '00000200', 'X', 'CL0042', 500, 'H', 1, 1, 0),"
@@ -151,7 +156,13 @@ protected:
             " ('CB', '0001', '00000200', 'X', '2.1.10', 50, 'D', 1, 1, 0),"
             " ('PG', '0001', '00000050', 'X', 'PR0077', 1000, 'D', 1, 1, 0),"
             " ('PG', '0001', '00000050', 'X', '1.1.01', 965, 'H', 1, 1, 0),"
-            " ('PG', '0001', '00000050', 'X', '2.1.30', 35, 'H', 1, 1, 35);"));
+            " ('PG', '0001', '00000050', 'X', '2.1.30', 35, 'H', 1, 1, 35);"
+            // A second payment whose header carries the other three withholdings.
+            "INSERT INTO V_MV_CPTE (TC, IdComprobante, Fecha, Cuenta, RazonSocial, Importe,"
+            " DocumentoTipo, DocumentoNumero, CondicionIva, UNegocio, RetGan_Importe,"
+            " RetIVA_importe, retsuss_importe) VALUES ('PG', '000100000052X',"
+            " '2024-12-12 00:00:00', 'PR0077', 'Aserradero Los Andes S.A.', 2000, 'CUIT',"
+            " '30-68888777-2', '1', '', 40, 21, 12);"));
     }
 };
 
@@ -265,6 +276,31 @@ TEST_F(DocumentsTest, EveryShippedFileIsACompleteDocument)
           "Caja", "450,00", "Aplicado 500,00", "A cuenta (anticipo) 0,00",
           "Medios de pago 450,00", "Ret. Ganancias 50,00", "Total recibido 500,00",
           "Recibimos la suma de: Cuatrocientos Cincuenta Pesos Con 00/100"}},
+        {"CBCT", Cobro, "CB", "000100000200X", "CB", "CBCT", {"Recibo", "Total recibido 500,00"}},
+        {"CBFP", Cobro, "CB", "000100000200X", "CB", "CBFP", {"Recibo", "Total recibido 500,00"}},
+        {"LiqOPG", Pago, "PG", "000100000050X", "LiqOPG", "",
+         {"Orden de pago", "Punto de venta: 0001 Comp. N°: 00000050", "Fecha: 11/12/2024",
+          "Páguese a: PR0077 - Aserradero Los Andes S.A.", "CUIT: 30-68888777-2",
+          "Domicilio: Ruta 40 km 3120 - Mendoza (5500)",
+          "30/11/2024 FCC-000300000001A 1000,00 1000,00", "Caja", "965,00",
+          "Aplicado 1.000,00", "Medios de pago 965,00", "Ret. Ingresos Brutos 35,00",
+          "Total pagado 1.000,00", "Son: Novecientos Sesenta Y Cinco Pesos Con 00/100"}},
+        {"PG", Pago, "PG", "000100000050X", "LiqOPG", "PG", {"Orden de pago", "Total pagado 1.000,00"}},
+        {"PGFP", Pago, "PG", "000100000050X", "LiqOPG", "PGFP",
+         {"Orden de pago", "Total pagado 1.000,00"}},
+        {"OPG", Pago, "PG", "000100000050X", "LiqOPG", "OPG",
+         {"Orden de pago", "Total pagado 1.000,00"}},
+        {"RETIBR", Certificado, "PG", "000100000050X", "RETIBR", "",
+         {"Certificado de retención de Ingresos Brutos", "N° 0001-00000050", "Fecha: 11/12/2024",
+          "Comprobante de pago: PG 0001-00000050-X", "Importe del pago 1.000,00",
+          "Importe retenido 35,00"}},
+        {"RETIGAN", Certificado, "PG", "000100000052X", "RETIGAN", "",
+         {"Certificado de retención de Ganancias", "N° 0001-00000052", "Importe del pago 2.000,00",
+          "Importe retenido 40,00"}},
+        {"RETIVA", Certificado, "PG", "000100000052X", "RETIVA", "",
+         {"Certificado de retención de IVA", "Importe retenido 21,00"}},
+        {"RETSUSS", Certificado, "PG", "000100000052X", "RETSUSS", "",
+         {"Certificado de retención de SUSS", "Importe retenido 12,00"}},
     };
     for (const Documento &d : documentos) {
         SCOPED_TRACE(std::string(d.archivo) + " " + d.tc + " " + d.numero);
@@ -284,6 +320,12 @@ TEST_F(DocumentsTest, EveryShippedFileIsACompleteDocument)
                                                "CUIT: 30-70999888-1",
                                                "Condición frente al IVA: Responsable Inscripto",
                                                "Domicilio: Calle 7 845 - La Plata (1900)"});
+        if (d.familia == Certificado)
+            esperados.insert(esperados.end(), {"Agente de retención", "D'Angelo Hnos. S.A.",
+                                               "CUIT:30-71234567-9", "Sujeto retenido",
+                                               "PR0077 - Aserradero Los Andes S.A.",
+                                               "CUIT: 30-68888777-2",
+                                               "Domicilio: Ruta 40 km 3120 - Mendoza (5500)"});
         for (const char *esperado : esperados)
             EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado)))
                 << esperado << "\n" << texto.toStdString();
