@@ -166,7 +166,7 @@ protected:
     }
 };
 
-enum Familia { Venta, Cobro, Pago, Certificado };
+enum Familia { Venta, Cobro, Pago, Certificado, Compra, Stock, Otro };
 
 struct Documento
 {
@@ -233,6 +233,16 @@ TEST_F(DocumentsTest, EveryShippedFileIsACompleteDocument)
                         QString::fromUtf8(v.afip));
     }
     cobranzaYPago();
+    // An order note for the kitchen and bar, a production order, and two stock movements.
+    comprobante(QStringLiteral("PE"), QStringLiteral("000100000060X"), false, 250);
+    comprobante(QStringLiteral("OP"), QStringLiteral("000100000070X"), false, 250);
+    tdb.exec(QStringLiteral(
+        "INSERT INTO V_TA_CPTE (Codigo, Descripcion, SISTEMA) VALUES"
+        " ('AJ', 'Ajuste de stock', 'STOCK'), ('STK7', 'Transferencia', 'STOCK');"
+        "INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, IDARTICULO, DESCRIPCION, CANTIDAD) VALUES"
+        " ('AJ', '000100000040X', 'A1', 'Tornillo 6 mm', 12),"
+        " ('STK7', '000100000041X', 'A2', 'Caja', 3),"
+        " ('IR', '000100000042X', 'A1', 'Tornillo 6 mm', 500)"));
     const char *son = "Son: trescientos dos Pesos con 50/100";
     const char *cae = "CAE N°: 74123456789012";
     const char *vtoCae = "Fecha de Vto. de CAE: 15/12/2024";
@@ -301,6 +311,37 @@ TEST_F(DocumentsTest, EveryShippedFileIsACompleteDocument)
          {"Certificado de retención de IVA", "Importe retenido 21,00"}},
         {"RETSUSS", Certificado, "PG", "000100000052X", "RETSUSS", "",
          {"Certificado de retención de SUSS", "Importe retenido 12,00"}},
+        {"FCC", Compra, "FCC", "000300000001A", "FCC", "",
+         {"Factura de compra", "Punto de venta: 0003 Comp. N°: 00000001", "Fecha: 30/11/2024"}},
+        {"CpteCompras", Compra, "FCC", "000300000001A", "FCC", "CpteCompras", {}},
+        {"FPC", Compra, "FCC", "000300000001A", "FCC", "FPC", {}},
+        {"LNCC", Compra, "FCC", "000300000001A", "FCC", "LNCC", {}},
+        {"LNDC", Compra, "FCC", "000300000001A", "FCC", "LNDC", {}},
+        {"LQCO", Compra, "FCC", "000300000001A", "FCC", "LQCO", {}},
+        {"NCC", Compra, "FCC", "000300000001A", "FCC", "NCC", {}},
+        {"NCCP", Compra, "FCC", "000300000001A", "FCC", "NCCP", {}},
+        {"NDC", Compra, "FCC", "000300000001A", "FCC", "NDC", {}},
+        {"OC", Compra, "FCC", "000300000001A", "FCC", "OC", {}},
+        {"RMC", Compra, "FCC", "000300000001A", "FCC", "RMC", {}},
+        {"STK5", Stock, "AJ", "000100000040X", "AJ", "",
+         {"Movimiento de stock", "AJ 000100000040X", "A1 Tornillo 6 mm 12"}},
+        {"STK5CLIENTE", Stock, "AJ", "000100000040X", "AJ", "STK5CLIENTE",
+         {"A1 Tornillo 6 mm 12"}},
+        {"STK7", Stock, "STK7", "000100000041X", "STK7", "", {"A2 Caja 3"}},
+        {"IR-OC", Stock, "IR", "000100000042X", "IR", "", {"A1 Tornillo 6 mm 500"}},
+        {"COMANDA", Otro, "PEC", "000100000060X", "PEC", "",
+         {"Comanda", "000100000060X", "2,00 Tornillo 6 mm", "1,00 Caja"}},
+        {"COMANDA_COCINA", Otro, "PECO", "000100000060X", "PECO", "", {"2,00 Tornillo 6 mm"}},
+        {"COMANDA_BAR", Otro, "PEBA", "000100000060X", "PEBA", "", {"2,00 Tornillo 6 mm"}},
+        {"COMANDA_BAR2", Otro, "PEBR", "000100000060X", "PEBR", "", {"2,00 Tornillo 6 mm"}},
+        {"ParteConsumoPE", Otro, "PEC", "000100000060X", "PEC", "ParteConsumoPE",
+         {"Parte de consumo", "2,00 Tornillo 6 mm"}},
+        {"OP", Otro, "OP", "000100000070X", "OP", "",
+         {"D'Angelo Hnos. S.A.", "Orden de producción", "A1 Tornillo 6 mm 2", "Insumos"}},
+        {"RP_MV_3ros", Otro, "T3", "000100000020X", "T3", "",
+         {"D'Angelo Hnos. S.A.", "Comprobantes de terceros", "OT 000100000020X"}},
+        {"RP_Liq_Com", Otro, "LQ", "000100000020X", "LQ", "",
+         {"D'Angelo Hnos. S.A.", "Liquidación de comisiones", "OT 000100000020X"}},
     };
     for (const Documento &d : documentos) {
         SCOPED_TRACE(std::string(d.archivo) + " " + d.tc + " " + d.numero);
@@ -312,7 +353,8 @@ TEST_F(DocumentsTest, EveryShippedFileIsACompleteDocument)
                                             : QStringLiteral("CL0042"),
                                         QString::fromUtf8(d.clave), QString::fromUtf8(d.reporte));
         std::vector<const char *> esperados = d.textos;
-        if (d.familia != Certificado)
+        if (d.familia == Venta || d.familia == Cobro || d.familia == Pago
+            || d.familia == Compra)
             esperados.insert(esperados.end(), {"D'Angelo Hnos. S.A.", "CUIT:30-71234567-9",
                                                "IVA:Responsable Inscripto"});
         if (d.familia == Venta || d.familia == Cobro)
@@ -320,6 +362,10 @@ TEST_F(DocumentsTest, EveryShippedFileIsACompleteDocument)
                                                "CUIT: 30-70999888-1",
                                                "Condición frente al IVA: Responsable Inscripto",
                                                "Domicilio: Calle 7 845 - La Plata (1900)"});
+        if (d.familia == Compra)
+            esperados.insert(esperados.end(), {"Proveedor: PR0077 - Aserradero Los Andes S.A.",
+                                               "Domicilio: Ruta 40 km 3120 - Mendoza (5500)",
+                                               "Total 1.000,00"});
         if (d.familia == Certificado)
             esperados.insert(esperados.end(), {"Agente de retención", "D'Angelo Hnos. S.A.",
                                                "CUIT:30-71234567-9", "Sujeto retenido",
