@@ -294,7 +294,7 @@ TEST_F(DocumentsTest, EveryShippedFileIsACompleteDocument)
           "Domicilio: Ruta 40 km 3120 - Mendoza (5500)",
           "30/11/2024 FCC-000300000001A 1000,00 1000,00", "Caja", "965,00",
           "Aplicado 1.000,00", "Medios de pago 965,00", "Ret. Ingresos Brutos 35,00",
-          "Total pagado 1.000,00", "Son: Novecientos Sesenta Y Cinco Pesos Con 00/100"}},
+          "Total pagado 1.000,00", "Pagamos la suma de: Novecientos Sesenta Y Cinco Pesos Con 00/100"}},
         {"PG", Pago, "PG", "000100000050X", "LiqOPG", "PG", {"Orden de pago", "Total pagado 1.000,00"}},
         {"PGFP", Pago, "PG", "000100000050X", "LiqOPG", "PGFP",
          {"Orden de pago", "Total pagado 1.000,00"}},
