@@ -380,7 +380,10 @@ TEST_F(DocumentsTest, EveryShippedFileIsACompleteDocument)
                       std::find(d.textos.begin(), d.textos.end(), cae) != d.textos.end());
             sumasCuadran(texto);
         }
-        EXPECT_FALSE(texto.contains(QStringLiteral("Ingresos Brutos: ORIGINAL")));
+        // The copy label in its own place, not after the gross-income number.
+        EXPECT_FALSE(texto.contains(
+            QRegularExpression(QStringLiteral("Ingresos Brutos: [\\d-]* ?(ORIGINAL|DUPLICADO)"))))
+            << texto.toStdString();
     }
     EXPECT_TRUE(dialogs.asked().isEmpty());
 }
