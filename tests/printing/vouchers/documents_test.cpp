@@ -185,6 +185,15 @@ double importe(const QString &texto)
     return QString(texto).remove(u'.').replace(u',', u'.').toDouble();
 }
 
+// The amount printed after a label, 0 when there is none.
+double valor(const QString &texto, const char *rotulo)
+{
+    const auto m = QRegularExpression(QRegularExpression::escape(QString::fromUtf8(rotulo))
+                                      + QStringLiteral(" (-?[\\d.,]+)"))
+                       .match(texto);
+    return m.hasMatch() ? importe(m.captured(1)) : 0.0;
+}
+
 // The item lines, subtotal, taxes and total of a voucher add up.
 void sumasCuadran(const QString &texto)
 {
@@ -192,14 +201,24 @@ void sumasCuadran(const QString &texto)
     const QRegularExpression linea(QStringLiteral("UN \\d+ [\\d.,]+ ([\\d.,]+)"));
     for (auto it = linea.globalMatch(texto); it.hasNext();)
         lineas += importe(it.next().captured(1));
-    const auto valor = [&](const char *rotulo) {
-        const auto m = QRegularExpression(QString::fromUtf8(rotulo) + QStringLiteral(" ([\\d.,]+)"))
-                           .match(texto);
-        return m.hasMatch() ? importe(m.captured(1)) : 0.0;
-    };
+    const auto valor = [&](const char *rotulo) { return ::valor(texto, rotulo); };
     EXPECT_GT(lineas, 0);
     EXPECT_DOUBLE_EQ(valor("Subtotal"), lineas);
     EXPECT_DOUBLE_EQ(valor("Subtotal") + valor("IVA y otros impuestos"), valor("Total"));
+}
+
+// A receipt's values, withholdings and discounts make its total, and so do the amount it
+// applies and what it leaves on account.
+void reciboCuadra(const QString &texto, const char *total)
+{
+    double valores = 0;
+    for (const char *rotulo : {"Medios de pago", "Ret. Ganancias", "Ret. IVA",
+                               "Ret. Ingresos Brutos", "Ret. SUSS", "Descuentos"})
+        valores += valor(texto, rotulo);
+    EXPECT_GT(valor(texto, total), 0);
+    EXPECT_DOUBLE_EQ(valores, valor(texto, total));
+    EXPECT_DOUBLE_EQ(valor(texto, "Aplicado") + valor(texto, "A cuenta (anticipo)"),
+                     valor(texto, total));
 }
 
 } // namespace
@@ -380,6 +399,8 @@ TEST_F(DocumentsTest, EveryShippedFileIsACompleteDocument)
                       std::find(d.textos.begin(), d.textos.end(), cae) != d.textos.end());
             sumasCuadran(texto);
         }
+        if (d.familia == Cobro || d.familia == Pago)
+            reciboCuadra(texto, d.familia == Cobro ? "Total recibido" : "Total pagado");
         // The copy label in its own place, not after the gross-income number.
         EXPECT_FALSE(texto.contains(
             QRegularExpression(QStringLiteral("Ingresos Brutos: [\\d-]* ?(ORIGINAL|DUPLICADO)"))))
