@@ -164,19 +164,23 @@ TEST_F(ProcedimientosTest, JournalEntriesPrintWithTheCompanyNameWhole)
     const struct
     {
         const char *mes, *asiento;
+        bool mm80;
         std::vector<const char *> textos;
         const char *ajena; // a line of the other entry
     } casos[] = {
-        {"", "7", {"Asiento N° 7", "1.1 Caja Cobro 121,00", "4.1 Ventas Venta 121,00",
-                   "Totales 121,00 121,00"}, "Ajuste"},
-        {" 3 ", "8", {"Asiento N° 8 Mes 3", "1.3 Deudores Ajuste 5,00", "Totales 5,00"}, "Cobro"},
+        {"", "7", false, {"Asiento N° 7", "1.1 Caja Cobro 121,00", "4.1 Ventas Venta 121,00",
+                          "Totales 121,00 121,00"}, "Ajuste"},
+        {" 3 ", "8", false, {"Asiento N° 8 Mes 3", "1.3 Deudores Ajuste 5,00", "Totales 5,00"},
+         "Cobro"},
+        {"", "7", true, {"Asiento N° 7", "1.1 Caja 121,00", "4.1 Ventas 121,00"}, "Ajuste"},
     };
     for (const auto &c : casos) {
-        SCOPED_TRACE(c.asiento);
+        SCOPED_TRACE(std::string(c.asiento) + (c.mm80 ? " 80 mm" : ""));
         impresion.prints.clear();
         ImprimeAsiento(QStringLiteral("FC"), QStringLiteral("0001"), QStringLiteral("00000001"),
                        QStringLiteral("A"), QString::fromLatin1(c.mes),
-                       QString::fromLatin1(c.asiento), QStringLiteral("2024"), false, true, false);
+                       QString::fromLatin1(c.asiento), QStringLiteral("2024"), false, true,
+                       c.mm80);
         ASSERT_EQ(impresion.prints.size(), 1);
         const auto &p = impresion.prints[0];
         VornImpresion reporte;
