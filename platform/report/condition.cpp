@@ -304,6 +304,9 @@ QString Condition::toSql(const ColumnSql &column, QVariantList &parameters) cons
         break;
     }
     auto side = [&](const Operand &o) {
+        if (o.kind == Operand::Field && o.field.isPart())
+            fail(ErrBadSelection, QStringLiteral("La selección no puede leer parte del campo %1")
+                                      .arg(o.field.text()));
         if (o.kind == Operand::Field)
             return column(o.field);
         parameters << o.value;

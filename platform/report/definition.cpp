@@ -29,6 +29,8 @@ std::vector<FieldRef> Definition::fields() const
                     out.push_back(p.field);
             if (i.total != Item::NoTotal)
                 out.push_back(i.totalField);
+            if (i.totalBase.isValid())
+                out.push_back(i.totalBase);
             if (i.pictureField.isValid())
                 out.push_back(i.pictureField);
             for (const auto &link : i.links)

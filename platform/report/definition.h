@@ -53,6 +53,9 @@ struct Item
     ValueFormat format;
     enum Total { NoTotal, Sum, Count } total = NoTotal;
     FieldRef totalField;
+    // A sum with a base prints the base field less the sum: what a voucher's total holds
+    // beyond its lines, its taxes.
+    FieldRef totalBase;
     // Lines and boxes
     double lineWidth = 0.2;
     QColor color = Qt::black;

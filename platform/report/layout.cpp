@@ -36,8 +36,9 @@ struct Accumulator
             anyDouble = true;
             number += v.toDouble();
         } else if (v.typeId() == QMetaType::QString) {
+            // Amounts written as text are in the regional form, as they print.
             bool ok = false;
-            const text::Currency c = text::Currency::fromString(v.toString().trimmed(), &ok);
+            const text::Currency c = text::regional().parseCurrency(v.toString().trimmed(), &ok);
             if (ok) {
                 anyCurrency = true;
                 currency += c;
@@ -59,6 +60,18 @@ struct Accumulator
 
 using Totals = QHash<QString, Accumulator>;
 
+// A base amount less a sum, in currency; nothing when the base is missing.
+QVariant remainder(const QVariant &base, const QVariant &sum)
+{
+    bool okBase = false;
+    const text::Currency b = text::Currency::fromVariant(base, &okBase);
+    if (!okBase)
+        return {};
+    bool okSum = false;
+    const text::Currency s = text::Currency::fromVariant(sum, &okSum);
+    return (okSum ? b - s : b).toVariant();
+}
+
 } // namespace
 
 struct Layout::Flow
@@ -74,7 +87,7 @@ struct Layout::Flow
 
     QVariant value(int row, const FieldRef &f) const
     {
-        return row < 0 ? QVariant() : rows->value(row, rows->column(f));
+        return row < 0 ? QVariant() : f.part(rows->value(row, rows->column(f)));
     }
     int pageLevel() const { return int(levels.size()) - 1; }
 };
@@ -319,6 +332,8 @@ void Layout::placeItems(Flow &f, const Band &band, int row, int level, double to
                                                                            : level;
                 const Accumulator a = f.levels[lv].value(item.totalField.key());
                 p.value = item.total == Item::Sum ? a.sum() : QVariant(a.count);
+                if (item.totalBase.isValid())
+                    p.value = remainder(f.value(row, item.totalBase), p.value);
                 p.text = formatValue(p.value, item.format);
             } else {
                 for (const TextTemplate::Piece &piece : item.text.pieces()) {

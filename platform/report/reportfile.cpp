@@ -144,6 +144,11 @@ public:
                 it.total = o.contains(u"sum") ? Item::Sum : Item::Count;
                 it.totalField = field(o.contains(u"sum") ? o.value(u"sum") : o.value(u"count"),
                                       where);
+                if (o.contains(u"from")) {
+                    if (it.total != Item::Sum)
+                        bad(where + QStringLiteral(": \"from\" va con \"sum\""));
+                    it.totalBase = field(o.value(u"from"), where);
+                }
             } else {
                 it.text = TextTemplate::parse(o.value(u"text").toString());
             }

@@ -91,10 +91,9 @@ void ReciboPagoCobranza::totalesYFormulas()
         paso([&] { m_formulas.agrega(entrada()); });
     };
     agrega([&] { return formula(QStringLiteral("Prm_ImporteCpte"), A(m_importeCpte)); });
-    agrega([&] {
-        return formula(QStringLiteral("Prm_ImporteAplicado"),
-                       A(m_importeAplicado).replace(u',', u'.'));
-    });
+    // In the regional form like every other amount: with the decimal comma turned into a
+    // point, 1.000,00 read as 1.000.00.
+    agrega([&] { return formula(QStringLiteral("Prm_ImporteAplicado"), A(m_importeAplicado)); });
     agrega([&] { return formula(QStringLiteral("Prm_ImporteSaldo"), A(m_importeSaldo)); });
     agrega([&] {
         return formula(QStringLiteral("Prm_ImporteEnLetras"),
@@ -116,5 +115,13 @@ void ReciboPagoCobranza::totalesYFormulas()
         if (m_anticipo > cero)
             return QStringLiteral("Anticipo =  '") + A(m_anticipo) + u'\'';
         return QStringLiteral("Anticipo =  '0'");
+    });
+    // The collection's TOTAL above is its advance; the receipt's own total is what it was
+    // paid with: the means of payment, the withholdings and the discounts, which is also the
+    // amount applied plus the advance.
+    agrega([&] {
+        return formula(QStringLiteral("Prm_ImporteTotal"),
+                       A(m_importeMP + m_descuentosOtorgados + m_retGanancias + m_retIBrtos
+                         + m_retIVA + m_retOtras + m_retSUSS));
     });
 }

@@ -64,6 +64,10 @@ void CorridaImpresion::formulasEncabezado()
                                       .toString();
         agregaFormula(QStringLiteral("Condicion IVA= 'IVA:") + condicion + u'\'');
         agregaFormula(QStringLiteral("CUIT= 'CUIT:") + m_cuit + u'\'');
+        // What a voucher must show of its issuer besides: the electronic road hands these two
+        // over in place of the town and the address, the others had no way to print them.
+        agregaFormula(QStringLiteral("IngresosBrutos= '") + m_ingresosBrutos + u'\'');
+        agregaFormula(QStringLiteral("InicioActividades= '") + m_inicioActividades + u'\'');
     }
     if (!m_esStock)
         for (const QString &formula : m_formulasReporte)

@@ -16,6 +16,19 @@ bool esPeriodoCero(const QVariant &periodo)
     return ok && valor == 0;
 }
 
+// The operating month as the selection compares it: a number as it was passed; a month read
+// from a NULL column comes blank and leaves the entry to its period, voucher and number;
+// anything else is a text that matches no month instead of changing the formula.
+QString mesOperativo(const QString &MesOperativo)
+{
+    if (trimBlanks(MesOperativo).isEmpty())
+        return {};
+    bool ok = false;
+    trimBlanks(MesOperativo).toDouble(&ok);
+    return QStringLiteral(" AND {MV_ASIENTOS.MES_OPERATIVO} = ")
+        + (ok ? MesOperativo : DB_Dll::textLiteral(MesOperativo));
+}
+
 QString seleccion(const QString &TC, const QString &Sucursal, const QString &Numero,
                   const QString &Letra, const QString &MesOperativo,
                   const QString &NumeroAsiento, const QVariant &Periodo)
@@ -29,8 +42,7 @@ QString seleccion(const QString &TC, const QString &Sucursal, const QString &Num
     if (esPeriodoCero(Periodo))
         return comprobante;
     return QStringLiteral("{MV_ASIENTOS.PERIODO} = ") + DB_Dll::textLiteral(Periodo.toString())
-        + QStringLiteral(" AND ") + comprobante
-        + QStringLiteral(" AND {MV_ASIENTOS.MES_OPERATIVO} = ") + MesOperativo
+        + QStringLiteral(" AND ") + comprobante + mesOperativo(MesOperativo)
         + QStringLiteral(" AND {MV_ASIENTOS.NUMERO ASIENTO} = ") + trimBlanks(NumeroAsiento);
 }
 
@@ -52,8 +64,9 @@ void ImprimeAsiento(const QString &TC, const QString &Sucursal, const QString &N
     PrintClass &impresion = printClass();
     impresion.setTipoDestino(EnPantalla ? impresion.DestinoPantalla()
                                         : impresion.DestinoImpresora());
-    const QString empresa = QStringLiteral("EMPRESA = '") + Cfg(QStringLiteral("NOMBRE"))
-        + u'\'';
+    // Apostrophes doubled: the report reads a doubled one inside the quotes as one.
+    const QString empresa = QStringLiteral("EMPRESA = '")
+        + QString(Cfg(QStringLiteral("NOMBRE"))).replace(u'\'', QStringLiteral("''")) + u'\'';
     impresion.ImprimirReporte(reporte, {QString()},
                               seleccion(TC, Sucursal, Numero, Letra, MesOperativo, NumeroAsiento,
                                         Periodo),

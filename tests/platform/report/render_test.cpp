@@ -114,6 +114,28 @@ TEST_F(ReportTest, SubreportIsLinkedByFields)
     EXPECT_TRUE(text.contains(expected)) << text.toStdString();
 }
 
+// Part of a field's text prints and is tested by `when`; a sum with a base prints the base
+// less the sum.
+TEST_F(ReportTest, PartsOfAFieldAndABaseLessASum)
+{
+    writeReport(QStringLiteral("partes.kqr"), R"({
+      "data": {"from": "VENTAS", "sort": ["+{VENTAS.ID}"]},
+      "bands": [
+        {"band": "details", "height": 5, "when": "{VENTAS.CLIENTE[1,1]} = 'C'", "items": [
+          {"text": "cliente {VENTAS.CLIENTE[2,1]} venta {VENTAS.ID}", "at": [0, 0, 80, 5]},
+          {"text": "uno", "at": [80, 0, 20, 5], "when": "{VENTAS.CLIENTE[2]} = '1'"}]},
+        {"band": "reportFooter", "height": 6, "items": [
+          {"text": "resto", "at": [0, 0, 30, 5]},
+          {"sum": "{VENTAS.IMPORTE}", "from": "{VENTAS.IMPORTE}", "at": [30, 0, 40, 5],
+           "format": {"decimals": 2}}]}]})");
+    PrintRequest r = request(QStringLiteral("partes"));
+    r.selection = QStringLiteral("{VENTAS.ID} <= 2");
+    renderTo(r, 31, path(QStringLiteral("partes.pdf")));
+    const QString text = squeezed(pdfText(path(QStringLiteral("partes.pdf"))));
+    EXPECT_TRUE(text.contains(u"cliente 1 venta 1 uno cliente 2 venta 2 resto -1.000,00"))
+        << text.toStdString();
+}
+
 // HTML and the spreadsheet read back by other programs; RTF as text runs.
 TEST_F(ReportTest, HtmlSpreadsheetAndRtfReadBack)
 {
@@ -210,6 +232,8 @@ TEST_F(ReportTest, FailuresAreClearAndLeaveNoOutput)
          report::ErrUnknownField, "{OTRA.X}"},
         {"badselection", salesReport(), {}, QStringLiteral("{VENTAS.ID} = "),
          report::ErrBadSelection, "selección"},
+        {"partselection", salesReport(), {}, QStringLiteral("{VENTAS.GRUPO[1,1]} = 'A'"),
+         report::ErrBadSelection, "parte del campo {VENTAS.GRUPO}"},
         {"noformula", salesReport(), {QStringLiteral("Nada = 'x'")}, {},
          report::ErrUnknownFormula, "Nada"},
         {"undeclared", variant(salesReport(), "\"{@Nada}\""), {}, {}, report::ErrUnknownFormula,

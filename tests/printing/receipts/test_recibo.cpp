@@ -175,11 +175,11 @@ TEST_F(ReciboTest, CollectionPairsFillsCopiesAndFormulas)
     EXPECT_EQ(count(QStringLiteral("Aux_MV_Cpte"), QStringLiteral("Usuario = 'OTRA|PC'")), 1);
     EXPECT_EQ(count(QStringLiteral("Aux_MV_Cpte"), QStringLiteral("TC = 'FC'")), 0);
 
-    ASSERT_EQ(formulas.size(), 13);
+    ASSERT_EQ(formulas.size(), 14);
     EXPECT_EQ(formulas.entrada0(), QStringLiteral("Empresa = 'Kq'"));
     const QStringList esperadas = {
         QStringLiteral("Prm_ImporteCpte = '2.230,00'"),
-        QStringLiteral("Prm_ImporteAplicado = '1.464.50'"),
+        QStringLiteral("Prm_ImporteAplicado = '1.464,50'"),
         QStringLiteral("Prm_ImporteSaldo = '795,50'"),
         QStringLiteral("Prm_ImporteEnLetras = 'Ciento Ochenta Pesos Con 00/100'"),
         QStringLiteral("Prm_ImporteMP = '180,00'"),
@@ -190,6 +190,7 @@ TEST_F(ReciboTest, CollectionPairsFillsCopiesAndFormulas)
         QStringLiteral("Prm_DescuentosOtorgados = '0,00'"),
         QStringLiteral("Prm_Concepto = 'Cobranza d''Angelo'"),
         QStringLiteral("TOTAL =  '-1.249,50'"),
+        QStringLiteral("Prm_ImporteTotal = '215,00'"),
     };
     for (int i = 0; i < esperadas.size(); ++i)
         EXPECT_EQ(formulas.at(i + 1), esperadas[i]) << i;
@@ -224,7 +225,7 @@ TEST_F(ReciboTest, AppliedVouchersAfterTheJournalEndedAreStillPrinted)
               esperado({"02/05/2024", "FC-000100000021A", "40,00", nullptr, nullptr, nullptr,
                         nullptr, nullptr, "70,00", nullptr, "30,00", nullptr, nullptr}));
     EXPECT_EQ(formulas.at(1), QStringLiteral("Prm_ImporteCpte = '130,00'"));
-    EXPECT_EQ(formulas.at(2), QStringLiteral("Prm_ImporteAplicado = '100.00'"));
+    EXPECT_EQ(formulas.at(2), QStringLiteral("Prm_ImporteAplicado = '100,00'"));
     EXPECT_EQ(formulas.at(3), QStringLiteral("Prm_ImporteSaldo = '30,00'"));
 }
 

@@ -106,15 +106,20 @@ protected:
 TEST_F(DefaultVoucherTest, InvoicePrintsFromTheWorkTables)
 {
     tdb.exec(QStringLiteral(
-        "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, fecha, Importe, "
-        "DOCUMENTONUMERO, UNegocio) VALUES ('FC', '000100000042A', 0, '2024-05-06 00:00:00', "
-        "1452, '20-12345678-3', '');"));
+        "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, fecha, Importe, Cuenta, "
+        "RazonSocial, DocumentoTipo, DOCUMENTONUMERO, CondicionIva, UNegocio) VALUES ('FC', "
+        "'000100000042A', 0, '2024-05-06 00:00:00', 1452, 'CL0001', 'Bruno D''Angelo', 'CUIT', "
+        "'20-12345678-3', '5', '');"
+        "INSERT INTO TA_CONDIVA VALUES ('5', 'Consumidor Final');"
+        "INSERT INTO MA_CUENTASADIC (Codigo, Calle, Numero, CodPostal, Localidad) VALUES "
+        "('CL0001', 'Av. Siempreviva', '742', '1900', 'La Plata');"));
     QString rows = QStringLiteral(
         "INSERT INTO Aux_MV_Cpte (Usuario, TC, IdComprobante, IdComplemento, Tipo, Encabezado, "
         "Seccion, Columna1, Columna2, Columna3, Columna4, Columna5, Columna6, IMPORTEENLETRAS, "
         "FormaDePago, PieDePagina) VALUES ");
     const QString key = QStringLiteral("'PC1|juan', 'FC', '000100000042A', 0, ");
-    const QString common = QStringLiteral("'Cliente: Bruno D''Angelo - Av. Siempreviva 742', ");
+    // The customer comes from the voucher, not from its header note: this one has none.
+    const QString common = QStringLiteral("'.', ");
     rows += u'(' + key + QStringLiteral("'', ") + common
         + QStringLiteral("NULL, NULL, NULL, NULL, NULL, NULL, NULL, ' mil', 'Contado', NULL),");
     rows += u'(' + key + QStringLiteral("'M', ") + common
@@ -154,10 +159,12 @@ TEST_F(DefaultVoucherTest, InvoicePrintsFromTheWorkTables)
                       {QStringLiteral("Encabezado = 'ORIGINAL'")});
     const QString text = squeezedPdfText(outDir.filePath(QStringLiteral("fc.pdf")));
     for (const char *expected :
-         {"D'Angelo Hnos. S.A.", "IVA:Responsable Inscripto", "CUIT:30-71234567-8", "FC",
-          "N° 000100000042A", "Fecha: 06/05/2024", "ORIGINAL", "Cliente: Bruno D'Angelo",
+         {"D'Angelo Hnos. S.A.", "IVA:Responsable Inscripto", "CUIT:30-71234567-8", "Factura",
+          "Punto de venta: 0001 Comp. N°: 00000042", "Fecha de emisión: 06/05/2024", "ORIGINAL",
+          "Cliente: CL0001 - Bruno D'Angelo", "CUIT: 20-12345678-3",
+          "Condición frente al IVA: Consumidor Final", "Domicilio: Av. Siempreviva 742 - La Plata",
           "ARTÍCULOS", "A-100 Tornillo 6 mm UN 12 100,00 1.200,00", "Gracias por su compra",
-          "Son: mil", "Forma de pago: Contado", "Total 1.452,00", "Su pago: Efectivo 1452",
+          "Son: mil", "Condición de venta: Contado", "Total 1.452,00", "Su pago: Efectivo 1452",
           "Página 1 de 1"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
                                                                  << text.toStdString();

@@ -98,6 +98,8 @@ TEST_F(DriverTest, InvoiceThreeCopiesFromTheirSlotsOnTheWorkstationPrinter)
                            QStringLiteral("Telefono= 'Telefono:4567'"),
                            QStringLiteral("Condicion IVA= 'IVA:Responsable Inscripto'"),
                            QStringLiteral("CUIT= 'CUIT:30-71234567-8'"),
+                           QStringLiteral("IngresosBrutos= '901-123'"),
+                           QStringLiteral("InicioActividades= '01/02/2003'"),
                            QStringLiteral("Vendedor = 'Juan'"),
                            QStringLiteral("PieDePagina = '      '"), QString()}));
     EXPECT_EQ(l.seleccion, QStringLiteral(" {V_MV_CPTE.TC} = 'FC  ' AND {V_MV_CPTE.IDCOMPROBANTE} = "

@@ -28,7 +28,7 @@ protected:
         tdb.exec(QStringLiteral(
             "INSERT INTO V_MV_CPTE (TC, IdComprobante, IdComplemento, Fecha, CodCpteAfip, Moneda,"
             " Importe, DocumentoTipo, DocumentoNumero, UNegocio, CondicionIva) VALUES ('FC',"
-            " '000100000123B', 0, '2024-12-05 00:00:00', '6', '1', 250, 'CUIT',"
+            " '000100000123B', 0, '2024-12-05 00:00:00', '6', '1', 302.5, 'CUIT',"
             " '20-12345678-3', '', '5');"
             "INSERT INTO V_MV_CPTE_ELECTRONICOS (TC, IdComprobante, CAE, Fecha_CPTE) VALUES "
             "('FC', '000100000123B', '74123456789012', '2024-12-05 00:00:00');"
@@ -61,8 +61,8 @@ TEST_F(PdfTest, InvoiceToPdfWithTheShippedFormAndItsQr)
     EXPECT_TRUE(dialogs.asked().isEmpty());
     const QString text = pdfText(pdf).replace(QRegularExpression(QStringLiteral("\\s+")),
                                               QStringLiteral(" "));
-    for (const char *expected : {"D'Angelo Hnos. S.A.", "N° 000100000123B", "Tornillo 6 mm",
-                                 "Caja", "Página 1 de 1"})
+    for (const char *expected : {"D'Angelo Hnos. S.A.", "Comp. N°: 00000123", "Tornillo 6 mm",
+                                 "Caja", "Total 302,50", "Página 1 de 1"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
                                                                 << text.toStdString();
     EXPECT_TRUE(decodeQr(pdfPage(pdf, 1, 200), tempDir.path())

@@ -6,6 +6,10 @@
 #include "printing/vouchers/imprimeasiento.h"
 #include "printing/vouchers/mediosdepagorecibo.h"
 #include "printing/vouchers/obtieneimpresoracomprobante.h"
+#include "printing/reports/vornimpresion.h"
+#include "tests/support/pdftext.h"
+
+#include <QRegularExpression>
 
 using ProcedimientosTest = VoucherTest;
 
@@ -132,7 +136,7 @@ TEST_F(ProcedimientosTest, JournalEntryReportAndSelection)
         const auto &p = impresion.prints[0];
         EXPECT_EQ(p.reporte, QString::fromLatin1(c.reporte));
         EXPECT_EQ(p.subreportes, (QStringList{QString::fromLatin1(c.sub), QString(), QString()}));
-        EXPECT_EQ(p.formulas, (QStringList{QStringLiteral("EMPRESA = 'D'Angelo'"),
+        EXPECT_EQ(p.formulas, (QStringList{QStringLiteral("EMPRESA = 'D''Angelo'"),
                                            QStringLiteral("ENQUEMONEDA = '1'")}));
         EXPECT_EQ(p.sortFields, QStringList{QString()});
         EXPECT_EQ(p.destino, c.destino);
@@ -140,5 +144,59 @@ TEST_F(ProcedimientosTest, JournalEntryReportAndSelection)
             EXPECT_EQ(p.seleccion, QString::fromLatin1(c.seleccion));
         }
         EXPECT_EQ(impresion.cierre, 10);
+    }
+}
+
+// Two entries of one voucher, one of them without an operating month, each printed by the
+// journal-entry print and read back from the PDF the shipped report makes of that call: the
+// company name whole, the entry's own lines only.
+TEST_F(ProcedimientosTest, JournalEntriesPrintWithTheCompanyNameWhole)
+{
+    setting(QStringLiteral("NOMBRE"), QStringLiteral("D'Angelo Hnos. S.A."));
+    tdb.exec(QStringLiteral(
+        "INSERT INTO MA_CUENTAS (CODIGO, Descripcion) VALUES ('1.1', 'Caja'), ('4.1', 'Ventas'),"
+        " ('1.3', 'Deudores');"
+        "INSERT INTO MV_ASIENTOS (Cuenta, Detalle, Debe, Haber, TC, SUCURSAL, NUMERO, LETRA,"
+        " PERIODO, MES_OPERATIVO, [NUMERO ASIENTO]) VALUES"
+        " ('1.1', 'Cobro', 121, 0, 'FC', '0001', '00000001', 'A', '2024', NULL, 7),"
+        " ('4.1', 'Venta', 0, 121, 'FC', '0001', '00000001', 'A', '2024', NULL, 7),"
+        " ('1.3', 'Ajuste', 5, 0, 'FC', '0001', '00000001', 'A', '2024', 3, 8);"));
+    const struct
+    {
+        const char *mes, *asiento;
+        bool mm80;
+        std::vector<const char *> textos;
+        const char *ajena; // a line of the other entry
+    } casos[] = {
+        {"", "7", false, {"Asiento N° 7", "1.1 Caja Cobro 121,00", "4.1 Ventas Venta 121,00",
+                          "Totales 121,00 121,00"}, "Ajuste"},
+        {" 3 ", "8", false, {"Asiento N° 8 Mes 3", "1.3 Deudores Ajuste 5,00", "Totales 5,00"},
+         "Cobro"},
+        {"", "7", true, {"Asiento N° 7", "1.1 Caja 121,00", "4.1 Ventas 121,00"}, "Ajuste"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.asiento) + (c.mm80 ? " 80 mm" : ""));
+        impresion.prints.clear();
+        ImprimeAsiento(QStringLiteral("FC"), QStringLiteral("0001"), QStringLiteral("00000001"),
+                       QStringLiteral("A"), QString::fromLatin1(c.mes),
+                       QString::fromLatin1(c.asiento), QStringLiteral("2024"), false, true,
+                       c.mm80);
+        ASSERT_EQ(impresion.prints.size(), 1);
+        const auto &p = impresion.prints[0];
+        VornImpresion reporte;
+        reporte.setCarpetaReportes(QStringLiteral(KQ_DEFAULT_REPORTS_DIR "/"));
+        reporte.setTipoDestino(reporte.DestinoArchivo());
+        const QString pdf = tempDir.filePath(QStringLiteral("asiento.pdf"));
+        reporte.Opcion(QStringLiteral("PrintFileName"), pdf);
+        reporte.ImprimirReporte(p.reporte, p.sortFields, p.seleccion, QStringLiteral("DSN=EMPRESA"),
+                                p.formulas, p.subreportes);
+        const QString texto = pdfText(pdf).replace(QRegularExpression(QStringLiteral("\\s+")),
+                                                   QStringLiteral(" "));
+        std::vector<const char *> esperados = c.textos;
+        esperados.push_back("D'Angelo Hnos. S.A.");
+        for (const char *esperado : esperados)
+            EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado)))
+                << esperado << "\n" << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QString::fromLatin1(c.ajena))) << texto.toStdString();
     }
 }
