@@ -217,4 +217,43 @@ TEST_F(InvoiceTest, RejectedRowIsReportedAndCounted)
     EXPECT_EQ(kinds(rows()).count(QStringLiteral("ZZ")), 1);
 }
 
+// A source that cannot be read is a failure of the run even though the database object
+// handled it: answered Ignore at every box, or unattended with no box at all, the count is
+// above 0. A voucher list that cannot be read keeps the workstation's earlier rows.
+TEST_F(InvoiceTest, AnUnreadableSourceIsCountedAttendedOrNot)
+{
+    struct Caso
+    {
+        const char *tabla;
+        int preguntas;          // boxes when watched
+        bool filasViejas;       // the rows of the previous run stay
+    };
+    const Caso casos[] = {
+        {"V_MV_CPTE", 1, true},
+        {"V_MV_CPTE_ELECTRONICOS", 3, false},
+        {"V_MV_CPTEINSUMOS", 1, false},
+        {"V_MV_CPTE_Observ", 4, false},
+    };
+    for (const bool desatendido : {false, true}) {
+        for (const Caso &c : casos) {
+            const QString tabla = QString::fromLatin1(c.tabla);
+            ASSERT_EQ(printOne(QStringLiteral("FC"), numero), 0) << c.tabla;
+            tdb.exec(QStringLiteral("UPDATE Aux_MV_Cpte SET Columna1 = 'viejo'"));
+            tdb.exec(QStringLiteral("ALTER TABLE %1 RENAME TO Oculta").arg(tabla));
+            ScriptedDialogs dialogs;
+            if (!desatendido)
+                for (int i = 0; i < c.preguntas; ++i)
+                    dialogs.answer(ui::AnswerIgnore);
+            DB_Dll::Desatendido sinPreguntas(db, desatendido);
+            EXPECT_GT(printOne(QStringLiteral("FC"), numero), 0) << c.tabla << desatendido;
+            EXPECT_EQ(dialogs.asked().size(), desatendido ? 0 : c.preguntas) << c.tabla;
+            EXPECT_EQ(count(QStringLiteral("Aux_MV_Cpte"), QStringLiteral("Columna1 = 'viejo'"))
+                          > 0,
+                      c.filasViejas)
+                << c.tabla;
+            tdb.exec(QStringLiteral("ALTER TABLE Oculta RENAME TO %1").arg(tabla));
+        }
+    }
+}
+
 } // namespace
