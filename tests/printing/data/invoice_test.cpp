@@ -184,6 +184,12 @@ TEST_F(InvoiceTest, LogoByStartDateAndForeignCurrency)
                               .object();
     EXPECT_EQ(o["moneda"].toString(), QStringLiteral("DOL"));
     EXPECT_DOUBLE_EQ(o["ctz"].toDouble(), 1050.25);
+    // The rate's day reaches the server in the one form every login reads alike.
+    const QStringList cotizaciones =
+        faults.executed().filter(QStringLiteral("TA_COTIZACION"), Qt::CaseInsensitive);
+    ASSERT_FALSE(cotizaciones.isEmpty());
+    EXPECT_TRUE(cotizaciones.first().contains(QStringLiteral("= '20241205'")))
+        << cotizaciones.first().toStdString();
     EXPECT_EQ(o["tipoCmp"].toInt(), 6);
     EXPECT_EQ(rows().first()["IMPORTEENLETRAS"].toString(),
               QStringLiteral(" mil doscientos treinta y cuatro Dólares con 50/100"));
