@@ -3,6 +3,8 @@
 #include "database/databases.h"
 #include "database/db_dll.h"
 #include "errors/blanks.h"
+#include "errors/errorhandler.h"
+#include "errors/programfolders.h"
 #include "errors/runtimeerror.h"
 #include "errors/steps.h"
 #include "errors/utilobjects.h"
@@ -10,6 +12,7 @@
 #include "mail/emailaux.h"
 #include "platform/ado/recordset.h"
 #include "platform/text/regional.h"
+#include "platform/ui/dialogs.h"
 #include "printing/data/esunode.h"
 #include "printing/data/generaauxiliarcomprobantes.h"
 #include "printing/receipts/formulasreporte.h"
@@ -137,9 +140,20 @@ QString ImprimeDocumentoCorreo(const QString &TC, const QString &IdComprobante,
 
 DocumentosCorreo GeneraDocumentosCorreo(QString &Cuenta, QString &TC,
                                         const QString &IdComprobante, bool PorPantalla,
-                                        Steps &pasos)
+                                        Steps &pasosDelLlamador)
 {
     DocumentosCorreo r;
+    DB_Dll::Desatendido sinPreguntas(gDB_Dll(), !PorPantalla);
+    Steps desatendidos(
+        [&](const ado::Error &error) {
+            errorlog::writeLine(errorlog::logPathIn(carpetaTemporalConBarra()),
+                                QStringLiteral("Aceptar"), error, ui::AnswerIgnore);
+            ++r.fallasDatos;
+            return int(ui::AnswerIgnore);
+        },
+        Steps::Ignore);
+    Steps &pasos = PorPantalla ? pasosDelLlamador : desatendidos;
+    const auto sinFallas = [&] { return r.fallasDatos == 0 || PorPantalla; };
     const QString recibido = TC;
     const QString sucursal = IdComprobante.mid(0, 4);
     const QString numero = IdComprobante.mid(4, 8);
@@ -193,7 +207,7 @@ DocumentosCorreo GeneraDocumentosCorreo(QString &Cuenta, QString &TC,
                 entero(QStringLiteral("CobranzasCopiasPorPagina")),
                 entero(QStringLiteral("CobranzasItems")));
         });
-        if (r.fallasDatos == 0 || PorPantalla)
+        if (sinFallas())
             r.adjunto = documento(TC, QString(), trimBlanks(TC));
     } else if (EsUnoDe(trimBlanks(TC), {"PG", "PGFP", "OPG", "IBR", "IVA", "GAN"})) {
         pasos.run([&] {
@@ -202,7 +216,7 @@ DocumentosCorreo GeneraDocumentosCorreo(QString &Cuenta, QString &TC,
                 entero(QStringLiteral("CobranzasCopiasPorPagina")),
                 entero(QStringLiteral("CobranzasItems")));
         });
-        if (r.fallasDatos == 0 || PorPantalla) {
+        if (sinFallas()) {
             const QString pago = documento(QStringLiteral("LiqOPG"), QString(), trimBlanks(TC));
             formulas = FormulasReporte();
             QStringList adjuntos{pago};
@@ -224,15 +238,27 @@ DocumentosCorreo GeneraDocumentosCorreo(QString &Cuenta, QString &TC,
             r.adjunto = adjuntos.join(u';').replace(QStringLiteral(";;"), QStringLiteral(";"));
         }
     } else {
+        bool rechazada = false;
         pasos.run([&] {
             QString tipo = trimBlanks(TC);
-            r.fallasDatos += GeneraAuxiliarComprobantes(
+            const int fallas = GeneraAuxiliarComprobantes(
                 tipo, sucursal, numero, letra, QStringLiteral("0"), 3, QString(), QString(),
                 QString(), QString(), QString(), QString(), QString(), false);
+            // A refused selection (-1) wrote nothing: its document is missing, and it never
+            // cancels a failure counted before.
+            if (fallas < 0)
+                rechazada = true;
+            else
+                r.fallasDatos += fallas;
         });
-        if (r.fallasDatos == 0 || PorPantalla)
+        if (rechazada)
+            r.faltantes << Cuenta + u'_' + trimBlanks(TC) + QStringLiteral("1.")
+                    + formatoAdjunto().texto;
+        else if (sinFallas())
             r.adjunto = documento(TC, QStringLiteral("Todos"), trimBlanks(TC));
     }
+    if (!sinFallas())
+        r.adjunto.clear();
     if (pasos.left())
         return r;
     TC = recibido;

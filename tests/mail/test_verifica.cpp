@@ -306,8 +306,7 @@ TEST_F(VerificaTest, PartialPrintDataStopsTheSendWithAFailedRow)
     pago();
     tdb.exec(QStringLiteral("CREATE TRIGGER rechaza BEFORE INSERT ON Aux_MV_Cpte"
                             " BEGIN SELECT RAISE(ABORT, 'fila rechazada'); END"));
-    dialogs.answer(3);  // the receipt run's error box: abort
-    dialogs.answer(1);  // the notice
+    dialogs.answer(1);  // the notice; the receipt run asks nothing, nobody watches it
 
     verifica(QStringLiteral("PR001"), QStringLiteral("OPG"), QStringLiteral("000100000012A"));
 
