@@ -207,20 +207,27 @@ TEST_F(InvoiceTest, SecondRunReplacesTheRows)
     EXPECT_EQ(count(QStringLiteral("Aux_MV_CpteQR")), 1);
 }
 
-// A rejected item row is shown, logged and counted; the other rows are still written.
+// A rejected item row is shown (unattended: not shown), logged and counted; the other rows
+// are still written.
 TEST_F(InvoiceTest, RejectedRowIsReportedAndCounted)
 {
     tdb.exec(QStringLiteral("CREATE TRIGGER rechaza BEFORE INSERT ON Aux_MV_Cpte"
                             " WHEN NEW.Columna1 = 'A3'"
                             " BEGIN SELECT RAISE(ABORT, 'fila rechazada'); END"));
-    ScriptedDialogs dialogs;
-    dialogs.answer(1);
-    EXPECT_EQ(printOne(QStringLiteral("FC"), numero), 1);
-    ASSERT_EQ(dialogs.asked().size(), 1);
-    EXPECT_TRUE(dialogs.asked()[0].text.contains(QStringLiteral("fila rechazada")));
-    EXPECT_TRUE(errorLog().contains("GrabaInsumos"));
-    EXPECT_EQ(kinds(rows()).count(QStringLiteral("IN")), 2);
-    EXPECT_EQ(kinds(rows()).count(QStringLiteral("ZZ")), 1);
+    for (const bool desatendido : {false, true}) {
+        ScriptedDialogs dialogs;
+        if (!desatendido)
+            dialogs.answer(1);
+        DB_Dll::Desatendido sinPreguntas(db, desatendido);
+        EXPECT_EQ(printOne(QStringLiteral("FC"), numero), 1);
+        ASSERT_EQ(dialogs.asked().size(), desatendido ? 0 : 1);
+        if (!desatendido)
+            EXPECT_TRUE(dialogs.asked()[0].text.contains(QStringLiteral("fila rechazada")));
+        EXPECT_EQ(QString::fromLatin1(errorLog()).count(QStringLiteral("GrabaInsumos")),
+                  desatendido ? 2 : 1);
+        EXPECT_EQ(kinds(rows()).count(QStringLiteral("IN")), 2);
+        EXPECT_EQ(kinds(rows()).count(QStringLiteral("ZZ")), 1);
+    }
 }
 
 // A source that cannot be read is a failure of the run even though the database object
