@@ -10,6 +10,7 @@
 #include "errors/utilobjects.h"
 #include "errors/vornutil.h"
 #include "mail/emailaux.h"
+#include "mail/sinpreguntas.h"
 #include "platform/ado/recordset.h"
 #include "platform/text/regional.h"
 #include "platform/ui/dialogs.h"
@@ -28,6 +29,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTime>
+
+#include <optional>
 
 namespace {
 
@@ -143,17 +146,25 @@ DocumentosCorreo GeneraDocumentosCorreo(QString &Cuenta, QString &TC,
                                         Steps &pasosDelLlamador)
 {
     DocumentosCorreo r;
-    DB_Dll::Desatendido sinPreguntas(gDB_Dll(), !PorPantalla);
+    const QString rutina = QStringLiteral("Aceptar");
+    const QString log = errorlog::logPathIn(carpetaTemporalConBarra());
+    DB_Dll::Desatendido baseDesatendida(gDB_Dll(), !PorPantalla);
+    std::optional<SinPreguntas> sinPreguntas;
+    if (!PorPantalla)
+        sinPreguntas.emplace(log, rutina);
+    const auto preguntas = [&] { return sinPreguntas ? sinPreguntas->preguntas() : 0; };
+    int preguntasImpresiones = 0;
     Steps desatendidos(
         [&](const ado::Error &error) {
-            errorlog::writeLine(errorlog::logPathIn(carpetaTemporalConBarra()),
-                                QStringLiteral("Aceptar"), error, ui::AnswerIgnore);
+            errorlog::writeLine(log, rutina, error, ui::AnswerIgnore);
             ++r.fallasDatos;
             return int(ui::AnswerIgnore);
         },
         Steps::Ignore);
     Steps &pasos = PorPantalla ? pasosDelLlamador : desatendidos;
-    const auto sinFallas = [&] { return r.fallasDatos == 0 || PorPantalla; };
+    const auto sinFallas = [&] {
+        return PorPantalla || (r.fallasDatos == 0 && preguntas() == preguntasImpresiones);
+    };
     const QString recibido = TC;
     const QString sucursal = IdComprobante.mid(0, 4);
     const QString numero = IdComprobante.mid(4, 8);
@@ -166,6 +177,7 @@ DocumentosCorreo GeneraDocumentosCorreo(QString &Cuenta, QString &TC,
     const auto documento = [&](const QString &clave, const QString &reporte,
                                const QString &tipo) {
         QString adjunto;
+        const int antes = preguntas();
         pasos.run([&] {
             r.html = carpeta + u'/' + Cuenta + u'_' + tipo + QStringLiteral(".htm");
             adjunto = ImprimeDocumentoCorreo(recibido, IdComprobante, clave, reporte,
@@ -173,7 +185,10 @@ DocumentosCorreo GeneraDocumentosCorreo(QString &Cuenta, QString &TC,
                                              carpeta + u'/' + Cuenta + u'_' + tipo + u'1',
                                              PorPantalla);
         });
-        if (!PorPantalla && !adjunto.isEmpty() && !ExisteArchivo(adjunto))
+        // A print that met a question (answered unseen) may have left its file short.
+        preguntasImpresiones += preguntas() - antes;
+        if (!PorPantalla && !adjunto.isEmpty()
+            && (!ExisteArchivo(adjunto) || preguntas() != antes))
             r.faltantes << QFileInfo(adjunto).fileName();
         return adjunto;
     };
@@ -257,6 +272,8 @@ DocumentosCorreo GeneraDocumentosCorreo(QString &Cuenta, QString &TC,
         else if (sinFallas())
             r.adjunto = documento(TC, QStringLiteral("Todos"), trimBlanks(TC));
     }
+    // Questions met outside the prints count with the data's failures.
+    r.fallasDatos += preguntas() - preguntasImpresiones;
     if (!sinFallas())
         r.adjunto.clear();
     if (pasos.left())

@@ -47,9 +47,10 @@ QString ImprimeDocumentoCorreo(const QString &TC, const QString &IdComprobante,
 // The documents step: fills the print work tables of the voucher and prints its documents
 // (a pair of files each) into a new work folder. `Cuenta` becomes the voucher number when
 // blank; `TC` is back as received at the end. A preview's steps run under `pasos`; otherwise
-// nobody watches the step, so it runs unattended: no box waits (the database object's, the
-// print data runs' and its own), each failure is logged to KQERR.LOG and counted, and the
-// documents of data with failures are not printed or attached.
+// nobody watches the step, so it runs unattended: no box waits (the database object and the
+// print data runs ask nothing, the step's own failures and any question met are answered
+// unseen), each is logged to KQERR.LOG and counted, the documents of data with failures are
+// not printed or attached, and a document whose print met a question is listed as missing.
 DocumentosCorreo GeneraDocumentosCorreo(QString &Cuenta, QString &TC,
                                         const QString &IdComprobante, bool PorPantalla,
                                         Steps &pasos);

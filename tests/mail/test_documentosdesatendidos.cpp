@@ -5,8 +5,11 @@
 #include "database/session.h"
 #include "errors/steps.h"
 #include "mail/documentoscorreo.h"
+#include "mail/sinpreguntas.h"
 #include "printing/reports/gimpresion.h"
 #include "printing/reports/vornimpresion.h"
+
+#include "platform/text/textfile.h"
 
 #include <QDirIterator>
 
@@ -106,4 +109,44 @@ TEST_F(DocumentosDesatendidos, AnUnreadableSourceAsksNothingAndLeavesNoAttachmen
     }
     EXPECT_TRUE(dialogs.asked().isEmpty()) << dialogs.asked().value(0).text.toStdString();
     EXPECT_TRUE(log().contains("Ignorar"));
+}
+
+// Questions met with nobody watching: each is answered the way that risks nothing, logged and
+// counted, and the dialogs in use before are back afterwards.
+TEST(SinPreguntas, AnswersLogsAndCountsWithoutShowing)
+{
+    const std::pair<int, int> casos[] = {
+        {int(ui::AbortRetryIgnore) + ui::Critical, ui::AnswerIgnore},
+        {int(ui::OkOnly) + ui::Information, ui::AnswerOk},
+        {int(ui::OkCancel), ui::AnswerCancel},
+        {int(ui::YesNo) + ui::Question, ui::AnswerNo},
+        {int(ui::YesNoCancel), ui::AnswerCancel},
+        {int(ui::RetryCancel), ui::AnswerCancel},
+    };
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("KQERR.LOG"));
+    ScriptedDialogs antes;
+    {
+        SinPreguntas sinPreguntas(ruta, QStringLiteral("Aceptar"));
+        for (const auto &[estilo, respuesta] : casos)
+            EXPECT_EQ(ui::msgBox(QStringLiteral("¿Seguir?"), estilo, QStringLiteral("Aviso")),
+                      respuesta)
+                << estilo;
+        bool aceptado = true;
+        EXPECT_TRUE(ui::dialogs().inputBox(QStringLiteral("Clave"), QString(), QStringLiteral("x"),
+                                           &aceptado)
+                        .isEmpty());
+        EXPECT_FALSE(aceptado);
+        EXPECT_TRUE(ui::dialogs().saveFileName(QStringLiteral("Guardar"), QString(), QString())
+                        .isEmpty());
+        EXPECT_EQ(sinPreguntas.preguntas(), 8);
+    }
+    EXPECT_EQ(&ui::dialogs(), &antes);
+    EXPECT_TRUE(antes.asked().isEmpty());
+    const QStringList lineas = text::readLines(ruta);
+    ASSERT_EQ(lineas.size(), 8);
+    EXPECT_TRUE(lineas[0].endsWith(QStringLiteral(
+        " Rutina: - Aceptar Mensaje Aviso: ¿Seguir? Respondió : Ignorar")))
+        << lineas[0].toStdString();
+    EXPECT_TRUE(lineas[3].endsWith(QStringLiteral("Respondió : No")));
 }
