@@ -127,6 +127,39 @@ public:
     void EjecutaConsultaRSQL(QString &SentenciaSQL, qint32 &RecordsAffected,
                              ado::Recordset *LRCS = nullptr);
 
+    // ---- Failures handled here -------------------------------------------------------------------
+    // AbrirRecordset, CierraRecordset, EjecutaConsultaSQL, DatosTabla and the ExisteEnTabla pair
+    // hand no error back. Each call of theirs that meets a failure it does not recover from
+    // (passed over, given up or left) adds one to this count, and its first failure becomes the
+    // last failure: a caller that must know whether a section was read whole compares the count
+    // before and after it.
+    int fallas() const { return m_fallas; }
+    const ado::Error &ultimaFalla() const { return m_ultimaFalla; }
+    // Unattended (a run nobody watches): no question waits for an answer. A failure is written
+    // to the error log and passed over as if Ignore had been answered; a connection that does
+    // not come back at once is given up instead of asked about.
+    bool desatendido() const { return m_desatendido; }
+    void setDesatendido(bool value) { m_desatendido = value; }
+    // Unattended while it lives (when `activo`), then as before.
+    class Desatendido
+    {
+    public:
+        explicit Desatendido(DB_Dll &db, bool activo = true)
+            : m_db(db)
+            , m_antes(db.desatendido())
+        {
+            if (activo)
+                db.setDesatendido(true);
+        }
+        ~Desatendido() { m_db.setDesatendido(m_antes); }
+        Desatendido(const Desatendido &) = delete;
+        Desatendido &operator=(const Desatendido &) = delete;
+
+    private:
+        DB_Dll &m_db;
+        bool m_antes;
+    };
+
     // ---- Row look-ups and column extremes -----------------------------------------------------
     bool ExisteEnTabla(const QString &Tabla, const QString &ValorBuscado,
                        const QString &Campo = QString(), ado::Recordset *LRCS = nullptr,
@@ -227,11 +260,19 @@ private:
     void ejecutar(QString &sql, qint32 &RecordsAffected, ado::Recordset *LRCS);
     bool anotaTruncamiento(const QString &sql, const QString &rutina);
     QString rutaLog() const;
-    void anotarError(const ado::Error &error, const QString &rutina) const;
+    void anotarError(const ado::Error &error, const QString &rutina, int respuesta = 0) const;
     bool preguntaConexionPerdida() const;
-    int fallaBusqueda(const ado::Error &error, int &Reintentos, bool preguntaPrimero);
+    void cuentaFalla(const ado::Error &error);
+    // The answer of `pregunta`; unattended, the failure logged and Ignore without asking.
+    int atiende(const ado::Error &error, const QString &rutina,
+                const std::function<int()> &pregunta) const;
+    // `handler`, with every failure it does not retry counted.
+    std::function<int(const ado::Error &)>
+    contando(std::function<int(const ado::Error &)> handler);
+    int fallaBusqueda(const ado::Error &error, int &Reintentos, bool preguntaPrimero,
+                      const QString &rutina);
     bool buscaFila(const std::function<QString()> &texto, bool reescribir, ado::Recordset *LRCS,
-                   bool SoloLectura);
+                   bool SoloLectura, const QString &rutina);
     bool buscaEnEsquema(int esquema, const QVariantList &criterios, const QString &columna,
                         const QString &nombre);
 
@@ -251,4 +292,7 @@ private:
     qint16 m_reintentosAbrir = 0;
     qint16 m_reintentosAsegurar = 0;
     bool m_preguntando = false;
+    int m_fallas = 0;
+    ado::Error m_ultimaFalla;
+    bool m_desatendido = false;
 };

@@ -311,7 +311,9 @@ bool DB_Dll::AsegurarConexion()
         case 2:
             ui::terminate(0);
         case 0:
-            return util().TrataError(error, 18, QStringLiteral("AsegurarConexion"));
+            return atiende(error, QStringLiteral("AsegurarConexion"), [&] {
+                return util().TrataError(error, 18, QStringLiteral("AsegurarConexion"));
+            });
         default:
             return 0;
         }

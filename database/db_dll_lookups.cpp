@@ -54,7 +54,10 @@ QString unionCondicion(const QString &condicion)
 
 } // namespace
 
-int DB_Dll::fallaBusqueda(const ado::Error &error, int &Reintentos, bool preguntaPrimero)
+// Unattended, a connection that does not come back at once is given up: the failure then goes
+// the way of any other.
+int DB_Dll::fallaBusqueda(const ado::Error &error, int &Reintentos, bool preguntaPrimero,
+                          const QString &rutina)
 {
     const ado::Errors &errores = gCnn.errors();
     if (!errores.isEmpty() && errores.item(0).nativeError == ado::native::BrokenConnection) {
@@ -69,6 +72,8 @@ int DB_Dll::fallaBusqueda(const ado::Error &error, int &Reintentos, bool pregunt
                         return ui::AnswerRetry;
                     break;
                 }
+                if (m_desatendido)
+                    break;
                 if (!preguntaConexionPerdida())
                     ui::terminate(0);
             }
@@ -76,22 +81,30 @@ int DB_Dll::fallaBusqueda(const ado::Error &error, int &Reintentos, bool pregunt
             for (;;) {
                 if (ReintentaConectar())
                     return ui::AnswerRetry;
-                if (++Reintentos >= 3 && !preguntaConexionPerdida())
+                if (++Reintentos < 3)
+                    continue;
+                if (m_desatendido)
+                    break;
+                if (!preguntaConexionPerdida())
                     ui::terminate(0);
             }
         }
     }
-    return ui::msgBox(error.description, int(ui::AbortRetryIgnore) + ui::Critical,
-                      QStringLiteral("Aviso al Operador"));
+    return atiende(error, rutina, [&] {
+        return ui::msgBox(error.description, int(ui::AbortRetryIgnore) + ui::Critical,
+                          QStringLiteral("Aviso al Operador"));
+    });
 }
 
 bool DB_Dll::buscaFila(const std::function<QString()> &texto, bool reescribir,
-                       ado::Recordset *LRCS, bool SoloLectura)
+                       ado::Recordset *LRCS, bool SoloLectura, const QString &rutina)
 {
     int reintentos = 0;
     bool resultado = false;
     QString sql;
-    Steps steps([&](const ado::Error &e) { return fallaBusqueda(e, reintentos, true); },
+    Steps steps(contando([&](const ado::Error &e) {
+                    return fallaBusqueda(e, reintentos, true, rutina);
+                }),
                 Steps::RetryIgnore);
     steps.run([&] { sql = texto(); });
     if (reescribir)
@@ -135,7 +148,7 @@ bool DB_Dll::ExisteEnTabla(const QString &Tabla, const QString &ValorBuscado,
             + QStringLiteral(" with(nolock)  WHERE ") + Campo + QStringLiteral(" = ")
             + literalClave(Tipodato, ValorBuscado);
     };
-    return buscaFila(texto, true, LRCS, SoloLectura);
+    return buscaFila(texto, true, LRCS, SoloLectura, QStringLiteral("ExisteEnTabla"));
 }
 
 bool DB_Dll::ExisteEnTablaST(const QString &Tabla, const QString &ValorBuscado,
@@ -153,7 +166,8 @@ bool DB_Dll::ExisteEnTablaST(const QString &Tabla, const QString &ValorBuscado,
         return inicio + QStringLiteral(" = ") + literalClave(Tipodato, ValorBuscado);
     };
     // Always on the main connection, which also judges and repairs its failures.
-    return principal().buscaFila(texto, false, LRCS, SoloLectura);
+    return principal().buscaFila(texto, false, LRCS, SoloLectura,
+                                 QStringLiteral("ExisteEnTablaST"));
 }
 
 QVariant DB_Dll::DatosTabla(const QString &Tabla, const QString &ValorBuscado,
@@ -171,9 +185,9 @@ QVariant DB_Dll::DatosTabla(const QString &Tabla, const QString &ValorBuscado,
             resultado = QString();
             return 0;
         }
-        return fallaBusqueda(e, reintentos, false);
+        return fallaBusqueda(e, reintentos, false, QStringLiteral("DatosTabla"));
     };
-    Steps steps(falla, Steps::RetryIgnore);
+    Steps steps(contando(falla), Steps::RetryIgnore);
     QString sql;
     steps.run([&] {
         const QString cola = trimBlanks(Condicion).isEmpty()

@@ -61,9 +61,38 @@ int DB_Dll::TratamientoErrores(const ado::Error &CodErr, int Botones,
     return errorlog::showAndLog(CodErr, Botones, Rutina, TitleTag, rutaLog());
 }
 
-void DB_Dll::anotarError(const ado::Error &error, const QString &rutina) const
+void DB_Dll::anotarError(const ado::Error &error, const QString &rutina, int respuesta) const
 {
-    errorlog::writeLine(rutaLog(), rutina, error, 0);
+    errorlog::writeLine(rutaLog(), rutina, error, respuesta);
+}
+
+void DB_Dll::cuentaFalla(const ado::Error &error)
+{
+    ++m_fallas;
+    m_ultimaFalla = error;
+}
+
+int DB_Dll::atiende(const ado::Error &error, const QString &rutina,
+                    const std::function<int()> &pregunta) const
+{
+    if (!m_desatendido)
+        return pregunta();
+    anotarError(error, rutina, ui::AnswerIgnore);
+    return ui::AnswerIgnore;
+}
+
+// A call counts once, with its first failure: the steps after a passed-over one (reading a
+// recordset that did not open) fail for the same cause, and so does a look-up whose own query
+// already counted its failure.
+std::function<int(const ado::Error &)>
+DB_Dll::contando(std::function<int(const ado::Error &)> handler)
+{
+    return [this, handler = std::move(handler), inicio = m_fallas](const ado::Error &error) {
+        const int respuesta = handler(error);
+        if (respuesta != ui::AnswerRetry && m_fallas == inicio)
+            cuentaFalla(error);
+        return respuesta;
+    };
 }
 
 bool DB_Dll::preguntaConexionPerdida() const
@@ -103,7 +132,7 @@ qint32 DB_Dll::EvaluaErrorConexion(const ado::Error &error, const ado::Connectio
         if (ReintentaConectar())
             return 1;
     }
-    if (m_preguntando || reconnecting)
+    if (m_preguntando || reconnecting || m_desatendido)
         return 0;
     int respuesta = 0;
     {

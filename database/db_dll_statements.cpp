@@ -65,6 +65,7 @@ void DB_Dll::EjecutaConsultaSQL(QString &SentenciaSQL, qint32 &RecordsAffected,
     qint16 reintentos = 0;
     const QString rutina = QStringLiteral("EjecutaConsultaSQL");
     for (;;) {
+        ado::Error fallo;
         try {
             ejecutar(SentenciaSQL, RecordsAffected, LRCS);
             anotaTruncamiento(SentenciaSQL, rutina);
@@ -72,21 +73,27 @@ void DB_Dll::EjecutaConsultaSQL(QString &SentenciaSQL, qint32 &RecordsAffected,
         } catch (const ui::ProgramEnded &) {
             throw;
         } catch (...) {
+            fallo = currentError();
         }
         const ado::Errors &errores = gCnn.errors();
-        if (errores.isEmpty() || contiene(SentenciaSQL, Trans))
-            return;
-        const qint32 nativo = errores.item(0).nativeError;
-        if (nativo == ado::native::Truncation) {
-            anotaTruncamiento(SentenciaSQL, rutina);
+        if (!errores.isEmpty())
+            fallo = errores.item(0);
+        if (errores.isEmpty() || contiene(SentenciaSQL, Trans)) {
+            cuentaFalla(fallo);
             return;
         }
-        if (nativo != ado::native::BrokenConnection)
+        const qint32 nativo = errores.item(0).nativeError;
+        if (nativo == ado::native::Truncation)
+            anotaTruncamiento(SentenciaSQL, rutina);
+        if (nativo != ado::native::BrokenConnection) {
+            cuentaFalla(fallo);
             return;
+        }
         ReintentaConectar();
         if (gOpenFlag) {
             if (++reintentos < 3)
                 continue;
+            cuentaFalla(fallo);
             return;
         }
         // The server stays away: try again at once, then ask after each failure.
@@ -95,6 +102,11 @@ void DB_Dll::EjecutaConsultaSQL(QString &SentenciaSQL, qint32 &RecordsAffected,
                 break;
             if (++reintentos < 3)
                 continue;
+            if (m_desatendido) {
+                anotarError(fallo, rutina, ui::AnswerIgnore);
+                cuentaFalla(fallo);
+                return;
+            }
             if (!preguntaConexionPerdida())
                 ui::terminate(0);
         }
@@ -151,12 +163,12 @@ void DB_Dll::AbrirRecordset(QString &SentenciaSQL, ado::Recordset &LRCS,
         case 2:
             ui::terminate(0);
         case 0:
-            return util().TrataError(error, 18, rutina);
+            return atiende(error, rutina, [&] { return util().TrataError(error, 18, rutina); });
         default:
             return 0;
         }
     };
-    Steps steps(falla, Steps::RetryIgnore);
+    Steps steps(contando(falla), Steps::RetryIgnore);
     // The silent reconnects are counted per step.
     const auto paso = [&](const std::function<void()> &f) {
         steps.run(f);
@@ -201,7 +213,12 @@ void DB_Dll::CierraRecordset(ado::Recordset &LrcsTemp)
             }
             return 0;
         }
-        return TratamientoErrores(error, 18, QStringLiteral("CierraRecordset"));
+        const QString rutina = QStringLiteral("CierraRecordset");
+        const int respuesta =
+            atiende(error, rutina, [&] { return TratamientoErrores(error, 18, rutina); });
+        if (respuesta != ui::AnswerRetry)
+            cuentaFalla(error);
+        return respuesta;
     };
     Steps steps(falla, Steps::RetryIgnore);
     steps.run([&] {

@@ -3,13 +3,17 @@
 #include "database/databases.h"
 #include "database/db_dll.h"
 #include "errors/blanks.h"
+#include "errors/errorhandler.h"
+#include "errors/programfolders.h"
 #include "errors/runtimeerror.h"
 #include "errors/steps.h"
 #include "errors/utilobjects.h"
 #include "errors/vornutil.h"
 #include "mail/emailaux.h"
+#include "mail/sinpreguntas.h"
 #include "platform/ado/recordset.h"
 #include "platform/text/regional.h"
+#include "platform/ui/dialogs.h"
 #include "printing/data/esunode.h"
 #include "printing/data/generaauxiliarcomprobantes.h"
 #include "printing/receipts/formulasreporte.h"
@@ -25,6 +29,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTime>
+
+#include <optional>
 
 namespace {
 
@@ -137,9 +143,28 @@ QString ImprimeDocumentoCorreo(const QString &TC, const QString &IdComprobante,
 
 DocumentosCorreo GeneraDocumentosCorreo(QString &Cuenta, QString &TC,
                                         const QString &IdComprobante, bool PorPantalla,
-                                        Steps &pasos)
+                                        Steps &pasosDelLlamador)
 {
     DocumentosCorreo r;
+    const QString rutina = QStringLiteral("Aceptar");
+    const QString log = errorlog::logPathIn(carpetaTemporalConBarra());
+    DB_Dll::Desatendido baseDesatendida(gDB_Dll(), !PorPantalla);
+    std::optional<SinPreguntas> sinPreguntas;
+    if (!PorPantalla)
+        sinPreguntas.emplace(log, rutina);
+    const auto preguntas = [&] { return sinPreguntas ? sinPreguntas->preguntas() : 0; };
+    int preguntasImpresiones = 0;
+    Steps desatendidos(
+        [&](const ado::Error &error) {
+            errorlog::writeLine(log, rutina, error, ui::AnswerIgnore);
+            ++r.fallasDatos;
+            return int(ui::AnswerIgnore);
+        },
+        Steps::Ignore);
+    Steps &pasos = PorPantalla ? pasosDelLlamador : desatendidos;
+    const auto sinFallas = [&] {
+        return PorPantalla || (r.fallasDatos == 0 && preguntas() == preguntasImpresiones);
+    };
     const QString recibido = TC;
     const QString sucursal = IdComprobante.mid(0, 4);
     const QString numero = IdComprobante.mid(4, 8);
@@ -152,6 +177,7 @@ DocumentosCorreo GeneraDocumentosCorreo(QString &Cuenta, QString &TC,
     const auto documento = [&](const QString &clave, const QString &reporte,
                                const QString &tipo) {
         QString adjunto;
+        const int antes = preguntas();
         pasos.run([&] {
             r.html = carpeta + u'/' + Cuenta + u'_' + tipo + QStringLiteral(".htm");
             adjunto = ImprimeDocumentoCorreo(recibido, IdComprobante, clave, reporte,
@@ -159,7 +185,10 @@ DocumentosCorreo GeneraDocumentosCorreo(QString &Cuenta, QString &TC,
                                              carpeta + u'/' + Cuenta + u'_' + tipo + u'1',
                                              PorPantalla);
         });
-        if (!PorPantalla && !adjunto.isEmpty() && !ExisteArchivo(adjunto))
+        // A print that met a question (answered unseen) may have left its file short.
+        preguntasImpresiones += preguntas() - antes;
+        if (!PorPantalla && !adjunto.isEmpty()
+            && (!ExisteArchivo(adjunto) || preguntas() != antes))
             r.faltantes << QFileInfo(adjunto).fileName();
         return adjunto;
     };
@@ -193,7 +222,7 @@ DocumentosCorreo GeneraDocumentosCorreo(QString &Cuenta, QString &TC,
                 entero(QStringLiteral("CobranzasCopiasPorPagina")),
                 entero(QStringLiteral("CobranzasItems")));
         });
-        if (r.fallasDatos == 0 || PorPantalla)
+        if (sinFallas())
             r.adjunto = documento(TC, QString(), trimBlanks(TC));
     } else if (EsUnoDe(trimBlanks(TC), {"PG", "PGFP", "OPG", "IBR", "IVA", "GAN"})) {
         pasos.run([&] {
@@ -202,7 +231,7 @@ DocumentosCorreo GeneraDocumentosCorreo(QString &Cuenta, QString &TC,
                 entero(QStringLiteral("CobranzasCopiasPorPagina")),
                 entero(QStringLiteral("CobranzasItems")));
         });
-        if (r.fallasDatos == 0 || PorPantalla) {
+        if (sinFallas()) {
             const QString pago = documento(QStringLiteral("LiqOPG"), QString(), trimBlanks(TC));
             formulas = FormulasReporte();
             QStringList adjuntos{pago};
@@ -224,15 +253,29 @@ DocumentosCorreo GeneraDocumentosCorreo(QString &Cuenta, QString &TC,
             r.adjunto = adjuntos.join(u';').replace(QStringLiteral(";;"), QStringLiteral(";"));
         }
     } else {
+        bool rechazada = false;
         pasos.run([&] {
             QString tipo = trimBlanks(TC);
-            r.fallasDatos += GeneraAuxiliarComprobantes(
+            const int fallas = GeneraAuxiliarComprobantes(
                 tipo, sucursal, numero, letra, QStringLiteral("0"), 3, QString(), QString(),
                 QString(), QString(), QString(), QString(), QString(), false);
+            // A refused selection (-1) wrote nothing: its document is missing, and it never
+            // cancels a failure counted before.
+            if (fallas < 0)
+                rechazada = true;
+            else
+                r.fallasDatos += fallas;
         });
-        if (r.fallasDatos == 0 || PorPantalla)
+        if (rechazada)
+            r.faltantes << Cuenta + u'_' + trimBlanks(TC) + QStringLiteral("1.")
+                    + formatoAdjunto().texto;
+        else if (sinFallas())
             r.adjunto = documento(TC, QStringLiteral("Todos"), trimBlanks(TC));
     }
+    // Questions met outside the prints count with the data's failures.
+    r.fallasDatos += preguntas() - preguntasImpresiones;
+    if (!sinFallas())
+        r.adjunto.clear();
     if (pasos.left())
         return r;
     TC = recibido;

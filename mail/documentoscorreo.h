@@ -14,7 +14,9 @@ struct DocumentosCorreo
     QString adjunto;          // attachment paths joined by ";", empty when none
     QString html;             // the last HTML export's path, deleted when the e-mail is done
     QStringList faltantes;    // documents that were to be written and were not
-    int fallasDatos = 0;      // failures the print data runs passed over
+    // Failures passed over: those of the print data runs (the database object's included) and,
+    // unattended, those of the step itself. Unattended, any of them leaves no attachment.
+    int fallasDatos = 0;
 };
 
 // The attachment format of the setting "eMail_formatoadjunto": its text ("PDF" when blank),
@@ -44,7 +46,11 @@ QString ImprimeDocumentoCorreo(const QString &TC, const QString &IdComprobante,
 
 // The documents step: fills the print work tables of the voucher and prints its documents
 // (a pair of files each) into a new work folder. `Cuenta` becomes the voucher number when
-// blank; `TC` is back as received at the end. Its steps run under `pasos`.
+// blank; `TC` is back as received at the end. A preview's steps run under `pasos`; otherwise
+// nobody watches the step, so it runs unattended: no box waits (the database object and the
+// print data runs ask nothing, the step's own failures and any question met are answered
+// unseen), each is logged to KQERR.LOG and counted, the documents of data with failures are
+// not printed or attached, and a document whose print met a question is listed as missing.
 DocumentosCorreo GeneraDocumentosCorreo(QString &Cuenta, QString &TC,
                                         const QString &IdComprobante, bool PorPantalla,
                                         Steps &pasos);

@@ -6,6 +6,7 @@
 #include "platform/text/findfile.h"
 #include "platform/text/numbertext.h"
 #include "platform/ui/dialogs.h"
+#include "printing/data/clavepuesto.h"
 #include "printing/reports/gimpresion.h"
 #include "printing/reports/vornimpresion.h"
 #include "services/audit.h"
@@ -17,7 +18,6 @@
 #include "services/snapshot.h"
 #include "errors/steps.h"
 #include "services/vornini.h"
-#include "errors/vornsistema.h"
 #include "errors/vornutil.h"
 #include "signon/abrebaseestadisticas.h"
 #include "signon/accessdialog.h"
@@ -75,11 +75,10 @@ Steps pasos()
     return Steps(&reglaDeError, Steps::Ignore);
 }
 
-// The workstation as the shared INI file names it: computer and Windows user in capitals.
+// The workstation as the shared INI file names it: the print rows' key in capitals.
 QString estacion()
 {
-    VornSistema &sistema = gSistema();
-    return sistema.NombreComputadora().toUpper() + u'|' + sistema.NombreUsuario().toUpper();
+    return ClavePuesto().toUpper();
 }
 
 QString lineaDeComandos()

@@ -33,7 +33,13 @@ CorridaComprobantes::CorridaComprobantes(DB_Dll &db, const QString &idTarea,
     , m_clavePuesto(ClavePuesto())
     , m_idTarea(idTarea)
     , m_lineasSeccion(lineasSeccion)
+    , m_fallasBase(db.fallas())
 {}
+
+int CorridaComprobantes::fallas() const
+{
+    return m_fallas + m_db.fallas() - m_fallasBase;
+}
 
 void CorridaComprobantes::leeConfiguracion()
 {
@@ -74,6 +80,11 @@ void CorridaComprobantes::recorre(ado::Recordset &lista, bool tipoPorFila)
 void CorridaComprobantes::cuentaFalla(const QString &rutina, const ado::Error &error)
 {
     ++m_fallas;
+    anotaFalla(rutina, error);
+}
+
+void CorridaComprobantes::anotaFalla(const QString &rutina, const ado::Error &error)
+{
     errorlog::writeLine(errorlog::logPathIn(carpetaTemporalConBarra()), rutina, error, 5);
 }
 
@@ -89,10 +100,11 @@ bool CorridaComprobantes::paso(const char *rutina, const std::function<void()> &
 bool CorridaComprobantes::ejecuta(const QString &sql, const char *rutina)
 {
     QString sentencia = sql;
+    const int antes = m_db.fallas();
     m_db.EjecutaConsultaSQL(sentencia);
-    if (m_db.gCnn.errors().isEmpty())
+    if (m_db.fallas() == antes)
         return true;
-    cuentaFalla(QString::fromLatin1(rutina), m_db.gCnn.errors().item(0));
+    anotaFalla(QString::fromLatin1(rutina), m_db.ultimaFalla());
     return false;
 }
 

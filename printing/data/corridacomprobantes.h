@@ -13,7 +13,8 @@ class DB_Dll;
 
 // One run of the voucher print data: the values its sections share and the sections
 // themselves, in the order the run calls them for each voucher. Sections never throw: a step
-// that fails is written to KQERR.LOG, counted and passed over.
+// that fails is written to KQERR.LOG, counted and passed over. While the database object is
+// unattended the run asks nothing either.
 class CorridaComprobantes
 {
 public:
@@ -27,7 +28,9 @@ public:
     // `tipoPorFila` each voucher takes its type from its own row.
     void recorre(ado::Recordset &lista, bool tipoPorFila);
 
-    int fallas() const { return m_fallas; }
+    // The failures passed over so far: the run's own and those the database object handled
+    // (its boxes answered, or nobody asked) since the run began.
+    int fallas() const;
 
     QString tc;                   // fitted to four characters
     QString muestraLogo = QStringLiteral("NO");
@@ -48,7 +51,8 @@ private:
     // ---- The error idiom of the run ---------------------------------------------------------
     // Runs a step; a failure is logged under `rutina`, counted, and the step passed over.
     bool paso(const char *rutina, const std::function<void()> &pasoDelProceso);
-    // Runs a statement on the main connection; an error it leaves is logged and counted.
+    // Runs a statement on the main connection; a failure is logged (the database object has
+    // counted it).
     bool ejecuta(const QString &sql, const char *rutina);
     // An INSERT INTO Aux_MV_Cpte of the columns in `campos`.
     bool insertaFila(QList<CampoValor> &campos, const char *rutina);
@@ -56,6 +60,7 @@ private:
     void porCadaFila(ado::Recordset &rs, const char *rutina,
                      const std::function<void(ado::Recordset &)> &fila);
     void cuentaFalla(const QString &rutina, const ado::Error &error);
+    void anotaFalla(const QString &rutina, const ado::Error &error);
 
     // ---- Values of the current voucher ------------------------------------------------------
     void preparaComprobante();
@@ -101,6 +106,7 @@ private:
     QString m_idTarea;
     qint16 m_lineasSeccion;
     int m_fallas = 0;
+    int m_fallasBase = 0;       // the database object's count when the run began
 
     bool m_entregadoMostrador = false;
     bool m_noMostrarImportesEnOT = false;

@@ -136,8 +136,8 @@ void CorridaComprobantes::filaInsumo(ado::Recordset &rs, QString &resumenLotes)
         agregaTexto("Columna16", sinApostrofes(campo("Descripcion").trimmed()).left(50));
         agregaTexto("PiedePagina", codigoProveedor(campo("IdArticulo")).trimmed());
     }
-    if (!insertaFila(campos, rutina))
-        ui::msgBox(m_db.gCnn.errors().item(0).description, ui::OkOnly);
+    if (!insertaFila(campos, rutina) && !m_db.desatendido())
+        ui::msgBox(m_db.ultimaFalla().description, ui::OkOnly);
 
     QString textoLote = lote.textoLote;
     if (textoLote.trimmed() == u"|")

@@ -58,7 +58,8 @@ void CorridaComprobantes::grabaInsumosPedido()
             auto agregaTexto = [&](const char *columna, const QString &valor) {
                 campos.append({QString::fromLatin1(columna), DB_Dll::textLiteral(valor)});
             };
-            agregaTexto("Columna1", campo("IdArticulo").trimmed());
+            const QString idArticulo = campo("IdArticulo").trimmed();
+            agregaTexto("Columna1", idArticulo);
             agregaTexto("Columna2",
                         util.Reemplaza(campo("Descripcion").trimmed(), QStringLiteral("'")));
             agregaTexto("Columna3", campo("IdUnidad"));
@@ -79,6 +80,7 @@ void CorridaComprobantes::grabaInsumosPedido()
             agregaTexto("Columna15", campo("Equiv_UDBase"));
             campos.append({QStringLiteral("CANTIDAD_ORIGEN"),
                            DB_Dll::SQLValue(campo("Cantidad"), QStringLiteral("@"))});
+            agregaTexto("IDARTICULO", idArticulo);
             insertaFila(campos, rutina);
         });
     }

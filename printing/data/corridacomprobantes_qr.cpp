@@ -57,7 +57,8 @@ void CorridaComprobantes::grabaQR()
         QVariant cotizacion = QVariant::fromValue<qint16>(1);
         if (codigo != u"1") {
             moneda = QStringLiteral("DOL");
-            const QString dia = DB_Dll::textLiteral(text::regional().formatDate(fecha));
+            // 'yyyymmdd' reads as the same day whatever date order the server's login uses.
+            const QString dia = DB_Dll::textLiteral(fecha.toString(QStringLiteral("yyyyMMdd")));
             ado::Recordset rs;
             m_db.AbrirRecordset(
                 QStringLiteral("SELECT top 1 * FROM TA_COTIZACION WITH(NOLOCK) WHERE "

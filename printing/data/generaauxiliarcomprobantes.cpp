@@ -151,12 +151,14 @@ int GeneraAuxiliarComprobantes(QString &TC, const QString &Sucursal, const QStri
     }
     corrida.tc = TC;
 
+    // A list that cannot be read leaves the workstation's earlier rows as they are.
     ado::Recordset lista;
     db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_CPTE ") + condicion, lista);
-    if (!NoBorrar)
-        corrida.borraFilasPuesto();
-    if (lista.state() == ado::adStateOpen)
+    if (lista.state() == ado::adStateOpen) {
+        if (!NoBorrar)
+            corrida.borraFilasPuesto();
         corrida.recorre(lista, todo && ids);
+    }
     db.CierraRecordset(lista);
     gCamposSQL.clear();
     return corrida.fallas();

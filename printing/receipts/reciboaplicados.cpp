@@ -188,7 +188,8 @@ void ReciboPagoCobranza::filasCancelatorias()
             columna(QStringLiteral("COLUMNA10"), QStringLiteral("   1"));
         });
         grabaFila();
-        m_aplicados.moveNext();
+        if (!paso([&] { m_aplicados.moveNext(); }))
+            break;
     }
     gDB_Dll().CierraRecordset(m_aplicados);
 }

@@ -1,6 +1,7 @@
 #include "printing/receipts/recibopagocobranza.h"
 
 #include "database/db_dll.h"
+#include "errors/blanks.h"
 #include "errors/utilobjects.h"
 #include "errors/vornutil.h"
 #include "platform/text/regional.h"
@@ -10,9 +11,10 @@
 
 namespace {
 
+// As the server compares texts: letter case and trailing blanks ignored.
 bool igual(const QString &a, const QString &b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return trimBlanksRight(a).compare(trimBlanksRight(b), Qt::CaseInsensitive) == 0;
 }
 
 // "########0.00": two decimals, no grouping, the regional decimal mark.
@@ -38,7 +40,8 @@ void ReciboPagoCobranza::pasoMedioDePago()
         bool tratada = false;
         if (!paso([&] { tratada = examinaLinea(); }) || tratada)
             return;
-        m_asientos.moveNext();
+        if (!paso([&] { m_asientos.moveNext(); }))
+            return;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "errors/programfolders.h"
 #include "errors/utilobjects.h"
 #include "errors/vornutil.h"
+#include "platform/ado/exception.h"
 #include "platform/ui/dialogs.h"
 #include "printing/data/esunode.h"
 #include "services/config.h"
@@ -63,13 +64,21 @@ ReciboPagoCobranza::ReciboPagoCobranza(const QString &tc, const QString &sucursa
     , m_tcAjustado(gUtil().AjustaTexto(tc.trimmed(), 4))
     , m_clave(gClaveSesion)
     , m_pasos([this](const ado::Error &e) { return manejaFalla(e); }, Steps::RetryIgnore)
+    , m_fallasBase(gDB_Dll().fallas())
 {}
 
+int ReciboPagoCobranza::fallas() const
+{
+    return m_omitidos + gDB_Dll().fallas() - m_fallasBase;
+}
+
 // Errors 401 and 0x80040E14 (a statement the server rejects) are passed over without a
-// question, but logged and counted like every failure the operator ignores.
+// question, but logged and counted like every failure the operator ignores; unattended, so is
+// every failure.
 int ReciboPagoCobranza::manejaFalla(const ado::Error &error)
 {
-    if (error.number == 401 || quint32(error.number) == 0x80040E14u) {
+    if (error.number == 401 || quint32(error.number) == 0x80040E14u
+        || gDB_Dll().desatendido()) {
         errorlog::writeLine(errorlog::logPathIn(carpetaTemporalConBarra()), kRutina, error,
                             ui::AnswerIgnore);
         ++m_omitidos;
@@ -86,6 +95,19 @@ bool ReciboPagoCobranza::paso(const std::function<void()> &accion)
     return m_pasos.run(accion);
 }
 
+// The database object has counted the failure already; here it becomes the run's, answered
+// under the run's rule.
+void ReciboPagoCobranza::ejecutaComprobada(const QString &sql)
+{
+    DB_Dll &db = gDB_Dll();
+    const int antes = db.fallas();
+    db.EjecutaConsultaSQL(QString(sql));
+    if (db.fallas() == antes)
+        return;
+    m_fallasBase += db.fallas() - antes;
+    throw ado::Exception(db.ultimaFalla());
+}
+
 int ReciboPagoCobranza::ejecutar()
 {
     DB_Dll &db = gDB_Dll();
@@ -99,13 +121,14 @@ int ReciboPagoCobranza::ejecutar()
         CuentaIVADF(m_cuentaRetIVA, m_cuentaRetIB, m_cuentaRetGanancias, m_cuentaDescuento,
                     m_esCobranza);
     });
+    // Rows left from an earlier print would be printed again beside the new ones.
     paso([&] {
-        db.EjecutaConsultaSQL(QStringLiteral("DELETE FROM AUX_MV_CPTE WHERE USUARIO = ")
-                              + DB_Dll::textLiteral(m_clave));
+        ejecutaComprobada(QStringLiteral("DELETE FROM AUX_MV_CPTE WHERE USUARIO = ")
+                          + DB_Dll::textLiteral(m_clave));
     });
     abreFuentes();
     if (m_pasos.left() || (m_cantAplicados == 0 && m_cantAsientos == 0))
-        return m_omitidos;
+        return fallas();
     m_asientosLideran = m_cantAplicados < m_cantAsientos;
     filasApareadas();
     filasRestantesAplicadas();
@@ -115,7 +138,7 @@ int ReciboPagoCobranza::ejecutar()
     if (m_copias > 1)
         copias();
     totalesYFormulas();
-    return m_omitidos;
+    return fallas();
 }
 
 void ReciboPagoCobranza::abreFuentes()
@@ -159,10 +182,11 @@ void ReciboPagoCobranza::filasApareadas()
         if (conFila(m_asientos))
             pasoMedioDePago();
         grabaFila();
-        if (conFila(lider))
-            lider.moveNext();
-        if (conFila(lider) && conFila(seguidor))
-            seguidor.moveNext();
+        // A move that fails ends the pairing: going on would pair the same rows again.
+        if (conFila(lider) && !paso([&] { lider.moveNext(); }))
+            return;
+        if (conFila(lider) && conFila(seguidor) && !paso([&] { seguidor.moveNext(); }))
+            return;
     }
 }
 
@@ -172,13 +196,15 @@ void ReciboPagoCobranza::filasRestantesAplicadas()
 {
     if (!m_asientosLideran || m_pasos.left() || !conFila(m_aplicados))
         return;
-    m_aplicados.moveNext();
-    while (!m_pasos.left() && !m_aplicados.eof()) {
+    if (!paso([&] { m_aplicados.moveNext(); }))
+        return;
+    while (!m_pasos.left() && conFila(m_aplicados)) {
         nuevaFila();
         paso([&] { parteAplicada(); });
         sumaParteAplicada();
         grabaFila();
-        m_aplicados.moveNext();
+        if (!paso([&] { m_aplicados.moveNext(); }))
+            return;
     }
 }
 

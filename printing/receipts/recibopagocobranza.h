@@ -17,7 +17,9 @@
 // other vouchers printed with it, filler rows up to `Lineas` unless it is -1, and the rows of
 // copies 2 to `Copias`), then appends its report formulas to `Formulas`. A blank `Cuenta`
 // means no account filter. Errors are handled inside; the result is the number of failures
-// the run passed over or ended on, so that a caller can refuse to send a partial receipt.
+// the run passed over or ended on, those the database object handled itself included, so that
+// a caller can refuse to send a partial receipt. While the database object is unattended the
+// run asks nothing: each failure is logged and passed over.
 int GeneraAuxiliarRecibo_PagoCobranza(const QString &TC, const QString &Sucursal,
                                       const QString &Numero, const QString &Letra,
                                       const QString &Cuenta, FormulasReporte &Formulas,
@@ -39,6 +41,9 @@ private:
     // The run (recibopagocobranza.cpp)
     bool paso(const std::function<void()> &accion);
     int manejaFalla(const ado::Error &error);
+    int fallas() const;
+    // Runs a statement whose failure the run judges itself (its rule, its count).
+    void ejecutaComprobada(const QString &sql);
     void abreFuentes();
     void filasApareadas();
     void filasRestantesAplicadas();
@@ -105,4 +110,5 @@ private:
 
     Steps m_pasos;
     int m_omitidos = 0;
+    int m_fallasBase = 0;      // the database object's count when the run began
 };

@@ -283,13 +283,12 @@ TEST_F(VerificaTest, MissingCertificateStopsTheSendWithAFailedRow)
         if (f.completeBaseName() != QStringLiteral("RETIVA"))
             QFile::copy(f.filePath(), reportes.filePath(f.fileName()));
     gImpresion().setCarpetaReportes(archivos.path() + u'/');
-    dialogs.answer(5);  // the print driver's error box: ignore
-    dialogs.answer(1);  // the notice
+    dialogs.answer(1);  // the notice; the print driver's box is answered unseen
 
     verifica(QStringLiteral("PR001"), QStringLiteral("OPG"), QStringLiteral("000100000012A"));
 
-    ASSERT_EQ(dialogs.asked().size(), 2);
-    EXPECT_EQ(dialogs.asked()[1].text,
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    EXPECT_EQ(dialogs.asked()[0].text,
               QStringLiteral("No se envió el correo: no se generó el documento PR001_IVA1.PDF"));
     EXPECT_EQ(smtp.count(), 0);
     EXPECT_EQ(comprobantesRegistrados(),
@@ -306,8 +305,7 @@ TEST_F(VerificaTest, PartialPrintDataStopsTheSendWithAFailedRow)
     pago();
     tdb.exec(QStringLiteral("CREATE TRIGGER rechaza BEFORE INSERT ON Aux_MV_Cpte"
                             " BEGIN SELECT RAISE(ABORT, 'fila rechazada'); END"));
-    dialogs.answer(3);  // the receipt run's error box: abort
-    dialogs.answer(1);  // the notice
+    dialogs.answer(1);  // the notice; the receipt run asks nothing, nobody watches it
 
     verifica(QStringLiteral("PR001"), QStringLiteral("OPG"), QStringLiteral("000100000012A"));
 

@@ -184,6 +184,12 @@ TEST_F(InvoiceTest, LogoByStartDateAndForeignCurrency)
                               .object();
     EXPECT_EQ(o["moneda"].toString(), QStringLiteral("DOL"));
     EXPECT_DOUBLE_EQ(o["ctz"].toDouble(), 1050.25);
+    // The rate's day reaches the server in the one form every login reads alike.
+    const QStringList cotizaciones =
+        faults.executed().filter(QStringLiteral("TA_COTIZACION"), Qt::CaseInsensitive);
+    ASSERT_FALSE(cotizaciones.isEmpty());
+    EXPECT_TRUE(cotizaciones.first().contains(QStringLiteral("= '20241205'")))
+        << cotizaciones.first().toStdString();
     EXPECT_EQ(o["tipoCmp"].toInt(), 6);
     EXPECT_EQ(rows().first()["IMPORTEENLETRAS"].toString(),
               QStringLiteral(" mil doscientos treinta y cuatro Dólares con 50/100"));
@@ -201,20 +207,66 @@ TEST_F(InvoiceTest, SecondRunReplacesTheRows)
     EXPECT_EQ(count(QStringLiteral("Aux_MV_CpteQR")), 1);
 }
 
-// A rejected item row is shown, logged and counted; the other rows are still written.
+// A rejected item row is shown (unattended: not shown), logged and counted; the other rows
+// are still written.
 TEST_F(InvoiceTest, RejectedRowIsReportedAndCounted)
 {
     tdb.exec(QStringLiteral("CREATE TRIGGER rechaza BEFORE INSERT ON Aux_MV_Cpte"
                             " WHEN NEW.Columna1 = 'A3'"
                             " BEGIN SELECT RAISE(ABORT, 'fila rechazada'); END"));
-    ScriptedDialogs dialogs;
-    dialogs.answer(1);
-    EXPECT_EQ(printOne(QStringLiteral("FC"), numero), 1);
-    ASSERT_EQ(dialogs.asked().size(), 1);
-    EXPECT_TRUE(dialogs.asked()[0].text.contains(QStringLiteral("fila rechazada")));
-    EXPECT_TRUE(errorLog().contains("GrabaInsumos"));
-    EXPECT_EQ(kinds(rows()).count(QStringLiteral("IN")), 2);
-    EXPECT_EQ(kinds(rows()).count(QStringLiteral("ZZ")), 1);
+    for (const bool desatendido : {false, true}) {
+        ScriptedDialogs dialogs;
+        if (!desatendido)
+            dialogs.answer(1);
+        DB_Dll::Desatendido sinPreguntas(db, desatendido);
+        EXPECT_EQ(printOne(QStringLiteral("FC"), numero), 1);
+        ASSERT_EQ(dialogs.asked().size(), desatendido ? 0 : 1);
+        if (!desatendido)
+            EXPECT_TRUE(dialogs.asked()[0].text.contains(QStringLiteral("fila rechazada")));
+        EXPECT_EQ(QString::fromLatin1(errorLog()).count(QStringLiteral("GrabaInsumos")),
+                  desatendido ? 2 : 1);
+        EXPECT_EQ(kinds(rows()).count(QStringLiteral("IN")), 2);
+        EXPECT_EQ(kinds(rows()).count(QStringLiteral("ZZ")), 1);
+    }
+}
+
+// A source that cannot be read is a failure of the run even though the database object
+// handled it: answered Ignore at every box, or unattended with no box at all, the count is
+// above 0. A voucher list that cannot be read keeps the workstation's earlier rows.
+TEST_F(InvoiceTest, AnUnreadableSourceIsCountedAttendedOrNot)
+{
+    struct Caso
+    {
+        const char *tabla;
+        int preguntas;          // boxes when watched
+        bool filasViejas;       // the rows of the previous run stay
+    };
+    const Caso casos[] = {
+        {"V_MV_CPTE", 1, true},
+        {"V_MV_CPTE_ELECTRONICOS", 3, false},
+        {"V_MV_CPTEINSUMOS", 1, false},
+        {"V_MV_CPTE_Observ", 4, false},
+    };
+    for (const bool desatendido : {false, true}) {
+        for (const Caso &c : casos) {
+            const QString tabla = QString::fromLatin1(c.tabla);
+            ASSERT_EQ(printOne(QStringLiteral("FC"), numero), 0) << c.tabla;
+            tdb.exec(QStringLiteral("UPDATE Aux_MV_Cpte SET Columna1 = 'viejo'"));
+            tdb.exec(QStringLiteral("ALTER TABLE %1 RENAME TO Oculta").arg(tabla));
+            ScriptedDialogs dialogs;
+            if (!desatendido)
+                for (int i = 0; i < c.preguntas; ++i)
+                    dialogs.answer(ui::AnswerIgnore);
+            DB_Dll::Desatendido sinPreguntas(db, desatendido);
+            EXPECT_GT(printOne(QStringLiteral("FC"), numero), 0) << c.tabla << desatendido;
+            EXPECT_EQ(dialogs.asked().size(), desatendido ? 0 : c.preguntas) << c.tabla;
+            EXPECT_EQ(count(QStringLiteral("Aux_MV_Cpte"), QStringLiteral("Columna1 = 'viejo'"))
+                          > 0,
+                      c.filasViejas)
+                << c.tabla;
+            tdb.exec(QStringLiteral("ALTER TABLE Oculta RENAME TO %1").arg(tabla));
+        }
+    }
 }
 
 } // namespace

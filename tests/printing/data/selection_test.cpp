@@ -120,6 +120,7 @@ TEST_F(SelectionTest, DeliveryNoteListsPendingSuppliesOfItsOrder)
     EXPECT_EQ(rs[6]["SECCION"].toString(),
               QStringLiteral("Insumos - Materiales Utilizados - Productos (Sin Preparación)"));
     EXPECT_EQ(rs[8]["COLUMNA1"].toString(), QStringLiteral("P1"));
+    EXPECT_EQ(rs[8]["IDARTICULO"].toString(), QStringLiteral("P1"));
     EXPECT_EQ(rs[8]["COLUMNA2"].toString(), QStringLiteral("Pintura roja"));
     EXPECT_EQ(rs[8]["COLUMNA4"].toString(), QStringLiteral("0"));
     EXPECT_EQ(rs[8]["COLUMNA6"].toString(), QStringLiteral("25,00"));

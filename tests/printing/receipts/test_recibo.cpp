@@ -328,6 +328,89 @@ TEST_F(ReciboTest, NothingToPrintWritesNothing)
     EXPECT_EQ(formulas.size(), 1);
 }
 
+// A source the database object could not read is a failure of the receipt: answered Ignore
+// at every box, or unattended with no box at all, the count is above 0.
+TEST_F(ReciboTest, AnUnreadableSourceIsCountedAttendedOrNot)
+{
+    const std::pair<const char *, int> casos[] = {
+        {"MV_ASIENTOS", 1}, {"MV_APLICACION", 2}, {"V_TA_BANCOS", 3}, {"TA_CUENTASIVA", 1},
+    };
+    cobranza();
+    for (const bool desatendido : {false, true}) {
+        for (const auto &[tabla, preguntas] : casos) {
+            tdb.exec(QStringLiteral("ALTER TABLE %1 RENAME TO Oculta").arg(QLatin1String(tabla)));
+            ScriptedDialogs dialogos;
+            if (!desatendido)
+                for (int i = 0; i < preguntas; ++i)
+                    dialogos.answer(ui::AnswerIgnore);
+            DB_Dll::Desatendido sinPreguntas(db, desatendido);
+            FormulasReporte formulas;
+            EXPECT_GT(corre(QStringLiteral("CB"), QStringLiteral("00000123"), QString(),
+                            formulas),
+                      0)
+                << tabla << desatendido;
+            EXPECT_EQ(dialogos.asked().size(), desatendido ? 0 : preguntas) << tabla;
+            tdb.exec(QStringLiteral("ALTER TABLE Oculta RENAME TO %1").arg(QLatin1String(tabla)));
+        }
+    }
+}
+
+// The rows of an earlier print that cannot be deleted are never printed twice unnoticed: the
+// failure goes to the run's own box (Abort keeps the earlier rows alone) and is counted;
+// unattended it is logged and counted.
+TEST_F(ReciboTest, AFailedDeleteOfTheEarlierRowsIsCounted)
+{
+    cobranza();
+    FormulasReporte formulas;
+    ASSERT_EQ(corre(QStringLiteral("CB"), QStringLiteral("00000123"), QString(), formulas), 0);
+    const int filasAntes = filas().size();
+    tdb.exec(QStringLiteral("CREATE TRIGGER noborra BEFORE DELETE ON Aux_MV_Cpte"
+                            " BEGIN SELECT RAISE(ABORT, 'borrado rechazado'); END"));
+    for (const bool desatendido : {false, true}) {
+        ScriptedDialogs dialogos;
+        if (!desatendido)
+            dialogos.answer(ui::AnswerAbort);
+        DB_Dll::Desatendido sinPreguntas(db, desatendido);
+        FormulasReporte otra;
+        EXPECT_EQ(corre(QStringLiteral("CB"), QStringLiteral("00000123"), QString(), otra), 1)
+            << desatendido;
+        EXPECT_EQ(dialogos.asked().size(), desatendido ? 0 : 1);
+        if (!desatendido)
+            EXPECT_EQ(filas().size(), filasAntes);
+    }
+    EXPECT_EQ(QString::fromLatin1(errorLog()).count(QStringLiteral("borrado rechazado")), 2);
+}
+
+// The journal's own-account line is told apart as the server compares accounts: trailing
+// blanks on either side change nothing, and the supplier's line is passed over.
+TEST_F(ReciboTest, OwnAccountIgnoresTrailingBlanks)
+{
+    const std::pair<const char *, const char *> casos[] = {
+        {"PR001", "PR001"}, {"PR001  ", "PR001"}, {"PR001", "PR001 "}, {"PR001 ", "PR001 "},
+    };
+    for (const auto &[asiento, aplicacion] : casos) {
+        tdb.exec(QStringLiteral("DELETE FROM MV_APLICACION; DELETE FROM MV_ASIENTOS;"));
+        tdb.exec(QStringLiteral(
+            "INSERT INTO MV_APLICACION (TC, IDCOMPROBANTE, CUENTA, TCO_ORIGEN, SUCURSAL_ORIGEN,"
+            " NUMERO_ORIGEN, LETRA_ORIGEN, TC_PRINT, IDCOMPROBANTE_PRINT, IMPORTE) VALUES "
+            "('PG', '000100000052A', '%2', 'FP', '0003', '00000003', 'A', 'PG',"
+            " '000100000052A', 500);"
+            "INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, Cuenta, Importe,"
+            " [Debe-Haber], Moneda, Cotizacion) VALUES "
+            "('PG', '0001', '00000052', 'A', '%1', 500, 'D', 1, 1),"
+            "('PG', '0001', '00000052', 'A', '1.1.01', 500, 'H', 1, 1);")
+                     .arg(QLatin1String(asiento), QLatin1String(aplicacion)));
+        FormulasReporte formulas;
+        EXPECT_EQ(corre(QStringLiteral("PG"), QStringLiteral("00000052"), QStringLiteral("PR001"),
+                        formulas),
+                  0);
+        QStringList medios;
+        for (const Fila &f : filas())
+            medios << f.c[4].toString();
+        EXPECT_EQ(medios, QStringList{QStringLiteral("Caja")}) << asiento << "|" << aplicacion;
+    }
+}
+
 TEST(FormulasReporte, PrintingSkipsEmptyEntries)
 {
     FormulasReporte formulas;
