@@ -62,6 +62,23 @@ bool esNumeroDeCampo(const QVariant &v, QString &texto)
     }
 }
 
+bool esValorNumerico(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QDateTime comoFecha(const QVariant &v)
 {
     switch (v.typeId()) {
@@ -115,9 +132,14 @@ void escribirValor(sheet::Worksheet &hoja, int fila, const Columna &c)
                                : v.toDouble());
         } else {
             hoja.setNumberFormat(fila, c.hoja, QStringLiteral("@"));
-            hoja.setText(fila, c.hoja,
-                         v.typeId() == QMetaType::QString ? v.toString()
-                                                          : gUtil().TextoDeCampo(v));
+            // A value the database holds as a number stays one, so that its totals add up;
+            // only a text (a code such as 00123) is written as text.
+            if (esValorNumerico(v))
+                hoja.setNumber(fila, c.hoja, v.toDouble());
+            else
+                hoja.setText(fila, c.hoja,
+                             v.typeId() == QMetaType::QString ? v.toString()
+                                                              : gUtil().TextoDeCampo(v));
         }
         return;
     }

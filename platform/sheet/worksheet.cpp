@@ -13,6 +13,7 @@ namespace {
 constexpr int MaxRows = 1048576;
 constexpr int MaxCols = 16384;
 constexpr double MaxWidth = 255;
+constexpr qsizetype MaxTextLength = 32767;
 
 void checkCell(int row, int col)
 {
@@ -91,6 +92,13 @@ void Worksheet::setText(int row, int col, const QString &value)
     Cell &c = cell(row, col);
     c.kind = Kind::Text;
     c.text = value;
+    // A longer text is cut where the spreadsheet cuts what is typed into a cell, rather than
+    // refusing the whole sheet; a character of two halves is not split.
+    if (c.text.size() > MaxTextLength) {
+        c.text.truncate(MaxTextLength);
+        if (c.text.back().isHighSurrogate())
+            c.text.chop(1);
+    }
 }
 
 void Worksheet::setDateTime(int row, int col, const QDateTime &value)
