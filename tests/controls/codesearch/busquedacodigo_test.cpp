@@ -10,6 +10,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -115,6 +118,34 @@ TEST_F(BusquedaTest, HostKeyOpensTheBoxOverTheTextBoxAndListsMatchesByDescriptio
         EXPECT_TRUE(box->isHidden()) << tag;
         EXPECT_EQ(edit->property("Tag").toString(), QString::fromLatin1(tag));
     }
+}
+
+TEST_F(BusquedaTest, BoxLandsOverATextBoxNestedDeeperThanFiveContainers)
+{
+    // A tab page inside a frame inside a scrolled panel inside a frame of the form.
+    auto *scroll = new QScrollArea(frame);
+    scroll->setGeometry(10, 20, 500, 350);
+    auto *panel = new QWidget;
+    panel->resize(700, 600);
+    auto *marco = new QFrame(panel);
+    marco->setGeometry(30, 40, 600, 500);
+    auto *tabs = new QTabWidget(marco);
+    tabs->setGeometry(15, 25, 500, 400);
+    auto *pagina = new QWidget;
+    tabs->addTab(pagina, QStringLiteral("Datos"));
+    scroll->setWidget(panel);
+    auto *hondo = new QLineEdit(pagina);
+    hondo->setGeometry(70, 35, 150, 21);
+    hondo->setProperty("Tag", QStringLiteral("V_TA_Rubros"));
+    scroll->show();
+    scroll->verticalScrollBar()->setValue(15);
+    QCoreApplication::processEvents();
+
+    edit = hondo;
+    teclaEnHost(Qt::Key_R, QStringLiteral("rubro"));
+    ASSERT_TRUE(box->isVisible());
+    const QPoint sobre = hondo->mapTo(&form, QPoint(0, 0));
+    EXPECT_EQ(box->pos(), QPoint(sobre.x(), sobre.y() - 1));
 }
 
 TEST_F(BusquedaTest, ListChoiceGivesTheWholeCodeAndEscapeGivesNothing)
