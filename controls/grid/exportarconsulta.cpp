@@ -85,11 +85,11 @@ QDateTime comoFecha(const QVariant &v)
     case QMetaType::QDateTime:
         return v.toDateTime();
     case QMetaType::QDate:
-        return QDateTime(v.toDate(), QTime(0, 0));
+        return QDateTime(v.toDate(), QTime(0, 0), Qt::UTC);
     case QMetaType::QTime:
-        return QDateTime(QDate(1899, 12, 30), v.toTime());
+        return QDateTime(QDate(1899, 12, 30), v.toTime(), Qt::UTC);
     case QMetaType::QString:
-        return text::regional().parseDateTime(v.toString().trimmed());
+        return valorcelda::leerFecha(v.toString().trimmed());
     default:
         return QDateTime();
     }
@@ -99,7 +99,8 @@ void escribirFecha(sheet::Worksheet &hoja, int fila, int col, const QString &nom
                    const QDateTime &fecha)
 {
     QString formato = QStringLiteral("dd/mm/yyyy");
-    QDateTime valor(fecha.date(), QTime(0, 0));
+    // Only the day and the time are written; a zone would cost a look-up per cell.
+    QDateTime valor(fecha.date(), QTime(0, 0), Qt::UTC);
     if (nombre != QLatin1String("FhUltimoCosto") && fecha.time() != QTime(0, 0)) {
         // A value with a time of day keeps its date too; a time alone stays a time.
         valor = fecha;

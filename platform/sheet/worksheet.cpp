@@ -29,11 +29,14 @@ double serial(const QDateTime &value)
     return dias + value.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
-// The characters a number takes on screen, near enough for fitting a column.
+// The characters a number takes on screen, near enough for fitting a column. Every number
+// cell is measured, so the digits are counted without a logarithm.
 double numberWidth(double value)
 {
     const double magnitude = std::fabs(value);
-    const int digits = magnitude < 1 ? 1 : int(std::log10(magnitude)) + 1;
+    int digits = 1;
+    for (double tope = 10; magnitude >= tope && digits < 309; tope *= 10)
+        ++digits;
     return digits + digits / 3 + (value < 0 ? 1 : 0) + 3;
 }
 
