@@ -49,6 +49,14 @@ QStringList cortaLiterales(const QString &sql)
     bool dentro = false;
     for (qsizetype i = 0; i < sql.size(); ++i) {
         const QChar c = sql.at(i);
+        if (!dentro && c == u'[') {
+            // A bracketed name may hold a quote; it opens no literal.
+            const qsizetype cierre = sql.indexOf(u']', i);
+            const qsizetype fin = cierre < 0 ? sql.size() : cierre + 1;
+            actual += QStringView(sql).mid(i, fin - i);
+            i = fin - 1;
+            continue;
+        }
         if (c != u'\'') {
             actual += c;
             continue;

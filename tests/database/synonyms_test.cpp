@@ -65,6 +65,8 @@ TEST(SS_TSinonimos, RewritesByUserAndConfidentiality)
          false, true,
          QStringLiteral("SELECT * FROM SS_MA_CUENTAS WHERE D LIKE '% @Admin_x MA_CUENTAS %' "
                         "OR D = 'it''s V_TA_CAJAS ' ORDER BY D")},
+        {QStringLiteral("SELECT [O'Neil] FROM MA_CUENTAS WHERE D = ' MA_CUENTAS '"), false,
+         true, QStringLiteral("SELECT [O'Neil] FROM SS_MA_CUENTAS WHERE D = ' MA_CUENTAS '")},
         {QStringLiteral("SELECT * FROM MA_CUENTAS WHERE D = 'MV_ASIENTOS'"), false, false,
          QStringLiteral("SELECT * FROM SS_MA_CUENTAS WHERE D = 'MV_ASIENTOS'")},
         {QStringLiteral("SELECT * FROM @Admin_MV_ASIENTOS WHERE D = '@Admin_'"), true, true,
