@@ -9,6 +9,7 @@
 #include "services/globals.h"
 #include "forms/latebound.h"
 #include "errors/passover.h"
+#include "errors/programfolders.h"
 #include "services/runtime.h"
 #include "services/vornini.h"
 #include "errors/vornsistema.h"
@@ -73,6 +74,17 @@ bool esVentanaMdi(const QWidget *ventana)
         || sameName(controls::typeName(ventana), VentanaMdi);
 }
 
+QStringList &programasConfiguracion()
+{
+    static QStringList nombres{QStringLiteral("CFGConsXqj")};
+    return nombres;
+}
+
+bool esProgramaConfiguracion()
+{
+    return programasConfiguracion().contains(exeName(), Qt::CaseInsensitive);
+}
+
 // A symbol font and a large font were chosen on purpose and stay.
 void aplicaFuente(QWidget *control, const QString &nombre, double tamano)
 {
@@ -100,6 +112,11 @@ void aplicaPlano(QWidget *control)
 }
 
 } // namespace
+
+void setConfigurationProgramNames(const QStringList &names)
+{
+    programasConfiguracion() = names;
+}
 
 qint16 TemaDeEstilo(qint16 estilo)
 {
@@ -143,7 +160,7 @@ void AplicaEstilo(QWidget *ventana, bool plano)
 
     const QList<QWidget *> controles = controls::controlsOf(ventana);
     pasos.run([&] {
-        if (esVentanaMdi(ventana))
+        if (esVentanaMdi(ventana) || esProgramaConfiguracion())
             return;
         skin::registerFontSubstitutes();
         for (QWidget *control : controles) {

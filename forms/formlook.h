@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 class PanelStatusBar;
@@ -15,9 +16,15 @@ extern qint16 gEstiloSkin;
 
 // Reads the user's font and skin (sections "<USER>_<DATABASE>Font", …FontSize, …Styles of
 // "Zq418mt.ini"), skins the window through its "SkinFramework1", sets the font of the ordinary
-// controls, makes text boxes, combo boxes and buttons flat when `plano`, and gives every
-// command bar the colour style that matches the skin.
+// controls, makes text boxes, combo boxes and buttons flat when `plano` (neither on the window
+// "FRMMdi" nor inside the configuration program), and gives every command bar the colour style
+// that matches the skin.
 void AplicaEstilo(QWidget *ventana, bool plano = true);
+
+// The executable names (without extension, any letter case) of the family's configuration
+// program, whose windows keep their own fonts and controls; a setting of the installation,
+// "CFGConsXqj" by default.
+void setConfigurationProgramNames(const QStringList &names);
 
 // The skin part of the look alone: the style of the user and database ("Styles", 4 when
 // missing, kept in gEstiloSkin), loaded into the window's "SkinFramework1" and applied.

@@ -154,6 +154,7 @@ void ConsultaTabla(QString &Tabla, QString &CampoDisplay, QString &CampoClave,
         && !lookup::programaEn(lookup::programasFamilia().sinDefiniciones);
     if (!definiciones && !ConsultaDirecta) {
         // No dialog: nothing was chosen.
+        gClsCons().nadaElegido();
         CampoClave.clear();
         CampoExtra.clear();
         return;

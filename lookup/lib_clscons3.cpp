@@ -83,6 +83,9 @@ void Lib_ClsCons3::ConsultaSearch(const QString &sql, QStringList *cmpsDevueltos
         if (sinColumnas) {
             ui::msgBox(QStringLiteral("Debe configurar la consulta para esta tabla"),
                        ui::Information, QStringLiteral("Aviso al operador"));
+            nadaElegido();
+            if (cmpsDevueltos)
+                cmpsDevueltos->clear();
             return;
         }
         if (sentencia.isEmpty())
@@ -97,6 +100,16 @@ void Lib_ClsCons3::ConsultaSearch(const QString &sql, QStringList *cmpsDevueltos
     CampoDevuelto.clear();
     if (cmpsDevueltos)
         cmpsDevueltos->clear();
+}
+
+void Lib_ClsCons3::nadaElegido()
+{
+    ValorDevuelto.clear();
+    Valores.clear();
+    Cantidades.clear();
+    Cancelado = true;
+    Checks = false;
+    CampoDevuelto.clear();
 }
 
 // The statement of a table's definition; empty when the file holds none.

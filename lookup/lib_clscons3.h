@@ -46,6 +46,8 @@ public:
     void ConsultaSearch(const QString &sql, QStringList *cmpsDevueltos = nullptr,
                         const QString &where = QString());
     void GrabaConsultaDefault() {}
+    // A lookup that ended without its dialog: nothing was chosen, whatever the last one left.
+    void nadaElegido();
 
     // The options with a leading "1" start ticked; the ticked ones are left in Valores.
     QString CheckOpciones(const QString &Titulo, const QStringList &cmpsDevueltos,

@@ -139,6 +139,8 @@ void SubConsultaLike(QString &Tabla, QString &Texto, QString &Resultado, int, bo
         filtroDefinicion(Tabla, filtro);
     });
     if (steps.left()) {
+        cons.nadaElegido();
+        Resultado.clear();
         Tabla = pedida;
         return;
     }
@@ -169,6 +171,7 @@ void SubConsultaLike(QString &Tabla, QString &Texto, QString &Resultado, int, bo
     QString consulta;
     QStringList *devueltos = nullptr;
     bool buscar = true;
+    bool listado = false;
     steps.run([&] {
         if (es(Tabla, "VT_CLIENTES") || es(Tabla, "VT_CLIENTESvs")) {
             cons.CampoDevuelto = QStringLiteral("CODIGO");
@@ -178,6 +181,7 @@ void SubConsultaLike(QString &Tabla, QString &Texto, QString &Resultado, int, bo
                 mensajeSinCampos(QStringLiteral("Clientes"));
                 cons.ConsultaSearch(QStringLiteral("SELECT TOP ") + QString::number(gTopConsArt)
                                     + QStringLiteral(" * FROM VT_CLIENTES"));
+                listado = true;
                 buscar = false;
                 Resultado.clear();
                 return;
@@ -301,6 +305,11 @@ void SubConsultaLike(QString &Tabla, QString &Texto, QString &Resultado, int, bo
         }
     });
     if (steps.left() || !buscar) {
+        // Only the customers' fallback showed a list; after any other way out nothing was chosen.
+        if (!listado) {
+            cons.nadaElegido();
+            Resultado.clear();
+        }
         Tabla = pedida;
         return;
     }

@@ -1,6 +1,7 @@
 // Times ExportarExcelPorRS on a 100,000 x 15 query saved to a file, against the same cells
 // (values, number formats, shading) written straight with libxlsxwriter from the same query,
 // and reports how much the process grew while exporting.
+#include "bench/sheet/benchtable.h"
 #include "bench/support/benchdb.h"
 #include "controls/grid/exportarconsulta.h"
 #include "platform/ado/field.h"
@@ -19,38 +20,6 @@ namespace {
 
 constexpr int Rows = 100000;
 const char *const Query = "SELECT * FROM BENCH ORDER BY ID";
-
-void fill(const QString &file)
-{
-    bench::insertRows(
-        file,
-        "CREATE TABLE BENCH (ID INT PRIMARY KEY, Codigo INT, Cantidad INT, Deposito INT, "
-        "Importe MONEY, Costo MONEY, Precio DECIMAL(18,2), Tasa DECIMAL(18,4), "
-        "Nombre VARCHAR(40), Cuenta VARCHAR(10), Localidad VARCHAR(30), Nota VARCHAR(40), "
-        "Rubro VARCHAR(10), Alta DATETIME, Baja DATETIME, Estado VARCHAR(2));",
-        "INSERT INTO BENCH VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", Rows,
-        [](sqlite3_stmt *insert, int i) {
-            sqlite3_bind_int(insert, 1, i);
-            sqlite3_bind_int(insert, 2, i * 3);
-            sqlite3_bind_int(insert, 3, i % 97 + 1);
-            sqlite3_bind_int(insert, 4, i % 5 + 1);
-            sqlite3_bind_double(insert, 5, i * 1.25);
-            sqlite3_bind_double(insert, 6, i * 0.75);
-            sqlite3_bind_double(insert, 7, i % 1000 + 0.5);
-            sqlite3_bind_double(insert, 8, 0.21);
-            bench::bindText(insert, 9, "Cliente " + QByteArray::number(i));
-            bench::bindText(insert, 10, QByteArray::number(100000 + i).right(5));
-            bench::bindText(insert, 11, "Córdoba");
-            bench::bindText(insert, 12, "sin observaciones");
-            bench::bindText(insert, 13, "R1");
-            bench::bindText(insert, 14,
-                            "2024-" + QByteArray::number(1 + i % 12).rightJustified(2, '0')
-                                + "-" + QByteArray::number(1 + i % 28).rightJustified(2, '0')
-                                + " 10:30:00");
-            bench::bindText(insert, 15, "2025-01-31 00:00:00");
-            bench::bindText(insert, 16, "A");
-        });
-}
 
 long maxRssKb()
 {
@@ -129,10 +98,7 @@ int main(int argc, char **argv)
     text::fijaZonaHorariaLocal();
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    qputenv("TEMP", dir.path().toLocal8Bit());
-    const QString file = bench::schemaDatabase(dir);
-    fill(file);
-    if (!bench::openMainDatabase(file))
+    if (!bench::openExportTable(dir, Rows))
         return 1;
     DB_Dll &db = gDB_Dll();
 

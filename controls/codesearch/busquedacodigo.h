@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantList>
 #include <QWidget>
 
 #include <optional>
@@ -151,9 +152,18 @@ private:
     // object, as the program's other reads do.
     QString sinonimos(const QString &sql) const;
 
-    ado::Recordset leer(const QString &sql);
+    // `sql` may hold '?' marks that take `valores` in order, as literals, after the synonyms
+    // rewrite: the rewrite sees the statement alone, never what the person typed.
+    ado::Recordset leer(const QString &sql, const QVariantList &valores = {});
     void condicionVendedor();
-    QString sentenciaBusqueda(const QString &x) const;
+    struct Consulta
+    {
+        QString sql;
+        QVariantList valores;
+    };
+    Consulta sentenciaBusqueda(const QString &x) const;
+    // The description column names one column or several joined by commas.
+    QStringList columnasDescripcion() const;
     void TxtBusqueda_Change();
     void TxtBusqueda_Enter();
     bool TxtBusqueda_KeyPress(QKeyEvent *event);

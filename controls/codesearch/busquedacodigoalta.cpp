@@ -2,7 +2,6 @@
 
 #include "controls/codesearch/altadirecta.h"
 #include "controls/codesearch/textocodigo.h"
-#include "database/db_dll.h"
 #include "errors/runtimeerror.h"
 #include "platform/ado/exception.h"
 #include "platform/ado/recordset.h"
@@ -44,18 +43,19 @@ void BusquedaCodigo::imgMas_Click()
         CnnBusqueda.beginTrans();
         enTransaccion = true;
 
+        // The duplicate test and the numbering read the table the row goes into, whatever the
+        // user may see of it.
         ado::Recordset filas = leer(QStringLiteral("SELECT ") + m_campoDescripcion
-                                    + QStringLiteral(" FROM ") + m_tabla
-                                    + QStringLiteral(" WHERE LTRIM(RTRIM(") + m_campoDescripcion
-                                    + QStringLiteral(")) = ")
-                                    + DB_Dll::textLiteral(descripcion.trimmed()));
+                                        + QStringLiteral(" FROM @Admin_") + m_tabla
+                                        + QStringLiteral(" WHERE LTRIM(RTRIM(")
+                                        + m_campoDescripcion + QStringLiteral(")) = ?"),
+                                    {descripcion.trimmed()});
         if (!filas.eof()) {
             deshacer();
             ui::msgBox(QStringLiteral("El detalle ingresado ya existe, seleccionelo de la lista"));
             return;
         }
 
-        // Numbering reads the table the row goes into, whatever the user may see of it.
         filas = leer(QStringLiteral("SELECT ") + m_campoCodigo + QStringLiteral(" FROM @Admin_")
                      + m_tabla);
         QStringList codigos;

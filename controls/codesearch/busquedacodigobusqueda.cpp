@@ -1,7 +1,6 @@
 #include "controls/codesearch/busquedacodigo.h"
 
 #include "controls/codesearch/textocodigo.h"
-#include "database/db_dll.h"
 #include "errors/passover.h"
 #include "platform/ado/recordset.h"
 #include "platform/ui/dialogs.h"
@@ -20,28 +19,48 @@ constexpr int RolDescripcion = Qt::UserRole + 1;
 
 } // namespace
 
-QString BusquedaCodigo::sentenciaBusqueda(const QString &x) const
+QStringList BusquedaCodigo::columnasDescripcion() const
 {
-    const QString patron = DB_Dll::textLiteral(u'%' + x + u'%');
+    QStringList columnas;
+    for (const QString &columna : m_campoDescripcion.split(u','))
+        columnas << columna.trimmed();
+    return columnas;
+}
+
+BusquedaCodigo::Consulta BusquedaCodigo::sentenciaBusqueda(const QString &x) const
+{
+    const QString patron = u'%' + x + u'%';
     if (!idLista.trimmed().isEmpty()) {
-        return QStringLiteral("SELECT TOP 100 DESCRIPCION, v_ma_articulos.IDarticulo FROM "
-                              "v_ma_articulos INNER JOIN v_ma_precios ON "
-                              "v_ma_articulos.idarticulo = v_ma_precios.idarticulo AND "
-                              "v_ma_precios.idlista = ")
-            + DB_Dll::textLiteral(codesearch::FmtLeerCodigo(idLista, 4))
-            + QStringLiteral(" WHERE (v_ma_articulos.idarticulo LIKE ") + patron
-            + QStringLiteral(" OR Descripcion LIKE ") + patron + QStringLiteral(") ")
-            + m_filtroTabla + QStringLiteral(" ORDER BY DESCRIPCION");
+        return {QStringLiteral("SELECT TOP 100 DESCRIPCION, v_ma_articulos.IDarticulo FROM "
+                               "v_ma_articulos INNER JOIN v_ma_precios ON "
+                               "v_ma_articulos.idarticulo = v_ma_precios.idarticulo AND "
+                               "v_ma_precios.idlista = ? WHERE (v_ma_articulos.idarticulo "
+                               "LIKE ? OR Descripcion LIKE ?) ")
+                    + m_filtroTabla + QStringLiteral(" ORDER BY DESCRIPCION"),
+                {codesearch::FmtLeerCodigo(idLista, 4), patron, patron}};
     }
     if (m_tabla.compare(QStringLiteral("MA_MODELOS"), CI) == 0) {
-        return QStringLiteral("SELECT TOP 100 NOMBRE FROM MA_MODELOS WHERE NOMBRE LIKE ")
-            + patron + QStringLiteral(" GROUP BY NOMBRE");
+        return {QStringLiteral("SELECT TOP 100 NOMBRE FROM MA_MODELOS WHERE NOMBRE LIKE ? "
+                               "GROUP BY NOMBRE"),
+                {patron}};
     }
-    return QStringLiteral("SELECT TOP 100 ") + m_campoDescripcion + QStringLiteral(", ")
-        + m_campoCodigo + QStringLiteral(" FROM ") + m_tabla + QStringLiteral(" WHERE (")
-        + m_campoDescripcion + QStringLiteral(" LIKE ") + patron + QStringLiteral(" OR ")
-        + m_campoCodigo + QStringLiteral(" LIKE ") + patron + QStringLiteral(") ")
-        + m_filtroTabla + QStringLiteral(" ORDER BY ") + m_campoDescripcion;
+    // A description of several columns (vehicles) matches on any of them.
+    QStringList columnas = columnasDescripcion();
+    QStringList comparadas = columnas;
+    comparadas << m_campoCodigo;
+    if (!columnas.contains(m_campoCodigo, CI))
+        columnas << m_campoCodigo;
+    QStringList condiciones;
+    QVariantList valores;
+    for (const QString &columna : comparadas) {
+        condiciones << columna + QStringLiteral(" LIKE ?");
+        valores << patron;
+    }
+    return {QStringLiteral("SELECT TOP 100 ") + columnas.join(QStringLiteral(", "))
+                + QStringLiteral(" FROM ") + m_tabla + QStringLiteral(" WHERE (")
+                + condiciones.join(QStringLiteral(" OR ")) + QStringLiteral(") ") + m_filtroTabla
+                + QStringLiteral(" ORDER BY ") + columnas.constFirst(),
+            valores};
 }
 
 void BusquedaCodigo::Busqueda()
@@ -76,12 +95,27 @@ void BusquedaCodigo::Busqueda()
     QString x = Buscar;
     x.replace(u' ', u'%');
     ado::Recordset filas;
-    pasos.run([&] { filas = leer(sentenciaBusqueda(x)); });
+    pasos.run([&] {
+        const Consulta consulta = sentenciaBusqueda(x);
+        filas = leer(consulta.sql, consulta.valores);
+    });
     pasos.run([&] {
         if (filas.state() != ado::adStateOpen)
             return;
+        const QStringList columnas = columnasDescripcion();
         for (; !filas.eof(); filas.moveNext()) {
-            const QString descripcion = codesearch::FieldVal(filas.value(m_campoDescripcion));
+            QString descripcion;
+            if (columnas.size() == 1) {
+                descripcion = codesearch::FieldVal(filas.value(columnas.constFirst()));
+            } else {
+                QStringList partes;
+                for (const QString &columna : columnas) {
+                    const QString parte = codesearch::FieldVal(filas.value(columna)).trimmed();
+                    if (!parte.isEmpty())
+                        partes << parte;
+                }
+                descripcion = partes.join(u' ');
+            }
             const QString codigo = codesearch::FieldVal(filas.value(m_campoCodigo));
             LstBusqueda->show();
             auto *fila = new QListWidgetItem(descripcion + QString(50, u' ') + codigo);

@@ -35,13 +35,31 @@ const QStringList &tablasD010301()
     return tablas;
 }
 
+// Each '?' outside a quoted literal takes the next value as a literal, once the statement
+// itself has been rewritten.
+QString conValores(const QString &sql, const QVariantList &valores)
+{
+    QString r;
+    qsizetype siguiente = 0;
+    bool dentro = false;
+    for (const QChar c : sql) {
+        if (c == u'\'')
+            dentro = !dentro;
+        if (c == u'?' && !dentro && siguiente < valores.size())
+            r += DB_Dll::textLiteral(valores.at(siguiente++).toString());
+        else
+            r += c;
+    }
+    return r;
+}
+
 } // namespace
 
-ado::Recordset BusquedaCodigo::leer(const QString &sql)
+ado::Recordset BusquedaCodigo::leer(const QString &sql, const QVariantList &valores)
 {
     ado::Recordset filas;
-    filas.open(sinonimos(sql), CnnBusqueda, ado::adOpenForwardOnly, ado::adLockReadOnly,
-               ado::adCmdText);
+    filas.open(conValores(sinonimos(sql), valores), CnnBusqueda, ado::adOpenForwardOnly,
+               ado::adLockReadOnly, ado::adCmdText);
     return filas;
 }
 
@@ -100,8 +118,8 @@ void BusquedaCodigo::condicionVendedor()
     if (!m_conexionAbierta)
         AbrirConexion();
     ado::Recordset filas = leer(QStringLiteral("SELECT * FROM ta_USUARIOS WHERE "
-                                               "LTRIM(RTRIM(NOMBRE)) = ")
-                                + DB_Dll::textLiteral(usuario));
+                                               "LTRIM(RTRIM(NOMBRE)) = ?"),
+                                {usuario});
     if (filas.eof())
         return;
     const QVariant vendedor = filas.value(QStringLiteral("IdVendedor"));
@@ -127,8 +145,8 @@ bool BusquedaCodigo::AltaDisponible()
     const QString usuario = utilBusqueda().TextoDeCampo(QVariant(Usuario)).trimmed();
     if (usuario.isEmpty())
         return true;
-    ado::Recordset filas = leer(QStringLiteral("SELECT tarea FROM ta_tareas WHERE tarea = ")
-                                + DB_Dll::textLiteral(tarea) + QStringLiteral(" AND usuario = ")
-                                + DB_Dll::textLiteral(usuario));
+    ado::Recordset filas = leer(QStringLiteral("SELECT tarea FROM ta_tareas WHERE tarea = ? "
+                                               "AND usuario = ?"),
+                                {tarea, usuario});
     return !filas.eof();
 }

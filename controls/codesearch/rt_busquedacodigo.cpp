@@ -35,35 +35,23 @@ bool teclaQueAbre(int tecla)
         || tecla == 8;
 }
 
-// Where the box goes, in twips on the form: the text box's position through its containers
-// (at most five levels), 20 twips higher.
-QPoint lugar(const QLineEdit *caja, const QString &modo)
+// Where the box goes, in twips: over the text box as its own parent places it, however deep
+// the text box sits in frames, tabs and scroll areas, 20 twips higher.
+QPoint lugar(const QWidget *box, const QLineEdit *caja, const QString &modo)
 {
-    const int left = twips::fromPixels(caja->x());
-    const int top = twips::fromPixels(caja->y());
     if (modo == QStringLiteral("0")) {
-        int niveles = 0;
-        int sumaLeft = 0;
-        int sumaTop = 0;
-        int ultimoLeft = 0;
-        int ultimoTop = 0;
-        const QWidget *contenedor = caja;
-        for (int i = 0; i < 5; ++i) {
-            ++niveles;
-            contenedor = contenedor->isWindow() ? nullptr : contenedor->parentWidget();
-            if (!contenedor)
-                break;
-            sumaLeft += twips::fromPixels(contenedor->x());
-            sumaTop += twips::fromPixels(contenedor->y());
-            ultimoLeft = twips::fromPixels(contenedor->x());
-            ultimoTop = twips::fromPixels(contenedor->y());
-        }
-        if (niveles > 1)
-            return {left + sumaLeft - ultimoLeft, top + sumaTop - ultimoTop - 20};
-        return {left, top - 20};
+        const QWidget *padre = box->parentWidget();
+        QPoint donde;
+        if (!padre)
+            donde = caja->mapToGlobal(QPoint(0, 0));
+        else if (padre->isAncestorOf(caja))
+            donde = caja->mapTo(padre, QPoint(0, 0));
+        else
+            donde = padre->mapFromGlobal(caja->mapToGlobal(QPoint(0, 0)));
+        return {twips::fromPixels(donde.x()), twips::fromPixels(donde.y()) - 20};
     }
     if (modo == QStringLiteral("1"))
-        return {left, top - 20};
+        return {twips::fromPixels(caja->x()), twips::fromPixels(caja->y()) - 20};
     return {0, 0};
 }
 
@@ -71,7 +59,7 @@ void colocarYAbrir(BusquedaCodigo *box, QLineEdit *caja, const QString &tag, con
 {
     Steps pasos = passingOver();
     QPoint donde;
-    pasos.run([&] { donde = lugar(caja, modo); });
+    pasos.run([&] { donde = lugar(box, caja, modo); });
     pasos.run([&] { box->setSelStartInicial(caja->cursorPosition()); });
     pasos.run([&] { box->Move(donde.x(), donde.y()); });
     const bool fecha = tag.compare(QStringLiteral("FECHA"), CI) == 0;

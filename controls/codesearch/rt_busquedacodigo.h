@@ -8,8 +8,9 @@ class QLineEdit;
 
 // Called by a host from the key-up handler of its text boxes: opens the code-search box over
 // the text box whose Tag names a table (or FECHA), or refreshes its search while it is shown.
-// `modo`: "0" places the box through the text box's containers, "1" at the text box's own
-// position, anything else at 0, 0. The key code is read only. Nothing is ever shown.
+// `modo`: "0" places the box over the text box, its position mapped into the box's parent
+// through every container, "1" at the text box's own position (in its container), anything
+// else at 0, 0; the box stands 20 twips higher than the text box. The key code is read only. Nothing is ever shown.
 void ActivaBusquedaCodigo(BusquedaCodigo *box, QLineEdit *textBox, int &keyCode,
                           const QString &modo);
 

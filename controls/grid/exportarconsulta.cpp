@@ -62,17 +62,34 @@ bool esNumeroDeCampo(const QVariant &v, QString &texto)
     }
 }
 
+bool esValorNumerico(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QDateTime comoFecha(const QVariant &v)
 {
     switch (v.typeId()) {
     case QMetaType::QDateTime:
         return v.toDateTime();
     case QMetaType::QDate:
-        return QDateTime(v.toDate(), QTime(0, 0));
+        return QDateTime(v.toDate(), QTime(0, 0), Qt::UTC);
     case QMetaType::QTime:
-        return QDateTime(QDate(1899, 12, 30), v.toTime());
+        return QDateTime(QDate(1899, 12, 30), v.toTime(), Qt::UTC);
     case QMetaType::QString:
-        return text::regional().parseDateTime(v.toString().trimmed());
+        return valorcelda::leerFecha(v.toString().trimmed());
     default:
         return QDateTime();
     }
@@ -82,7 +99,8 @@ void escribirFecha(sheet::Worksheet &hoja, int fila, int col, const QString &nom
                    const QDateTime &fecha)
 {
     QString formato = QStringLiteral("dd/mm/yyyy");
-    QDateTime valor(fecha.date(), QTime(0, 0));
+    // Only the day and the time are written; a zone would cost a look-up per cell.
+    QDateTime valor(fecha.date(), QTime(0, 0), Qt::UTC);
     if (nombre != QLatin1String("FhUltimoCosto") && fecha.time() != QTime(0, 0)) {
         // A value with a time of day keeps its date too; a time alone stays a time.
         valor = fecha;
@@ -115,9 +133,14 @@ void escribirValor(sheet::Worksheet &hoja, int fila, const Columna &c)
                                : v.toDouble());
         } else {
             hoja.setNumberFormat(fila, c.hoja, QStringLiteral("@"));
-            hoja.setText(fila, c.hoja,
-                         v.typeId() == QMetaType::QString ? v.toString()
-                                                          : gUtil().TextoDeCampo(v));
+            // A value the database holds as a number stays one, so that its totals add up;
+            // only a text (a code such as 00123) is written as text.
+            if (esValorNumerico(v))
+                hoja.setNumber(fila, c.hoja, v.toDouble());
+            else
+                hoja.setText(fila, c.hoja,
+                             v.typeId() == QMetaType::QString ? v.toString()
+                                                              : gUtil().TextoDeCampo(v));
         }
         return;
     }

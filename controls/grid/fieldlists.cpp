@@ -70,6 +70,13 @@ Listas sinSeleccion(const QList<Campo> &campos, const QString &PrimaryKey, int F
     return l;
 }
 
+QString campoDeTitulo(const QString &titulo, bool fecha)
+{
+    if (fecha && titulo.endsWith(u'_'))
+        return corchetes(titulo.chopped(1));
+    return corchetes(titulo);
+}
+
 Listas conSeleccion(const QList<Campo> &campos, const QString &PrimaryKey, int FormatDate,
                     const QString &CamposSelLista)
 {

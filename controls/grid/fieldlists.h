@@ -34,6 +34,10 @@ Listas sinSeleccion(const QList<Campo> &campos, const QString &PrimaryKey, int F
 Listas conSeleccion(const QList<Campo> &campos, const QString &PrimaryKey, int FormatDate,
                     const QString &CamposSelLista);
 
+// The field behind a grid column's title, in square brackets: without a chosen layout a date
+// column shows its text under the alias "name_", which a condition or an order cannot name.
+QString campoDeTitulo(const QString &titulo, bool fecha);
+
 struct Seleccion
 {
     QString CamposSel;

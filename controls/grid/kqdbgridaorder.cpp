@@ -1,7 +1,9 @@
 // Ordering: the sort buttons, the header click and the order clause.
 #include "controls/grid/kqdbgrida.h"
 
+#include "controls/grid/fieldlists.h"
 #include "controls/grid/gridmodel.h"
+#include "controls/grid/searchsql.h"
 #include "controls/grid/silentstep.h"
 #include "controls/grid/ordersql.h"
 
@@ -29,7 +31,10 @@ void KqDbGridA::ArmarOrderBy()
         o.Order = m_Order;
         o.sql = m_sql;
         if (m_OrdenSent == 1 || m_OrdenSent == 2)
-            o.campo = EquiCampo(u'[' + m_model->TextMatrix(0, ColumnaOrden) + u']', false);
+            o.campo = EquiCampo(fieldlists::campoDeTitulo(
+                                    m_model->TextMatrix(0, ColumnaOrden),
+                                    searchsql::esColumnaFecha(ColumnasFecha, ColumnaOrden - 1)),
+                                false);
         m_OrderBy = ::ArmarOrderBy(o, m_OrderBy);
     });
     paso([&] { panelEstado->setText(QStringLiteral(" Orden: ") + m_OrderBy); });

@@ -1,6 +1,7 @@
 // The filter bar: searching the page on screen or adding a condition for all pages.
 #include "controls/grid/kqdbgrida.h"
 
+#include "controls/grid/fieldlists.h"
 #include "controls/grid/gridmodel.h"
 #include "controls/grid/searchsql.h"
 #include "platform/ui/dialogs.h"
@@ -62,8 +63,11 @@ void KqDbGridA::BuscarEnGrilla()
             } else {
                 QList<searchsql::Columna> columnas;
                 for (int c = 1; c < m_model->Cols(); ++c) {
-                    columnas.append({EquiCampo(u'[' + m_model->TextMatrix(0, c) + u']', false),
-                                     searchsql::esColumnaFecha(ColumnasFecha, c - 1)});
+                    const bool fecha = searchsql::esColumnaFecha(ColumnasFecha, c - 1);
+                    columnas.append(
+                        {EquiCampo(fieldlists::campoDeTitulo(m_model->TextMatrix(0, c), fecha),
+                                   false),
+                         fecha});
                 }
                 condicion = searchsql::condicionTodos(columnas, texto);
             }

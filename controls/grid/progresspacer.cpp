@@ -2,7 +2,7 @@
 
 bool ProgressPacer::toca()
 {
-    if (m_reloj.isValid() && m_reloj.elapsed() < m_intervalo)
+    if (m_reloj.isValid() && (++m_llamadas % 256 != 0 || m_reloj.elapsed() < m_intervalo))
         return false;
     m_reloj.start();
     return true;

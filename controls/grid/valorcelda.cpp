@@ -18,13 +18,25 @@ void escribir(sheet::Worksheet &hoja, int fila, int col, const QString &texto, O
         return;
     }
     const QString probado = origen == Origen::Grilla ? limpio : texto;
-    const QDateTime fecha = text::regional().parseDateTime(probado);
+    const QDateTime fecha = leerFecha(probado);
     if (fecha.isValid() && probado.indexOf(u'/') >= 2) {
-        escribirFecha(hoja, fila, col, QDateTime(fecha.date(), QTime(0, 0)),
+        escribirFecha(hoja, fila, col, QDateTime(fecha.date(), QTime(0, 0), Qt::UTC),
                       QStringLiteral("dd/mm/yyyy"));
         return;
     }
     escribirTipeado(hoja, fila, col, limpio);
+}
+
+QDateTime leerFecha(const QString &texto)
+{
+    for (const QChar c : texto) {
+        if (c.isSpace())
+            continue;
+        if (!c.isDigit())
+            return QDateTime();
+        break;
+    }
+    return text::regional().parseDateTime(texto);
 }
 
 void escribirFecha(sheet::Worksheet &hoja, int fila, int col, const QDateTime &valor,

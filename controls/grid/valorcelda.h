@@ -21,6 +21,10 @@ void escribir(sheet::Worksheet &hoja, int fila, int col, const QString &texto, O
 void escribirFecha(sheet::Worksheet &hoja, int fila, int col, const QDateTime &valor,
                    const QString &formato);
 
+// The date and time a text holds (day first), invalid for any other text. Most cells hold no
+// date; a text that cannot start one is passed over without parsing it.
+QDateTime leerFecha(const QString &texto);
+
 // A text put into a cell as a person would type it: a number (regional settings) becomes
 // that number, anything else stays text.
 void escribirTipeado(sheet::Worksheet &hoja, int fila, int col, const QString &texto);

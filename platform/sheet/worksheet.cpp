@@ -13,6 +13,7 @@ namespace {
 constexpr int MaxRows = 1048576;
 constexpr int MaxCols = 16384;
 constexpr double MaxWidth = 255;
+constexpr qsizetype MaxTextLength = 32767;
 
 void checkCell(int row, int col)
 {
@@ -28,11 +29,14 @@ double serial(const QDateTime &value)
     return dias + value.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
-// The characters a number takes on screen, near enough for fitting a column.
+// The characters a number takes on screen, near enough for fitting a column. Every number
+// cell is measured, so the digits are counted without a logarithm.
 double numberWidth(double value)
 {
     const double magnitude = std::fabs(value);
-    const int digits = magnitude < 1 ? 1 : int(std::log10(magnitude)) + 1;
+    int digits = 1;
+    for (double tope = 10; magnitude >= tope && digits < 309; tope *= 10)
+        ++digits;
     return digits + digits / 3 + (value < 0 ? 1 : 0) + 3;
 }
 
@@ -91,6 +95,13 @@ void Worksheet::setText(int row, int col, const QString &value)
     Cell &c = cell(row, col);
     c.kind = Kind::Text;
     c.text = value;
+    // A longer text is cut where the spreadsheet cuts what is typed into a cell, rather than
+    // refusing the whole sheet; a character of two halves is not split.
+    if (c.text.size() > MaxTextLength) {
+        c.text.truncate(MaxTextLength);
+        if (c.text.back().isHighSurrogate())
+            c.text.chop(1);
+    }
 }
 
 void Worksheet::setDateTime(int row, int col, const QDateTime &value)

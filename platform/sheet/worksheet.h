@@ -28,6 +28,7 @@ public:
     Worksheet &operator=(const Worksheet &) = delete;
 
     void setNumber(int row, int col, double value);
+    // At most 32,767 characters, the most a cell holds; the rest is cut off.
     void setText(int row, int col, const QString &value);
     // Written as the spreadsheet's date serial; the cell's number format shows it.
     void setDateTime(int row, int col, const QDateTime &value);

@@ -59,6 +59,18 @@ TEST(SS_TSinonimos, RewritesByUserAndConfidentiality)
          QStringLiteral("SELECT * FROM SS_V_TA_DEPOSITO D, SS_V_TA_FAMILIAS F WHERE 1")},
         {QStringLiteral("SELECT * FROM @admin_V_TA_FAMILIAS F, MA_CUENTAS C WHERE 1"), false,
          true, QStringLiteral("SELECT * FROM V_TA_FAMILIAS F, MA_CUENTAS C WHERE 1")},
+        // A value is never rewritten, nor does it decide which table is read.
+        {QStringLiteral("SELECT * FROM MA_CUENTAS WHERE D LIKE '% @Admin_x MA_CUENTAS %' "
+                        "OR D = 'it''s V_TA_CAJAS ' ORDER BY D"),
+         false, true,
+         QStringLiteral("SELECT * FROM SS_MA_CUENTAS WHERE D LIKE '% @Admin_x MA_CUENTAS %' "
+                        "OR D = 'it''s V_TA_CAJAS ' ORDER BY D")},
+        {QStringLiteral("SELECT [O'Neil] FROM MA_CUENTAS WHERE D = ' MA_CUENTAS '"), false,
+         true, QStringLiteral("SELECT [O'Neil] FROM SS_MA_CUENTAS WHERE D = ' MA_CUENTAS '")},
+        {QStringLiteral("SELECT * FROM MA_CUENTAS WHERE D = 'MV_ASIENTOS'"), false, false,
+         QStringLiteral("SELECT * FROM SS_MA_CUENTAS WHERE D = 'MV_ASIENTOS'")},
+        {QStringLiteral("SELECT * FROM @Admin_MV_ASIENTOS WHERE D = '@Admin_'"), true, true,
+         QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE D = '@Admin_'")},
     };
     for (const Case &c : cases)
         EXPECT_EQ(sinonimos(c.sql, c.admin, c.confidencial), c.result) << c.sql.toStdString();

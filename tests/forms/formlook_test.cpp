@@ -2,6 +2,7 @@
 
 #include "platform/skin/skinframework.h"
 #include "forms/controltypes.h"
+#include "errors/programfolders.h"
 #include "forms/panelstatusbar.h"
 #include "tests/support/dbdll/dbtest.h"
 #include "tests/support/printers.h"
@@ -205,16 +206,32 @@ TEST_F(FormLook, SkinStyleChoosesSkinAndBarColours)
     EXPECT_EQ(TemaDeEstilo(-32768), 2);
 }
 
-TEST_F(FormLook, MdiWindowGetsSkinAndBarColoursOnly)
+TEST_F(FormLook, MdiWindowAndConfigurationProgramGetSkinAndBarColoursOnly)
 {
-    writeIni("0", "Tahoma", "8");
-    window.setObjectName(QStringLiteral("frmmdi"));
-    const QFont before = text->font();
-    AplicaEstilo(&window, true);
-    EXPECT_EQ(text->font(), before);
-    EXPECT_FALSE(text->property("Appearance").isValid());
-    EXPECT_EQ(loadedSkin(), QStringLiteral("Office2007.qss"));
-    EXPECT_EQ(bar->Theme(), 1);
+    struct Case
+    {
+        const char *window;
+        QStringList configuration;
+    };
+    // The test program stands in for the configuration program, named in another case.
+    const Case cases[] = {
+        {"frmmdi", {QStringLiteral("CFGConsXqj")}},
+        {"FrmPrueba", {QStringLiteral("CFGConsXqj"), exeName().toUpper()}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.window);
+        writeIni("0", "Tahoma", "8");
+        window.setObjectName(QString::fromLatin1(c.window));
+        setConfigurationProgramNames(c.configuration);
+        const QFont before = text->font();
+        bar->setTheme(0);
+        AplicaEstilo(&window, true);
+        setConfigurationProgramNames({QStringLiteral("CFGConsXqj")});
+        EXPECT_EQ(text->font(), before);
+        EXPECT_FALSE(text->property("Appearance").isValid());
+        EXPECT_EQ(loadedSkin(), QStringLiteral("Office2007.qss"));
+        EXPECT_EQ(bar->Theme(), 1);
+    }
 }
 
 TEST_F(FormLook, WindowWithoutSkinControlStillGetsFontAndBarColours)

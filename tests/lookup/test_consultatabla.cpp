@@ -1,5 +1,6 @@
 #include "tests/lookup/lookuptest.h"
 
+#include "lookup/archivoconsultas.h"
 #include "lookup/consultatabla.h"
 
 TEST(ConsultaTabla, ColumnsByTable)
@@ -86,4 +87,26 @@ TEST_F(QuickTest, WithoutADialogNothingComesBackAsChosen)
     eligeFila(QStringLiteral("Caja"));
     ConsultaTabla(tabla, display, clave, extra, true, sentencia);
     EXPECT_EQ(clave, QStringLiteral("C1"));
+}
+
+TEST_F(QuickTest, ADefinitionToConfigureLeavesNothingChosenEveryTime)
+{
+    MascaraConsulta uno;
+    uno.VistaConsulta = QStringLiteral("TA_PROVINCIAS");
+    uno.ColumnasConsulta = QStringLiteral("|Descripcion|");
+    lookup::appendDefinitions(gClsCons().gRutaMascaraConsultas, {uno});
+    ScriptedDialogs dialogos;
+    gClsCons().ValorDevuelto = QStringLiteral("  12");
+    gClsCons().Valores = {QStringLiteral("Santa Fe")};
+    for (int vez = 0; vez < 2; ++vez) {
+        dialogos.answer(ui::AnswerOk);
+        QString tabla = QStringLiteral("TA_PROVINCIAS");
+        QString display, clave, extra, sentencia;
+        ConsultaTabla(tabla, display, clave, extra, false, sentencia);
+        EXPECT_EQ(clave, QString()) << vez;
+        EXPECT_EQ(extra, QString()) << vez;
+        EXPECT_TRUE(gClsCons().CmpsDevueltos.isEmpty()) << vez;
+        EXPECT_TRUE(gClsCons().Cancelado) << vez;
+    }
+    EXPECT_EQ(shows, 0);
 }

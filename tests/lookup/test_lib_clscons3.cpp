@@ -196,12 +196,21 @@ TEST_F(ListaTest, ADefinitionOfOneColumnAsksToBeConfigured)
     lookup::appendDefinitions(gClsCons().gRutaMascaraConsultas, {uno});
     ScriptedDialogs dialogos;
     dialogos.answer(ui::AnswerOk);
+    // What an earlier lookup left must not read as this one's choice.
     gClsCons().ValorDevuelto = QStringLiteral("antes");
-    gClsCons().ConsultaSearch(QStringLiteral("TA_ESTADOS"));
+    gClsCons().Valores = {QStringLiteral("viejo")};
+    gClsCons().Cancelado = false;
+    gClsCons().CampoDevuelto = QStringLiteral("CODIGO");
+    QStringList devueltos{QStringLiteral("DESCRIPCION")};
+    gClsCons().ConsultaSearch(QStringLiteral("TA_ESTADOS"), &devueltos);
     ASSERT_EQ(dialogos.asked().size(), 1);
     EXPECT_EQ(dialogos.asked().first().text,
               QStringLiteral("Debe configurar la consulta para esta tabla"));
-    EXPECT_EQ(gClsCons().ValorDevuelto, QStringLiteral("antes"));
+    EXPECT_EQ(gClsCons().ValorDevuelto, QString());
+    EXPECT_TRUE(gClsCons().Valores.isEmpty());
+    EXPECT_TRUE(gClsCons().Cancelado);
+    EXPECT_TRUE(gClsCons().CampoDevuelto.isEmpty());
+    EXPECT_TRUE(devueltos.isEmpty());
 
     // With a search column the same definition gives a normal lookup.
     cancela();

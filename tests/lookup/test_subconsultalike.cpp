@@ -160,5 +160,41 @@ TEST_F(LikeTest, ArticleColumnsAndSearchModes)
     sinTexto();
     gExigeClaveConsultaLikeArticulos = false;
     EXPECT_EQ(dialogos.asked().size(), 1);
-    EXPECT_EQ(sinTexto.resultado, QStringLiteral("sin tocar"));
+    EXPECT_EQ(sinTexto.resultado, QString());
+}
+
+TEST_F(LikeTest, AWayOutWithoutAListLeavesNothingChosen)
+{
+    struct Caso
+    {
+        const char *tabla;
+        const char *mensaje;
+        bool exigeClave;
+    };
+    const Caso casos[] = {
+        {"TA_PROVINCIAS", "No hay seleccionados campos personalizados para la consulta de "
+                          "TA_PROVINCIAS", false},
+        {"V_MA_Articulos", "Atención, por la gran cantidad de Artículos existentes al consultar "
+                           "se debe ingresar al menos parte de la clave...", true},
+    };
+    for (const Caso &c : casos) {
+        Lib_ClsCons3 &cons = gClsCons();
+        cons.ValorDevuelto = QStringLiteral("  12");
+        cons.Valores = {QStringLiteral("Santa Fe")};
+        cons.Cancelado = false;
+        gExigeClaveConsultaLikeArticulos = c.exigeClave;
+        ScriptedDialogs dialogos;
+        dialogos.answer(ui::AnswerOk);
+        Llamada llamada{QString::fromUtf8(c.tabla), QString()};
+        llamada();
+        gExigeClaveConsultaLikeArticulos = false;
+        ASSERT_EQ(dialogos.asked().size(), 1) << c.tabla;
+        EXPECT_EQ(dialogos.asked().first().text, QString::fromUtf8(c.mensaje));
+        EXPECT_EQ(llamada.resultado, QString()) << c.tabla;
+        EXPECT_EQ(cons.ValorDevuelto, QString()) << c.tabla;
+        EXPECT_TRUE(cons.Valores.isEmpty()) << c.tabla;
+        EXPECT_TRUE(cons.Cancelado) << c.tabla;
+        EXPECT_EQ(llamada.tabla, QString::fromUtf8(c.tabla));
+    }
+    EXPECT_EQ(shows, 0);
 }

@@ -10,6 +10,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -53,6 +56,14 @@ protected:
         for (int i = 0; i < box->LstBusqueda->count(); ++i)
             r << box->LstBusqueda->item(i)->text().section(QString(50, u' '), 0, 0);
         return r;
+    }
+    // Two accounts; a user who is not an administrator sees only the first.
+    void cuentasConUnaReservada(const QString &vista, const QString &reservada)
+    {
+        tdb.exec("INSERT INTO MA_CUENTAS (CODIGO, Descripcion) VALUES ('1101', '" + vista
+                 + "'), ('9901', '" + reservada + "')");
+        tdb.exec("DROP VIEW SS_MA_CUENTAS");
+        tdb.exec("CREATE VIEW SS_MA_CUENTAS AS SELECT * FROM MA_CUENTAS WHERE CODIGO <> '9901'");
     }
     QVariant scalar(const QString &sql)
     {
@@ -107,6 +118,34 @@ TEST_F(BusquedaTest, HostKeyOpensTheBoxOverTheTextBoxAndListsMatchesByDescriptio
         EXPECT_TRUE(box->isHidden()) << tag;
         EXPECT_EQ(edit->property("Tag").toString(), QString::fromLatin1(tag));
     }
+}
+
+TEST_F(BusquedaTest, BoxLandsOverATextBoxNestedDeeperThanFiveContainers)
+{
+    // A tab page inside a frame inside a scrolled panel inside a frame of the form.
+    auto *scroll = new QScrollArea(frame);
+    scroll->setGeometry(10, 20, 500, 350);
+    auto *panel = new QWidget;
+    panel->resize(700, 600);
+    auto *marco = new QFrame(panel);
+    marco->setGeometry(30, 40, 600, 500);
+    auto *tabs = new QTabWidget(marco);
+    tabs->setGeometry(15, 25, 500, 400);
+    auto *pagina = new QWidget;
+    tabs->addTab(pagina, QStringLiteral("Datos"));
+    scroll->setWidget(panel);
+    auto *hondo = new QLineEdit(pagina);
+    hondo->setGeometry(70, 35, 150, 21);
+    hondo->setProperty("Tag", QStringLiteral("V_TA_Rubros"));
+    scroll->show();
+    scroll->verticalScrollBar()->setValue(15);
+    QCoreApplication::processEvents();
+
+    edit = hondo;
+    teclaEnHost(Qt::Key_R, QStringLiteral("rubro"));
+    ASSERT_TRUE(box->isVisible());
+    const QPoint sobre = hondo->mapTo(&form, QPoint(0, 0));
+    EXPECT_EQ(box->pos(), QPoint(sobre.x(), sobre.y() - 1));
 }
 
 TEST_F(BusquedaTest, ListChoiceGivesTheWholeCodeAndEscapeGivesNothing)
@@ -208,10 +247,7 @@ TEST_F(BusquedaTest, ConnectionFailureShowsTheBoxsOwnDialog)
 
 TEST_F(BusquedaTest, RestrictedTablesAreReadThroughTheirSynonymsUnlessAdministrator)
 {
-    tdb.exec("INSERT INTO MA_CUENTAS (CODIGO, Descripcion) VALUES ('1101', 'Caja')");
-    tdb.exec("INSERT INTO MA_CUENTAS (CODIGO, Descripcion) VALUES ('9901', 'Caja reservada')");
-    tdb.exec("DROP VIEW SS_MA_CUENTAS");
-    tdb.exec("CREATE VIEW SS_MA_CUENTAS AS SELECT * FROM MA_CUENTAS WHERE CODIGO <> '9901'");
+    cuentasConUnaReservada("Caja", "Caja reservada");
     edit->setProperty("Tag", QStringLiteral("MA_CUENTAS"));
     teclaEnHost(Qt::Key_C, QStringLiteral("caja"));
     EXPECT_EQ(filas(), QStringList({"Caja"}));
@@ -219,6 +255,44 @@ TEST_F(BusquedaTest, RestrictedTablesAreReadThroughTheirSynonymsUnlessAdministra
     gDB_Dll().gEsAdmin = true;
     box->TxtBusqueda->setText(QStringLiteral("caj"));
     EXPECT_EQ(filas(), QStringList({"Caja", "Caja reservada"}));
+}
+
+TEST_F(BusquedaTest, TypedTextNeverChangesWhichTableIsRead)
+{
+    cuentasConUnaReservada("Caja @Admin_ uno", "Caja @Admin_ dos");
+    edit->setProperty("Tag", QStringLiteral("MA_CUENTAS"));
+    teclaEnHost(Qt::Key_C, QStringLiteral("caja @Admin_"));
+    EXPECT_EQ(filas(), QStringList({"Caja @Admin_ uno"}));
+}
+
+TEST_F(BusquedaTest, VehiclesMatchOnAnyOfTheirColumnsOrderedByPlate)
+{
+    tdb.exec("CREATE TABLE MA_VEHICULOS (PATENTE VARCHAR(10) COLLATE CI_AS, "
+             "TIPO_VEHICULO VARCHAR(20) COLLATE CI_AS, MARCA VARCHAR(20) COLLATE CI_AS, "
+             "MODELO VARCHAR(20) COLLATE CI_AS, TIPO VARCHAR(20) COLLATE CI_AS)");
+    tdb.exec("INSERT INTO MA_VEHICULOS VALUES ('AB123CD', 'Camion', 'Ford', 'F-4000', 'Propio'),"
+             "('AA001ZZ', 'Utilitario', 'Renault', 'Kangoo', 'Propio'),"
+             "('AC999XX', 'Camion', 'Iveco', 'Daily', 'Tercero')");
+    edit->setProperty("Tag", QStringLiteral("MA_VEHICULOS"));
+    struct Caso
+    {
+        const char *texto;
+        QStringList filas;
+    };
+    const Caso casos[] = {
+        {"camion", {"AB123CD Camion Ford F-4000 Propio", "AC999XX Camion Iveco Daily Tercero"}},
+        {"kango", {"AA001ZZ Utilitario Renault Kangoo Propio"}},
+        {"propio", {"AA001ZZ Utilitario Renault Kangoo Propio",
+                    "AB123CD Camion Ford F-4000 Propio"}},
+        {"ac999", {"AC999XX Camion Iveco Daily Tercero"}},
+    };
+    for (const Caso &c : casos) {
+        teclaEnHost(Qt::Key_C, QString::fromLatin1(c.texto));
+        EXPECT_EQ(filas(), c.filas) << c.texto;
+    }
+    box->LstBusqueda->setCurrentRow(0);
+    box->ObtieneCodigo(false);
+    EXPECT_EQ(elegidos.last(), "AC999XX");
 }
 
 TEST_F(BusquedaTest, CustomersOfAUserBoundToASellerOnly)
@@ -341,6 +415,30 @@ TEST_F(AltaTest, NearDuplicateDescriptionIsRefused)
               "El detalle ingresado ya existe, seleccionelo de la lista");
     EXPECT_EQ(filasDe("V_TA_MotivoVta"), 2);
     EXPECT_TRUE(elegidos.isEmpty());
+}
+
+TEST_F(AltaTest, DuplicateTestReadsTheRowsTheUserCannotSee)
+{
+    // A deposit hidden from this user already carries the description, and holds the
+    // highest number.
+    tdb.exec("INSERT INTO V_TA_DEPOSITO (IdDeposito, Descripcion) VALUES ('   1', 'Central'),"
+             "('   9', 'Reservado')");
+    tdb.exec("DROP VIEW SS_V_TA_DEPOSITO");
+    tdb.exec("CREATE VIEW SS_V_TA_DEPOSITO AS SELECT * FROM V_TA_DEPOSITO "
+             "WHERE IdDeposito <> '   9'");
+    edit->setProperty("Tag", QStringLiteral("V_TA_Deposito"));
+    teclaEnHost(Qt::Key_R, QStringLiteral("Reservado"));
+    EXPECT_EQ(box->LstBusqueda->count(), 0);
+    dialogs.answer(ui::AnswerOk);
+    box->imgMas_Click();
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    EXPECT_EQ(dialogs.asked()[0].text,
+              "El detalle ingresado ya existe, seleccionelo de la lista");
+    EXPECT_EQ(filasDe("V_TA_DEPOSITO"), 2);
+
+    teclaEnHost(Qt::Key_N, QStringLiteral("Norte"));
+    box->imgMas_Click();
+    EXPECT_EQ(elegidos, QStringList({"10"}));
 }
 
 TEST_F(AltaTest, FailingInputRowsLeaveNothingAndRaiseNoChoice)

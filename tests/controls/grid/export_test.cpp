@@ -112,6 +112,39 @@ TEST_F(QueryExportTest, SavedWorkbookHoldsTypedValuesShadingAndTotals)
     EXPECT_EQ(librosEnTemporal(), QStringList{QStringLiteral("salida.xlsx")});
 }
 
+TEST_F(QueryExportTest, NumbersOfEveryWidthAddUpAndALongTextIsCut)
+{
+    db.gCnn.execute(QStringLiteral(
+        "CREATE TABLE MEDIDAS (Peso FLOAT, Factor REAL, Total BIGINT, Cant SMALLINT, "
+        "Texto TEXT)"));
+    const QString largo = QString(32766, u'x') + QStringLiteral("\U0001F600") + QString(500, u'y');
+    db.gCnn.execute(QStringLiteral("INSERT INTO MEDIDAS VALUES (12.5, 0.25, 3000000000, 7, '")
+                    + largo + QStringLiteral("'), (1.5, 2.5, 1, 3, 'corto')"));
+    ExportarExcelPorRS(QStringLiteral("SELECT Peso, Factor, Total, Cant, Texto FROM MEDIDAS"),
+                       false, QString(), QString(), destino(), nullptr, false,
+                       QStringLiteral("Peso,Factor,Total,Cant"));
+    const QJsonObject libro = readWorkbook(destino());
+    ASSERT_FALSE(libro.contains(QStringLiteral("error"))) << libro["error"].toString().toStdString();
+    const QJsonObject c = celdas(libro);
+    struct Caso
+    {
+        const char *celda;
+        double valor;
+    };
+    const Caso casos[] = {{"A2", 12.5}, {"B2", 0.25}, {"C2", 3000000000.0}, {"D2", 7},
+                          {"A3", 1.5},  {"B3", 2.5},  {"C3", 1},            {"D3", 3}};
+    for (const Caso &k : casos) {
+        const QJsonValue v = c[QString::fromLatin1(k.celda)]["v"];
+        EXPECT_TRUE(v.isDouble()) << k.celda;
+        EXPECT_EQ(v.toDouble(), k.valor) << k.celda;
+        EXPECT_EQ(c[QString::fromLatin1(k.celda)]["fmt"].toString(), QStringLiteral("@"));
+    }
+    EXPECT_EQ(c["A4"]["v"].toString(), QStringLiteral("=SUM(A2:A3)"));
+    // Cut at the cell's limit, never inside a character of two halves; the export goes on.
+    EXPECT_EQ(c["E2"]["v"].toString(), QString(32766, u'x'));
+    EXPECT_EQ(c["E3"]["v"].toString(), QStringLiteral("corto"));
+}
+
 TEST_F(QueryExportTest, TitleAndSubtitleMoveTheTableDown)
 {
     ExportarExcelPorRS(QStringLiteral("SELECT Codigo, Importe FROM PRUEBA WHERE ID <= 3"), false,

@@ -14,6 +14,22 @@
 
 namespace {
 
+// A grid over a table with a date column, loaded with the given rows.
+class AgendaTest : public GridTest
+{
+protected:
+    void cargarAgenda(const QString &filas, int pageSize)
+    {
+        tdb.exec(QStringLiteral("CREATE TABLE AGENDA (ID INTEGER PRIMARY KEY, Nombre "
+                                "VARCHAR(50) COLLATE CI_AS, Alta DATETIME)"));
+        tdb.exec(QStringLiteral("INSERT INTO AGENDA VALUES ") + filas);
+        grid.setPrimaryKey(QStringLiteral("ID"));
+        grid.setSql(QStringLiteral("Select * from AGENDA"));
+        grid.setPageSize(pageSize);
+        grid.LoadKqDBGrid();
+    }
+};
+
 TEST_F(GridTest, PagesCoverEveryRowOnceInNameOrder)
 {
     cargar(50);
@@ -134,16 +150,11 @@ TEST_F(GridTest, PageSearchPaintsMatchingCells)
     EXPECT_EQ(grid.UltimaPagina(), 3);
 }
 
-TEST_F(GridTest, DateSearchNeedsAValidDate)
+TEST_F(AgendaTest, DateSearchNeedsAValidDate)
 {
-    tdb.exec(QStringLiteral("CREATE TABLE AGENDA (ID INTEGER PRIMARY KEY, Nombre VARCHAR(50) "
-                            "COLLATE CI_AS, Alta DATETIME)"));
-    tdb.exec(QStringLiteral("INSERT INTO AGENDA VALUES (1, 'Uno', '2024-02-01 00:00:00'), "
-                            "(2, 'Dos', '2024-03-05 00:00:00')"));
-    grid.setPrimaryKey(QStringLiteral("ID"));
-    grid.setSql(QStringLiteral("Select * from AGENDA"));
-    grid.setPageSize(50);
-    grid.LoadKqDBGrid();
+    cargarAgenda(QStringLiteral("(1, 'Uno', '2024-02-01 00:00:00'), "
+                                "(2, 'Dos', '2024-03-05 00:00:00')"),
+                 50);
     EXPECT_EQ(columna(3), QStringList({"01/02/2024", "05/03/2024"}));
 
     auto *campo = parte<QComboBox>("CboFiltroCampo");
@@ -157,6 +168,33 @@ TEST_F(GridTest, DateSearchNeedsAValidDate)
     EXPECT_EQ(texto->text(), QStringLiteral("31/02/2024"));
     EXPECT_EQ(grid.UltimaPagina(), 1);
     EXPECT_EQ(columna().size(), 2);
+}
+
+TEST_F(AgendaTest, ADateColumnOrdersAndSearchesByItsField)
+{
+    cargarAgenda(QStringLiteral("(1, 'Uno', '2024-02-01 00:00:00'), "
+                                "(2, 'Dos', '2024-03-05 00:00:00'), "
+                                "(3, 'Tres', '2023-12-31 00:00:00')"),
+                 2);
+    ASSERT_EQ(grid.grilla().TextMatrix(0, 3), QStringLiteral("Alta_"));
+
+    // Ordered by the date itself, over both pages, never falling back to the whole table.
+    QHeaderView *header = grid.MsFlexGrid->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(3) + 4, 4));
+    EXPECT_EQ(grid.OrdenSent(), 1);
+    EXPECT_TRUE(ultimaConsultaPaginada().contains(QStringLiteral("Order by [Alta] Asc")))
+        << ultimaConsultaPaginada().toStdString();
+    EXPECT_EQ(columna(2), QStringList({"Tres", "Uno"}));
+    pulsar("cmdUltimo");
+    EXPECT_EQ(columna(2), QStringList({"Dos"}));
+
+    // A day searched in every column finds its row.
+    auto *texto = parte<QLineEdit>("txtBuscar");
+    texto->setText(QStringLiteral("05/03/2024"));
+    QTest::keyClick(texto, Qt::Key_Return);
+    EXPECT_EQ(columna(2), QStringList({"Dos"}));
+    EXPECT_EQ(etiquetaPagina(), QStringLiteral("Página 1 de 1"));
 }
 
 TEST_F(GridTest, JoinedQueriesLoadUnpagedWithoutChooserOrOrdering)
