@@ -26,12 +26,6 @@ class Formulario : public MailTest
 protected:
     Formulario()
     {
-        // The installation's bar icons, as the program folder holds them.
-        const QDir iconos(QCoreApplication::applicationDirPath() + QStringLiteral("/img_menu"));
-        QDir().mkpath(folder.filePath(QStringLiteral("img_menu")));
-        for (const QString &icono : iconos.entryList({QStringLiteral("*.png")}))
-            QFile::copy(iconos.filePath(icono),
-                        folder.filePath(QStringLiteral("img_menu/") + icono));
         lookup::setModalRunner([this](QDialog &dialog) {
             if (listas.isEmpty()) {
                 ADD_FAILURE() << "a lookup window was shown that no step expected";
@@ -122,22 +116,24 @@ QStringList fueraDelMarco(QGroupBox *marco)
 
 } // namespace
 
-// Both layouts the form opens with: every caption and icon of the bar whole, the method frame
+// The layouts the form shows: every caption and icon of the bar whole, the method frame
 // holding its boxes under its title, above the WhatsApp frame's fixed top.
 TEST_F(Formulario, TheBarAndTheMethodFrameShowWholeInBothLayouts)
 {
     const QString pagina = archivo(QStringLiteral("pie.htm"),
                                    "<html><body><h3>Factura FC 0001-00000045</h3>"
                                    "<p>Total $ 1.210,00</p></body></html>");
+    enum Forma { Manual, Automatico, Whatsapp };
     struct Caso
     {
         const char *nombre;
-        bool automatico;
+        Forma forma;
     };
-    for (const Caso c : {Caso{"manual", false}, Caso{"automatico", true}}) {
+    for (const Caso c : {Caso{"manual", Manual}, Caso{"automatico", Automatico},
+                         Caso{"whatsapp", Whatsapp}}) {
         SCOPED_TRACE(c.nombre);
         FrmEnviar &f = form();
-        if (c.automatico) {
+        if (c.forma == Automatico) {
             // As the automatic e-mail opens it: the document's preview above a short body.
             f.MostrarAntes = true;
             f.ArchivoWeb = pagina;
@@ -149,14 +145,16 @@ TEST_F(Formulario, TheBarAndTheMethodFrameShowWholeInBothLayouts)
             f.muestra();
         } else {
             abrePorMano(QStringLiteral("b@x.ar"));
+            if (c.forma == Whatsapp)
+                f.Image1_Click();
         }
         QImage imagen = f.grab().toImage();
         if (const QByteArray carpeta = qgetenv("KQ_SCREENSHOT_DIR"); !carpeta.isEmpty())
-            imagen.save(QString::fromLocal8Bit(carpeta) + QStringLiteral("/envio-")
+            imagen.save(QString::fromLocal8Bit(carpeta) + QStringLiteral("/formulario-")
                         + QString::fromLatin1(c.nombre) + QStringLiteral(".png"));
 
         EXPECT_EQ(fueraDelMarco(f.Frame1).join(QStringLiteral(", ")).toStdString(), "");
-        EXPECT_LE(f.Frame1->geometry().bottom(), twips::toPixels(1320));
+        EXPECT_LT(f.Frame1->geometry().bottom(), f.frameWhatsapp->geometry().top());
         EXPECT_FALSE(f.Frame1->geometry().intersects(f.UtilKep1->geometry()));
 
         UtilKep &barra = *f.UtilKep1;
