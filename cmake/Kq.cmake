@@ -79,3 +79,22 @@ function(kq_test name)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# kq_icons(target): the command-bar icons of the current folder's img_menu/ go into the
+# executables' img_menu/, where the bar looks first; `target` depends on them.
+function(kq_icons target)
+    file(GLOB icons CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/img_menu/*.png)
+    if(NOT icons)
+        return()
+    endif()
+    set(stamp ${CMAKE_CURRENT_BINARY_DIR}/img_menu.stamp)
+    add_custom_command(OUTPUT ${stamp}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/img_menu
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${icons}
+            ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/img_menu
+        COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+        DEPENDS ${icons}
+        COMMENT "Command bar icons of ${target}")
+    add_custom_target(${target}_icons DEPENDS ${stamp})
+    add_dependencies(${target} ${target}_icons)
+endfunction()

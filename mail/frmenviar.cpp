@@ -79,31 +79,33 @@ void FrmEnviar::construye()
     setWindowTitle(QStringLiteral("Formulario Envio de eMail"));
     resize(twips::toPixels(10080), twips::toPixels(10635));
 
-    UtilKep1 = control(new UtilKep(this), "UtilKep1", 0, 0, 10080, 900);
+    // The bar holds its six items with their captions; the method frame stands beside it, so
+    // that both fit above the WhatsApp frame's fixed top.
+    UtilKep1 = control(new UtilKep(this), "UtilKep1", 0, 0, 5880, 900);
     connect(UtilKep1, &UtilKep::click, this, [this](const QString &key) { UtilKep1_click(key); });
 
-    Frame1 = control(new QGroupBox(QStringLiteral("Método de envío"), this), "Frame1", 120, 900,
-                     6200, 420);
+    Frame1 = control(new QGroupBox(QStringLiteral("Método de envío"), this), "Frame1", 5940, 45,
+                     4020, 1215);
     ChkAutomatico = control(new QCheckBox(QStringLiteral("ENVIO AUTOMATICO"), Frame1),
-                            "ChkAutomatico", 120, 120, 2200, 280);
+                            "ChkAutomatico", 150, 330, 2600, 330);
     ChkAutomatico->setToolTip(QStringLiteral("No pide confirmacion"));
     optMetodoEnvio[0] = control(new QRadioButton(QStringLiteral("Email"), Frame1),
-                                "optMetodoEnvio", 2500, 120, 1000, 280);
+                                "optMetodoEnvio", 150, 780, 1000, 330);
     optMetodoEnvio[1] = control(new QRadioButton(QStringLiteral("Whatsapp"), Frame1),
-                                "optMetodoEnvio", 4300, 120, 1300, 280);
+                                "optMetodoEnvio", 1750, 780, 1400, 330);
     optMetodoEnvio[0]->setProperty("Index", 0);
     optMetodoEnvio[1]->setProperty("Index", 1);
     optMetodoEnvio[0]->setChecked(true);
-    Image2 = control(new QLabel(QStringLiteral("✉"), Frame1), "Image2", 3550, 100, 400, 300);
-    Image1 = control(new QLabel(QStringLiteral("☏"), Frame1), "Image1", 5650, 100, 400, 300);
+    Image2 = control(new QLabel(QStringLiteral("✉"), Frame1), "Image2", 1180, 765, 400, 360);
+    Image1 = control(new QLabel(QStringLiteral("☏"), Frame1), "Image1", 3180, 765, 400, 360);
     for (QLabel *icono : {Image1, Image2})
         icono->installEventFilter(this);
     connect(optMetodoEnvio[0], &QRadioButton::clicked, this, [this] { optMetodoEnvio_Click(0); });
     connect(optMetodoEnvio[1], &QRadioButton::clicked, this, [this] { optMetodoEnvio_Click(1); });
-    lblinfo2 = control(new QLabel(QStringLiteral("USA OUTLOOK "), this), "lblinfo2", 6500, 1000,
+    lblinfo2 = control(new QLabel(QStringLiteral("USA OUTLOOK "), this), "lblinfo2", 120, 960,
                        1800, 300);
-    LblMailWSapp = control(new QLabel(QStringLiteral("..."), this), "LblMailWSapp", 8400, 1000,
-                           1500, 300);
+    LblMailWSapp = control(new QLabel(QStringLiteral("..."), this), "LblMailWSapp", 2040, 960,
+                           3800, 300);
 
     // E-mail layout.
     Frame5 = control(new QGroupBox(QStringLiteral("Datos de email"), this), "Frame5", 120, 1560,
@@ -500,30 +502,18 @@ void FrmEnviar::closeEvent(QCloseEvent *event)
 
 void FrmEnviar::cmdBrowse_Click()
 {
-    const QString elegido = ui::dialogs().openFileName(
+    const QStringList elegidos = ui::dialogs().openFileNames(
         QStringLiteral("Select File Attachment(s)"),
         QStringLiteral("All Files (*.*)|*.*|HTML Files (*.htm;*.html;*.shtml)|*.htm;*.html;"
                        "*.shtml|Images (*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif"),
         QString());
-    if (elegido.isEmpty()) {
+    if (elegidos.isEmpty()) {
         if (!pSilencioso)
             ui::msgBox(QStringLiteral("Cancel was selected."), ui::Critical,
                        QStringLiteral("Error"));
         return;
     }
-    // Several files come back as the folder and the names separated by code 0.
-    const QStringList partes = elegido.split(QChar(0));
-    QStringList rutas;
-    if (partes.size() == 1) {
-        rutas << partes.first();
-    } else {
-        QString carpeta = partes.first();
-        if (!carpeta.endsWith(u'/') && !carpeta.endsWith(u'\\'))
-            carpeta += u'/';
-        for (int i = 1; i < partes.size(); ++i)
-            rutas << carpeta + partes[i];
-    }
-    for (const QString &ruta : rutas)
+    for (const QString &ruta : elegidos)
         txtAttach->setText(txtAttach->text().isEmpty() ? ruta : txtAttach->text() + u';' + ruta);
 }
 

@@ -128,8 +128,10 @@ void FrmEnviar::GrabarContacto(QString EMail, const QString &CuentaContacto,
     const QString para = trimBlanks(texto(1));
     if (para == QStringLiteral("Seleccion Multiple"))
         return;
-    // A recipients text of several addresses names no one contact.
+    // A recipients text of several addresses names no one contact, an empty one nobody.
     if (piezasLista(para).size() > 1)
+        return;
+    if (trimBlanks(EMail.isEmpty() ? para : EMail).isEmpty())
         return;
 
     Steps pasos(QStringLiteral("GrabarContacto"), Steps::RetryIgnore);

@@ -72,12 +72,14 @@ void FrmEnviar::uploadAdjuntoWeb(const QString &archivoOriginal, QString &nombre
         carpeta = QStringLiteral("/Clientes/") + codigo + u'/'
             + QDate::currentDate().toString(QStringLiteral("yyyyMM")) + u'/';
     const QString sitio = QStringLiteral("https://") + instalacionCorreo::servidorSubidas();
-    // A name already published gets a suffix, so no published file is replaced.
+    // A name already published gets a suffix, so no published file is replaced; except a
+    // budget, which its account's stored row names: sent again, it replaces its file.
     QString nombre = base + u'.' + sufijo;
-    for (int n = 1; n < 100 && http::exists(sitio + QString::fromLatin1(
-                                                        QUrl::toPercentEncoding(carpeta + nombre,
-                                                                                "/")),
-                                             opciones());
+    const bool presupuesto = EsPresupuesto && !EsContrato;
+    for (int n = 1; !presupuesto && n < 100
+                    && http::exists(sitio + QString::fromLatin1(QUrl::toPercentEncoding(
+                                                carpeta + nombre, "/")),
+                                    opciones());
          ++n)
         nombre = base + u'_' + QString::number(n) + u'.' + sufijo;
     const QString destino = carpeta + nombre;

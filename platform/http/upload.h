@@ -7,9 +7,13 @@
 // Publishing a file by an HTTPS multipart form POST, the file streamed from disk.
 namespace http {
 
+// A large file on a slow link may take as long as it needs: a transfer ends only when the
+// connection stalls, that is when fewer than `stallBytesPerSecond` move over `stallSeconds`.
 struct UploadOptions
 {
-    Options timeouts = {10000, 600000};
+    int connectTimeoutMs = 10000;
+    int stallBytesPerSecond = 1024;
+    int stallSeconds = 60;
     QString caFile; // extra certificates to trust; empty: the system's
 };
 

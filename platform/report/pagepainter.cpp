@@ -1,10 +1,43 @@
 #include "platform/report/pagepainter.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <optional>
 
 namespace report {
+
+namespace {
+
+// Characters whose glyphs stand one after the other with only pair kerning between them, so
+// that their kerned advances add up to the width the text is drawn with.
+bool plainText(const QString &text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool plain = (u >= 0x20 && u < 0x7f) || (u >= 0xa0 && u <= 0xff && u != 0xad)
+            || u == 0x2013 || u == 0x2014 || u == 0x2018 || u == 0x2019 || u == 0x201c
+            || u == 0x201d || u == 0x2026 || u == 0x20ac;
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// Measuring a text shapes it as drawing it does again; on a PDF page, where thousands of texts
+// are measured for their alignment, plain text is measured from its glyphs' kerned advances.
+double PagePainter::Font::width(const QString &text) const
+{
+    if (!raw.isValid() || !plainText(text))
+        return metrics->horizontalAdvance(text);
+    double sum = 0;
+    for (const QPointF &advance : raw.advancesForGlyphIndexes(raw.glyphIndexesForString(text),
+                                                              QRawFont::KernedAdvances))
+        sum += advance.x();
+    return sum;
+}
 
 PagePainter::Font &PagePainter::font(const FontSpec &plan, double dotsPerMm, QPaintDevice *device)
 {
@@ -19,6 +52,8 @@ PagePainter::Font &PagePainter::font(const FontSpec &plan, double dotsPerMm, QPa
         f.metrics = std::make_unique<QFontMetricsF>(f.font, device);
         f.ascent = f.metrics->ascent();
         f.height = f.metrics->ascent() + f.metrics->descent();
+        if (device && device->paintEngine() && device->paintEngine()->type() == QPaintEngine::Pdf)
+            f.raw = QRawFont::fromFont(f.font);
         it = m_fonts.emplace(key, std::move(f)).first;
     }
     return it->second;
@@ -52,8 +87,11 @@ void PagePainter::paint(QPainter &painter, const Page &page, double k, QPointF o
             // A single line that fits its box is drawn at its baseline, which spares the
             // layout of the boxed form; anything else keeps the box's wrapping and clipping.
             if (!item.wrap && !item.text.contains(u'\n')) {
-                const double width = f.metrics->horizontalAdvance(item.text);
-                if (width <= r.width()) {
+                const double width = f.width(item.text);
+                // Within a device pixel of the edge, the glyphs' own measure decides.
+                if (width <= r.width() - 1
+                    || (width <= r.width() + 1
+                        && f.metrics->horizontalAdvance(item.text) <= r.width())) {
                     const int h = item.align & Qt::AlignHorizontal_Mask;
                     const double x = h == Qt::AlignRight     ? r.right() - width
                                      : h == Qt::AlignHCenter ? r.x() + (r.width() - width) / 2

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QRawFont>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -26,6 +27,8 @@ private:
         double ascent = 0;
         double height = 0;
         std::unique_ptr<QFontMetricsF> metrics;
+        QRawFont raw; // on a PDF page only: widths of plain text without shaping it twice
+        double width(const QString &text) const;
     };
     Font &font(const FontSpec &plan, double dotsPerMm, QPaintDevice *device);
     // Family, size, bold, italic, resolution, device: looked up for every text drawn, so the

@@ -8,6 +8,13 @@ namespace {
 Dialogs *installed = nullptr;
 }
 
+QStringList Dialogs::openFileNames(const QString &title, const QString &filter,
+                                   const QString &folder)
+{
+    const QString one = openFileName(title, filter, folder);
+    return one.isEmpty() ? QStringList() : QStringList{one};
+}
+
 Dialogs &dialogs()
 {
     static QtDialogs qtDialogs;

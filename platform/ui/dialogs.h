@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Every modal question and the end of the program go through one Dialogs object, so that the
 // program shows Qt dialogs and tests answer from a script.
@@ -62,6 +63,10 @@ public:
                                  const QString &folder) = 0;
     virtual QString saveFileName(const QString &title, const QString &filter,
                                  const QString &folder) = 0;
+    // Several files chosen at once, in the dialog's order; empty when cancelled. Dialogs that
+    // can choose only one give that one.
+    virtual QStringList openFileNames(const QString &title, const QString &filter,
+                                      const QString &folder);
     // Ends the program at once. Never returns.
     [[noreturn]] virtual void terminate(int exitCode) = 0;
 };

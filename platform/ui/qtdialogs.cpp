@@ -58,6 +58,12 @@ QString QtDialogs::openFileName(const QString &title, const QString &filter,
     return QFileDialog::getOpenFileName(nullptr, title, folder, qtFileFilter(filter));
 }
 
+QStringList QtDialogs::openFileNames(const QString &title, const QString &filter,
+                                     const QString &folder)
+{
+    return QFileDialog::getOpenFileNames(nullptr, title, folder, qtFileFilter(filter));
+}
+
 QString QtDialogs::saveFileName(const QString &title, const QString &filter,
                                 const QString &folder)
 {

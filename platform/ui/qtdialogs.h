@@ -15,6 +15,8 @@ public:
                          const QString &folder) override;
     QString saveFileName(const QString &title, const QString &filter,
                          const QString &folder) override;
+    QStringList openFileNames(const QString &title, const QString &filter,
+                              const QString &folder) override;
     [[noreturn]] void terminate(int exitCode) override;
 };
 

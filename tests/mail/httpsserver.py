@@ -5,11 +5,15 @@ Usage: httpsserver.py ROOT CERT KEY
 POST /uploadvb6.aspx?ruta_destino=PATH stores the multipart part "archivo" under ROOT/PATH and
 answers 200 (a destination holding "fallar" answers 500 with a text). HEAD and GET serve ROOT.
 Each upload adds one line to ROOT/uploads.log: the destination and the part's file name.
+A destination holding "atascar" is read and never answered (a stalled connection); one holding
+"goteo" is stored and answered over three seconds, 100 bytes every tenth of a second.
 """
 import http.server
 import os
 import ssl
 import sys
+import threading
+import time
 import urllib.parse
 from email.parser import BytesParser
 from email.policy import HTTP
@@ -36,6 +40,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         destino = query.get('ruta_destino', [''])[0]
         length = int(self.headers.get('Content-Length', 0))
         body = self.rfile.read(length)
+        if 'atascar' in destino:
+            time.sleep(120)
+            return
         message = BytesParser(policy=HTTP).parsebytes(
             b'Content-Type: ' + self.headers['Content-Type'].encode() + b'\r\n\r\n' + body)
         part = next((p for p in message.iter_parts()
@@ -52,13 +59,24 @@ class Handler(http.server.BaseHTTPRequestHandler):
         with open(os.path.join(root, 'uploads.log'), 'a') as f:
             f.write(destino + '\t' + part.get_filename() + '\n')
         self.send_response(200)
+        if 'goteo' in destino:
+            self.send_header('Content-Length', '3000')
+            self.end_headers()
+            for _ in range(30):
+                self.wfile.write(b'.' * 100)
+                self.wfile.flush()
+                time.sleep(0.1)
+            return
         self.end_headers()
         self.wfile.write(b'OK')
 
 
-server = http.server.HTTPServer(('127.0.0.1', 0), Handler)
+server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Handler)
+server.daemon_threads = True
 context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
 context.load_cert_chain(cert, key)
 server.socket = context.wrap_socket(server.socket, server_side=True)
 print(server.server_address[1], flush=True)
+# The test closes our input when it is done with us.
+threading.Thread(target=lambda: (sys.stdin.read(), os._exit(0)), daemon=True).start()
 server.serve_forever()

@@ -9,6 +9,7 @@
 #include "tests/support/pythonpeer.h"
 #include "windows/msgboxtemporal.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -87,6 +88,12 @@ protected:
             avisos << titulo + QStringLiteral(": ") + mensaje;
         });
         instalacion();
+        // The installation's bar icons, as the program folder holds them.
+        const QDir iconos(QCoreApplication::applicationDirPath() + QStringLiteral("/img_menu"));
+        QDir().mkpath(folder.filePath(QStringLiteral("img_menu")));
+        for (const QString &icono : iconos.entryList({QStringLiteral("*.png")}))
+            QFile::copy(iconos.filePath(icono),
+                        folder.filePath(QStringLiteral("img_menu/") + icono));
     }
     ~MailTest() override
     {

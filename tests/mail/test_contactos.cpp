@@ -1,5 +1,7 @@
 #include "tests/mail/mailtest.h"
 
+#include <QTest>
+
 using Contactos = MailTest;
 
 TEST_F(Contactos, ANewRecipientBecomesOneContactLinkedOnceToItsAccount)
@@ -25,12 +27,16 @@ TEST_F(Contactos, SeveralAddressesOrAnEmptyOneNameNoContact)
 {
     tdb.exec(QStringLiteral("INSERT INTO MA_VINCULARI (IdContacto, Nombre_y_Apellido, email) "
                             "VALUES (7, 'Sin correo', '')"));
-    for (const QString &para : {QStringLiteral("a@x;b@y"), QStringLiteral("Seleccion Multiple")}) {
+    for (const QString &para : {QStringLiteral("a@x;b@y"), QStringLiteral("Seleccion Multiple"),
+                                QString(), QStringLiteral("  ")}) {
         FrmEnviar &f = abrePorMano(para);
+        f.TxtNombre->setText(QStringLiteral("Nadie"));
         f.GrabarContacto(QString(), QString(), QString());
+        f.GrabarContacto(QString(), QStringLiteral("C01"), QStringLiteral("Cliente uno"));
         f.descarga();
     }
     EXPECT_EQ(count(QStringLiteral("MA_VINCULARI")), 1);
+    EXPECT_EQ(count(QStringLiteral("MA_VINCULARI_CUENTAS")), 0);
     FrmEnviar &f = abrePorMano(QString());
     EXPECT_EQ(f.ObtenerIdContacto(QString()), 0);
 }
@@ -47,4 +53,23 @@ TEST_F(Contactos, AKnownAddressFillsTheContactBoxesWithHintsForWhatIsMissing)
     // Known through the view: the send saves nothing.
     f.GrabarContacto(QString(), QString(), QString());
     EXPECT_EQ(count(QStringLiteral("MA_VINCULARI")), 0);
+}
+
+// F2 with an empty "Para" refuses the send and, pressed again, still saves nobody.
+TEST_F(Contactos, SendingWithAnEmptyRecipientBoxSavesNoContact)
+{
+    SmtpPeer peer;
+    ASSERT_TRUE(peer.server.started());
+    cuenta(peer.server.port());
+    FrmEnviar &f = abrePorMano(QString());
+    f.setTexto(2, QStringLiteral("Hola"));
+    for (int vez = 0; vez < 2; ++vez) {
+        dialogs.answer(ui::AnswerOk);
+        QTest::keyClick(f.txtfields[2], Qt::Key_F2);
+    }
+    ASSERT_EQ(dialogs.asked().size(), 2);
+    EXPECT_TRUE(dialogs.asked()[1].text.startsWith(
+        QStringLiteral("No se ha podido agregar los destinatarios")));
+    EXPECT_EQ(count(QStringLiteral("MA_VINCULARI")), 0);
+    EXPECT_EQ(peer.count(), 0);
 }

@@ -5,6 +5,7 @@
 #include "printing/reports/gimpresion.h"
 #include "printing/reports/vornimpresion.h"
 #include "services/randomgen.h"
+#include "tests/support/xlsxread.h"
 
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -126,7 +127,10 @@ TEST_F(LinkTest, DocumentModePublishesTheBudgetAndRecordsItOnce)
         " 120, 120, 21, 1)"));
     FrmEnviar &f = presupuesto(QStringLiteral("compras@cliente.com"), QStringLiteral("Hola"));
 
-    for (int vez = 0; vez < 2; ++vez) {
+    // Sent twice, the second time after the budget changed.
+    for (const char *articulo : {"Estante", "Estante reforzado"}) {
+        tdb.exec(QStringLiteral("UPDATE V_MV_CPTEINSUMOS SET Descripcion = '%1'")
+                     .arg(QString::fromLatin1(articulo)));
         QString archivo, adjunto;
         QString sucursal = QStringLiteral("0001"), numero = QStringLiteral("00000033"),
                 letra = QStringLiteral("A");
@@ -139,9 +143,11 @@ TEST_F(LinkTest, DocumentModePublishesTheBudgetAndRecordsItOnce)
     EXPECT_TRUE(dialogs.asked().isEmpty()) << dialogs.asked().value(0).text.toStdString();
     const QStringList subidas = peer.uploads();
     ASSERT_EQ(subidas.size(), 2);
-    EXPECT_EQ(subidas[0].section(u'\t', 0, 0),
-              QStringLiteral("/Clientes/C01/PRESUPUESTOS/000100000033A.PDF"));
-    EXPECT_EQ(subidas[0].section(u'\t', 1), QStringLiteral("C71.XLS"));
+    for (const QString &subida : subidas) {
+        EXPECT_EQ(subida.section(u'\t', 0, 0),
+                  QStringLiteral("/Clientes/C01/PRESUPUESTOS/000100000033A.PDF"));
+        EXPECT_EQ(subida.section(u'\t', 1), QStringLiteral("C71.XLS"));
+    }
     EXPECT_TRUE(Ancla.match(f.texto(3)).hasMatch()) << f.texto(3).toStdString();
     EXPECT_TRUE(f.texto(3).startsWith(QStringLiteral("<a href='")));
     EXPECT_TRUE(f.MostrarAntes);
@@ -158,6 +164,16 @@ TEST_F(LinkTest, DocumentModePublishesTheBudgetAndRecordsItOnce)
     EXPECT_EQ(rs.value(QStringLiteral("EsPresupuesto")).toString(), QStringLiteral("1"));
     EXPECT_EQ(rs.value(QStringLiteral("NroPresupuesto")).toString(),
               QStringLiteral("000100000033A"));
+    // The file the stored row names is the budget as sent the second time.
+    // (the workbook reader goes by the file's extension)
+    const QString servido = tmp.filePath(QStringLiteral("servido.xlsx"));
+    ASSERT_TRUE(QFile::copy(peer.root.filePath(QStringLiteral("Clientes/C01/PRESUPUESTOS/")
+                                               + rs.value(QStringLiteral("RUTA_ARCHIVO")).toString()),
+                            servido));
+    QStringList textos;
+    for (const QJsonValue &celda : readWorkbook(servido)[QStringLiteral("cells")].toObject())
+        textos << celda.toObject()[QStringLiteral("v")].toString();
+    EXPECT_TRUE(textos.contains(QStringLiteral("Estante reforzado"))) << textos.join(u'|').toStdString();
     rs.moveNext();
     EXPECT_TRUE(rs.eof());
     resetDbObject(gDB_DllEstadisticas());

@@ -14,6 +14,8 @@ const char *kindName(ScriptedDialogs::Kind kind)
         return "open-file dialog";
     case ScriptedDialogs::SaveFile:
         return "save-file dialog";
+    case ScriptedDialogs::OpenFiles:
+        return "open-files dialog";
     }
     return "?";
 }
@@ -36,25 +38,31 @@ ScriptedDialogs::~ScriptedDialogs()
 
 ScriptedDialogs &ScriptedDialogs::answer(int code)
 {
-    m_queue.append({MessageBox, code, {}, true});
+    m_queue.append({MessageBox, code, {}, true, {}});
     return *this;
 }
 
 ScriptedDialogs &ScriptedDialogs::answerText(const QString &text, bool accepted)
 {
-    m_queue.append({InputBox, 0, text, accepted});
+    m_queue.append({InputBox, 0, text, accepted, {}});
     return *this;
 }
 
 ScriptedDialogs &ScriptedDialogs::answerOpenFile(const QString &path)
 {
-    m_queue.append({OpenFile, 0, path, true});
+    m_queue.append({OpenFile, 0, path, true, {}});
+    return *this;
+}
+
+ScriptedDialogs &ScriptedDialogs::answerOpenFiles(const QStringList &paths)
+{
+    m_queue.append({OpenFiles, 0, {}, true, paths});
     return *this;
 }
 
 ScriptedDialogs &ScriptedDialogs::answerSaveFile(const QString &path)
 {
-    m_queue.append({SaveFile, 0, path, true});
+    m_queue.append({SaveFile, 0, path, true, {}});
     return *this;
 }
 
@@ -107,6 +115,14 @@ QString ScriptedDialogs::saveFileName(const QString &title, const QString &filte
 {
     Scripted scripted;
     return take(SaveFile, {SaveFile, filter, title, 0}, &scripted) ? scripted.text : QString();
+}
+
+QStringList ScriptedDialogs::openFileNames(const QString &title, const QString &filter,
+                                          const QString &)
+{
+    Scripted scripted;
+    return take(OpenFiles, {OpenFiles, filter, title, 0}, &scripted) ? scripted.paths
+                                                                    : QStringList();
 }
 
 void ScriptedDialogs::terminate(int exitCode)

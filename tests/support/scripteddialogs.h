@@ -11,7 +11,7 @@
 class ScriptedDialogs : public ui::Dialogs
 {
 public:
-    enum Kind { MessageBox, InputBox, OpenFile, SaveFile };
+    enum Kind { MessageBox, InputBox, OpenFile, SaveFile, OpenFiles };
 
     struct Question
     {
@@ -31,6 +31,8 @@ public:
     ScriptedDialogs &answer(int code);
     ScriptedDialogs &answerText(const QString &text, bool accepted = true);
     ScriptedDialogs &answerOpenFile(const QString &path);
+    // Several files chosen at once; none is a cancel.
+    ScriptedDialogs &answerOpenFiles(const QStringList &paths);
     ScriptedDialogs &answerSaveFile(const QString &path);
     // The next terminate() is expected: it is recorded and unwinds with ui::ProgramEnded.
     ScriptedDialogs &expectTerminate();
@@ -47,6 +49,8 @@ public:
                          const QString &folder) override;
     QString saveFileName(const QString &title, const QString &filter,
                          const QString &folder) override;
+    QStringList openFileNames(const QString &title, const QString &filter,
+                              const QString &folder) override;
     [[noreturn]] void terminate(int exitCode) override;
 
 private:
@@ -56,6 +60,7 @@ private:
         int code = 0;
         QString text;
         bool accepted = true;
+        QStringList paths;
     };
 
     bool take(Kind kind, const Question &question, Scripted *out);

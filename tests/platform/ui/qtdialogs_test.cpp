@@ -4,9 +4,14 @@
 #include "tests/support/printers.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -155,4 +160,28 @@ TEST(QtDialogs, InputBoxGivesTheTextOrNothing)
                                QStringLiteral("DEMO"), &accepted),
               QString());
     EXPECT_FALSE(accepted);
+}
+
+TEST(QtDialogs, TheOpenFilesDialogTakesSeveralFiles)
+{
+    QTemporaryDir dir;
+    for (const char *name : {"a.pdf", "b.pdf", "c.pdf"})
+        QFile(dir.filePath(QString::fromLatin1(name))).open(QIODevice::WriteOnly);
+    QtDialogs dialogs;
+    whenModal([&](QWidget *modal) {
+        auto *files = qobject_cast<QFileDialog *>(modal);
+        ASSERT_NE(files, nullptr);
+        files->selectFile(QStringLiteral("\"c.pdf\" \"a.pdf\""));
+        QTest::keyClick(files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")),
+                        Qt::Key_Return);
+        if (files->isVisible())
+            static_cast<QDialog *>(files)->reject();
+    });
+    EXPECT_EQ(dialogs.openFileNames(QStringLiteral("Adjuntos"), QStringLiteral("Todos|*.*"),
+                                    dir.path()),
+              QStringList({dir.filePath(QStringLiteral("c.pdf")),
+                           dir.filePath(QStringLiteral("a.pdf"))}));
+
+    whenModal([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
+    EXPECT_TRUE(dialogs.openFileNames(QString(), QString(), dir.path()).isEmpty());
 }
