@@ -65,6 +65,10 @@ public:
     // page written and opened.
     static void mapaDeCuentas(const QStringList &cuentas);
 
+    // Off while a caller hands over many rows: each add then leaves the numbers alone, and
+    // turning it back on numbers the whole list once (unless noAsignaOrdinal).
+    void numeraAlAgregar(bool numera);
+
     // The start-up each load runs (IniciaAplicacion); tests put their own.
     using Inicio = std::function<void()>;
     static void setInicio(Inicio inicio);
