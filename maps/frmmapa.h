@@ -111,7 +111,8 @@ private:
     int filaSeleccionada() const;   // from 1; 0 when none
     void seleccionaFila(int fila);
     void MueveItem(int tecla);
-    // The page folder: the program's folder, or TEMP, ending with a separator.
+    // The page folder: the per-user data folder (the temporary folder when that cannot be
+    // written), ending with a separator.
     QString carpetaPaginas() const;
     void preparaPagina(const QString &nombre);
     void abrePagina();

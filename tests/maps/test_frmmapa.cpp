@@ -136,8 +136,8 @@ TEST_F(MapasTest, ClosingDeletesTheLastPageOnly)
     copiaModelo("<script>\r\n//<<>>\r\n</script>\r\n");
     mapa().CmdGenera_Click();
     mapa().CmdGeneraRuta_Click();
-    const QString marcadores = programa.filePath(QStringLiteral("GMaps.html"));
-    const QString ruta = programa.filePath(QStringLiteral("GMapsRecorrido.htm"));
+    const QString marcadores = pagina(QStringLiteral("GMaps.html"));
+    const QString ruta = pagina(QStringLiteral("GMapsRecorrido.htm"));
     ASSERT_TRUE(QFile::exists(marcadores));
     ASSERT_TRUE(QFile::exists(ruta));
     EXPECT_EQ(abiertos.targets(), (QStringList{marcadores, ruta}));
@@ -148,12 +148,12 @@ TEST_F(MapasTest, ClosingDeletesTheLastPageOnly)
 
 TEST_F(MapasTest, MarkerCommandWithoutTemplateSaysSoAndWritesNothing)
 {
-    writeAll(programa.filePath(QStringLiteral("GMaps.html")), "old");
+    writeAll(pagina(QStringLiteral("GMaps.html")), "old");
     mapa().TxtDireccion->setText(QStringLiteral("x"));
     dialogs.answer(ui::AnswerOk);
     mapa().CmdGenera_Click();
     EXPECT_TRUE(mapa().TxtDireccion->text().isEmpty());
-    EXPECT_FALSE(QFile::exists(programa.filePath(QStringLiteral("GMaps.html"))));
+    EXPECT_FALSE(QFile::exists(pagina(QStringLiteral("GMaps.html"))));
     ASSERT_EQ(dialogs.asked().size(), 1);
     EXPECT_EQ(dialogs.asked().first().title, QStringLiteral("Aviso al operador"));
     EXPECT_TRUE(abiertos.targets().isEmpty());
