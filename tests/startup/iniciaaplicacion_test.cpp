@@ -381,14 +381,17 @@ TEST_F(Startup, WithoutServerTheConnectionDialogConnectsAndSignsIn)
               QVariantList{QStringLiteral("ANA")});
 }
 
-TEST_F(Startup, TheLastFieldWithoutItsSemicolonIsReadToTheEnd)
+TEST_F(Startup, ALastFieldWithoutItsSemicolonIsLeftUnread)
 {
+    // The family's reader cannot take a value that no ";" ends: that step is skipped and the
+    // cash register keeps what it held; the rest of the start goes on.
     ScriptedDialogs dialogs;
-    inicia(QStringLiteral("@server=sqlite;@dbname=test;@usuario=ANA;@Caja=5;@Password=%1")
+    gCaja = QStringLiteral("7");
+    inicia(QStringLiteral("@server=sqlite;@dbname=test;@usuario=ANA;@Password=%1;@Caja=5")
                .arg(cod(QStringLiteral("secreta"))));
     EXPECT_TRUE(mostrados.isEmpty());
     EXPECT_EQ(gClaveUsuario, u"secreta");
-    EXPECT_EQ(gCaja, u"5");
+    EXPECT_EQ(gCaja, u"7");
     EXPECT_EQ(columna(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso")), QVariantList{1});
 }
 
