@@ -8,6 +8,8 @@
 #include "services/snapshot.h"
 #include "errors/vornutil.h"
 #include "signon/accessdialog.h"
+#include "signon/conexiones.h"
+#include "signon/frmacceso.h"
 #include "database/db_dll.h"
 #include "tests/support/dbdll/dbtest.h"
 #include "tests/support/printers.h"
@@ -16,10 +18,14 @@
 #include "tests/support/testfiles.h"
 #include "windows/gdisplay.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +55,51 @@ void limpiarSesion()
     gTituloClientes.clear();
     gClsCons() = Lib_ClsCons3();
 }
+
+// The real connection dialog, answered as a person does: each time it shows, the next answer
+// types into its boxes and presses "Conectar", from inside the dialog's own event loop.
+class PersonaEnElDialogo : public QObject
+{
+public:
+    struct Respuesta
+    {
+        QString clave;              // typed over whatever the password box offers
+        QStringList vio;            // filled in: user and password boxes as offered
+    };
+
+    PersonaEnElDialogo() { qApp->installEventFilter(this); }
+    ~PersonaEnElDialogo() override { qApp->removeEventFilter(this); }
+
+    QList<Respuesta> respuestas;
+    QList<QStringList> vistos;     // user and password boxes as each showing offered them
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        auto *dialogo = qobject_cast<frmAcceso *>(objeto);
+        if (!dialogo || evento->type() != QEvent::Show)
+            return false;
+        QMetaObject::invokeMethod(this, [this, dialogo] { responde(*dialogo); },
+                                  Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void responde(frmAcceso &d)
+    {
+        vistos.append({d.TxtUserId->text(), d.TxtUserPassword->text()});
+        if (respuestas.isEmpty()) {
+            ADD_FAILURE() << "connection dialog shown unexpectedly";
+            QTest::mouseClick(d.bcCancelar, Qt::LeftButton);
+            return;
+        }
+        const Respuesta r = respuestas.takeFirst();
+        QTest::mouseClick(d.TxtUserPassword, Qt::LeftButton);
+        QTest::keyClick(d.TxtUserPassword, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(d.TxtUserPassword, r.clave);
+        QTest::mouseClick(d.bcAceptar, Qt::LeftButton);
+    }
+};
 
 // A sign-on on a fresh database "test" of the sqlite server, in its own program folder with the
 // statistics database beside it. The connection dialog answers from `respuestas`; any showing
@@ -287,6 +338,47 @@ TEST_F(Startup, ThreeWrongPasswordsEndTheProgramAndLeaveNoAdministrator)
     EXPECT_EQ(columna(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso")), QVariantList{0});
     EXPECT_FALSE(gEsAdministrador);
     EXPECT_FALSE(gDB_Dll().gEsAdmin);
+}
+
+TEST_F(Startup, TheRealDialogSignsInWhatWasTypedWithOrWithoutAConnectionList)
+{
+    // The first start on a workstation has no BASES.TXT: pressing "Conectar" registers the
+    // connection, which refills the list; what stood in the boxes is still the answer.
+    setAccessDialogRunner(nullptr);
+    for (const bool conLista : {false, true}) {
+        SCOPED_TRACE(conLista ? "with BASES.TXT" : "without BASES.TXT");
+        limpiarSesion();
+        tdb.exec(QStringLiteral("DELETE FROM V_MV_CPTEACCIONES; DELETE FROM Control_Acceso"));
+        QFile::remove(rutaBases());
+        if (conLista)
+            AgregaConexionBases(QStringLiteral("SQLITE / TEST"), QStringLiteral("test"),
+                                QStringLiteral("test"), QString(), QStringLiteral("sqlite"));
+        ScriptedDialogs dialogs;
+        dialogs.answer(ui::AnswerOk).answer(ui::AnswerOk);
+        PersonaEnElDialogo persona;
+        persona.respuestas = {{QStringLiteral("mala")}, {QStringLiteral("Secreta")}};
+
+        inicia(parametros(QStringLiteral("test"), QStringLiteral("errada")));
+
+        // Offered first what the string held, then what was typed last.
+        EXPECT_EQ(persona.vistos, (QList<QStringList>{{QStringLiteral("ANA"),
+                                                        QStringLiteral("errada")},
+                                                       {QStringLiteral("ANA"),
+                                                        QStringLiteral("mala")}}));
+        ASSERT_EQ(dialogs.asked().size(), 2);
+        EXPECT_EQ(dialogs.asked().at(1).text, u"Usuario o Clave incorrecta");
+        EXPECT_EQ(gUsuarioActivo, u"ANA");
+        EXPECT_EQ(gClaveUsuario, u"Secreta");
+        EXPECT_TRUE(gDB_Dll().gOpenFlag);
+        // The failed attempt names the user that was tried.
+        EXPECT_EQ(columna(QStringLiteral("SELECT Usuario || '|' || SYSTEMUSER FROM "
+                                         "V_MV_CPTEACCIONES")),
+                  QVariantList{QStringLiteral("ANA|Intento de inicio de sesion fallido")});
+        EXPECT_EQ(columna(QStringLiteral("SELECT Usuario FROM Control_Acceso")),
+                  QVariantList{QStringLiteral("ANA")});
+        ASSERT_EQ(leeRegistrosBases().size(), 1);
+        EXPECT_EQ(leeRegistrosBases().first().nombre, u"SQLITE / TEST");
+    }
 }
 
 TEST_F(Startup, CancellingTheDialogEndsAtOnce)
