@@ -16,6 +16,7 @@
 #include "tests/support/scopedenv.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/testfiles.h"
+#include "tests/support/unprivileged.h"
 #include "windows/gdisplay.h"
 
 #include <QApplication>
@@ -547,22 +548,6 @@ TEST_F(Startup, AFailedStartIsLoggedAndToldOnStandardErrorAndEndsWithOne)
     }
 }
 
-// File permissions do not bind root: while it lives, the process acts as an unprivileged
-// user (the effective id only, so that it can come back).
-class SinPrivilegios
-{
-public:
-    SinPrivilegios() { m_cambiado = geteuid() == 0 && seteuid(65534) == 0; }
-    ~SinPrivilegios()
-    {
-        if (m_cambiado && seteuid(0) != 0)
-            std::abort();
-    }
-
-private:
-    bool m_cambiado = false;
-};
-
 TEST_F(Startup, AReadOnlyFolderIsNamedAsTheCause)
 {
     QTemporaryDir carpeta;
@@ -578,7 +563,7 @@ TEST_F(Startup, AReadOnlyFolderIsNamedAsTheCause)
 
     Fallo f;
     {
-        SinPrivilegios sinPrivilegios;
+        Unprivileged sinPrivilegios;
         f = iniciaSinExito(parametros(copia, QStringLiteral("secreta")));
     }
     QFile::setPermissions(carpeta.path(), abierta | QFile::WriteOwner);
@@ -589,6 +574,48 @@ TEST_F(Startup, AReadOnlyFolderIsNamedAsTheCause)
                                "folder %1 is read-only, and the database needs to write "
                                "there)").arg(QDir(carpeta.path()).absolutePath()),
                 QStringLiteral("No"), "read-only folder");
+}
+
+TEST_F(Startup, AReadOnlyProgramFolderKeepsTheStatisticsDatabaseInTheUserFolder)
+{
+    // An installed program folder the user cannot write ships the statistics database; the
+    // main database lies elsewhere. The time-out the start writes goes to the user's copy.
+    const auto abierta = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    const auto escritura = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    QTemporaryDir programa;
+    QTemporaryDir datos;
+    QTemporaryDir bases;
+    const QString enviada = programa.filePath(QStringLiteral("KQ_ESTADISTICAS.db"));
+    const QString principal = bases.filePath(QStringLiteral("test.db"));
+    // Whole files: what the journal still holds goes into them first.
+    tdb.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    ASSERT_TRUE(QFile::copy(estadisticas, enviada));
+    ASSERT_TRUE(QFile::copy(tdb.path(), principal));
+    QFile::setPermissions(enviada, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(principal, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther
+                                         | escritura);
+    for (const QString &carpeta : {datos.path(), bases.path(), tempDir.path()})
+        QFile::setPermissions(carpeta, abierta | escritura);
+    QFile::setPermissions(programa.path(), abierta);
+    shell::setProgramFolder(programa.path());
+    const ScopedEnv datosUsuario("XDG_DATA_HOME", datos.path().toUtf8());
+    ScriptedDialogs dialogs;
+    QString copia;
+    {
+        Unprivileged sinPrivilegios;
+        inicia(parametros(principal, QStringLiteral("secreta")));
+        copia = QDir(shell::userDataFolder()).filePath(QStringLiteral("KQ_ESTADISTICAS.db"));
+    }
+    QFile::setPermissions(programa.path(), abierta | QFile::WriteOwner);
+
+    EXPECT_EQ(gUsuarioActivo, u"ANA");
+    EXPECT_TRUE(gDB_DllEstadisticas().gOpenFlag);
+    EXPECT_EQ(gTimeOutEstadisticas, 45);
+    const QString timeOut = QStringLiteral("SELECT Grupo || '=' || Valor FROM TA_CONFIGURACION "
+                                           "WHERE Clave = 'TIMEOUT'");
+    EXPECT_EQ(columna(copia, timeOut), QVariantList{QStringLiteral("BaseDeDatos=0")});
+    EXPECT_EQ(columna(enviada, timeOut), QVariantList());
 }
 
 TEST_F(Startup, ASecondCallChecksAgainAndLogsAgain)
