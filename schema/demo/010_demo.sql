@@ -99,9 +99,9 @@ INSERT INTO MA_VINCULARI_CUENTAS (IDCONTACTO, CUENTA) VALUES
 INSERT INTO MA_CUENTASADIC (Codigo, Calle, Numero, CodPostal, Localidad, Provincia, Pais,
                             Contacto, Telefono, Observaciones, Zona)
 VALUES
-    ('C0001', 'Av. Corrientes', '1234', 'C1043AAZ', 'Capital Federal', '   C', 'Argentina',
+    ('C0001', 'Av. Corrientes', '1234', 'C1043AAZ', 'San Nicolás', '   C', 'Argentina',
      'María José Núñez', '011 4321-0000', NULL, 'Centro'),
-    ('C0002', 'Av. Rivadavia', '6250', 'C1406GLQ', 'Capital Federal', '   C', 'Argentina',
+    ('C0002', 'Av. Rivadavia', '6250', 'C1406GLQ', 'Caballito', '   C', 'Argentina',
      'Bruno Herrera', '011 4632-1500', 'Entrega por la mañana', 'Oeste'),
     ('C0003', 'Av. Colón', '850', 'X5000EPT', 'Córdoba', '   X', 'Argentina',
      'Carla Peralta', '0351 423-8800', NULL, 'Interior'),
