@@ -22,8 +22,7 @@ QString FrmMapa::carpetaPaginas() const
 {
     // An installation may keep the program folder read-only: the pages are the user's.
     const QString f = shell::userDataFolder();
-    const QFileInfo info(f);
-    if (info.isDir() && info.isWritable())
+    if (QFileInfo(f).isDir() && shell::canWrite(f))
         return carpetaConBarra(f);
     return carpetaTemporalConBarra();
 }
