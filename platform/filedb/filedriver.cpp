@@ -457,7 +457,7 @@ QList<ado::ResultSet> FileDriver::execute(const QString &sql, int, QList<ado::Er
         }
         if (!st)
             break;
-        // VACUUM INTO writes a file without asking the authorizer.
+        // Whatever the authorizer let through must still be a statement that only reads.
         if (!sqlite3_stmt_readonly(st)) {
             sqlite3_finalize(st);
             fail(QStringLiteral("not authorized"), ado::native::Syntax, errors);
