@@ -9,7 +9,11 @@ INSERT INTO TA_CONFIGURACION (Grupo, Clave, Valor) VALUES
     ('DATOS', 'CANTIDADDECIMALES', '2'),
     ('DATOS', 'CFONDO', '16773862'),
     ('DATOS', 'CLETRA', '0'),
-    ('DATOS', 'EMAIL_DE', 'contactos@example.com');
+    ('DATOS', 'EMAIL_DE', 'contactos@example.com'),
+    ('DATOS', 'CALLE', 'Av. de Mayo'),
+    ('DATOS', 'NUMERO', '575'),
+    ('DATOS', 'LOCALIDAD', 'Monserrat'),
+    ('DATOS', 'PROVINCIA', 'Capital Federal');
 
 INSERT INTO v_ta_unidadNegocio (codigo, razon_social, Cuit, PDV)
 VALUES ('   1', 'Empresa de Demostración S.A.', '30-12345678-9', '0001');
