@@ -93,17 +93,23 @@ void FrmMapa::mapaDeCuentas(const QStringList &cuentas)
     // shown in between.
     for (const QString &cuenta : cuentas) {
         FrmMapa &mapa = instancia();
-        mapa.m_renumeraAlAgregar = false;
+        mapa.numeraAlAgregar(false);
         mapa.AgregaCuenta(cuenta, QString(), QString(), QString(), QString(), QString(),
                           QString(), QString(), QString());
     }
     FrmMapa &mapa = instancia();
-    mapa.m_renumeraAlAgregar = true;
-    if (!mapa.noAsignaOrdinal)
-        mapa.AsignarOrdinal();
+    mapa.numeraAlAgregar(true);
     mapa.show();
     mapa.raise();
     mapa.CmdGenera_Click();
+}
+
+void FrmMapa::numeraAlAgregar(bool numera)
+{
+    const bool antes = m_renumeraAlAgregar;
+    m_renumeraAlAgregar = numera;
+    if (numera && !antes && !noAsignaOrdinal)
+        AsignarOrdinal();
 }
 
 void FrmMapa::setInicio(Inicio hook)

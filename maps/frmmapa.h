@@ -65,6 +65,10 @@ public:
     // page written and opened.
     static void mapaDeCuentas(const QStringList &cuentas);
 
+    // Off while a caller hands over many rows: each add then leaves the numbers alone, and
+    // turning it back on numbers the whole list once (unless noAsignaOrdinal).
+    void numeraAlAgregar(bool numera);
+
     // The start-up each load runs (IniciaAplicacion); tests put their own.
     using Inicio = std::function<void()>;
     static void setInicio(Inicio inicio);
@@ -107,7 +111,8 @@ private:
     int filaSeleccionada() const;   // from 1; 0 when none
     void seleccionaFila(int fila);
     void MueveItem(int tecla);
-    // The page folder: the program's folder, or TEMP, ending with a separator.
+    // The page folder: the per-user data folder (the temporary folder when that cannot be
+    // written), ending with a separator.
     QString carpetaPaginas() const;
     void preparaPagina(const QString &nombre);
     void abrePagina();

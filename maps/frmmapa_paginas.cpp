@@ -6,6 +6,7 @@
 #include "errors/steps.h"
 #include "maps/paginamarcadores.h"
 #include "maps/paginaruta.h"
+#include "maps/textoscript.h"
 #include "platform/shell/shell.h"
 #include "platform/ui/dialogs.h"
 #include "services/fileutils.h"
@@ -13,15 +14,17 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTreeWidget>
 
 QString FrmMapa::carpetaPaginas() const
 {
-    QString f = shell::programFolder().trimmed();
-    if (f.isEmpty())
-        f = qEnvironmentVariable("TEMP").trimmed();
-    return carpetaConBarra(f);
+    // An installation may keep the program folder read-only: the pages are the user's.
+    const QString f = shell::userDataFolder();
+    if (QFileInfo(f).isDir() && shell::canWrite(f))
+        return carpetaConBarra(f);
+    return carpetaTemporalConBarra();
 }
 
 void FrmMapa::preparaPagina(const QString &nombre)
@@ -45,9 +48,9 @@ void FrmMapa::CmdGenera_Click()
     Steps s(std::nullopt, Steps::RetryIgnore);
     s.run([&] { TxtDireccion->clear(); });
     s.run([&] {
-        const QString f = carpetaPaginas();
-        ArchivoMapa = f + QStringLiteral("GMaps.html");
-        ArchivoModelo = f + QStringLiteral("Modelo01.html");
+        ArchivoMapa = carpetaPaginas() + QStringLiteral("GMaps.html");
+        // The template comes with the installation.
+        ArchivoModelo = shell::programFile(QStringLiteral("Modelo01.html"));
     });
     s.run([&] {
         if (ExisteArchivo(ArchivoMapa))
@@ -82,7 +85,9 @@ void FrmMapa::CmdGenera_Click()
             filas.append({f->text(nombre), f->text(direccion), f->text(localidad),
                           f->text(provincia), f->text(pais), f->text(marcador)});
         }
-        mapas::GenerarMapaDelModelo(ArchivoModelo, ArchivoMapa, filas);
+        const mapas::AjustesMapa ajustes = mapas::leeAjustesMapa();
+        mapas::GenerarMapaDelModelo(ArchivoModelo, ArchivoMapa, filas,
+                                    mapas::elementoScriptApi(ajustes.scriptGeo, ajustes.claveGeo));
     });
     s.run([&] { abrePagina(); });
 }

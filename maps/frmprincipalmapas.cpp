@@ -111,6 +111,8 @@ void FrmPrincipalMapas::mapa()
             const QString codigo = m.TextMatrix(fila, columnaCodigo);
             const QString sucursal = m.TextMatrix(fila, columnaSucursal);
             FrmMapa &mapa = FrmMapa::instancia();
+            // Numbered once after the last row: renumbering after each took seconds.
+            mapa.numeraAlAgregar(false);
             const int antes = mapa.lvwDB ? mapa.lvwDB->topLevelItemCount() : 0;
             mapa.AgregaCuenta(codigo, sucursal, QString(), QString(), QString(), QString(),
                               QString(), QString(), QString());
@@ -123,6 +125,8 @@ void FrmPrincipalMapas::mapa()
         if (cancelado)
             break;
     }
+    if (FrmMapa::cargada())
+        passingOver().run([] { FrmMapa::instancia().numeraAlAgregar(true); });
     passingOver().run([] { gDisplay().CartelCerrar(); });
     if (s.left())
         return;

@@ -35,7 +35,7 @@ QString lineaMarcador(const FilaMarcador &fila)
 }
 
 void GenerarMapaDelModelo(const QString &modelo, const QString &pagina,
-                          const QList<FilaMarcador> &filas)
+                          const QList<FilaMarcador> &filas, const QString &scriptApi)
 {
     Steps s(std::nullopt, Steps::RetryIgnore);
     QFile salida(pagina);
@@ -61,6 +61,8 @@ void GenerarMapaDelModelo(const QString &modelo, const QString &pagina,
             linea = text::fromWindows1252(bytes);
         });
         primera = false;
+        if (linea.contains(QStringLiteral("<!--<<api>>-->")))
+            s.run([&] { escribe(salida, scriptApi); });
         if (linea.contains(QStringLiteral("//<<>>"))) {
             s.run([&] {
                 for (const FilaMarcador &fila : filas)

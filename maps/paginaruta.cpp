@@ -12,33 +12,28 @@ namespace mapas {
 
 namespace {
 
-// The script element that loads the map API: file "api", v "3.x" and the page's key.
-QString scriptApi(const QString &direccion, const QString &clave)
-{
-    return QStringLiteral("<script src=\"") + direccion.toHtmlEscaped()
-           + QStringLiteral("?file=api&amp;v=3.x&amp;key=")
-           + QString::fromLatin1(QUrl::toPercentEncoding(clave)).toHtmlEscaped()
-           + QStringLiteral("\" type=\"text/javascript\"></script>");
-}
-
+// The directions service's answers, as the person is told them.
 const QStringList kErroresRuta = {
-    QStringLiteral("    if (gdir.getStatus().code == G_GEO_UNKNOWN_ADDRESS)"),
+    QStringLiteral("  function mostrarError(estado, faltaDireccion) {"),
+    QStringLiteral("    var s = google.maps.DirectionsStatus;"),
+    QStringLiteral("    if (estado == s.NOT_FOUND)"),
     QStringLiteral("      alert(\"No se ha encontrado una ubicacion geografica que se corresponda "
                    "con la direccion especificada.\");"),
-    QStringLiteral("    else if (gdir.getStatus().code == G_GEO_SERVER_ERROR)"),
+    QStringLiteral("    else if (estado == s.UNKNOWN_ERROR)"),
     QStringLiteral("      alert(\"No se ha podido procesar correctamente la solicitud de ruta o de "
                    "codigos geograficos, sin saberse el motivo exacto del fallo.\");"),
-    QStringLiteral("    else if (gdir.getStatus().code == G_GEO_MISSING_QUERY)"),
+    QStringLiteral("    else if (estado == s.INVALID_REQUEST && faltaDireccion)"),
     QStringLiteral("      alert(\"Falta el parametro HTTP o no tiene valor alguno. En las "
                    "solicitudes de codigos geograficos, esto significa que se ha especificado "
                    "una direccion vacia.\");"),
-    QStringLiteral("    else if (gdir.getStatus().code == G_GEO_BAD_KEY)"),
+    QStringLiteral("    else if (estado == s.REQUEST_DENIED)"),
     QStringLiteral("      alert(\"La clave proporcionada no es valida o no coincide con el dominio "
                    "para el cual se ha indicado.\");"),
-    QStringLiteral("    else if (gdir.getStatus().code == G_GEO_BAD_REQUEST)"),
+    QStringLiteral("    else if (estado == s.INVALID_REQUEST)"),
     QStringLiteral("      alert(\"No se ha podido analizar correctamente la solicitud de "
                    "ruta.\");"),
     QStringLiteral("    else alert(\"Error desconocido.\");"),
+    QStringLiteral("  }"),
 };
 
 } // namespace
@@ -71,38 +66,44 @@ QStringList paginaRuta(const DatosRuta &d, const AjustesMapa &a)
                         "onclick=\"window.print();\" />")
       << QStringLiteral("<meta http-equiv=\"X-UA-Compatible\" content=\"IE=edge\" />")
       << QStringLiteral("<title>VORN KEP ZAZO - Rutas en Google Maps</title>")
-      << scriptApi(a.scriptRuta, a.claveRuta)
+      << elementoScriptApi(a.scriptRuta, a.claveRuta, QStringLiteral("es"))
       << QStringLiteral("<script type=\"text/javascript\">")
       << QStringLiteral("  var map;")
       << QStringLiteral("  var gdir;")
+      << QStringLiteral("  var servicio;")
       << QStringLiteral("  function load() {")
-      << QStringLiteral("    if (GBrowserIsCompatible()) {")
-      << QStringLiteral("      map = new GMap2(document.getElementById(\"map\"));")
-      << (d.recorrido ? QStringLiteral("      gdir = new GDirections(map, "
-                                       "document.getElementById(\"direcciones\"));")
-                      : QStringLiteral("      gdir = new GDirections(map);"))
-      << QStringLiteral("      GEvent.addListener(gdir, \"load\", onGDirectionsLoad);")
-      << QStringLiteral("      GEvent.addListener(gdir, \"error\", mostrarError);")
-      << QStringLiteral("      obtenerRuta(\"") + textoScript(d.origen, u'"')
+      << QStringLiteral("    map = new google.maps.Map(document.getElementById(\"map\"), {")
+      << QStringLiteral("      center: new google.maps.LatLng(-34.6037389, -58.3837591), "
+                        "zoom: 13,")
+      << QStringLiteral("      mapTypeControl: true, zoomControl: true });")
+      << (d.recorrido ? QStringLiteral("    gdir = new google.maps.DirectionsRenderer({ map: map, "
+                                       "panel: document.getElementById(\"direcciones\") });")
+                      : QStringLiteral("    gdir = new google.maps.DirectionsRenderer({ map: map "
+                                       "});"))
+      << QStringLiteral("    servicio = new google.maps.DirectionsService();")
+      << QStringLiteral("    obtenerRuta(\"") + textoScript(d.origen, u'"')
              + QStringLiteral("\", \"") + textoScript(d.destino, u'"')
              + QStringLiteral("\");")
-      << QStringLiteral("      map.addControl(new GMapTypeControl());")
-      << QStringLiteral("      map.addControl(new GLargeMapControl());")
-      << QStringLiteral("    }")
       << QStringLiteral("  }")
       << QStringLiteral("  function obtenerRuta(desde, hasta) {")
-      << QStringLiteral("    gdir.load(\"from: \" + desde + \" to: \" + hasta,")
-      << QStringLiteral("              { \"locale\": \"es\", \"travelMode\": "
-                        "G_TRAVEL_MODE_DRIVING });")
+      << QStringLiteral("    servicio.route({ origin: desde, destination: hasta,")
+      << QStringLiteral("                     travelMode: google.maps.TravelMode.DRIVING },")
+      << QStringLiteral("      function (resultado, estado) {")
+      << QStringLiteral("        if (estado == google.maps.DirectionsStatus.OK) {")
+      << QStringLiteral("          gdir.setDirections(resultado);")
+      << QStringLiteral("          onGDirectionsLoad(resultado);")
+      << QStringLiteral("        } else {")
+      << QStringLiteral("          mostrarError(estado, desde == \"\" || hasta == \"\");")
+      << QStringLiteral("        }")
+      << QStringLiteral("      });")
       << QStringLiteral("  }")
-      << QStringLiteral("  function onGDirectionsLoad() {")
-      << QStringLiteral("    document.getElementById(\"getDistance\").innerHTML = "
-                        "gdir.getSummaryHtml();")
-      << QStringLiteral("  }")
-      << QStringLiteral("  function mostrarError() {");
+      << QStringLiteral("  function onGDirectionsLoad(resultado) {")
+      << QStringLiteral("    var tramo = resultado.routes[0].legs[0];")
+      << QStringLiteral("    document.getElementById(\"getDistance\").textContent =")
+      << QStringLiteral("      tramo.distance.text + \" (\" + tramo.duration.text + \")\";")
+      << QStringLiteral("  }");
     l += kErroresRuta;
-    l << QStringLiteral("  }")
-      << QStringLiteral("</script>")
+    l << QStringLiteral("</script>")
       << QStringLiteral("<style type=\"text/css\">")
       << QStringLiteral("  .style1 { text-align: left; }")
       << QStringLiteral("  .style3 { font-size: small; }")
@@ -126,7 +127,6 @@ QStringList paginaRuta(const DatosRuta &d, const AjustesMapa &a)
     l << QStringLiteral("</body>")
       << QStringLiteral("<script type=\"text/javascript\">")
       << QStringLiteral("  window.onload = load;")
-      << QStringLiteral("  window.onunload = GUnload;")
       << QStringLiteral("</script>")
       << QStringLiteral("</html>");
     return l;
@@ -143,7 +143,7 @@ QList<QStringList> paginaGeocodificacion(const AjustesMapa &a)
         QStringLiteral("<head>"),
         QStringLiteral("<meta http-equiv=\"X-UA-Compatible\" content=\"IE=edge\" />"),
         QStringLiteral("<title>Rutas en Google Maps </title>"),
-        scriptApi(a.scriptGeo, a.claveGeo),
+        elementoScriptApi(a.scriptGeo, a.claveGeo),
     };
     const QString servicio = textoScript(a.servicioGeo, u'"');
     const QString clave = textoScript(QString::fromLatin1(QUrl::toPercentEncoding(a.claveGeo)),

@@ -1,5 +1,7 @@
 #include "maps/textoscript.h"
 
+#include <QUrl>
+
 namespace mapas {
 
 namespace {
@@ -46,6 +48,19 @@ QString textoScript(const QString &texto, QChar comilla)
         }
     }
     return out;
+}
+
+QString elementoScriptApi(const QString &direccion, const QString &clave, const QString &idioma)
+{
+    const auto parametro = [](const QString &valor) {
+        return QString::fromLatin1(QUrl::toPercentEncoding(valor)).toHtmlEscaped();
+    };
+    QString src = direccion.toHtmlEscaped() + QStringLiteral("?file=api&amp;v=3.x&amp;key=")
+                  + parametro(clave);
+    if (!idioma.isEmpty())
+        src += QStringLiteral("&amp;language=") + parametro(idioma);
+    return QStringLiteral("<script src=\"") + src
+           + QStringLiteral("\" type=\"text/javascript\"></script>");
 }
 
 QString textoHtml(const QString &texto)

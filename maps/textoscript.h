@@ -10,6 +10,11 @@ namespace mapas {
 // Windows-1252 cannot hold as escapes, so that no text can end the script element or the page.
 QString textoScript(const QString &texto, QChar comilla);
 
+// The script element that loads the map API from `direccion` with file "api", v "3.x", the
+// key and, when given, the language of the service's texts.
+QString elementoScriptApi(const QString &direccion, const QString &clave,
+                          const QString &idioma = QString());
+
 // `texto` as HTML text: "&", "<" and ">" as character references.
 QString textoHtml(const QString &texto);
 

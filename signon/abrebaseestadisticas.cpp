@@ -1,5 +1,6 @@
 #include "signon/abrebaseestadisticas.h"
 
+#include "platform/shell/shell.h"
 #include "platform/text/numbertext.h"
 #include "services/config.h"
 #include "services/globals.h"
@@ -8,12 +9,27 @@
 #include "database/db_dll.h"
 #include "signon/installation.h"
 
+#include <QFileInfo>
+
 #include <cmath>
 
 namespace {
 const QString BaseEstadisticas = QStringLiteral("KQ_ESTADISTICAS");
 const QString ClaveTimeOut = QStringLiteral("TimeOut");
 constexpr int TimeOutPorDefecto = 45;
+
+// On the embedded engine the statistics database is a file the program writes: kept in the
+// per-user data folder when the program folder cannot be written (the program folder's copy
+// is where it starts from).
+QString baseEstadisticas(const QString &servidor)
+{
+    if (servidor.trimmed().compare(u"sqlite", Qt::CaseInsensitive) != 0)
+        return BaseEstadisticas;
+    const QString archivo = BaseEstadisticas + QStringLiteral(".db");
+    if (!QFileInfo(shell::programDataFile(archivo)).isFile())
+        return BaseEstadisticas;
+    return shell::writableProgramDataFile(archivo);
+}
 } // namespace
 
 void AbreBaseEstadisticas()
@@ -30,7 +46,7 @@ void AbreBaseEstadisticas()
     steps.run([&] {
         estadisticas.setProveedor(principal.pSQLOLEDB());
         estadisticas.setServidor(principal.gServidor());
-        estadisticas.setDBName(BaseEstadisticas);
+        estadisticas.setDBName(baseEstadisticas(principal.gServidor()));
         estadisticas.setUsuario(installation::statisticsLogin());
         estadisticas.setUserPassWord(installation::statisticsPassword());
     });

@@ -13,7 +13,7 @@
 
 QString rutaBases()
 {
-    return text::findFileNoCase(shell::writableProgramFolder(), QStringLiteral("BASES.TXT"));
+    return shell::programDataFile(QStringLiteral("BASES.TXT"));
 }
 
 QList<RegistroBases> leeRegistrosBases()
@@ -57,7 +57,7 @@ bool valorValidoBases(const QString &valor)
 void AgregaConexionBases(const QString &Nombre, const QString &DbName, const QString &Usuario,
                          const QString &Password, const QString &Servidor)
 {
-    const QString path = rutaBases();
+    const QString path = shell::writableProgramDataFile(QStringLiteral("BASES.TXT"));
     const QStringList fields = {trimBlanks(Nombre), trimBlanks(DbName), trimBlanks(Usuario),
                                 trimBlanks(gUtil().CodificaTexto(Password)),
                                 trimBlanks(Servidor)};

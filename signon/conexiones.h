@@ -15,8 +15,9 @@ struct RegistroBases
     QString servidor;   // as typed, possibly "server:port"
 };
 
-// The list file: BASES.TXT in the program folder (the per-user folder when that cannot be
-// written), found without regard to letter case.
+// The list file: BASES.TXT of the per-user data folder when there is one, else the program
+// folder's (found without regard to letter case). Appending to a list the program folder
+// cannot take goes to the per-user folder, which starts as a copy of the program folder's.
 QString rutaBases();
 
 // The records in file order; none when the file is missing. A file that is there but cannot

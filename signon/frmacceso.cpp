@@ -242,10 +242,20 @@ void frmAcceso::reject()
 
 void frmAcceso::bcAceptar_Click()
 {
+    // The answer is what stands in the boxes now. Registering the connection refills the list,
+    // and choosing its first entry empties the user and password boxes: they are put back.
+    QLineEdit *const cajas[] = {TxtUserId, TxtUserPassword, TxtDbName, TxtServidor, TxtPuerto};
+    QStringList respuesta;
+    for (const QLineEdit *caja : cajas)
+        respuesta.append(caja->text());
+    const int plataforma = CboPlataformaDB->currentIndex();
     gUsuarioActivo = TxtUserId->text();
     gClaveUsuario = TxtUserPassword->text();
     Aceptar = true;
     RegistrarBases();
+    for (qsizetype i = 0; i < respuesta.size(); ++i)
+        cajas[i]->setText(respuesta.at(i));
+    CboPlataformaDB->setCurrentIndex(plataforma);
     done(QDialog::Accepted);
 }
 

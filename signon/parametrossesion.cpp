@@ -1,6 +1,7 @@
 #include "signon/parametrossesion.h"
 
 #include "errors/blanks.h"
+#include "errors/runtimeerror.h"
 
 QString buildSessionParameters(const SessionParameters &values)
 {
@@ -29,11 +30,19 @@ bool readSessionParameter(const QString &parameters, const QString &key, QString
     const qsizetype start = parameters.indexOf(key, 0, Qt::CaseInsensitive);
     if (key.isEmpty() || start < 0)
         return false;
-    // The last field may lack its ";": its value then runs to the end of the string.
-    qsizetype end = parameters.indexOf(u';', start);
-    if (end < 0)
-        end = parameters.size();
     const qsizetype valueStart = start + key.size();
+    const qsizetype end = parameters.indexOf(u';', start);
+    if (end < 0) {
+        // The family's reader takes 19 characters for @ParametroAdicional when no ";" follows;
+        // for any other key it fails, and the value stays as it was. Every program of the
+        // family reads the string so.
+        if (key.compare(QLatin1String("@ParametroAdicional"), Qt::CaseInsensitive) != 0) {
+            value = trimBlanks(QString(value).remove(u'='));
+            runtimeerror::raise(runtimeerror::InvalidArgument, key);
+        }
+        value = trimBlanks(parameters.mid(valueStart, 19).remove(u'='));
+        return true;
+    }
     value = trimBlanks(parameters.mid(valueStart, end - valueStart).remove(u'='));
     return true;
 }

@@ -30,8 +30,9 @@ QString buildIniSessionParameters(const QString &server, const QString &dbName,
 
 // Reads one key by the family's rule (case ignored; the first occurrence of the key's text
 // wins, so "@Usuario" also matches the start of "@UsuarioLogeado"; every "=" of the value is
-// dropped and blanks at its ends trimmed). The value ends at the next ";", or at the end of
-// the string when the last field has none. Returns false, leaving `value` alone, when the key
-// is absent.
+// dropped and blanks at its ends trimmed). The value ends at the next ";". When no ";" follows
+// the key, @ParametroAdicional takes the 19 characters after it, and any other key raises
+// run-time error 5 (start-up skips that step), its value only trimmed of "=" and blanks.
+// Returns false, leaving `value` alone, when the key is absent.
 bool readSessionParameter(const QString &parameters, const QString &key, QString &value);
 

@@ -2,7 +2,10 @@
 // opened in the print preview.
 #include "controls/grid/kqdbgrida.h"
 
+#include "controls/grid/fieldlists.h"
 #include "controls/grid/gridmodel.h"
+#include "controls/grid/gridtext.h"
+#include "controls/grid/pagingsql.h"
 #include "controls/grid/printpreview.h"
 #include "errors/runtimeerror.h"
 #include "errors/steps.h"
@@ -48,6 +51,16 @@ QString nombreArchivo(const QDateTime &ahora)
     return QStringLiteral("C%1%2%3%4%5%6.htm")
         .arg(d.day()).arg(d.month()).arg(d.year()).arg(t.hour()).arg(t.minute())
         .arg(t.second());
+}
+
+// Whether the grid's select list ends with the key column it appends, bare, when the
+// query's own fields lack it: that column is the grid's, not the query's.
+bool terminaEnClaveAgregada(const QString &lista, const QString &clave)
+{
+    const QString l = lista.trimmed();
+    return l.compare(clave, Qt::CaseInsensitive) == 0
+           || l.endsWith(QStringLiteral(", ") + clave, Qt::CaseInsensitive)
+           || l.endsWith(u',' + clave, Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -115,10 +128,22 @@ void KqDbGridA::VistaPreviaGrid(QTableView *Grid)
     const QColor boton = palette().button().color();
     int ultimaFila = 0;
     int ultimaCol = 0;
+    // What the person sees: no hidden column, nor the key column the grid appended itself.
+    QList<int> columnas;
+    pasos.run([&] {
+        const bool claveAgregada = !pagingsql::consultaDirecta(m_sql)
+            && terminaEnClaveAgregada(gridtext::vacio(m_CamposSel) ? m_Campos : m_CamposSel,
+                                      fieldlists::clave(m_PrimaryKey));
+        const int hasta = claveAgregada ? modelo->Cols() - 1 : modelo->Cols();
+        for (int c = 1; c < hasta; ++c) {
+            if (!Grid->isColumnHidden(c) && Grid->columnWidth(c) > 0)
+                columnas.append(c);
+        }
+    });
     pasos.run([&] {
         for (int r = 0; r < modelo->Rows(); ++r) {
             lineas << QStringLiteral("<TR>");
-            for (int c = 1; c < modelo->Cols() - 1; ++c) {
+            for (const int c : std::as_const(columnas)) {
                 const QColor fondo = r == 0
                     ? modelo->headerData(c, Qt::Horizontal, Qt::BackgroundRole).value<QColor>()
                     : modelo->data(modelo->index(r - 1, c), Qt::BackgroundRole).value<QColor>();

@@ -128,6 +128,39 @@ void bindValue(sqlite3_stmt *st, int index, const QVariant &v)
     }
 }
 
+// The statements a connection runs come from the shared configuration: they may read and
+// nothing else (no ATTACH that creates a file, no writes, no PRAGMA).
+int onlyReading(void *, int action, const char *, const char *, const char *, const char *)
+{
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+        return SQLITE_OK;
+    default:
+        return SQLITE_DENY;
+    }
+}
+
+// The authorizer stays on while the caller's statements are prepared and stepped (a statement
+// may be prepared again when the schema changes); the driver's own loading runs without it.
+class ReadingOnly
+{
+public:
+    explicit ReadingOnly(sqlite3 *db)
+        : m_db(db)
+    {
+        sqlite3_set_authorizer(m_db, onlyReading, nullptr);
+    }
+    ~ReadingOnly() { sqlite3_set_authorizer(m_db, nullptr, nullptr); }
+    ReadingOnly(const ReadingOnly &) = delete;
+    ReadingOnly &operator=(const ReadingOnly &) = delete;
+
+private:
+    sqlite3 *m_db;
+};
+
 } // namespace
 
 FileDriver::FileDriver(Kind kind)
@@ -409,6 +442,7 @@ QList<ado::ResultSet> FileDriver::execute(const QString &sql, int, QList<ado::Er
     for (const QString &name : tablesNamed(sql))
         load(name, errors);
     const QByteArray text = adaptStatement(sql, m_kind).toUtf8();
+    const ReadingOnly readingOnly(m_db);
     QList<ado::ResultSet> results;
     const char *tail = text.constData();
     const char *end = tail + text.size();
@@ -423,6 +457,11 @@ QList<ado::ResultSet> FileDriver::execute(const QString &sql, int, QList<ado::Er
         }
         if (!st)
             break;
+        // Whatever the authorizer let through must still be a statement that only reads.
+        if (!sqlite3_stmt_readonly(st)) {
+            sqlite3_finalize(st);
+            fail(QStringLiteral("not authorized"), ado::native::Syntax, errors);
+        }
         const int columns = sqlite3_column_count(st);
         ado::ResultSet result;
         result.hasColumns = columns > 0;

@@ -13,9 +13,10 @@ struct sqlite3;
 // The outside-file drivers behind one connection type of the database layer: a connection text
 // that names the text driver, the SQLite ODBC driver, the spreadsheet driver, the Jet provider
 // or the FoxPro provider opens the file (or folder) it names read-only. Each lists its tables
-// and answers the SELECTs written for them: the tables a statement names are read into an
-// in-memory SQLite database and the statement runs there ([name] quoting, "&" and, for dBase,
-// "+" with double-quoted texts are the source dialects' text joins).
+// and answers the SELECTs written for them, and refuses any other statement: the tables a
+// statement names are read into an in-memory SQLite database and the statement runs there
+// ([name] quoting, "&" and, for dBase, "+" with double-quoted texts are the source dialects'
+// text joins).
 namespace filedb {
 
 enum class Kind { Text, Sqlite, Excel, Access, DBase };

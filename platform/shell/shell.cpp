@@ -9,6 +9,7 @@
 #include <QSysInfo>
 #include <QStandardPaths>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <pwd.h>
@@ -111,10 +112,36 @@ QString userDataFolder()
 QString writableProgramFolder()
 {
     const QString folder = programFolder();
-    const QFileInfo info(folder);
-    if (info.isDir() && info.isWritable())
+    if (QFileInfo(folder).isDir() && canWrite(folder))
         return folder;
     return userDataFolder();
+}
+
+bool canWrite(const QString &path)
+{
+    // The effective user decides what a write may do, not the real one QFileInfo asks about.
+    const int mode = QFileInfo(path).isDir() ? W_OK | X_OK : W_OK;
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0;
+}
+
+QString programDataFile(const QString &name)
+{
+    const QString own = text::findFileNoCase(userDataFolder(), name);
+    if (QFileInfo(own).isFile())
+        return own;
+    return text::findFileNoCase(programFolder(), name);
+}
+
+QString writableProgramDataFile(const QString &name)
+{
+    const QString file = programDataFile(name);
+    const QFileInfo info(file);
+    if (canWrite(info.absolutePath()) && (!info.exists() || canWrite(file)))
+        return file;
+    const QString own = QDir(userDataFolder()).filePath(info.fileName());
+    if (info.isFile())
+        QFile::copy(file, own);
+    return own;
 }
 
 } // namespace shell

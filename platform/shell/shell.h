@@ -24,5 +24,15 @@ QString programFile(const QString &name);
 QString userDataFolder();
 // programFolder() when it can be written to, else userDataFolder().
 QString writableProgramFolder();
+// Whether this process, as its effective user, may write the file `path` or create files in
+// the folder `path`.
+bool canWrite(const QString &path);
+// A file the program keeps beside itself that an installation may ship in a program folder it
+// cannot write (found without regard to letter case): the per-user data folder's copy when
+// there is one, else the program folder's. It may not exist.
+QString programDataFile(const QString &name);
+// The same file about to be written: programDataFile() when that can be written; otherwise
+// the per-user data folder's, which starts as a copy of the program folder's file.
+QString writableProgramDataFile(const QString &name);
 
 } // namespace shell

@@ -9,7 +9,11 @@ INSERT INTO TA_CONFIGURACION (Grupo, Clave, Valor) VALUES
     ('DATOS', 'CANTIDADDECIMALES', '2'),
     ('DATOS', 'CFONDO', '16773862'),
     ('DATOS', 'CLETRA', '0'),
-    ('DATOS', 'EMAIL_DE', 'contactos@example.com');
+    ('DATOS', 'EMAIL_DE', 'contactos@example.com'),
+    ('DATOS', 'CALLE', 'Av. de Mayo'),
+    ('DATOS', 'NUMERO', '575'),
+    ('DATOS', 'LOCALIDAD', 'Monserrat'),
+    ('DATOS', 'PROVINCIA', 'Capital Federal');
 
 INSERT INTO v_ta_unidadNegocio (codigo, razon_social, Cuit, PDV)
 VALUES ('   1', 'Empresa de Demostración S.A.', '30-12345678-9', '0001');
@@ -93,3 +97,28 @@ VALUES
 
 INSERT INTO MA_VINCULARI_CUENTAS (IDCONTACTO, CUENTA) VALUES
     (4, 'C0001'), (5, 'C0002'), (6, 'C0003'), (8, 'P0001'), (9, 'P0002'), (10, 'P0003'), (12, 'C0002'), (13, 'C0003'), (14, 'C0004'), (16, 'P0002'), (17, 'P0003'), (18, 'C0001'), (20, 'C0003'), (21, 'C0004'), (22, 'P0001'), (24, 'P0003'), (25, 'C0001'), (26, 'C0002'), (28, 'C0004'), (29, 'P0001'), (30, 'P0002'), (32, 'C0001'), (33, 'C0002'), (34, 'C0003'), (36, 'P0001'), (37, 'P0002'), (38, 'P0003'), (40, 'C0002'), (41, 'C0003'), (42, 'C0004'), (44, 'P0002'), (45, 'P0003'), (46, 'C0001'), (48, 'C0003'), (49, 'C0004'), (50, 'P0001');
+
+-- The accounts' addresses, which the map draws (their provinces are codes of TA_ESTADOS), and
+-- a branch of the distributor.
+INSERT INTO MA_CUENTASADIC (Codigo, Calle, Numero, CodPostal, Localidad, Provincia, Pais,
+                            Contacto, Telefono, Observaciones, Zona)
+VALUES
+    ('C0001', 'Av. Corrientes', '1234', 'C1043AAZ', 'San Nicolás', '   C', 'Argentina',
+     'María José Núñez', '011 4321-0000', NULL, 'Centro'),
+    ('C0002', 'Av. Rivadavia', '6250', 'C1406GLQ', 'Caballito', '   C', 'Argentina',
+     'Bruno Herrera', '011 4632-1500', 'Entrega por la mañana', 'Oeste'),
+    ('C0003', 'Av. Colón', '850', 'X5000EPT', 'Córdoba', '   X', 'Argentina',
+     'Carla Peralta', '0351 423-8800', NULL, 'Interior'),
+    ('C0004', 'Av. San Martín', '1100', 'M5500AAP', 'Mendoza', '   M', 'Argentina',
+     'Karina Benítez', '0261 429-7700', NULL, 'Interior'),
+    ('P0001', 'Av. del Libertador', '14500', 'B1640AAT', 'Martínez', '   B', 'Argentina',
+     'Jorge Álvarez', '011 4798-2200', NULL, 'Norte'),
+    ('P0002', 'Bv. Oroño', '1450', 'S2000DSB', 'Rosario', '   S', 'Argentina',
+     'Facundo Navarro', '0341 425-6600', NULL, 'Interior'),
+    ('P0003', 'Av. Independencia', '2300', 'B7600DFQ', 'Mar del Plata', '   B', 'Argentina',
+     'Gabriela Vega', '0223 491-3300', 'Depósito en el fondo', 'Costa');
+
+INSERT INTO MA_CUENTAS_SUCURSALES (Codigo, Sucursal, Calle, Numero, CodPostal, Localidad,
+                                   Provincia, Pais, Contacto, Telefono, Zona)
+VALUES ('P0001', '2', 'Av. Mitre', '750', 'B1870CIO', 'Avellaneda', '   B', 'Argentina',
+        'Elena Funes', '011 4201-4400', 'Sur');

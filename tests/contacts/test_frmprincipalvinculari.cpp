@@ -5,12 +5,15 @@
 #include "controls/grid/gridmodel.h"
 #include "controls/grid/kqdbgrida.h"
 #include "maps/frmmapa.h"
+#include "platform/shell/shell.h"
 #include "tests/support/openrecorder.h"
+#include "tests/support/scopedenv.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -147,6 +150,8 @@ TEST_F(ListaContactos, MapCommandOpensTheMapWindowWithTheAccounts)
     contactos::setMostrarMapa(FrmMapa::mapaDeCuentas);
     FrmMapa::setInicio([] {});
     OpenRecorder abiertos;
+    QTemporaryDir datos;
+    const ScopedEnv datosUsuario("XDG_DATA_HOME", datos.path().toUtf8());
     tdb.exec(QStringLiteral("INSERT INTO MA_CUENTASADIC (CODIGO, Calle, Numero, Localidad) "
                             "VALUES ('O''B1', 'Mitre', '7', 'Tigre'), "
                             "('P0001', 'Belgrano', '1', 'Pilar')"));
@@ -161,7 +166,7 @@ TEST_F(ListaContactos, MapCommandOpensTheMapWindowWithTheAccounts)
     ASSERT_EQ(mapa.lvwDB->topLevelItemCount(), 2);
     EXPECT_EQ(mapa.lvwDB->topLevelItem(0)->text(0), QStringLiteral("Distribuidora"));
     EXPECT_EQ(mapa.lvwDB->topLevelItem(1)->text(0), QStringLiteral("Libreria O'Brien"));
-    const QString pagina = QDir(tdb.folder()).filePath(QStringLiteral("GMaps.html"));
+    const QString pagina = QDir(shell::userDataFolder()).filePath(QStringLiteral("GMaps.html"));
     EXPECT_EQ(abiertos.targets(), QStringList{pagina});
     EXPECT_TRUE(readAll(pagina).contains(
         "MostrarDireccion('Mitre 7 Tigre','Mitre 7 Tigre  <BR>Libreria O\\'Brien', '2');"));

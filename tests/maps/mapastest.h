@@ -6,7 +6,9 @@
 #include "maps/frmmapa.h"
 #include "tests/support/dbdll/dbtest.h"
 #include "tests/support/openrecorder.h"
+#include "platform/shell/shell.h"
 #include "tests/support/programfolder.h"
+#include "tests/support/scopedenv.h"
 #include "tests/support/testfiles.h"
 
 #include <QCoreApplication>
@@ -16,8 +18,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
-// A main database with provinces, accounts and their addresses, a program folder of the test's
-// own (where the pages go), scripted dialogs, the desktop's handler recorded, and the map
+// A main database with provinces, accounts and their addresses, a program folder and a per-user
+// data folder (where the pages go) of the test's own, scripted dialogs, the desktop's handler recorded, and the map
 // window's start-up replaced by a counter.
 class MapasTest : public DbTest
 {
@@ -78,8 +80,23 @@ protected:
     {
         writeAll(programa.filePath(QStringLiteral("Modelo01.html")), texto);
     }
+    // The map API of the pages whose settings start with `prefijo` ("MAPAS_RUTA", "MAPAS_GEO")
+    // loaded from a local stand-in, with a key.
+    void ajustaScript(const char *prefijo, const QString &archivo)
+    {
+        tdb.exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (Grupo, Clave, Valor) VALUES "
+                                "('DATOS', '%1_SCRIPT', '%2'), ('DATOS', '%1_CLAVE', 'clave_123')")
+                     .arg(QLatin1String(prefijo), QUrl::fromLocalFile(archivo).toString()));
+    }
+    // A page the map window wrote.
+    static QString pagina(const QString &nombre)
+    {
+        return QDir(shell::userDataFolder()).filePath(nombre);
+    }
 
     TempProgramFolder programa;
+    QTemporaryDir datos;
+    ScopedEnv datosUsuario{"XDG_DATA_HOME", datos.path().toUtf8()};
     ScriptedDialogs dialogs;
     OpenRecorder abiertos;
     int inicios = 0;

@@ -3,6 +3,7 @@
 #include "maps/frmarchivomap.h"
 #include "maps/gcnnmapas.h"
 #include "maps/origenmapa.h"
+#include "platform/ado/exception.h"
 #include "platform/text/textfile.h"
 #include "services/config.h"
 
@@ -300,4 +301,53 @@ TEST_F(ArchivosTest, SqliteFileListedAndPreviewed)
     f.CmdBuscar->click();
     EXPECT_TRUE(dialogs.asked().at(3).text.contains(QStringLiteral("otro.db")));
     EXPECT_EQ(entradas(*f.cmbTabla).size(), 2);
+}
+
+TEST_F(ArchivosTest, OutsideFileConnectionOnlyReads)
+{
+    // The stored statement is shared configuration: it may read the file and nothing more.
+    writeAll(archivo(QStringLiteral("clientes.csv")), "Nombre,Calle\r\nAna,Lavalle 1\r\n");
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(archivo(QStringLiteral("agenda.db"))).constData(),
+                           &db),
+              SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE clientes (Nombre TEXT, Calle TEXT);"
+                     "INSERT INTO clientes VALUES ('Ana', 'Lavalle 1');",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    const QString creado = archivo(QStringLiteral("creado.db"));
+    const QString conexiones[] = {
+        QStringLiteral("DRIVER={Microsoft Text Driver (*.txt; *.csv)};DBQ=") + origen.path()
+            + u';',
+        QStringLiteral("DRIVER=SQLite3 ODBC Driver;Database=")
+            + archivo(QStringLiteral("agenda.db")) + u';',
+    };
+    const QString escrituras[] = {
+        QStringLiteral("ATTACH '%1' AS otra").arg(creado),
+        QStringLiteral("select * from [clientes]; ATTACH '%1' AS otra").arg(creado),
+        QStringLiteral("VACUUM INTO '%1'").arg(creado),
+        QStringLiteral("CREATE TABLE t (a)"),
+        QStringLiteral("INSERT INTO [clientes] (Nombre) VALUES ('x')"),
+        QStringLiteral("DELETE FROM [clientes]"),
+        QStringLiteral("PRAGMA writable_schema = 1"),
+        QStringLiteral("BEGIN"),
+    };
+    for (const QString &conexion : conexiones) {
+        gCnnMapas().open(conexion);
+        ado::Recordset rs;
+        rs.open(QStringLiteral("select * from (select [Nombre] as Nombre from [clientes]) a"),
+                gCnnMapas());
+        ASSERT_FALSE(rs.eof()) << conexion.toStdString();
+        EXPECT_EQ(rs.field(QStringLiteral("Nombre")).value().toString(), QStringLiteral("Ana"));
+        rs.close();
+        for (const QString &sql : escrituras) {
+            EXPECT_THROW(gCnnMapas().execute(sql), ado::Exception)
+                << conexion.toStdString() << " " << sql.toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(creado));
+        rs.open(QStringLiteral("select count(*) as n from [clientes]"), gCnnMapas());
+        EXPECT_EQ(rs.field(QStringLiteral("n")).value().toInt(), 1);
+        rs.close();
+        gCnnMapas().close();
+    }
 }

@@ -1,5 +1,7 @@
 #include "tests/maps/mapastest.h"
 
+#include "platform/ado/sqlite/sqlitecreate.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -136,8 +138,8 @@ TEST_F(MapasTest, ClosingDeletesTheLastPageOnly)
     copiaModelo("<script>\r\n//<<>>\r\n</script>\r\n");
     mapa().CmdGenera_Click();
     mapa().CmdGeneraRuta_Click();
-    const QString marcadores = programa.filePath(QStringLiteral("GMaps.html"));
-    const QString ruta = programa.filePath(QStringLiteral("GMapsRecorrido.htm"));
+    const QString marcadores = pagina(QStringLiteral("GMaps.html"));
+    const QString ruta = pagina(QStringLiteral("GMapsRecorrido.htm"));
     ASSERT_TRUE(QFile::exists(marcadores));
     ASSERT_TRUE(QFile::exists(ruta));
     EXPECT_EQ(abiertos.targets(), (QStringList{marcadores, ruta}));
@@ -148,13 +150,43 @@ TEST_F(MapasTest, ClosingDeletesTheLastPageOnly)
 
 TEST_F(MapasTest, MarkerCommandWithoutTemplateSaysSoAndWritesNothing)
 {
-    writeAll(programa.filePath(QStringLiteral("GMaps.html")), "old");
+    writeAll(pagina(QStringLiteral("GMaps.html")), "old");
     mapa().TxtDireccion->setText(QStringLiteral("x"));
     dialogs.answer(ui::AnswerOk);
     mapa().CmdGenera_Click();
     EXPECT_TRUE(mapa().TxtDireccion->text().isEmpty());
-    EXPECT_FALSE(QFile::exists(programa.filePath(QStringLiteral("GMaps.html"))));
+    EXPECT_FALSE(QFile::exists(pagina(QStringLiteral("GMaps.html"))));
     ASSERT_EQ(dialogs.asked().size(), 1);
     EXPECT_EQ(dialogs.asked().first().title, QStringLiteral("Aviso al operador"));
     EXPECT_TRUE(abiertos.targets().isEmpty());
+}
+
+TEST(DemoMapas, EveryAccountOfAContactHasAnAddressToDraw)
+{
+    QTemporaryDir carpeta;
+    const QString demo = carpeta.filePath(QStringLiteral("demo.db"));
+    const QString schema = TestDatabase::schemaFolder();
+    ado::sqlite::createDatabase(demo, ado::sqlite::scriptsIn(schema)
+                                          + ado::sqlite::scriptsIn(schema + QStringLiteral("/demo")));
+    ado::Connection c;
+    c.open(QStringLiteral("Provider=SQLOLEDB;Server=sqlite;Database=%1;UId=x;Pwd=x;").arg(demo));
+    // The accounts a contact is filed under or linked to, with their row in the map view.
+    ado::Recordset rs;
+    rs.open(QStringLiteral(
+                "SELECT k.Cuenta, m.Calle, m.Numero, m.Localidad, m.Provincia, m.Pais "
+                "FROM (SELECT CuentaRel AS Cuenta FROM MA_VINCULARI WHERE CuentaRel <> '' "
+                "      UNION SELECT CUENTA FROM MA_VINCULARI_CUENTAS) k "
+                "LEFT JOIN VT_PARA_MAPAS m ON m.Codigo = k.Cuenta AND m.Sucursal = '' "
+                "ORDER BY k.Cuenta"),
+            c);
+    int cuentas = 0;
+    for (; !rs.eof(); rs.moveNext(), ++cuentas) {
+        const QString cuenta = rs.field(0).value().toString();
+        for (int i = 1; i < rs.fieldCount(); ++i)
+            EXPECT_FALSE(rs.field(i).value().toString().trimmed().isEmpty())
+                << cuenta.toStdString() << " " << rs.field(i).name().toStdString();
+        // The province as a person reads it, not its code.
+        EXPECT_FALSE(rs.field(QStringLiteral("Provincia")).value().toString().startsWith(u' '));
+    }
+    EXPECT_EQ(cuentas, 7);
 }

@@ -42,8 +42,20 @@ TEST_F(FilasMapa, MapHandsEveryRowOverAndCountsWhatWasAdded)
                                      QStringLiteral("C0002/"), QStringLiteral("P0001/")}));
     // A row gone from the view since the grid loaded is not added, and not counted.
     tdb.exec(QStringLiteral("DELETE FROM MA_CUENTASADIC WHERE CODIGO = 'C0002'"));
+    // Every row is numbered once, after the last is added (not the whole list after each).
+    int numerados = 0;
+    const int orden = mapa().IndexColLista(QStringLiteral("Orden"));
+    QObject::connect(lista().model(), &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex &a, const QModelIndex &b) {
+                         if (a.column() <= orden && orden <= b.column())
+                             numerados += b.row() - a.row() + 1;
+                     });
     dialogs.answer(ui::AnswerOk);
     ventana().comando(QStringLiteral("mapa"));
+    EXPECT_EQ(numerados, 3);
+    EXPECT_EQ(filas(), (QStringList{QStringLiteral("O'Brien </script>|1|   1"),
+                                    QStringLiteral("Zapata Hnos|2|   2"),
+                                    QStringLiteral("Zapata Hnos|3|   3")}));
     ASSERT_EQ(dialogs.asked().size(), 1);
     EXPECT_EQ(dialogs.asked().first().text, QStringLiteral("Se agregaron al mapa 3 direcciones"));
     EXPECT_EQ(dialogs.asked().first().title, QStringLiteral("Atencion"));

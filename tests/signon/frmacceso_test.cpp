@@ -12,6 +12,7 @@
 #include "tests/support/scopedenv.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/testfiles.h"
+#include "tests/support/unprivileged.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -57,6 +59,8 @@ protected:
 
     QString bases() const { return folder.filePath(QStringLiteral("BASES.TXT")); }
 
+    QTemporaryDir datos;
+    ScopedEnv datosUsuario{"XDG_DATA_HOME", datos.path().toUtf8()};
     TempProgramFolder folder;
     frmAcceso dlg;
 };
@@ -157,6 +161,48 @@ TEST_F(Acceso, AppendingKeepsEveryRecordOnItsOwnLine)
     EXPECT_THROW(AgregaConexionBases(QStringLiteral("N"), QStringLiteral("D"),
                                      QStringLiteral("U"), QString(), QStringLiteral("S\nX")),
                  ado::Exception);
+}
+
+TEST_F(Acceso, AReadOnlyProgramFolderKeepsTheListInTheUserFolder)
+{
+    // An installed program folder the user cannot write: a shipped list is read there, and
+    // the first registration starts the user's own list from it.
+    const auto lectura = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const auto paso = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    const auto escritura = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    QFile::setPermissions(datos.path(), lectura | paso | escritura);
+    const QByteArray enviada = "SRV / GESTION,GESTION,GESTION,x,SRV\r\n";
+    for (const bool conLista : {true, false}) {
+        SCOPED_TRACE(conLista ? "shipped list" : "no list");
+        QFile::setPermissions(folder.path(), lectura | paso | QFile::WriteOwner);
+        QFile::remove(bases());
+        QDir(datos.path()).removeRecursively();
+        QDir().mkpath(datos.path());
+        QFile::setPermissions(datos.path(), lectura | paso | escritura);
+        if (conLista) {
+            writeAll(bases(), enviada);
+            QFile::setPermissions(bases(), lectura);
+        }
+        QFile::setPermissions(folder.path(), lectura | paso);
+        QStringList nombres;
+        QString ruta;
+        {
+            Unprivileged sinPrivilegios;
+            EXPECT_EQ(leeRegistrosBases().size(), conLista ? 1 : 0);
+            AgregaConexionBases(QStringLiteral("OTRO / BASE"), QStringLiteral("BASE"),
+                                QStringLiteral("BASE"), QStringLiteral("k"),
+                                QStringLiteral("OTRO"));
+            for (const RegistroBases &r : leeRegistrosBases())
+                nombres.append(r.nombre);
+            ruta = rutaBases();
+        }
+        QFile::setPermissions(folder.path(), lectura | paso | QFile::WriteOwner);
+        EXPECT_EQ(nombres, conLista ? QStringList({QStringLiteral("SRV / GESTION"),
+                                                   QStringLiteral("OTRO / BASE")})
+                                    : QStringList{QStringLiteral("OTRO / BASE")});
+        EXPECT_TRUE(ruta.startsWith(datos.path())) << ruta.toStdString();
+        EXPECT_EQ(readAll(bases()), conLista ? enviada : QByteArray("<missing>"));
+    }
 }
 
 TEST_F(Acceso, ChoosingAnEntryFillsServerPortAndDatabase)

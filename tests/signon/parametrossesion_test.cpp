@@ -48,22 +48,24 @@ TEST(ParametrosSesion, ReadsEachKeyByTheFamilysRule)
         {"@DbName=Base;", "@dbname", QStringLiteral("Base")},
         {"@ParametroAdicional=A=B;", "@ParametroAdicional", QStringLiteral("AB")},
         {"@Menu=x; @ParametroAdicional=123", "@ParametroAdicional", QStringLiteral("123")},
-        // The last field without its ";" runs to the end of the string.
+        // Without a closing ";" @ParametroAdicional takes the 19 characters after its key;
+        // any other key is not read (error 5) and keeps what it held.
         {"@ParametroAdicional=12345678901234567890123", "@ParametroAdicional",
-         QStringLiteral("12345678901234567890123")},
-        {"@server=S; @Caja=5", "@Caja", QStringLiteral("5")},
-        {"@usuario=ANA;@Password= 4F5A=", "@Password", QStringLiteral("4F5A")},
+         QStringLiteral("123456789012345678")},
+        {"@server=S; @Caja=5", "@Caja", QStringLiteral("previo"), 5},
+        {"@Caja=1; @UsuarioLogeado=ANA", "@UsuarioLogeado", QStringLiteral("previo"), 5},
+        {"@usuario=ANA;@Password= 4F5A=;", "@Password", QStringLiteral("4F5A")},
         // "@usuario" is found at the start of "@UsuarioLogeado" when it has no field of its own.
         {"@UsuarioLogeado=ANA;", "@usuario", QStringLiteral("LogeadoANA")},
         {"@UsuarioLogeado=ANA;", "@UsuarioLogeado", QStringLiteral("ANA")},
     };
     for (const ReadCase &c : cases) {
         int error = -1;
-        EXPECT_EQ(read(QString::fromUtf8(c.parameters), QString::fromUtf8(c.key), QString(),
-                       &error),
+        EXPECT_EQ(read(QString::fromUtf8(c.parameters), QString::fromUtf8(c.key),
+                       QStringLiteral(" =previo "), &error),
                   c.expected)
             << c.parameters << " / " << c.key;
-        EXPECT_EQ(error, 0) << c.parameters;
+        EXPECT_EQ(error, c.error) << c.parameters;
     }
 }
 

@@ -8,18 +8,25 @@
 #include "services/snapshot.h"
 #include "errors/vornutil.h"
 #include "signon/accessdialog.h"
+#include "signon/conexiones.h"
+#include "signon/frmacceso.h"
 #include "database/db_dll.h"
 #include "tests/support/dbdll/dbtest.h"
 #include "tests/support/printers.h"
 #include "tests/support/scopedenv.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/testfiles.h"
+#include "tests/support/unprivileged.h"
 #include "windows/gdisplay.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +56,51 @@ void limpiarSesion()
     gTituloClientes.clear();
     gClsCons() = Lib_ClsCons3();
 }
+
+// The real connection dialog, answered as a person does: each time it shows, the next answer
+// types into its boxes and presses "Conectar", from inside the dialog's own event loop.
+class PersonaEnElDialogo : public QObject
+{
+public:
+    struct Respuesta
+    {
+        QString clave;              // typed over whatever the password box offers
+        QStringList vio;            // filled in: user and password boxes as offered
+    };
+
+    PersonaEnElDialogo() { qApp->installEventFilter(this); }
+    ~PersonaEnElDialogo() override { qApp->removeEventFilter(this); }
+
+    QList<Respuesta> respuestas;
+    QList<QStringList> vistos;     // user and password boxes as each showing offered them
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        auto *dialogo = qobject_cast<frmAcceso *>(objeto);
+        if (!dialogo || evento->type() != QEvent::Show)
+            return false;
+        QMetaObject::invokeMethod(this, [this, dialogo] { responde(*dialogo); },
+                                  Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void responde(frmAcceso &d)
+    {
+        vistos.append({d.TxtUserId->text(), d.TxtUserPassword->text()});
+        if (respuestas.isEmpty()) {
+            ADD_FAILURE() << "connection dialog shown unexpectedly";
+            QTest::mouseClick(d.bcCancelar, Qt::LeftButton);
+            return;
+        }
+        const Respuesta r = respuestas.takeFirst();
+        QTest::mouseClick(d.TxtUserPassword, Qt::LeftButton);
+        QTest::keyClick(d.TxtUserPassword, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(d.TxtUserPassword, r.clave);
+        QTest::mouseClick(d.bcAceptar, Qt::LeftButton);
+    }
+};
 
 // A sign-on on a fresh database "test" of the sqlite server, in its own program folder with the
 // statistics database beside it. The connection dialog answers from `respuestas`; any showing
@@ -289,6 +341,47 @@ TEST_F(Startup, ThreeWrongPasswordsEndTheProgramAndLeaveNoAdministrator)
     EXPECT_FALSE(gDB_Dll().gEsAdmin);
 }
 
+TEST_F(Startup, TheRealDialogSignsInWhatWasTypedWithOrWithoutAConnectionList)
+{
+    // The first start on a workstation has no BASES.TXT: pressing "Conectar" registers the
+    // connection, which refills the list; what stood in the boxes is still the answer.
+    setAccessDialogRunner(nullptr);
+    for (const bool conLista : {false, true}) {
+        SCOPED_TRACE(conLista ? "with BASES.TXT" : "without BASES.TXT");
+        limpiarSesion();
+        tdb.exec(QStringLiteral("DELETE FROM V_MV_CPTEACCIONES; DELETE FROM Control_Acceso"));
+        QFile::remove(rutaBases());
+        if (conLista)
+            AgregaConexionBases(QStringLiteral("SQLITE / TEST"), QStringLiteral("test"),
+                                QStringLiteral("test"), QString(), QStringLiteral("sqlite"));
+        ScriptedDialogs dialogs;
+        dialogs.answer(ui::AnswerOk).answer(ui::AnswerOk);
+        PersonaEnElDialogo persona;
+        persona.respuestas = {{QStringLiteral("mala")}, {QStringLiteral("Secreta")}};
+
+        inicia(parametros(QStringLiteral("test"), QStringLiteral("errada")));
+
+        // Offered first what the string held, then what was typed last.
+        EXPECT_EQ(persona.vistos, (QList<QStringList>{{QStringLiteral("ANA"),
+                                                        QStringLiteral("errada")},
+                                                       {QStringLiteral("ANA"),
+                                                        QStringLiteral("mala")}}));
+        ASSERT_EQ(dialogs.asked().size(), 2);
+        EXPECT_EQ(dialogs.asked().at(1).text, u"Usuario o Clave incorrecta");
+        EXPECT_EQ(gUsuarioActivo, u"ANA");
+        EXPECT_EQ(gClaveUsuario, u"Secreta");
+        EXPECT_TRUE(gDB_Dll().gOpenFlag);
+        // The failed attempt names the user that was tried.
+        EXPECT_EQ(columna(QStringLiteral("SELECT Usuario || '|' || SYSTEMUSER FROM "
+                                         "V_MV_CPTEACCIONES")),
+                  QVariantList{QStringLiteral("ANA|Intento de inicio de sesion fallido")});
+        EXPECT_EQ(columna(QStringLiteral("SELECT Usuario FROM Control_Acceso")),
+                  QVariantList{QStringLiteral("ANA")});
+        ASSERT_EQ(leeRegistrosBases().size(), 1);
+        EXPECT_EQ(leeRegistrosBases().first().nombre, u"SQLITE / TEST");
+    }
+}
+
 TEST_F(Startup, CancellingTheDialogEndsAtOnce)
 {
     ScriptedDialogs dialogs;
@@ -381,14 +474,17 @@ TEST_F(Startup, WithoutServerTheConnectionDialogConnectsAndSignsIn)
               QVariantList{QStringLiteral("ANA")});
 }
 
-TEST_F(Startup, TheLastFieldWithoutItsSemicolonIsReadToTheEnd)
+TEST_F(Startup, ALastFieldWithoutItsSemicolonIsLeftUnread)
 {
+    // The family's reader cannot take a value that no ";" ends: that step is skipped and the
+    // cash register keeps what it held; the rest of the start goes on.
     ScriptedDialogs dialogs;
-    inicia(QStringLiteral("@server=sqlite;@dbname=test;@usuario=ANA;@Caja=5;@Password=%1")
+    gCaja = QStringLiteral("7");
+    inicia(QStringLiteral("@server=sqlite;@dbname=test;@usuario=ANA;@Password=%1;@Caja=5")
                .arg(cod(QStringLiteral("secreta"))));
     EXPECT_TRUE(mostrados.isEmpty());
     EXPECT_EQ(gClaveUsuario, u"secreta");
-    EXPECT_EQ(gCaja, u"5");
+    EXPECT_EQ(gCaja, u"7");
     EXPECT_EQ(columna(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso")), QVariantList{1});
 }
 
@@ -452,22 +548,6 @@ TEST_F(Startup, AFailedStartIsLoggedAndToldOnStandardErrorAndEndsWithOne)
     }
 }
 
-// File permissions do not bind root: while it lives, the process acts as an unprivileged
-// user (the effective id only, so that it can come back).
-class SinPrivilegios
-{
-public:
-    SinPrivilegios() { m_cambiado = geteuid() == 0 && seteuid(65534) == 0; }
-    ~SinPrivilegios()
-    {
-        if (m_cambiado && seteuid(0) != 0)
-            std::abort();
-    }
-
-private:
-    bool m_cambiado = false;
-};
-
 TEST_F(Startup, AReadOnlyFolderIsNamedAsTheCause)
 {
     QTemporaryDir carpeta;
@@ -483,7 +563,7 @@ TEST_F(Startup, AReadOnlyFolderIsNamedAsTheCause)
 
     Fallo f;
     {
-        SinPrivilegios sinPrivilegios;
+        Unprivileged sinPrivilegios;
         f = iniciaSinExito(parametros(copia, QStringLiteral("secreta")));
     }
     QFile::setPermissions(carpeta.path(), abierta | QFile::WriteOwner);
@@ -494,6 +574,48 @@ TEST_F(Startup, AReadOnlyFolderIsNamedAsTheCause)
                                "folder %1 is read-only, and the database needs to write "
                                "there)").arg(QDir(carpeta.path()).absolutePath()),
                 QStringLiteral("No"), "read-only folder");
+}
+
+TEST_F(Startup, AReadOnlyProgramFolderKeepsTheStatisticsDatabaseInTheUserFolder)
+{
+    // An installed program folder the user cannot write ships the statistics database; the
+    // main database lies elsewhere. The time-out the start writes goes to the user's copy.
+    const auto abierta = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    const auto escritura = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    QTemporaryDir programa;
+    QTemporaryDir datos;
+    QTemporaryDir bases;
+    const QString enviada = programa.filePath(QStringLiteral("KQ_ESTADISTICAS.db"));
+    const QString principal = bases.filePath(QStringLiteral("test.db"));
+    // Whole files: what the journal still holds goes into them first.
+    tdb.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    ASSERT_TRUE(QFile::copy(estadisticas, enviada));
+    ASSERT_TRUE(QFile::copy(tdb.path(), principal));
+    QFile::setPermissions(enviada, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(principal, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther
+                                         | escritura);
+    for (const QString &carpeta : {datos.path(), bases.path(), tempDir.path()})
+        QFile::setPermissions(carpeta, abierta | escritura);
+    QFile::setPermissions(programa.path(), abierta);
+    shell::setProgramFolder(programa.path());
+    const ScopedEnv datosUsuario("XDG_DATA_HOME", datos.path().toUtf8());
+    ScriptedDialogs dialogs;
+    QString copia;
+    {
+        Unprivileged sinPrivilegios;
+        inicia(parametros(principal, QStringLiteral("secreta")));
+        copia = QDir(shell::userDataFolder()).filePath(QStringLiteral("KQ_ESTADISTICAS.db"));
+    }
+    QFile::setPermissions(programa.path(), abierta | QFile::WriteOwner);
+
+    EXPECT_EQ(gUsuarioActivo, u"ANA");
+    EXPECT_TRUE(gDB_DllEstadisticas().gOpenFlag);
+    EXPECT_EQ(gTimeOutEstadisticas, 45);
+    const QString timeOut = QStringLiteral("SELECT Grupo || '=' || Valor FROM TA_CONFIGURACION "
+                                           "WHERE Clave = 'TIMEOUT'");
+    EXPECT_EQ(columna(copia, timeOut), QVariantList{QStringLiteral("BaseDeDatos=0")});
+    EXPECT_EQ(columna(enviada, timeOut), QVariantList());
 }
 
 TEST_F(Startup, ASecondCallChecksAgainAndLogsAgain)

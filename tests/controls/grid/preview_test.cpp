@@ -101,6 +101,23 @@ TEST_F(PreviewTest, PageShowsCellsLiterallyWithTheirColours)
     EXPECT_EQ(grid.Col(), ultima - 1);
 }
 
+TEST_F(PreviewTest, PageLeavesOutHiddenColumnsButKeepsTheQuerysLastOne)
+{
+    // The key is one of the query's fields (nothing appended) and its column is hidden: the
+    // page has the columns a person sees, the last one included.
+    cargar(5, QStringLiteral("SELECT TOP 1000 IdContacto, Nombre_y_Apellido, Localidad "
+                             "FROM MA_VINCULARI ORDER BY Nombre_y_Apellido"));
+    ASSERT_EQ(grid.grilla().Cols(), 4);
+    grid.setColWidth(1, 0);
+    grid.VistaPreviaGrid(grid.MsFlexGrid);
+    const QByteArray bytes = readAll(pagina());
+    EXPECT_TRUE(bytes.contains("> Localidad </TD>"));
+    EXPECT_TRUE(bytes.contains("C\xf3rdoba </TD>"));
+    EXPECT_FALSE(bytes.contains("> IdContacto </TD>"));
+    EXPECT_EQ(bytes.count("</TD>"), grid.grilla().Rows() * 2);
+    EXPECT_EQ(grid.Col(), 3);
+}
+
 TEST_F(PreviewTest, ClickedRowIsSilverAndASecondRequestFollowsASlowPage)
 {
     cargar(5);
@@ -115,7 +132,7 @@ TEST_F(PreviewTest, ClickedRowIsSilverAndASecondRequestFollowsASlowPage)
 
 TEST_F(PreviewTest, HeaderOnlyGridGivesOneRowAndFailuresGoToTheErrorDialog)
 {
-    grid.grilla().setCols(4);
+    grid.grilla().setCols(3);
     grid.grilla().setRows(1);
     grid.grilla().setTextMatrix(0, 1, QStringLiteral("Nombre"));
     grid.grilla().setTextMatrix(0, 2, QStringLiteral("Ciudad"));
