@@ -1,6 +1,7 @@
 #include "platform/ado/rewrite/sqliterewrite.h"
 
 #include "platform/ado/rewrite/batchsplitter.h"
+#include "platform/ado/rewrite/nesting.h"
 #include "platform/ado/rewrite/sqltokenizer.h"
 #include "platform/ado/rewrite/statementrewriter.h"
 
@@ -22,8 +23,17 @@ public:
 
     std::vector<SqliteStatement> run()
     {
-        while (m_next < m_ranges.size())
+        while (m_next < m_ranges.size() && !m_tooDeep)
             statement({});
+        for (SqliteStatement &s : m_out) {
+            if (s.refusal)
+                m_tooDeep = true;
+        }
+        if (m_tooDeep) {
+            SqliteStatement refused;
+            refused.refusal = kNestedTooDeeply;
+            return {refused};
+        }
         return std::move(m_out);
     }
 
@@ -35,6 +45,10 @@ private:
 
     void statement(const QVector<int> &guards)
     {
+        // IF and BEGIN blocks nest by recursion
+        const Nesting level(m_depth, m_tooDeep);
+        if (m_tooDeep)
+            return;
         StatementText s = textOf(m_next);
         const bool first = m_next == 0;
         ++m_next;
@@ -60,7 +74,8 @@ private:
             return;
         }
         if (keyword == Keyword::Begin && s.size() == 1) {
-            while (m_next < m_ranges.size() && !textOf(m_next).isKeyword(0, Keyword::End))
+            while (m_next < m_ranges.size() && !m_tooDeep
+                   && !textOf(m_next).isKeyword(0, Keyword::End))
                 statement(guards);
             if (m_next < m_ranges.size())
                 ++m_next;
@@ -80,6 +95,8 @@ private:
     const Schema *m_schema;
     size_t m_next = 0;
     std::vector<SqliteStatement> m_out;
+    int m_depth = 0;
+    bool m_tooDeep = false;
 };
 
 } // namespace

@@ -61,6 +61,12 @@ void rewriteTokens(StatementText &s, const Schema *schema, std::vector<SqliteSta
     TypedExpressions types(s, scope);
     OwnerPrefix::apply(s);
     types.run();
+    if (types.tooDeep()) {
+        SqliteStatement refused;
+        refused.refusal = kNestedTooDeeply;
+        out.push_back(std::move(refused));
+        return;
+    }
     Literals::apply(s, types);
     TableHints::apply(s);
     FunctionCalls::apply(s);

@@ -103,6 +103,7 @@ void TypedExpressions::run()
     default:
         break;
     }
+    findCaseEnds();
     // An INSERT's table and column list hold no expression: the pass starts after them.
     range(insertValues(), m_s.size() - 1);
     // after the type pass's own edits, so that the conversion wraps them
@@ -208,6 +209,7 @@ void TypedExpressions::comparedWithMembers(const Operand &tested,
 
 SqlType TypedExpressions::range(int lo, int hi, std::vector<Operand> *items)
 {
+    const Nesting level(m_depth, m_tooDeep);
     Operand previous;
     Operand compareLeft;
     int compareAt = -2;
@@ -226,7 +228,7 @@ SqlType TypedExpressions::range(int lo, int hi, std::vector<Operand> *items)
         single = Operand();
     };
     int k = lo;
-    while (k <= hi) {
+    while (k <= hi && !m_tooDeep) {
         const TokenKind kind = m_s.kindAt(k);
         if (kind == TokenKind::Comma) {
             closeItem();
@@ -339,6 +341,9 @@ TypedExpressions::Operand TypedExpressions::term(int k, int hi)
 
 TypedExpressions::Operand TypedExpressions::factor(int k, int hi)
 {
+    const Nesting level(m_depth, m_tooDeep);
+    if (m_tooDeep)
+        return Operand();
     if (k <= hi && (isOperator(m_s, k, u"-") || isOperator(m_s, k, u"+"))) {
         Operand inner = factor(k + 1, hi);
         if (!inner.valid())
@@ -414,18 +419,31 @@ TypedExpressions::Operand TypedExpressions::primary(int k, int hi)
 
 int TypedExpressions::endOfCase(int k, int hi) const
 {
-    int depth = 0;
-    for (int j = k; j <= hi; ++j) {
-        if (m_s.kindAt(j) == TokenKind::Open && m_s.match(j) > j) {
-            j = m_s.match(j);
-            continue;
+    const int end = m_caseEnd[size_t(k)];
+    return end <= hi ? end : -1;
+}
+
+// The END of every CASE, found in one pass: a CASE and its END stand in the same parentheses.
+void TypedExpressions::findCaseEnds()
+{
+    m_caseEnd.assign(size_t(m_s.size()), -1);
+    std::vector<int> open;  // CASE positions, -1 for a parenthesis
+    for (int k = 0; k < m_s.size(); ++k) {
+        const TokenKind kind = m_s.kindAt(k);
+        if (kind == TokenKind::Open && m_s.match(k) > k) {
+            open.push_back(-1);
+        } else if (kind == TokenKind::Close && m_s.match(k) >= 0 && m_s.match(k) < k) {
+            while (!open.empty() && open.back() >= 0)
+                open.pop_back();
+            if (!open.empty())
+                open.pop_back();
+        } else if (m_s.isKeyword(k, Keyword::Case)) {
+            open.push_back(k);
+        } else if (m_s.isKeyword(k, Keyword::End) && !open.empty() && open.back() >= 0) {
+            m_caseEnd[size_t(open.back())] = k;
+            open.pop_back();
         }
-        if (m_s.isKeyword(j, Keyword::Case))
-            ++depth;
-        else if (m_s.isKeyword(j, Keyword::End) && --depth == 0)
-            return j;
     }
-    return -1;
 }
 
 TypedExpressions::Operand TypedExpressions::caseExpression(int k, int hi)
@@ -435,18 +453,13 @@ TypedExpressions::Operand TypedExpressions::caseExpression(int k, int hi)
         return Operand();
     // The parts between CASE, WHEN, THEN, ELSE and END at this CASE's own level.
     std::vector<int> marks{k};
-    int depth = 0;
     for (int j = k + 1; j < end; ++j) {
-        if (m_s.kindAt(j) == TokenKind::Open && m_s.match(j) > j) {
+        if (m_s.kindAt(j) == TokenKind::Open && m_s.match(j) > j)
             j = m_s.match(j);
-            continue;
-        }
-        if (m_s.isKeyword(j, Keyword::Case))
-            ++depth;
-        else if (m_s.isKeyword(j, Keyword::End))
-            --depth;
-        else if (depth == 0 && (m_s.isKeyword(j, Keyword::When) || m_s.isKeyword(j, Keyword::Then)
-                                || m_s.isKeyword(j, Keyword::Else)))
+        else if (m_s.isKeyword(j, Keyword::Case) && m_caseEnd[size_t(j)] > j)
+            j = m_caseEnd[size_t(j)];
+        else if (m_s.isKeyword(j, Keyword::When) || m_s.isKeyword(j, Keyword::Then)
+                 || m_s.isKeyword(j, Keyword::Else))
             marks.push_back(j);
     }
     marks.push_back(end);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ado/rewrite/nesting.h"
 #include "platform/ado/rewrite/scope.h"
 #include "platform/ado/rewrite/statementtext.h"
 
@@ -41,6 +42,8 @@ public:
     TypedExpressions(StatementText &s, const Scope &scope);
 
     void run();
+    // The statement nests deeper than the pass walks: it is refused (kNestedTooDeeply).
+    bool tooDeep() const { return m_tooDeep; }
 
     LiteralContext literalContext(int k) const { return LiteralContext(m_literal[k]); }
     // The columns of the statement's own SELECT list, empty when it returns none.
@@ -77,6 +80,7 @@ private:
     void markLiteral(const Operand &o, LiteralContext context);
     int selectList(int select, int hi, QVector<ResultColumn> *columns);
     int endOfCase(int k, int hi) const;
+    void findCaseEnds();
     // Reads the VALUES of an INSERT; the position after its table and column list (0 for
     // any other statement).
     int insertValues();
@@ -97,6 +101,9 @@ private:
     std::vector<Scaled> m_scaled;  // values inserted into DECIMAL and MONEY columns
     QVector<ResultColumn> m_result;
     bool m_resultTaken = false;
+    std::vector<int> m_caseEnd;  // position of each CASE's END, -1 for none
+    int m_depth = 0;
+    bool m_tooDeep = false;
 };
 
 } // namespace ado::rewrite

@@ -479,6 +479,8 @@ QList<ResultSet> SqliteDriver::runStatements(const std::vector<SqliteStatement> 
                                              Binder &binder, int timeoutSeconds,
                                              QList<Error> *errors)
 {
+    if (statements.size() == 1 && statements.front().refusal)
+        reject(errors, nestedTooDeeply());
     if (statements.size() > 1)
         compileBatch(statements, errors);
     if (timeoutSeconds > 0)

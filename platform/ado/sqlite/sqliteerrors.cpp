@@ -79,6 +79,13 @@ Error engineError(qint32 number, const QString &sqlState, qint32 nativeError,
     return Error{number, description, QString::fromLatin1(errorSource), sqlState, nativeError};
 }
 
+Error nestedTooDeeply()
+{
+    return engineError(errc::ErrorsInCommand, QStringLiteral("42000"), native::NestedTooDeeply,
+                       QStringLiteral("Some part of your SQL statement is nested too deeply. "
+                                      "Rewrite the query or break it up into smaller queries."));
+}
+
 QList<Error> mapError(sqlite3 *db, int code, const QString &message)
 {
     // Our own functions name SQL Server's number: "kq:<native>:<text>".
@@ -153,6 +160,10 @@ QList<Error> mapError(sqlite3 *db, int code, const QString &message)
         return {engineError(errc::IntegrityViolation, QStringLiteral("23000"),
                             native::ReferenceConflict, message),
                 terminated()};
+    }
+    if (message.startsWith(u"parser stack overflow")
+        || message.startsWith(u"Expression tree is too large")) {
+        return {nestedTooDeeply()};
     }
     if (message.startsWith(u"no such table:")) {
         const QString name = nameAfter(message, QStringLiteral("no such table:"));
