@@ -1,5 +1,7 @@
 #include "platform/ado/rewrite/typedexpressions.h"
 
+#include "platform/ado/rewrite/dateliteral.h"
+
 namespace ado::rewrite {
 
 namespace {
@@ -69,6 +71,17 @@ bool endsSelectList(const StatementText &s, int k)
     }
 }
 
+// A column name as SQLite reads it: plain when it is a word, quoted otherwise.
+QString quotedName(const QString &name)
+{
+    bool plain = !name.isEmpty() && !name.at(0).isDigit() && keywordOf(name) == Keyword::None;
+    for (QChar c : name)
+        plain = plain && (c.isLetterOrNumber() || c == u'_');
+    if (plain)
+        return name;
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
 const SqlType kFloat = SqlType::of(SqlType::Float);
 const SqlType kInteger = SqlType::of(SqlType::Integer);
 
@@ -107,13 +120,44 @@ void TypedExpressions::run()
     // An INSERT's table and column list hold no expression: the pass starts after them.
     range(insertValues(), m_s.size() - 1);
     // after the type pass's own edits, so that the conversion wraps them
-    for (const Scaled &v : m_scaled)
-        toScale(v.first, v.last, v.type);
+    for (const Stored &v : m_stored)
+        toColumn(v.first, v.last, v.type);
 }
 
-void TypedExpressions::toScale(int first, int last, const SqlType &type)
+// A date literal the rewrite writes in the stored form already holds a value of the type.
+bool TypedExpressions::storedAsIs(int k, const SqlType &type) const
+{
+    if (!isStringLiteral(m_s, k))
+        return false;
+    QStringView literal = m_s.textAt(k);
+    if (m_s.kindAt(k) == TokenKind::NString)
+        literal = literal.sliced(1);
+    if (literal.size() < 2 || !literal.endsWith(u'\''))
+        return false;
+    const QString date = DateLiteral::storedForm(literal.sliced(1, literal.size() - 2), true);
+    if (date.isNull())
+        return false;
+    switch (type.kind) {
+    case SqlType::DateTime:
+        return date >= u"1753-01-01";
+    case SqlType::SmallDateTime:
+        return date.size() == 19 && date.endsWith(u":00") && date >= u"1900-01-01"
+            && date <= u"2079-06-06 23:59:00";
+    case SqlType::Date:
+        return date.endsWith(u" 00:00:00");
+    default:
+        return false;
+    }
+}
+
+// A value stored into a column of an exact or date type is converted to that type, as SQL
+// Server converts it: an amount rounded to the scale (8115 on overflow), a date read in any
+// form SQL Server reads and kept as the type keeps it (241 when it is no date, 242 out of range).
+void TypedExpressions::toColumn(int first, int last, const SqlType &type)
 {
     if (first == last && m_s.isKeyword(first, Keyword::Null))
+        return;
+    if (first == last && type.isDate() && storedAsIs(first, type))
         return;
     m_s.prepend(first, QStringLiteral("kq_convert('%1', ").arg(type.name()));
     m_s.append(last, QStringLiteral(")"));
@@ -281,8 +325,8 @@ SqlType TypedExpressions::range(int lo, int hi, std::vector<Operand> *items)
             if (compareAt == k - 1) {
                 const bool assignment = isAssignment(compareLeft, compareAt);
                 compared(compareLeft, op, assignment);
-                if (assignment && compareLeft.type.isExact())
-                    toScale(op.first, op.last, compareLeft.type);
+                if (assignment && (compareLeft.type.isExact() || compareLeft.type.isDate()))
+                    toColumn(op.first, op.last, compareLeft.type);
             }
             if (bounds > 0 && (m_s.isKeyword(k - 1, Keyword::Between)
                                || m_s.isKeyword(k - 1, Keyword::And))) {
@@ -669,6 +713,9 @@ TypedExpressions::Operand TypedExpressions::call(int k, int hi)
     } else if (m_s.isKeyword(k, Keyword::Dateadd)) {
         markLiteral(arg(2), DateContext);
         out.type = argType(2).isDate() ? argType(2) : SqlType::of(SqlType::DateTime);
+        // the engine keeps a type other than DATETIME when it is named
+        if (out.type.kind != SqlType::DateTime && arg(2).valid() && args.size() == 3)
+            m_s.append(arg(2).last, QStringLiteral(", '%1'").arg(out.type.name()));
     } else if (m_s.isKeyword(k, Keyword::Datediff)) {
         markLiteral(arg(1), DateContext);
         markLiteral(arg(2), DateContext);
@@ -866,8 +913,19 @@ int TypedExpressions::insertValues()
         }
         k = m_s.match(k) + 1;
     } else if (table) {
-        for (const Schema::Column &c : *table)
+        // SQL Server takes the values for the columns other than the identity, in order:
+        // SQLite is told which ones they are
+        QString names;
+        for (const Schema::Column &c : *table) {
+            if (c.identity)
+                continue;
             targets.push_back(c.type);
+            names += (names.isEmpty() ? QStringLiteral(" (") : QStringLiteral(", "))
+                + quotedName(c.name);
+        }
+        if (int(targets.size()) < table->size() && !names.isEmpty()
+            && (m_s.isKeyword(k, Keyword::Values) || m_s.isKeyword(k, Keyword::Select)))
+            m_s.append(nameEnd - 1, names + u')');
     }
     const int rest = k;
     if (!m_s.isKeyword(k, Keyword::Values))
@@ -885,8 +943,8 @@ int TypedExpressions::insertValues()
             if (m_s.kindAt(j) != TokenKind::Comma && j != close)
                 continue;
             const SqlType t = item < targets.size() ? targets[item] : SqlType();
-            if (t.isExact() && j - 1 >= itemStart)
-                m_scaled.push_back(Scaled{itemStart, j - 1, t});
+            if ((t.isExact() || t.isDate()) && j - 1 >= itemStart)
+                m_stored.push_back(Stored{itemStart, j - 1, t});
             if (j - 1 == itemStart && isStringLiteral(m_s, itemStart)) {
                 m_literal[size_t(itemStart)] = t.isDate() ? DateContext
                     : t.known() ? TextContext : UnknownContext;

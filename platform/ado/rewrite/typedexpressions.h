@@ -88,17 +88,18 @@ private:
 
     StatementText &m_s;
     const Scope &m_scope;
-    void toScale(int first, int last, const SqlType &type);
+    void toColumn(int first, int last, const SqlType &type);
+    bool storedAsIs(int k, const SqlType &type) const;
     bool isAssignment(const Operand &left, int op) const;
 
     std::vector<std::uint8_t> m_literal;
-    struct Scaled
+    struct Stored
     {
         int first;
         int last;
         SqlType type;
     };
-    std::vector<Scaled> m_scaled;  // values inserted into DECIMAL and MONEY columns
+    std::vector<Stored> m_stored;  // values inserted into exact and date columns
     QVector<ResultColumn> m_result;
     bool m_resultTaken = false;
     std::vector<int> m_caseEnd;  // position of each CASE's END, -1 for none

@@ -322,18 +322,29 @@ QVariant convertValue(const QString &typeName, const QVariant &value, int style,
     }
     case Target::DateTime: {
         QDateTime date;
-        if (!isText || !parseDateStyle(text, style, &date)) {
+        const bool fromDate = source.startsWith(u"DATETIME") || source == u"SMALLDATETIME"
+            || source == u"DATE";
+        if (!isText && target.name != u"DATE" && value.typeId() != QMetaType::QByteArray) {
+            // a number is days from 1 Jan 1900, its fraction a part of a day
+            date = QDateTime(QDate(1900, 1, 1), QTime(0, 0))
+                       .addMSecs(qint64(std::llround(value.toDouble() * 864e5)));
+        } else if (!isText || !parseDateStyle(text, style, &date)) {
             return fail(error, nativeError, 241,
                         QStringLiteral("Conversion failed when converting date and/or time from "
                                        "character string."));
         }
         if (target.name == u"DATE")
             date.setTime(QTime(0, 0));
-        if (target.name == u"SMALLDATETIME") {
-            // to the nearest minute, 29.998 seconds rounding down
-            const QTime t = date.time();
-            date = QDateTime(date.date(), QTime(t.hour(), t.minute()))
-                       .addSecs(t.second() * 1000 + t.msec() >= 29999 ? 60 : 0);
+        if (target.name == u"SMALLDATETIME")
+            date = toMinute(date);
+        if (!inDateRange(date, target.name)) {
+            const QString from = fromDate ? source.toLower()
+                                 : isText ? QStringLiteral("varchar")
+                                          : QStringLiteral("numeric");
+            return fail(error, nativeError, 242,
+                        QStringLiteral("The conversion of a %1 data type to a %2 data type "
+                                       "resulted in an out-of-range value.")
+                            .arg(from, target.name.toLower()));
         }
         return QVariant(isoText(date));
     }

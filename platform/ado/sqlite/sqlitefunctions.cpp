@@ -202,18 +202,35 @@ void fnReplace(sqlite3_context *ctx, int argc, Args argv)
     resultText(ctx, out);
 }
 
+// DATEADD(part, number, date[, 'TYPE']): the result keeps the date's type (DATETIME unless
+// named), and leaving that type's range is SQL Server's overflow 517.
 void fnDateAdd(sqlite3_context *ctx, int argc, Args argv)
 {
-    if (anyNull(argc, argv))
+    if (anyNull(3, argv))
         return sqlite3_result_null(ctx);
     QDateTime date, out;
     if (!dateArg(ctx, argv[2], &date))
         return;
     const QString part = textOf(argv[0]).toString();
-    if (!dateAdd(part, qint64(sqlite3_value_double(argv[1])), date, &out))
+    const double number = std::trunc(sqlite3_value_double(argv[1]));
+    if (std::fabs(number) > 2147483647.0) {
+        return resultError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting "
+                                                     "expression to data type int."));
+    }
+    const QString type = argc > 3 ? textOf(argv[3]).toString() : QStringLiteral("DATETIME");
+    if (belowMillisecond(part)) {
+        return resultError(ctx, 9810, QStringLiteral("The datepart %1 is not supported by date "
+                                                     "function dateadd for data type %2.")
+                                          .arg(part.toLower(), type.toLower()));
+    }
+    if (!dateAdd(part, qint64(number), date, &out))
         return resultError(ctx, 155, QStringLiteral("'%1' is not a recognized dateadd option.")
                                          .arg(part));
-    resultText(ctx, isoText(out));
+    if (!inDateRange(out, type)) {
+        return resultError(ctx, 517, QStringLiteral("Adding a value to a '%1' column caused an "
+                                                    "overflow.").arg(type.toLower()));
+    }
+    resultText(ctx, isoText(type == u"SMALLDATETIME" ? toMinute(out) : out));
 }
 
 void fnDateDiff(sqlite3_context *ctx, int argc, Args argv)
@@ -228,6 +245,13 @@ void fnDateDiff(sqlite3_context *ctx, int argc, Args argv)
     if (!dateDiff(part, a, b, &out))
         return resultError(ctx, 155, QStringLiteral("'%1' is not a recognized datediff option.")
                                          .arg(part));
+    if (out > 2147483647LL || out < -2147483648LL) {
+        return resultError(ctx, 535, QStringLiteral("The datediff function resulted in an "
+                                                    "overflow. The number of dateparts "
+                                                    "separating two date/time instances is too "
+                                                    "large. Try to use datediff with a less "
+                                                    "precise datepart."));
+    }
     sqlite3_result_int64(ctx, out);
 }
 
@@ -592,6 +616,7 @@ void registerFunctions(sqlite3 *db)
     add(db, "SUBSTRING", 3, fnSubstring);
     add(db, "REPLACE", 3, fnReplace);
     add(db, "DATEADD", 3, fnDateAdd);
+    add(db, "DATEADD", 4, fnDateAdd);
     add(db, "DATEDIFF", 3, fnDateDiff);
     add(db, "DATEPART", 2, fnDatePartName, true, 0);
     add(db, "DATENAME", 2, fnDatePartName, true, 1);

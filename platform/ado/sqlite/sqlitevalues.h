@@ -13,6 +13,8 @@ struct sqlite3_value;
 // How values travel between Qt and the SQLite file: dates as ISO text, seconds precision.
 namespace ado::sqlite {
 
+// The moment as DATETIME keeps it, to three-hundredths of a second.
+QDateTime toDateTimeTicks(const QDateTime &exact);
 // "YYYY-MM-DD HH:MM:SS", the one form dates are stored in.
 QString isoText(const QDateTime &value);
 QString isoText(const QDate &value);

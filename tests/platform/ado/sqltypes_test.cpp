@@ -349,3 +349,105 @@ TEST(SqlTypes, ConversionsFollowSqlServer)
     EXPECT_EQ(column(c, "SELECT CODIGO FROM MA_CUENTAS WHERE Descripcion LIKE '[m-o]%'"),
               QStringList{"3"});
 }
+
+namespace {
+
+QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms));
+}
+
+// Dates of every type, each row written by the statements of a test.
+void dateTable(Connection &c)
+{
+    c.execute("CREATE TABLE Fechas (Id INT, Alta DATETIME, Corta SMALLDATETIME, Dia DATE)");
+}
+
+} // namespace
+
+TEST(SqlTypes, ValuesGoingIntoDateColumnsAreConvertedToDates)
+{
+    TestDatabase db;
+    Connection &c = db.connection();
+    dateTable(c);
+    const struct { const char *sql; int id; QDateTime expected; } cases[] = {
+        {"INSERT INTO Fechas (Id, Alta) VALUES (1, '1753-1-1')", 1, at(1753, 1, 1)},
+        {"INSERT INTO Fechas (Id, Alta) VALUES (2, '2024-3-5 7:05')", 2, at(2024, 3, 5, 7, 5)},
+        {"INSERT Fechas VALUES (3, N'2024-12-31T10:30:00', NULL, NULL)", 3,
+         at(2024, 12, 31, 10, 30)},
+        {"INSERT INTO Fechas (Id, Alta) VALUES (4, '31/12/2024 10:30')", 4,
+         at(2024, 12, 31, 10, 30)},
+        {"INSERT INTO Fechas (Id, Alta) VALUES (5, 0)", 5, at(1900, 1, 1)},
+        {"INSERT INTO Fechas (Id, Alta) SELECT 6, '2024-3-5'", 6, QDateTime()},
+        {"UPDATE Fechas SET Alta = '2024-2-1 8:00' WHERE Id = 6", 6, at(2024, 2, 1, 8)},
+        {"UPDATE Fechas SET Alta = DATEADD(dd, 1, Alta) WHERE Id = 1", 1, at(1753, 1, 2)},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.sql);
+        c.execute(QString::fromUtf8(k.sql));
+        if (!k.expected.isValid())
+            continue;
+        Recordset rs = c.execute(QStringLiteral("SELECT Alta FROM Fechas WHERE Id = %1").arg(k.id));
+        EXPECT_EQ(rs.field(0).type(), adDBTimeStamp);
+        EXPECT_EQ(rs.field(0).value(), QVariant(k.expected));
+    }
+    for (const char *sql : {"INSERT INTO Fechas (Id, Alta) VALUES (9, 'mañana')",
+                            "UPDATE Fechas SET Alta = '2024-13-45' WHERE Id = 1"}) {
+        EXPECT_EQ(failure(c, QString::fromUtf8(sql)).nativeError, 241) << sql;
+    }
+    EXPECT_EQ(count(c, "FROM Fechas WHERE Id = 9"), 0);
+    // What is left in the column reads back as dates only.
+    for (Recordset rs = c.execute("SELECT Alta FROM Fechas WHERE Id <> 6"); !rs.eof(); rs.moveNext())
+        EXPECT_EQ(rs.field(0).value().typeId(), QMetaType::QDateTime);
+}
+
+TEST(SqlTypes, DateTimeKeepsItsRangeAndItsThreeHundredths)
+{
+    TestDatabase db;
+    Connection &c = db.connection();
+    dateTable(c);
+    const struct { const char *sql; int native; } refused[] = {
+        {"SELECT CAST('1752-12-31' AS DATETIME)", 242},
+        {"SELECT CONVERT(DATETIME, '31/12/1752', 103)", 242},
+        {"SELECT CAST('9999-12-31 23:59:59.999' AS DATETIME)", 242},
+        {"INSERT INTO Fechas (Id, Alta) VALUES (1, '1700-01-01')", 242},
+        {"SELECT DATEADD(dd, 1, CAST('9999-12-31' AS DATETIME))", 517},
+        {"SELECT DATEADD(yy, -1, CAST('1753-06-01' AS DATETIME))", 517},
+        {"SELECT DATEADD(ms, 3, CAST('9999-12-31 23:59:59.997' AS DATETIME))", 517},
+        {"SELECT CAST('2024-01-01 10:00:00.1234' AS DATETIME)", 241},
+        {"INSERT INTO Fechas (Id, Alta) VALUES (1, '2024-01-01 10:00:00.1234')", 241},
+        {"SELECT DATEADD(mcs, 1, GETDATE())", 9810},
+    };
+    for (const auto &k : refused)
+        EXPECT_EQ(failure(c, QString::fromUtf8(k.sql)).nativeError, k.native) << k.sql;
+    EXPECT_EQ(count(c, "FROM Fechas"), 0);
+    const struct { const char *sql; QDateTime expected; } kept[] = {
+        {"SELECT CAST('1753-01-01' AS DATETIME)", at(1753, 1, 1)},
+        {"SELECT CAST('9999-12-31 23:59:59.997' AS DATETIME)", at(9999, 12, 31, 23, 59, 59, 997)},
+        {"SELECT CAST('2024-01-01 10:00:00.001' AS DATETIME)", at(2024, 1, 1, 10)},
+        {"SELECT CAST('2024-01-01 10:00:00.002' AS DATETIME)", at(2024, 1, 1, 10, 0, 0, 3)},
+        {"SELECT CAST('2024-01-01 10:00:00.005' AS DATETIME)", at(2024, 1, 1, 10, 0, 0, 7)},
+        {"SELECT CAST('2024-01-01 10:00:00.999' AS DATETIME)", at(2024, 1, 1, 10, 0, 1)},
+        {"SELECT DATEADD(dd, -1, CAST('1753-01-02' AS DATETIME))", at(1753, 1, 1)},
+    };
+    for (const auto &k : kept)
+        EXPECT_EQ(scalar(c, QString::fromUtf8(k.sql)), QVariant(k.expected)) << k.sql;
+}
+TEST(SqlTypes, InsertWithoutAColumnListSkipsTheIdentity)
+{
+    TestDatabase db;
+    Connection &c = db.connection();
+    c.execute("CREATE TABLE Notas (Id INT IDENTITY(1,1) NOT NULL PRIMARY KEY, [Texto] VARCHAR(20), "
+              "[Order] INT, Alta DATETIME)");
+    for (const char *sql : {"INSERT INTO Notas VALUES ('uno', 1, '2024-3-5')",
+                            "INSERT Notas VALUES ('dos', 2, NULL)",
+                            "INSERT INTO Notas SELECT Texto + '!', [Order] + 10, Alta FROM Notas "
+                            "WHERE Id = 1"}) {
+        c.execute(QString::fromUtf8(sql));
+    }
+    EXPECT_EQ(column(c, "SELECT CAST(Id AS VARCHAR) + ':' + Texto FROM Notas ORDER BY Id"),
+              (QStringList{"1:uno", "2:dos", "3:uno!"}));
+    EXPECT_EQ(scalar(c, "SELECT Alta FROM Notas WHERE Id = 3"), QVariant(at(2024, 3, 5)));
+    // A value too many is still refused.
+    EXPECT_NE(failure(c, "INSERT INTO Notas VALUES (9, 'tres', 3, NULL)").nativeError, 0);
+}

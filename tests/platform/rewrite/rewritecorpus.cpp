@@ -707,6 +707,25 @@ std::vector<RewriteCase> buildCorpus()
       "NOT NULL CONSTRAINT DF_B DEFAULT (0), C int NOT NULL REFERENCES "
       "TA_X (ID) ON DELETE CASCADE, CONSTRAINT PK_Y PRIMARY KEY (A, "
       "B), CONSTRAINT UQ_Y UNIQUE (C))"}},
+
+    // Types at their limits, over the declared types of Fechas and Montos
+    {"date_columns_take_converted_values",
+     "INSERT INTO Fechas (Alta, Corta, Dia) VALUES ('1753-1-1', '2024-3-5 7:05', '31/12/2024')"
+     "\r\nUPDATE Fechas SET Alta = '20241231 10:30', Dia = GETDATE() WHERE Id = 1",
+     {"INSERT INTO Fechas (Alta, Corta, Dia) VALUES (kq_convert('DATETIME', '1753-1-1'), "
+      "kq_convert('SMALLDATETIME', '2024-3-5 7:05'), '2024-12-31 00:00:00')",
+      "UPDATE Fechas SET Alta = '2024-12-31 10:30:00', Dia = kq_convert('DATE', GETDATE()) "
+      "WHERE Id = 1"}},
+    {"datetime_limits",
+     "SELECT CAST('2024-01-01 10:00:00.1234' AS DATETIME), DATEADD(dd, 1, Corta), "
+     "DATEADD(dd, 1, Alta) FROM Fechas WHERE Alta < '1753-01-01'",
+     {"SELECT kq_convert('DATETIME', '2024-01-01 10:00:00.1234', NULL, 'VARCHAR(24)'), "
+      "DATEADD('dd', 1, Corta, 'SMALLDATETIME'), DATEADD('dd', 1, Alta) FROM Fechas WHERE "
+      "Alta < '1753-01-01 00:00:00'"}},
+    {"insert_without_columns_skips_identity",
+     "INSERT Fechas VALUES (GETDATE(), NULL, NULL)",
+     {"INSERT INTO Fechas (Alta, Corta, Dia) VALUES (kq_convert('DATETIME', GETDATE()), NULL, "
+      "NULL)"}},
     };
 }
 
