@@ -85,6 +85,19 @@ QString quotedName(const QString &name)
 const SqlType kFloat = SqlType::of(SqlType::Float);
 const SqlType kInteger = SqlType::of(SqlType::Integer);
 
+// Whether ISNULL's replacement of type b must be converted to its value's type a: a text that
+// may be longer than a text value, anything else of another type.
+bool replacementConverts(const SqlType &a, const SqlType &b)
+{
+    if (!a.known() || !b.known() || a == b)
+        return false;
+    if (a.isText() && b.isText())
+        return a.length >= 0 && (b.length < 0 || b.length > a.length);
+    if (a.isWhole() && b.isWhole())
+        return a.kind == SqlType::Bit;
+    return true;
+}
+
 // An aggregate or rounding keeps its argument's number type.
 SqlType numeric(const SqlType &t)
 {
@@ -767,11 +780,18 @@ TypedExpressions::Operand TypedExpressions::call(int k, int hi)
         out.type = argType(0);
     } else if (oneOf(name, {u"ABS", u"ROUND", u"CEILING", u"FLOOR", u"SIGN"})) {
         out.type = numeric(argType(0));
+        // rounding may carry into one more digit: ROUND(748.58, -3) is 1000.00
+        if (out.type.kind == SqlType::Decimal && oneOf(name, {u"ROUND"}))
+            out.type.length = qMin(38, out.type.length + 1);
         out.number = !out.type.known();
     } else if (m_s.isKeyword(k, Keyword::Isnull) || oneOf(name, {u"NULLIF"})) {
         out.type = argType(0).known() ? argType(0) : argType(1);
         if (argType(0).isDate())
             markLiteral(arg(1), DateContext);
+        // ISNULL has its first argument's type: the replacement is converted to it
+        if (m_s.isKeyword(k, Keyword::Isnull) && args.size() == 2 && arg(1).valid()
+            && replacementConverts(argType(0), argType(1)))
+            m_s.append(arg(1).last, QStringLiteral(", '%1'").arg(argType(0).name()));
     } else if (oneOf(name, {u"COALESCE"})) {
         for (const Operand &a : args)
             out.type = out.type.known() ? dominant(out.type, a.type) : a.type;

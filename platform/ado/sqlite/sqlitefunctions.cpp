@@ -100,9 +100,21 @@ void fnGetDate(sqlite3_context *ctx, int, Args)
     resultText(ctx, isoText(QDateTime::currentDateTime()));
 }
 
-void fnIsNull(sqlite3_context *ctx, int, Args argv)
+// ISNULL(value, replacement[, 'TYPE']): the replacement converted to the value's type when
+// the type pass names it, as SQL Server gives ISNULL the type of its first argument.
+void fnIsNull(sqlite3_context *ctx, int argc, Args argv)
 {
-    sqlite3_result_value(ctx, sqlite3_value_type(argv[0]) == SQLITE_NULL ? argv[1] : argv[0]);
+    if (sqlite3_value_type(argv[0]) != SQLITE_NULL || argc < 3
+        || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_value(ctx, sqlite3_value_type(argv[0]) == SQLITE_NULL ? argv[1]
+                                                                                   : argv[0]);
+    QString error;
+    int native = 0;
+    const QVariant out = convertValue(textOf(argv[2]).toString(), variantOf(argv[1]), -1, &error,
+                                      &native);
+    if (!error.isEmpty())
+        return resultError(ctx, native, error);
+    resultVariant(ctx, out);
 }
 
 void fnLen(sqlite3_context *ctx, int argc, Args argv)
@@ -275,20 +287,42 @@ void fnDatePartName(sqlite3_context *ctx, int argc, Args argv)
         sqlite3_result_int64(ctx, number);
 }
 
+// A decimal rounded (or cut) to `places` places; a negative number of places rounds to tens,
+// hundreds...
+Decimal roundedTo(const Decimal &d, int places, bool truncate)
+{
+    Decimal r{d.units, d.scale - qMin(places, 0)};
+    const int keep = qMax(places, 0);
+    if (!truncate) {
+        r = rounded(r, keep);
+    } else {
+        for (; r.scale > keep; --r.scale)
+            r.units /= 10;
+    }
+    for (int i = places; i < 0; ++i)
+        r.units *= 10;
+    return r;
+}
+
+// ROUND(value, places[, cut]): halves go away from zero, as SQL Server rounds, on the decimal
+// the value stands for (1.005 is 1.01, never a double's 1.00).
 void fnRound(sqlite3_context *ctx, int argc, Args argv)
 {
     if (anyNull(argc, argv))
         return sqlite3_result_null(ctx);
-    const int digits = int(sqlite3_value_int64(argv[1]));
+    const qint64 digits = sqlite3_value_int64(argv[1]);
     const bool truncate = argc > 2 && sqlite3_value_int64(argv[2]) != 0;
-    const double scale = std::pow(10.0, digits);
-    const double v = sqlite3_value_double(argv[0]) * scale;
-    // Halves go away from zero, as SQL Server rounds.
-    const double r = (truncate ? std::trunc(v) : std::round(v)) / scale;
-    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)
-        sqlite3_result_int64(ctx, qint64(r));
-    else
-        sqlite3_result_double(ctx, r);
+    Decimal d;
+    if (digits < -38 || digits > 38 || !decimalOf(argv[0], &d)) {
+        const double scale = std::pow(10.0, double(digits));
+        const double v = sqlite3_value_double(argv[0]) * scale;
+        return sqlite3_result_double(ctx, (truncate ? std::trunc(v) : std::round(v)) / scale);
+    }
+    const Decimal r = roundedTo(d, int(digits), truncate);
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && r.scale == 0
+        && digitCount(r) <= 18)
+        return sqlite3_result_int64(ctx, qint64(r.units));
+    resultDecimal(ctx, r);
 }
 
 void fnStr(sqlite3_context *ctx, int argc, Args argv)
@@ -560,6 +594,11 @@ void fnDataLength(sqlite3_context *ctx, int, Args argv)
         return sqlite3_result_int(ctx, precision <= 9 ? 5 : precision <= 19 ? 9
                                        : precision <= 28 ? 13 : 17);
     }
+    if (base == u"CHAR" || base == u"NCHAR") {
+        // a fixed-length text holds its length whatever was written into it
+        const int length = type.section(u'(', 1).section(u')', 0, 0).toInt();
+        return sqlite3_result_int(ctx, base == u"NCHAR" ? length * 2 : length);
+    }
     if (storage == SQLITE_BLOB)
         return sqlite3_result_int(ctx, sqlite3_value_bytes(argv[0]));
     if (base.isEmpty() && storage == SQLITE_INTEGER)
@@ -603,6 +642,7 @@ void registerFunctions(sqlite3 *db)
     add(db, "GETDATE", 0, fnGetDate, false);
     add(db, "ISNULL", 2, fnIsNull);
     add(db, "kq_isnull", 2, fnIsNull);
+    add(db, "kq_isnull", 3, fnIsNull);
     add(db, "LEN", 1, fnLen);
     add(db, "CHARINDEX", 2, fnCharIndex);
     add(db, "CHARINDEX", 3, fnCharIndex);

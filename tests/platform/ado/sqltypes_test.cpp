@@ -451,3 +451,36 @@ TEST(SqlTypes, InsertWithoutAColumnListSkipsTheIdentity)
     // A value too many is still refused.
     EXPECT_NE(failure(c, "INSERT INTO Notas VALUES (9, 'tres', 3, NULL)").nativeError, 0);
 }
+TEST(SqlTypes, IsNullRoundAndDataLengthTakeTheirArgumentsTypes)
+{
+    TestDatabase db;
+    Connection &c = db.connection();
+    c.execute("CREATE TABLE Vacios (Id INT, Nombre VARCHAR(3), N INT, C CHAR(5), M MONEY, "
+              "F DATETIME)");
+    c.execute("INSERT INTO Vacios VALUES (1, 'a', 1, 'ab', 2.5, NULL), "
+              "(2, NULL, NULL, NULL, NULL, NULL)");
+    const auto amount = [](const char *text) {
+        return QVariant::fromValue(text::Currency::fromString(QString::fromUtf8(text)));
+    };
+    const struct { const char *sql; QVariant expected; } cases[] = {
+        {"SELECT ISNULL(N, 'N/A') FROM Vacios WHERE Id = 1", 1},
+        {"SELECT ISNULL(Nombre, 'abcdef') FROM Vacios WHERE Id = 2", "abc"},
+        {"SELECT ISNULL(CAST(N AS VARCHAR(10)), 'N/A') FROM Vacios WHERE Id = 2", "N/A"},
+        {"SELECT ISNULL(M, 0) FROM Vacios WHERE Id = 2", amount("0")},
+        {"SELECT ISNULL(F, '') FROM Vacios WHERE Id = 2", QVariant(at(1900, 1, 1))},
+        {"SELECT ROUND(748.58, -3)", amount("1000")},
+        {"SELECT ROUND(748.58, -2)", amount("700")},
+        {"SELECT ROUND(748.58, -4)", amount("0")},
+        {"SELECT ROUND(1.005, 2)", amount("1.01")},
+        {"SELECT ROUND(123.4567, 2, 1)", amount("123.45")},
+        {"SELECT ROUND(15, -1)", 20},
+        {"SELECT DATALENGTH(C) FROM Vacios WHERE Id = 1", 5},
+        {"SELECT DATALENGTH(CAST('ab' AS CHAR(5)))", 5},
+        {"SELECT DATALENGTH(CAST('ab' AS NCHAR(5)))", 10},
+        {"SELECT DATALENGTH(CAST('ab' AS VARCHAR(5)))", 2},
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(scalar(c, QString::fromUtf8(k.sql)), k.expected) << k.sql;
+    EXPECT_EQ(failure(c, "SELECT ISNULL(N, 'N/A') FROM Vacios WHERE Id = 2").nativeError,
+              native::Conversion);
+}

@@ -726,6 +726,11 @@ std::vector<RewriteCase> buildCorpus()
      "INSERT Fechas VALUES (GETDATE(), NULL, NULL)",
      {"INSERT INTO Fechas (Alta, Corta, Dia) VALUES (kq_convert('DATETIME', GETDATE()), NULL, "
       "NULL)"}},
+    {"isnull_round_datalength_by_type",
+     "SELECT ISNULL(Numero, 'N/A'), ISNULL(Nombre, ''), ISNULL(Codigo, 'ninguno'), "
+     "ROUND(Tasa, -3), DATALENGTH(Codigo) FROM Montos",
+     {"SELECT kq_isnull(Numero, 'N/A', 'INT'), kq_isnull(Nombre, ''), kq_isnull(Codigo, "
+      "'ninguno', 'CHAR(4)'), ROUND(Tasa, -3), kq_datalength(Codigo, 'CHAR(4)') FROM Montos"}},
     };
 }
 
