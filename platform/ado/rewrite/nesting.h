@@ -5,6 +5,9 @@ namespace ado::rewrite {
 // SQL Server's refusal of a statement nested deeper than it reads ("Some part of your SQL
 // statement is nested too deeply").
 inline constexpr int kNestedTooDeeply = 191;
+inline constexpr char kNestedTooDeeplyText[] =
+    "Some part of your SQL statement is nested too deeply. Rewrite the query or break it up "
+    "into smaller queries.";
 
 // One level of a recursive walk of the rewrite. A walk counts its levels with a Nesting on
 // each recursive step and stops descending once `tooDeep()`; the statement is then refused

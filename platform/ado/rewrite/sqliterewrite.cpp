@@ -23,15 +23,16 @@ public:
 
     std::vector<SqliteStatement> run()
     {
-        while (m_next < m_ranges.size() && !m_tooDeep)
+        while (m_next < m_ranges.size() && !m_tooDeep && (m_out.empty() || !m_out.back().refusal))
             statement({});
         for (SqliteStatement &s : m_out) {
             if (s.refusal)
-                m_tooDeep = true;
+                return {std::move(s)};
         }
         if (m_tooDeep) {
             SqliteStatement refused;
             refused.refusal = kNestedTooDeeply;
+            refused.text = QString::fromLatin1(kNestedTooDeeplyText);
             return {refused};
         }
         return std::move(m_out);

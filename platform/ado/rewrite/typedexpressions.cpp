@@ -85,6 +85,16 @@ QString quotedName(const QString &name)
 const SqlType kFloat = SqlType::of(SqlType::Float);
 const SqlType kInteger = SqlType::of(SqlType::Integer);
 
+// A type as the engine's conversion reads it: DEC is DECIMAL, DOUBLE PRECISION is FLOAT.
+QString canonicalTypeName(const QString &name)
+{
+    if (name == u"DOUBLEPRECISION")
+        return QStringLiteral("FLOAT");
+    if (name == u"DEC" || name.startsWith(u"DEC("))
+        return QStringLiteral("DECIMAL") + name.mid(3);
+    return name;
+}
+
 // Whether ISNULL's replacement of type b must be converted to its value's type a: a text that
 // may be longer than a text value, anything else of another type.
 bool replacementConverts(const SqlType &a, const SqlType &b)
@@ -119,6 +129,7 @@ void TypedExpressions::run()
 {
     if (m_s.size() == 0)
         return;
+    checkPrecisions();
     switch (m_s.keywordAt(0)) {
     case Keyword::Create:
     case Keyword::Alter:
@@ -135,6 +146,31 @@ void TypedExpressions::run()
     // after the type pass's own edits, so that the conversion wraps them
     for (const Stored &v : m_stored)
         toColumn(v.first, v.last, v.type);
+}
+
+// DECIMAL(p[, s]), NUMERIC and DEC with a precision past 38 refuse the statement, as SQL
+// Server does before it runs anything.
+void TypedExpressions::checkPrecisions()
+{
+    int column = 0;
+    for (int k = 0; k + 2 < m_s.size(); ++k) {
+        if (m_s.kindAt(k) == TokenKind::Comma)
+            ++column;
+        const QStringView name = m_s.bareNameAt(k);
+        if ((m_s.kindAt(k) != TokenKind::Word && m_s.kindAt(k) != TokenKind::QuotedName)
+            || !oneOf(name, {u"DECIMAL", u"NUMERIC", u"DEC"})
+            || m_s.kindAt(k + 1) != TokenKind::Open || m_s.kindAt(k + 2) != TokenKind::Number)
+            continue;
+        const int precision = m_s.textAt(k + 2).toInt();
+        if (precision > 38 || m_s.textAt(k + 2).size() > 2) {
+            m_refusal = 2750;
+            m_refusalText = QStringLiteral("Column or parameter #%1: Specified column precision "
+                                           "%2 is greater than the maximum precision of 38.")
+                                .arg(m_s.isKeyword(0, Keyword::Create) ? column + 1 : 0)
+                                .arg(m_s.textAt(k + 2));
+            return;
+        }
+    }
 }
 
 // A date literal the rewrite writes in the stored form already holds a value of the type.
@@ -637,6 +673,8 @@ TypedExpressions::Operand TypedExpressions::convertCall(int k, int close)
     int typeEnd = type;
     if (m_s.kindAt(type + 1) == TokenKind::Open && m_s.match(type + 1) > type)
         typeEnd = m_s.match(type + 1);
+    else if (m_s.isWord(type, u"DOUBLE") && m_s.isWord(type + 1, u"PRECISION"))
+        typeEnd = type + 1;
     if (m_s.kindAt(type) != TokenKind::Word && m_s.kindAt(type) != TokenKind::QuotedName)
         return Operand{k, close, SqlType()};
     if (m_s.kindAt(typeEnd + 1) != TokenKind::Comma) {
@@ -648,6 +686,7 @@ TypedExpressions::Operand TypedExpressions::convertCall(int k, int close)
         if (!c.isSpace() && c != u'[' && c != u']')
             name += c.toUpper();
     }
+    name = canonicalTypeName(name);
     std::vector<Operand> args;
     range(typeEnd + 2, close - 1, &args);
     SqlType target = SqlType::fromDeclaration(name);
@@ -690,6 +729,7 @@ TypedExpressions::Operand TypedExpressions::castCall(int k, int close)
         if (!c.isSpace() && c != u'[' && c != u']')
             name += c.toUpper();
     }
+    name = canonicalTypeName(name);
     const Operand value = expression(k + 2, as - 1);
     if (!value.valid() || value.last != as - 1)
         range(value.valid() ? value.last + 1 : k + 2, as - 1);

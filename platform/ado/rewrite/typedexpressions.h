@@ -44,6 +44,9 @@ public:
     void run();
     // The statement nests deeper than the pass walks: it is refused (kNestedTooDeeply).
     bool tooDeep() const { return m_tooDeep; }
+    // A SQL Server error refusing the statement before it runs (0 for none) and its text.
+    int refusal() const { return m_tooDeep ? kNestedTooDeeply : m_refusal; }
+    const QString &refusalText() const { return m_refusalText; }
 
     LiteralContext literalContext(int k) const { return LiteralContext(m_literal[k]); }
     // The columns of the statement's own SELECT list, empty when it returns none.
@@ -81,6 +84,7 @@ private:
     int selectList(int select, int hi, QVector<ResultColumn> *columns);
     int endOfCase(int k, int hi) const;
     void findCaseEnds();
+    void checkPrecisions();
     // Reads the VALUES of an INSERT; the position after its table and column list (0 for
     // any other statement).
     int insertValues();
@@ -105,6 +109,8 @@ private:
     std::vector<int> m_caseEnd;  // position of each CASE's END, -1 for none
     int m_depth = 0;
     bool m_tooDeep = false;
+    int m_refusal = 0;
+    QString m_refusalText;
 };
 
 } // namespace ado::rewrite

@@ -479,8 +479,10 @@ QList<ResultSet> SqliteDriver::runStatements(const std::vector<SqliteStatement> 
                                              Binder &binder, int timeoutSeconds,
                                              QList<Error> *errors)
 {
-    if (statements.size() == 1 && statements.front().refusal)
-        reject(errors, nestedTooDeeply());
+    if (statements.size() == 1 && statements.front().refusal) {
+        reject(errors, engineError(errc::ErrorsInCommand, QStringLiteral("42000"),
+                                   statements.front().refusal, statements.front().text));
+    }
     if (statements.size() > 1)
         compileBatch(statements, errors);
     if (timeoutSeconds > 0)

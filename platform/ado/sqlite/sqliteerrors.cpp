@@ -1,5 +1,7 @@
 #include "platform/ado/sqlite/sqliteerrors.h"
 
+#include "platform/ado/rewrite/nesting.h"
+
 #include "platform/ado/sqlite/sqlitelengthchecks.h"
 
 #include <QRegularExpression>
@@ -82,8 +84,7 @@ Error engineError(qint32 number, const QString &sqlState, qint32 nativeError,
 Error nestedTooDeeply()
 {
     return engineError(errc::ErrorsInCommand, QStringLiteral("42000"), native::NestedTooDeeply,
-                       QStringLiteral("Some part of your SQL statement is nested too deeply. "
-                                      "Rewrite the query or break it up into smaller queries."));
+                       QString::fromLatin1(rewrite::kNestedTooDeeplyText));
 }
 
 QList<Error> mapError(sqlite3 *db, int code, const QString &message)

@@ -55,7 +55,7 @@ DeclaredType parse(const QString &declaration)
         return make(adCurrency, 8, ValueKind::Currency, 19, 4);
     if (base == u"SMALLMONEY")
         return make(adCurrency, 4, ValueKind::Currency, 10, 4);
-    if (base == u"NUMERIC" || base == u"DECIMAL") {
+    if (base == u"NUMERIC" || base == u"DECIMAL" || base == u"DEC") {
         const int precision = args.isEmpty() ? 18 : args.value(0).trimmed().toInt();
         const int scale = args.size() > 1 ? args.value(1).trimmed().toInt() : 0;
         const ValueKind kind = scale == 0 ? ValueKind::WholeDecimal

@@ -484,3 +484,39 @@ TEST(SqlTypes, IsNullRoundAndDataLengthTakeTheirArgumentsTypes)
     EXPECT_EQ(failure(c, "SELECT ISNULL(N, 'N/A') FROM Vacios WHERE Id = 2").nativeError,
               native::Conversion);
 }
+TEST(SqlTypes, OtherNamesOfTypesAndListsOfTables)
+{
+    TestDatabase db;
+    Connection &c = db.connection();
+    c.execute("CREATE TABLE Otros (A DEC(5,2), B DOUBLE PRECISION)");
+    c.execute("CREATE TABLE #Aux (N INT)");
+    c.execute("INSERT INTO Otros VALUES (1.005, 2.5)");
+    Recordset rs = c.execute("SELECT A, B FROM Otros");
+    EXPECT_EQ(rs.field(0).type(), adNumeric);
+    EXPECT_EQ(rs.field(0).value(), QVariant::fromValue(text::Currency::fromString("1.01")));
+    EXPECT_EQ(rs.field(1).type(), adDouble);
+    const struct { const char *sql; QVariant expected; } cases[] = {
+        {"SELECT CAST(1.005 AS DEC(5,2))", QVariant::fromValue(text::Currency::fromString("1.01"))},
+        {"SELECT CAST(2.5 AS DOUBLE PRECISION)", 2.5},
+        {"SELECT CONVERT(DEC, 2.7)", qint64(3)},
+        {"SELECT DATEPART(microsecond, CAST('2024-01-01 10:00:00.123' AS DATETIME))", 123000},
+        {"SELECT DATEPART(mcs, CAST('2024-01-01 10:00:00.123' AS DATETIME))", 123000},
+        {"SELECT DATEPART(nanosecond, CAST('2024-01-01 10:00:00.123' AS DATETIME))", 123000000},
+        {"SELECT DATEPART(ns, CAST('2024-01-01 10:00:00.003' AS DATETIME))", 3000000},
+        {"SELECT DATEDIFF(mcs, CAST('2024-01-01' AS DATETIME), CAST('2024-01-01 00:00:01' AS "
+         "DATETIME))", 1000000},
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(scalar(c, QString::fromUtf8(k.sql)), k.expected) << k.sql;
+    for (const char *sql : {"SELECT CAST(1.5 AS DECIMAL(39,2))",
+                            "CREATE TABLE Anchos (A INT, B NUMERIC(40, 2))",
+                            "SELECT 1 SELECT CONVERT(DEC(100,2), 1)"}) {
+        const Error e = failure(c, QString::fromUtf8(sql));
+        EXPECT_EQ(e.nativeError, 2750) << sql;
+        EXPECT_TRUE(e.description.contains(u"maximum precision of 38")) << sql;
+    }
+    c.execute("DROP TABLE dbo.Otros, #Aux");
+    for (const char *table : {"Otros", "#Aux"})
+        EXPECT_EQ(failure(c, QStringLiteral("SELECT * FROM %1").arg(table)).nativeError,
+                  native::NoSuchTable) << table;
+}

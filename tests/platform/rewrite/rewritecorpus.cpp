@@ -731,6 +731,12 @@ std::vector<RewriteCase> buildCorpus()
      "ROUND(Tasa, -3), DATALENGTH(Codigo) FROM Montos",
      {"SELECT kq_isnull(Numero, 'N/A', 'INT'), kq_isnull(Nombre, ''), kq_isnull(Codigo, "
       "'ninguno', 'CHAR(4)'), ROUND(Tasa, -3), kq_datalength(Codigo, 'CHAR(4)') FROM Montos"}},
+    {"other_type_names_and_table_lists",
+     "SELECT CAST(Tasa AS DEC(6,2)), CONVERT(DOUBLE PRECISION, Monto), DATEPART(mcs, Alta) "
+     "FROM Montos, Fechas\r\nDROP TABLE dbo.Montos, [Fechas], #t",
+     {"SELECT kq_convert('DECIMAL(6,2)', Tasa, NULL, 'DECIMAL(5,2)'), kq_convert('FLOAT', "
+      "Monto, NULL, 'MONEY'), DATEPART('mcs', Alta) FROM Montos, Fechas",
+      "DROP TABLE Montos", "DROP TABLE [Fechas]", "DROP TABLE \"#t\""}},
     };
 }
 
