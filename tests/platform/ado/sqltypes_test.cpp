@@ -520,3 +520,24 @@ TEST(SqlTypes, OtherNamesOfTypesAndListsOfTables)
         EXPECT_EQ(failure(c, QStringLiteral("SELECT * FROM %1").arg(table)).nativeError,
                   native::NoSuchTable) << table;
 }
+TEST(SqlTypes, LikeSetsFollowTheCollationAndEscapeIsAnExpression)
+{
+    TestDatabase db;
+    Connection &c = db.connection();
+    const struct { const char *text, *pattern; bool matches; } cases[] = {
+        {"abc", "[0-a]bc", true},  {"Abc", "[0-a]bc", true}, {"5bc", "[0-a]bc", true},
+        {"=bc", "[0-a]bc", false}, {"]bc", "[]]bc", false},  {"bc", "[]]bc", false},
+        {"a[%", "a[%", false},     {"a[", "a[", false},      {"árbol", "[a-c]%", true},
+        {"a]", "a]", true},        {"a[b", "a[[]b", true},
+    };
+    for (const auto &k : cases) {
+        const QString sql = QStringLiteral("SELECT COUNT(*) WHERE '%1' LIKE '%2'")
+                                .arg(QString::fromUtf8(k.text), QString::fromUtf8(k.pattern));
+        EXPECT_EQ(scalar(c, sql).toInt(), k.matches ? 1 : 0) << k.text << " LIKE " << k.pattern;
+    }
+    c.execute("CREATE TABLE Patrones (T VARCHAR(10), P VARCHAR(10), E CHAR(1))");
+    c.execute("INSERT INTO Patrones VALUES ('a%c', 'a!%c', '!'), ('abc', 'a!%c', '!'), "
+              "('a%c', 'a#%c', '#'), ('a!c', 'a#!c', '#')");
+    EXPECT_EQ(count(c, "FROM Patrones WHERE T LIKE P ESCAPE E"), 3);
+    EXPECT_EQ(count(c, "FROM Patrones WHERE T LIKE 'a!%c' ESCAPE E"), 2);
+}

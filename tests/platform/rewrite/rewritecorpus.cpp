@@ -737,6 +737,11 @@ std::vector<RewriteCase> buildCorpus()
      {"SELECT kq_convert('DECIMAL(6,2)', Tasa, NULL, 'DECIMAL(5,2)'), kq_convert('FLOAT', "
       "Monto, NULL, 'MONEY'), DATEPART('mcs', Alta) FROM Montos, Fechas",
       "DROP TABLE Montos", "DROP TABLE [Fechas]", "DROP TABLE \"#t\""}},
+    {"like_escape_by_column",
+     "SELECT Nombre FROM Montos WHERE Nombre LIKE '[0-a]%' OR Nombre LIKE Codigo + '!%' "
+     "ESCAPE LEFT(Codigo, 1)",
+     {"SELECT Nombre FROM Montos WHERE Nombre LIKE '[0-a]%' OR Nombre LIKE Codigo || '!%' "
+      "ESCAPE kq_left(Codigo, 1)"}},
     };
 }
 
