@@ -267,6 +267,11 @@ void TypedExpressions::compared(const Operand &a, const Operand &b, bool assignm
                                                                        : UnknownContext);
     if (assignment)
         return;  // the assigned column converts the value itself
+    // A text compared with a SMALLDATETIME becomes one: to the minute.
+    if (literalB && a.type.kind == SqlType::SmallDateTime)
+        convertText(b, a.type);
+    else if (literalA && b.type.kind == SqlType::SmallDateTime)
+        convertText(a, b.type);
     // A text meets a number: SQL Server converts the text.
     if (a.type.isText() && !literalA && b.type.isNumber())
         convertText(a, b.type);
@@ -610,6 +615,8 @@ TypedExpressions::Operand TypedExpressions::combine(const Operand &left, int op,
             asFunction(sign == u"+" ? QStringLiteral("kq_dayadd") : QStringLiteral("kq_daysub"),
                        left, op, right);
             out.type = dayLeft ? a : b;
+            if (out.type.kind == SqlType::SmallDateTime)
+                convertText(out, out.type);  // kept to the minute
             return out;
         }
         if (sign == u"-" && a.isDate() && b.isDate()) {

@@ -64,7 +64,9 @@ DeclaredType parse(const QString &declaration)
     }
     if (base == u"BIT" || base == u"BOOLEAN")
         return make(adBoolean, 2, ValueKind::Boolean);
-    if (base == u"DATETIME" || base == u"SMALLDATETIME" || base == u"DATETIME2"
+    if (base == u"SMALLDATETIME")
+        return make(adDBTimeStamp, 16, ValueKind::DateTime, 16, 0);
+    if (base == u"DATETIME" || base == u"DATETIME2"
         || base == u"TIMESTAMP")
         return make(adDBTimeStamp, 16, ValueKind::DateTime, 23, 3);
     if (base == u"DATE")

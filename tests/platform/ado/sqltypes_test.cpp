@@ -541,3 +541,41 @@ TEST(SqlTypes, LikeSetsFollowTheCollationAndEscapeIsAnExpression)
     EXPECT_EQ(count(c, "FROM Patrones WHERE T LIKE P ESCAPE E"), 3);
     EXPECT_EQ(count(c, "FROM Patrones WHERE T LIKE 'a!%c' ESCAPE E"), 2);
 }
+TEST(SqlTypes, SmallDateTimeKeepsMinutes)
+{
+    TestDatabase db;
+    Connection &c = db.connection();
+    dateTable(c);
+    c.execute("INSERT INTO Fechas (Id, Corta) VALUES (1, '2024-12-17 10:30:29.998'), "
+              "(2, '2024-12-17 10:30:29.999'), (3, '17/12/2024 23:59:59')");
+    c.execute("UPDATE Fechas SET Corta = '2024-12-20 08:15:45' WHERE Id = 3");
+    const struct { const char *sql; QVariant expected; } cases[] = {
+        {"SELECT Corta FROM Fechas WHERE Id = 1", at(2024, 12, 17, 10, 30)},
+        {"SELECT Corta FROM Fechas WHERE Id = 2", at(2024, 12, 17, 10, 31)},
+        {"SELECT Corta FROM Fechas WHERE Id = 3", at(2024, 12, 20, 8, 16)},
+        {"SELECT Id FROM Fechas WHERE Corta = '2024-12-17 10:30:10'", 1},
+        {"SELECT Id FROM Fechas WHERE Corta BETWEEN '17/12/2024 10:30:40' AND "
+         "'2024-12-17 10:31:10'", 2},
+        {"SELECT DATEADD(ss, 31, Corta) FROM Fechas WHERE Id = 1", at(2024, 12, 17, 10, 31)},
+        {"SELECT Corta + 0.00001 FROM Fechas WHERE Id = 1", at(2024, 12, 17, 10, 30)},
+        {"SELECT Corta + 1.5 FROM Fechas WHERE Id = 1", at(2024, 12, 18, 22, 30)},
+        {"SELECT CAST('2079-06-06 23:59:29' AS SMALLDATETIME)", at(2079, 6, 6, 23, 59)},
+        {"SELECT CAST('1900-01-01' AS SMALLDATETIME)", at(1900, 1, 1)},
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(scalar(c, QString::fromUtf8(k.sql)), k.expected) << k.sql;
+    Recordset rs = c.execute("SELECT Corta, DATEADD(mi, 1, Corta) FROM Fechas WHERE Id = 1");
+    EXPECT_EQ(rs.field(0).type(), adDBTimeStamp);
+    EXPECT_EQ(rs.field(1).type(), adDBTimeStamp);
+    const struct { const char *sql; int native; } refused[] = {
+        {"SELECT CAST('2079-06-07' AS SMALLDATETIME)", 242},
+        {"SELECT CAST('2079-06-06 23:59:30' AS SMALLDATETIME)", 242},
+        {"SELECT CAST('1899-12-31 23:59' AS SMALLDATETIME)", 242},
+        {"INSERT INTO Fechas (Id, Corta) VALUES (4, '1800-01-01')", 242},
+        {"SELECT DATEADD(dd, 1, CAST('2079-06-06' AS SMALLDATETIME))", 517},
+        {"SELECT DATEADD(mi, -1, Corta) FROM Fechas WHERE Id = 5", 517},
+    };
+    c.execute("INSERT INTO Fechas (Id, Corta) VALUES (5, '1900-01-01')");
+    for (const auto &k : refused)
+        EXPECT_EQ(failure(c, QString::fromUtf8(k.sql)).nativeError, k.native) << k.sql;
+}

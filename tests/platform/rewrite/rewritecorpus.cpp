@@ -737,6 +737,13 @@ std::vector<RewriteCase> buildCorpus()
      {"SELECT kq_convert('DECIMAL(6,2)', Tasa, NULL, 'DECIMAL(5,2)'), kq_convert('FLOAT', "
       "Monto, NULL, 'MONEY'), DATEPART('mcs', Alta) FROM Montos, Fechas",
       "DROP TABLE Montos", "DROP TABLE [Fechas]", "DROP TABLE \"#t\""}},
+    {"smalldatetime_to_the_minute",
+     "SELECT Corta + 1, DATEADD(ss, 31, Corta) FROM Fechas WHERE Corta = '17/12/2024 10:30:10' "
+     "OR Corta BETWEEN '20241217' AND '2024-12-18 10:30'",
+     {"SELECT kq_convert('SMALLDATETIME', kq_dayadd(Corta, 1)), DATEADD('ss', 31, Corta, "
+      "'SMALLDATETIME') FROM Fechas WHERE Corta = kq_convert('SMALLDATETIME', "
+      "'2024-12-17 10:30:10') OR Corta BETWEEN kq_convert('SMALLDATETIME', '2024-12-17 "
+      "00:00:00') AND kq_convert('SMALLDATETIME', '2024-12-18 10:30:00')"}},
     {"like_escape_by_column",
      "SELECT Nombre FROM Montos WHERE Nombre LIKE '[0-a]%' OR Nombre LIKE Codigo + '!%' "
      "ESCAPE LEFT(Codigo, 1)",
