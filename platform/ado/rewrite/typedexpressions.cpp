@@ -95,6 +95,21 @@ QString canonicalTypeName(const QString &name)
     return name;
 }
 
+// A number written with more significant digits than a double holds (15) that is no integer
+// SQLite holds exactly.
+bool beyondDouble(QStringView number)
+{
+    int digits = 0;
+    bool point = false;
+    for (QChar c : number) {
+        if (c == u'.')
+            point = true;
+        else if (c.isDigit() && (digits > 0 || c != u'0'))
+            ++digits;
+    }
+    return digits > (point ? 15 : 18);
+}
+
 // Whether ISNULL's replacement of type b must be converted to its value's type a: a text that
 // may be longer than a text value, anything else of another type.
 bool replacementConverts(const SqlType &a, const SqlType &b)
@@ -267,6 +282,14 @@ void TypedExpressions::compared(const Operand &a, const Operand &b, bool assignm
                                                                        : UnknownContext);
     if (assignment)
         return;  // the assigned column converts the value itself
+    // An amount SQLite keeps as text (past a double's digits) compares as a number.
+    if (a.type.isExact() && b.type.isNumber()) {
+        asNumber(a);
+        asNumber(b);
+    } else if (b.type.isExact() && a.type.isNumber()) {
+        asNumber(a);
+        asNumber(b);
+    }
     // A text compared with a SMALLDATETIME becomes one: to the minute.
     if (literalB && a.type.kind == SqlType::SmallDateTime)
         convertText(b, a.type);
@@ -277,6 +300,17 @@ void TypedExpressions::compared(const Operand &a, const Operand &b, bool assignm
         convertText(a, b.type);
     else if (b.type.isText() && !literalB && a.type.isNumber())
         convertText(b, a.type);
+}
+
+void TypedExpressions::asNumber(const Operand &o)
+{
+    if (!o.type.isExact() || (o.first == o.last && m_s.kindAt(o.first) == TokenKind::Number
+                              && !beyondDouble(m_s.textAt(o.first))))
+        return;
+    if (!m_asNumber.insert({o.first, o.last}).second)
+        return;  // an IN list's tested value, met once per member
+    m_s.prepend(o.first, QStringLiteral("kq_num("));
+    m_s.append(o.last, QStringLiteral(")"));
 }
 
 void TypedExpressions::convertText(const Operand &text, const SqlType &to)
@@ -446,6 +480,12 @@ TypedExpressions::Operand TypedExpressions::factor(int k, int hi)
         Operand inner = factor(k + 1, hi);
         if (!inner.valid())
             return Operand();
+        // a long number kept as text carries its own sign
+        if (inner.first == k + 1 && inner.last == k + 1 && isOperator(m_s, k, u"-")
+            && m_s.kindAt(k + 1) == TokenKind::Number && beyondDouble(m_s.textAt(k + 1))) {
+            m_s.replace(k, QString());
+            m_s.replace(k + 1, QStringLiteral("'-") + m_s.textAt(k + 1).toString() + u'\'');
+        }
         inner.first = k;
         return inner;
     }
@@ -461,6 +501,10 @@ TypedExpressions::Operand TypedExpressions::primary(int k, int hi)
     case TokenKind::Number: {
         Operand number{k, k, literalType(k)};
         number.number = true;
+        // SQLite would read it as the nearest double: its text keeps every digit for the
+        // engine's exact functions and conversions
+        if (number.type.kind == SqlType::Decimal && beyondDouble(m_s.textAt(k)))
+            m_s.replace(k, u'\'' + m_s.textAt(k).toString() + u'\'');
         return number;
     }
     case TokenKind::String:

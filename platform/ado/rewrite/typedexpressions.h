@@ -7,6 +7,8 @@
 #include <QVector>
 
 #include <cstdint>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace ado::rewrite {
@@ -80,6 +82,7 @@ private:
     void compared(const Operand &a, const Operand &b, bool assignment = false);
     void comparedWithMembers(const Operand &tested, const std::vector<Operand> &members);
     void convertText(const Operand &text, const SqlType &to);
+    void asNumber(const Operand &o);
     void markLiteral(const Operand &o, LiteralContext context);
     int selectList(int select, int hi, QVector<ResultColumn> *columns);
     int endOfCase(int k, int hi) const;
@@ -106,6 +109,7 @@ private:
     std::vector<Stored> m_stored;  // values inserted into exact and date columns
     QVector<ResultColumn> m_result;
     bool m_resultTaken = false;
+    std::set<std::pair<int, int>> m_asNumber;  // operands already read through kq_num
     std::vector<int> m_caseEnd;  // position of each CASE's END, -1 for none
     int m_depth = 0;
     bool m_tooDeep = false;

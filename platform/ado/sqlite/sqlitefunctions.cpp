@@ -65,6 +65,11 @@ void resultVariant(sqlite3_context *ctx, const QVariant &v)
     switch (v.typeId()) {
     case QMetaType::LongLong: sqlite3_result_int64(ctx, v.toLongLong()); break;
     case QMetaType::Double: sqlite3_result_double(ctx, v.toDouble()); break;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = v.toByteArray();
+        sqlite3_result_blob(ctx, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        break;
+    }
     default: resultText(ctx, v.toString()); break;
     }
 }
@@ -521,7 +526,7 @@ void fnIsNumeric(sqlite3_context *ctx, int, Args argv)
     if (t.isEmpty())
         return sqlite3_result_int(ctx, 0);
     // money reads a currency sign and thousands separators; a lone sign or point is money 0
-    if (t.startsWith(u'$'))
+    if (!t.isEmpty() && t[0].category() == QChar::Symbol_Currency)
         t = t.mid(1).trimmed();
     if (t.startsWith(u'+') || t.startsWith(u'-'))
         t = t.mid(1);

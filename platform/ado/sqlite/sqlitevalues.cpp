@@ -167,9 +167,9 @@ void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value)
         if (amountOf(amount.toDouble(), &back) && back == amount) {
             sqlite3_bind_double(stmt, index, amount.toDouble());
         } else {
-            const QString text = amount.toString();
-            sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * 2),
-                                SQLITE_TRANSIENT);
+            // as the decimal functions keep such amounts: no affinity rounds a BLOB
+            const QByteArray text = amount.toString().toLatin1();
+            sqlite3_bind_blob(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
         }
         return;
     }

@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 using namespace ado;
@@ -576,6 +578,57 @@ TEST(SqlTypes, SmallDateTimeKeepsMinutes)
         {"SELECT DATEADD(mi, -1, Corta) FROM Fechas WHERE Id = 5", 517},
     };
     c.execute("INSERT INTO Fechas (Id, Corta) VALUES (5, '1900-01-01')");
+    for (const auto &k : refused)
+        EXPECT_EQ(failure(c, QString::fromUtf8(k.sql)).nativeError, k.native) << k.sql;
+}
+TEST(SqlTypes, MoneyHoldsItsWholeRangeExactly)
+{
+    TestDatabase db;
+    Connection &c = db.connection();
+    c.execute("CREATE TABLE Saldos (Id INT, V MONEY, D DECIMAL(38,10))");
+    const auto raw = [](qint64 units) { return QVariant::fromValue(text::Currency::fromRaw(units)); };
+    const qint64 top = std::numeric_limits<qint64>::max();
+    const qint64 bottom = std::numeric_limits<qint64>::min();
+    c.execute("INSERT INTO Saldos VALUES (1, 922337203685477.5807, 0), "
+              "(2, -922337203685477.5808, -1234567890123456789.0123456789), "
+              "(3, CAST('123456789012.3456' AS MONEY), 5)");
+    Recordset rs;
+    rs.open("SELECT Id, V FROM Saldos WHERE 1 = 0", c, adOpenStatic, adLockOptimistic);
+    rs.addNew();
+    rs.field("Id").setValue(4);
+    rs.field("V").setValue(raw(top - 1));
+    rs.update();
+    const struct { const char *sql; QVariant expected; } cases[] = {
+        {"SELECT V FROM Saldos WHERE Id = 1", raw(top)},
+        {"SELECT V FROM Saldos WHERE Id = 2", raw(bottom)},
+        {"SELECT V FROM Saldos WHERE Id = 3", raw(1234567890123456LL)},
+        {"SELECT V FROM Saldos WHERE Id = 4", raw(top - 1)},
+        {"SELECT SUM(V) FROM Saldos WHERE Id IN (1, 2)", raw(-1)},
+        {"SELECT V - 1 FROM Saldos WHERE Id = 1", raw(top - 10000)},
+        {"SELECT CONVERT(VARCHAR(40), V, 2) FROM Saldos WHERE Id = 2", "-922337203685477.5808"},
+        {"SELECT CONVERT(VARCHAR(40), D) FROM Saldos WHERE Id = 2",
+         "-1234567890123456789.0123456789"},
+        {"SELECT COUNT(*) FROM Saldos WHERE V > 0", 3},
+        {"SELECT COUNT(*) FROM Saldos WHERE V < -922337203685477", 1},
+        {"SELECT Id FROM Saldos WHERE V = 922337203685477.5807", 1},
+        {"SELECT CAST(V AS BIGINT) FROM Saldos WHERE Id = 1", qint64(922337203685478LL)},
+        {"SELECT CAST(CAST(-2.5 AS MONEY) AS INT)", -3},
+        {"SELECT CAST(CAST(2.4999 AS MONEY) AS INT)", 2},
+        {"SELECT CAST('$2.56' AS MONEY)", raw(25600)},
+        {"SELECT CAST(N'¥4.91' AS MONEY)", raw(49100)},
+        {"SELECT CAST('€ 1,234.5' AS MONEY)", raw(12345000)},
+        {"SELECT CAST('-$2' AS MONEY)", raw(-20000)},
+        {"SELECT ISNUMERIC('£3')", 1},
+        {"SELECT CONVERT(VARCHAR(40), CAST(CAST(1e20 AS FLOAT) AS DECIMAL(38,2)))",
+         "100000000000000000000.00"},
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(scalar(c, QString::fromUtf8(k.sql)), k.expected) << k.sql;
+    const struct { const char *sql; int native; } refused[] = {
+        {"SELECT CAST(922337203685477.5808 AS MONEY)", native::Overflow},
+        {"SELECT CAST(-922337203685477.5809 AS MONEY)", native::Overflow},
+        {"SELECT CAST('$2.56' AS DECIMAL(5,2))", native::ConversionFailed},
+    };
     for (const auto &k : refused)
         EXPECT_EQ(failure(c, QString::fromUtf8(k.sql)).nativeError, k.native) << k.sql;
 }

@@ -744,6 +744,12 @@ std::vector<RewriteCase> buildCorpus()
       "'SMALLDATETIME') FROM Fechas WHERE Corta = kq_convert('SMALLDATETIME', "
       "'2024-12-17 10:30:10') OR Corta BETWEEN kq_convert('SMALLDATETIME', '2024-12-17 "
       "00:00:00') AND kq_convert('SMALLDATETIME', '2024-12-18 10:30:00')"}},
+    {"money_past_a_double",
+     "INSERT INTO Montos (Monto) VALUES (-922337203685477.5808)\r\nSELECT Monto FROM Montos "
+     "WHERE Monto > 922337203685477.5 OR Monto + 1 = 0 OR Monto IN (1, 2)",
+     {"INSERT INTO Montos (Monto) VALUES (kq_convert('MONEY', '-922337203685477.5808'))",
+      "SELECT Monto FROM Montos WHERE kq_num(Monto) > kq_num('922337203685477.5') OR "
+      "kq_num(kq_dadd(Monto, 1)) = 0 OR kq_num(Monto) IN (1, 2)"}},
     {"like_escape_by_column",
      "SELECT Nombre FROM Montos WHERE Nombre LIKE '[0-a]%' OR Nombre LIKE Codigo + '!%' "
      "ESCAPE LEFT(Codigo, 1)",
