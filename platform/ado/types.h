@@ -99,6 +99,7 @@ constexpr qint32 NoSuchProcedure = 2812;
 constexpr qint32 LockTimeout = 1222;
 constexpr qint32 UnclosedQuote = 105;
 constexpr qint32 Overflow = 8115;
+constexpr qint32 NestedTooDeeply = 191;
 // The embedded engine's own failures that SQL Server has no number for (a full disk, a
 // damaged file, a statement the engine stopped): SQL Server's number for errors raised by
 // the server's own code, so that no engine failure reads as native 0.

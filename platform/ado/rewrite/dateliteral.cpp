@@ -41,6 +41,7 @@ public:
             *digits = count;
         return count >= minDigits ? value : -1;
     }
+    bool peekDigit() const { return !atEnd() && m_s[m_i] >= u'0' && m_s[m_i] <= u'9'; }
     // AM/PM written as "AM", "a.m.", "a. m." in any letter case: 0 none, 1 am, 2 pm, -1 bad.
     int meridiem()
     {
@@ -88,8 +89,10 @@ bool readTime(Reader &r, bool meridiem, Time &t)
             return false;
         if (r.take(u'.')) {
             int digits = 0;
-            const int fraction = r.number(1, 7, &digits);
-            if (fraction < 0)
+            // DATETIME reads three digits at most; a longer fraction is left to the engine,
+            // which refuses it
+            const int fraction = r.number(1, 3, &digits);
+            if (fraction < 0 || (!r.atEnd() && r.peekDigit()))
                 return false;
             double ms = fraction;
             for (int i = 3; i < digits; ++i)
@@ -126,6 +129,8 @@ QString stored(int year, int month, int day, const Time &t)
         const int msec = int(ticks / 0.3 + 0.5);
         const QDateTime at = QDateTime(QDate(year, month, day), QTime(t.hour, t.minute, t.second))
                                  .addMSecs(msec);
+        if (at.date().year() > 9999)
+            return QString();  // past DATETIME's last moment: the engine refuses it
         QString text = at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (at.time().msec() != 0)
             text += u'.' + QString::number(at.time().msec()).rightJustified(3, u'0');

@@ -14,9 +14,10 @@ const T *Schema::find(const ByName<T> &map, QStringView name)
     return it == map.end() ? nullptr : &it->second;
 }
 
-void Schema::addColumn(const QString &table, const QString &column, const SqlType &type)
+void Schema::addColumn(const QString &table, const QString &column, const SqlType &type,
+                       bool identity)
 {
-    m_tables[table.toLower()].append(Column{column, type});
+    m_tables[table.toLower()].append(Column{column, type, identity});
 }
 
 const Schema::Table *Schema::table(QStringView name) const

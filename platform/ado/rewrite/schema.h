@@ -19,10 +19,12 @@ public:
     {
         QString name;
         SqlType type;
+        bool identity = false;  // numbered by the database: SQL Server takes no value for it
     };
     using Table = QVector<Column>;
 
-    void addColumn(const QString &table, const QString &column, const SqlType &type);
+    void addColumn(const QString &table, const QString &column, const SqlType &type,
+                   bool identity = false);
     // The table's columns in order, or nullptr for a table the schema does not know.
     const Table *table(QStringView name) const;
     // Unknown when the table or the column is not known.

@@ -1,6 +1,7 @@
 #include "platform/ado/rewrite/sqliterewrite.h"
 
 #include "platform/ado/rewrite/batchsplitter.h"
+#include "platform/ado/rewrite/nesting.h"
 #include "platform/ado/rewrite/sqltokenizer.h"
 #include "platform/ado/rewrite/statementrewriter.h"
 
@@ -22,8 +23,18 @@ public:
 
     std::vector<SqliteStatement> run()
     {
-        while (m_next < m_ranges.size())
+        while (m_next < m_ranges.size() && !m_tooDeep && (m_out.empty() || !m_out.back().refusal))
             statement({});
+        for (SqliteStatement &s : m_out) {
+            if (s.refusal)
+                return {std::move(s)};
+        }
+        if (m_tooDeep) {
+            SqliteStatement refused;
+            refused.refusal = kNestedTooDeeply;
+            refused.text = QString::fromLatin1(kNestedTooDeeplyText);
+            return {refused};
+        }
         return std::move(m_out);
     }
 
@@ -35,6 +46,10 @@ private:
 
     void statement(const QVector<int> &guards)
     {
+        // IF and BEGIN blocks nest by recursion
+        const Nesting level(m_depth, m_tooDeep);
+        if (m_tooDeep)
+            return;
         StatementText s = textOf(m_next);
         const bool first = m_next == 0;
         ++m_next;
@@ -60,7 +75,8 @@ private:
             return;
         }
         if (keyword == Keyword::Begin && s.size() == 1) {
-            while (m_next < m_ranges.size() && !textOf(m_next).isKeyword(0, Keyword::End))
+            while (m_next < m_ranges.size() && !m_tooDeep
+                   && !textOf(m_next).isKeyword(0, Keyword::End))
                 statement(guards);
             if (m_next < m_ranges.size())
                 ++m_next;
@@ -80,6 +96,8 @@ private:
     const Schema *m_schema;
     size_t m_next = 0;
     std::vector<SqliteStatement> m_out;
+    int m_depth = 0;
+    bool m_tooDeep = false;
 };
 
 } // namespace

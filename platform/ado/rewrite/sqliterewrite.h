@@ -70,7 +70,20 @@ std::vector<SqliteStatement> rewriteBatch(const QString &sqlServerText,
 //    for a date and days, kq_dadd/kq_dsub/kq_dmul/kq_ddiv and kq_sum/kq_avg where a MONEY
 //    or DECIMAL takes part, kq_add(a, b) between two sides of unknown type; a text column
 //    compared with a number is converted (kq_convert), a value assigned or inserted into a
-//    DECIMAL or MONEY column is brought to its scale (kq_convert, 8115 on overflow);
+//    DECIMAL or MONEY column is brought to its scale (kq_convert, 8115 on overflow), one going
+//    into a date column is converted to its type (kq_convert) unless it is a literal the rewrite
+//    writes in the stored form within the type's range, a text compared with a SMALLDATETIME is
+//    converted to one, and an amount compared with a number is read through kq_num (a number
+//    with more digits than a double holds is written as a text, which the exact functions read
+//    whole); ISNULL names its first argument's type when the replacement must be converted to
+//    it, DATEADD names a SMALLDATETIME or DATE it moves;
+//  - INSERT T VALUES / INSERT T SELECT without a column list into a table with an identity
+//    column names the other columns, in order;
+//  - DEC and DOUBLE PRECISION are DECIMAL and FLOAT in conversions; DROP TABLE a, b is one DROP
+//    a table;
+//  - a batch SQL Server refuses before running any of it comes as one statement whose
+//    `refusal` is the error number and whose text is the message: 191 for nesting deeper
+//    than the rewrite reads, 2750 for a decimal precision past 38;
 //  - SELECT Name = expr and 'Name' = expr are expr AS "Name"; SELECT ... INTO T is a CREATE
 //    TABLE with the list's types and an INSERT ... SELECT; #t names a TEMP table; INSERT T
 //    VALUES gets its INTO; UPDATE ... FROM ... JOIN names the updated table before SET;
@@ -86,15 +99,17 @@ std::vector<SqliteStatement> rewriteBatch(const QString &sqlServerText,
 //  - kq_convert('TYPE', value[, style[, 'SOURCE']]) for CONVERT(type, value[, style]) and
 //    CAST(value AS type); TYPE is the type as written, upper-cased, without blanks or
 //    brackets: 'NVARCHAR', 'INT', 'VARCHAR(10)'; SOURCE is the value's type when known;
-//  - kq_left(text, n), kq_right(text, n) and kq_isnull(value, replacement) for LEFT, RIGHT and
-//    ISNULL, which SQLite cannot parse as function names;
+//  - kq_left(text, n), kq_right(text, n) and kq_isnull(value, replacement[, 'TYPE']) for
+//    LEFT, RIGHT and ISNULL, which SQLite cannot parse as function names;
+//  - kq_num(amount): an amount kept past a double's digits as the nearest double;
 //  - kq_add(a, b) for a "+" between two sides of unknown type: NULL when either is NULL, the
 //    two joined when both values are texts, their sum otherwise (texts read as numbers), as
 //    SQL Server decides by the column types;
 //  - under their own names: GETDATE, ISNUMERIC, ISDATE, STUFF, LEN, CHARINDEX, SPACE, REPLICATE, YEAR, MONTH, DAY,
 //    LTRIM, RTRIM, UPPER, LOWER, SUBSTRING, REPLACE, ABS, ROUND, STR, the functions the schema
 //    declares for the program (their result of the declared type), and
-//    DATEADD, DATEDIFF, DATEPART, DATENAME, whose date part comes as text: DATEADD('dd', 1, x).
+//    DATEADD, DATEDIFF, DATEPART, DATENAME, whose date part comes as text: DATEADD('dd', 1, x)
+//    (DATEADD('mi', 1, x, 'SMALLDATETIME') for a type other than DATETIME).
 // @@IDENTITY and SCOPE_IDENTITY() read last_insert_rowid(); a SELECT of nothing else loses its
 // FROM, so "SELECT @@IDENTITY AS ID FROM AUX_MV_CPTE" gives one row whatever the table holds.
 //

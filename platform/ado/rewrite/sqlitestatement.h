@@ -21,6 +21,10 @@ struct SqliteStatement
     // Conditions that must hold for the statement to run: the index of a condition statement
     // in the batch, times 2, plus 1 when it must be true and 0 when it must be false.
     QVector<int> guards;
+    // Non-zero: the batch is refused before any of it runs, with this SQL Server error number
+    // (191 for a statement nested too deeply) and `text` as its message; the batch is then this
+    // one statement.
+    int refusal = 0;
 };
 
 } // namespace ado

@@ -50,11 +50,17 @@ SqlType SqlType::fromDeclaration(QStringView declaration)
     auto is = [&base](QStringView name) {
         return base.compare(name, Qt::CaseInsensitive) == 0;
     };
-    if (is(u"VARCHAR") || is(u"CHAR") || is(u"TEXT"))
-        return of(Text, isMax || is(u"TEXT") ? -1 : (first < 0 ? 1 : first));
-    if (is(u"NVARCHAR") || is(u"NCHAR") || is(u"NTEXT") || is(u"SYSNAME"))
-        return of(NText, isMax || is(u"NTEXT") ? -1 : is(u"SYSNAME") ? 128
-                                                                      : (first < 0 ? 1 : first));
+    if (is(u"VARCHAR") || is(u"CHAR") || is(u"TEXT")) {
+        SqlType t = of(Text, isMax || is(u"TEXT") ? -1 : (first < 0 ? 1 : first));
+        t.fixed = is(u"CHAR");
+        return t;
+    }
+    if (is(u"NVARCHAR") || is(u"NCHAR") || is(u"NTEXT") || is(u"SYSNAME")) {
+        SqlType t = of(NText, isMax || is(u"NTEXT") ? -1 : is(u"SYSNAME") ? 128
+                                                                          : (first < 0 ? 1 : first));
+        t.fixed = is(u"NCHAR");
+        return t;
+    }
     if (is(u"INT") || is(u"INTEGER") || is(u"SMALLINT") || is(u"TINYINT"))
         return of(Integer);
     if (is(u"BIGINT"))
@@ -108,10 +114,11 @@ QString SqlType::name() const
     switch (kind) {
     case Text:
         return length < 0 ? QStringLiteral("VARCHAR(MAX)")
-                          : QStringLiteral("VARCHAR(%1)").arg(length);
+                          : QStringLiteral("%1(%2)").arg(fixed ? u"CHAR" : u"VARCHAR").arg(length);
     case NText:
         return length < 0 ? QStringLiteral("NVARCHAR(MAX)")
-                          : QStringLiteral("NVARCHAR(%1)").arg(length);
+                          : QStringLiteral("%1(%2)").arg(fixed ? u"NCHAR" : u"NVARCHAR")
+                                .arg(length);
     case Bit: return QStringLiteral("BIT");
     case Integer: return QStringLiteral("INT");
     case BigInt: return QStringLiteral("BIGINT");

@@ -31,6 +31,7 @@ struct SqlType
     int length = 0;      // texts: characters, -1 for MAX; decimals: precision
     int scale = 0;
     bool small = false;  // SMALLMONEY
+    bool fixed = false;  // CHAR, NCHAR: a text of its full length
 
     // "VARCHAR(15)", "NUMERIC(18,2)", "money", "DATETIME"...; Unknown for anything else.
     static SqlType fromDeclaration(QStringView declaration);
@@ -49,7 +50,8 @@ struct SqlType
 
     bool operator==(const SqlType &o) const
     {
-        return kind == o.kind && length == o.length && scale == o.scale && small == o.small;
+        return kind == o.kind && length == o.length && scale == o.scale && small == o.small
+            && fixed == o.fixed;
     }
 };
 

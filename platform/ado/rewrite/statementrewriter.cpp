@@ -55,12 +55,52 @@ QVector<SqlType> columnTypes(const TypedExpressions &types)
     return out;
 }
 
+void emitText(std::vector<SqliteStatement> &out, const QString &text)
+{
+    SqliteStatement statement;
+    statement.text = text;
+    out.push_back(std::move(statement));
+}
+
+// DROP TABLE a, b drops each table in turn; SQLite takes one a statement.
+void dropEach(StatementText &s, std::vector<SqliteStatement> &out)
+{
+    int first = 2;
+    if (s.isKeyword(2, Keyword::If) && s.isKeyword(3, Keyword::Exists))
+        first = 4;
+    std::vector<int> commas;
+    for (int k = first; k < s.size(); ++k) {
+        if (s.kindAt(k) == TokenKind::Comma)
+            commas.push_back(k);
+    }
+    if (commas.empty() || first >= s.size()) {
+        emitText(out, s.render());
+        return;
+    }
+    QString head = s.take(0, first - 1).trimmed() + u' ';
+    int from = first;
+    commas.push_back(s.size());
+    for (int comma : commas) {
+        if (comma > from)
+            emitText(out, head + s.take(from, comma - 1).trimmed());
+        from = comma + 1;
+    }
+}
+
 void rewriteTokens(StatementText &s, const Schema *schema, std::vector<SqliteStatement> &out)
 {
     const Scope scope(s, schema);
     TypedExpressions types(s, scope);
     OwnerPrefix::apply(s);
     types.run();
+    if (types.refusal()) {
+        SqliteStatement refused;
+        refused.refusal = types.refusal();
+        refused.text = types.tooDeep() ? QString::fromLatin1(kNestedTooDeeplyText)
+                                       : types.refusalText();
+        out.push_back(std::move(refused));
+        return;
+    }
     Literals::apply(s, types);
     TableHints::apply(s);
     FunctionCalls::apply(s);
@@ -70,6 +110,10 @@ void rewriteTokens(StatementText &s, const Schema *schema, std::vector<SqliteSta
         UpdateFrom::apply(s);
     if (SelectInto::apply(s, types, out))
         return;
+    if (s.isKeyword(0, Keyword::Drop) && s.isKeyword(1, Keyword::Table)) {
+        dropEach(s, out);
+        return;
+    }
     SqliteStatement statement;
     statement.text = s.render();
     if (s.isKeyword(0, Keyword::Select))
@@ -77,12 +121,6 @@ void rewriteTokens(StatementText &s, const Schema *schema, std::vector<SqliteSta
     out.push_back(std::move(statement));
 }
 
-void emitText(std::vector<SqliteStatement> &out, const QString &text)
-{
-    SqliteStatement statement;
-    statement.text = text;
-    out.push_back(std::move(statement));
-}
 
 } // namespace
 

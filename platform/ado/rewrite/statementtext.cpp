@@ -18,6 +18,8 @@ StatementText::StatementText(QStringView text, const std::vector<SqlToken> &toke
 
 QStringView StatementText::textAt(int k) const
 {
+    if (k < 0 || k >= size())
+        return {};
     const SqlToken &token = at(k);
     return m_text.sliced(token.start, token.length);
 }
@@ -25,13 +27,15 @@ QStringView StatementText::textAt(int k) const
 QStringView StatementText::bareNameAt(int k) const
 {
     const QStringView name = textAt(k);
-    if (at(k).kind == TokenKind::QuotedName && name.size() >= 2)
+    if (kindAt(k) == TokenKind::QuotedName && name.size() >= 2)
         return name.sliced(1, name.size() - 2);
     return name;
 }
 
 QStringView StatementText::sourceBetween(int k1, int k2) const
 {
+    if (k1 < 0 || k2 >= size() || k2 < k1)
+        return {};
     const SqlToken &last = at(k2);
     return m_text.sliced(at(k1).start, last.start + last.length - at(k1).start);
 }

@@ -19,7 +19,7 @@ public:
 
     int size() const { return int(m_sig.size()); }
     const SqlToken &at(int k) const { return m_tokens[m_sig[k]]; }
-    QStringView textAt(int k) const;
+    QStringView textAt(int k) const;  // empty past either end
     // A name as SQL Server reads it: without the [ ] or " " around it.
     QStringView bareNameAt(int k) const;
     TokenKind kindAt(int k) const { return k >= 0 && k < size() ? at(k).kind : TokenKind::Space; }

@@ -1,5 +1,7 @@
 #include "platform/ado/rewrite/typedexpressions.h"
 
+#include "platform/ado/rewrite/dateliteral.h"
+
 namespace ado::rewrite {
 
 namespace {
@@ -69,8 +71,57 @@ bool endsSelectList(const StatementText &s, int k)
     }
 }
 
+// A column name as SQLite reads it: plain when it is a word, quoted otherwise.
+QString quotedName(const QString &name)
+{
+    bool plain = !name.isEmpty() && !name.at(0).isDigit() && keywordOf(name) == Keyword::None;
+    for (QChar c : name)
+        plain = plain && (c.isLetterOrNumber() || c == u'_');
+    if (plain)
+        return name;
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
 const SqlType kFloat = SqlType::of(SqlType::Float);
 const SqlType kInteger = SqlType::of(SqlType::Integer);
+
+// A type as the engine's conversion reads it: DEC is DECIMAL, DOUBLE PRECISION is FLOAT.
+QString canonicalTypeName(const QString &name)
+{
+    if (name == u"DOUBLEPRECISION")
+        return QStringLiteral("FLOAT");
+    if (name == u"DEC" || name.startsWith(u"DEC("))
+        return QStringLiteral("DECIMAL") + name.mid(3);
+    return name;
+}
+
+// A number written with more significant digits than a double holds (15) that is no integer
+// SQLite holds exactly.
+bool beyondDouble(QStringView number)
+{
+    int digits = 0;
+    bool point = false;
+    for (QChar c : number) {
+        if (c == u'.')
+            point = true;
+        else if (c.isDigit() && (digits > 0 || c != u'0'))
+            ++digits;
+    }
+    return digits > (point ? 15 : 18);
+}
+
+// Whether ISNULL's replacement of type b must be converted to its value's type a: a text that
+// may be longer than a text value, anything else of another type.
+bool replacementConverts(const SqlType &a, const SqlType &b)
+{
+    if (!a.known() || !b.known() || a == b)
+        return false;
+    if (a.isText() && b.isText())
+        return a.length >= 0 && (b.length < 0 || b.length > a.length);
+    if (a.isWhole() && b.isWhole())
+        return a.kind == SqlType::Bit;
+    return true;
+}
 
 // An aggregate or rounding keeps its argument's number type.
 SqlType numeric(const SqlType &t)
@@ -93,6 +144,7 @@ void TypedExpressions::run()
 {
     if (m_s.size() == 0)
         return;
+    checkPrecisions();
     switch (m_s.keywordAt(0)) {
     case Keyword::Create:
     case Keyword::Alter:
@@ -103,16 +155,73 @@ void TypedExpressions::run()
     default:
         break;
     }
+    findCaseEnds();
     // An INSERT's table and column list hold no expression: the pass starts after them.
     range(insertValues(), m_s.size() - 1);
     // after the type pass's own edits, so that the conversion wraps them
-    for (const Scaled &v : m_scaled)
-        toScale(v.first, v.last, v.type);
+    for (const Stored &v : m_stored)
+        toColumn(v.first, v.last, v.type);
 }
 
-void TypedExpressions::toScale(int first, int last, const SqlType &type)
+// DECIMAL(p[, s]), NUMERIC and DEC with a precision past 38 refuse the statement, as SQL
+// Server does before it runs anything.
+void TypedExpressions::checkPrecisions()
+{
+    int column = 0;
+    for (int k = 0; k + 2 < m_s.size(); ++k) {
+        if (m_s.kindAt(k) == TokenKind::Comma)
+            ++column;
+        const QStringView name = m_s.bareNameAt(k);
+        if ((m_s.kindAt(k) != TokenKind::Word && m_s.kindAt(k) != TokenKind::QuotedName)
+            || !oneOf(name, {u"DECIMAL", u"NUMERIC", u"DEC"})
+            || m_s.kindAt(k + 1) != TokenKind::Open || m_s.kindAt(k + 2) != TokenKind::Number)
+            continue;
+        const int precision = m_s.textAt(k + 2).toInt();
+        if (precision > 38 || m_s.textAt(k + 2).size() > 2) {
+            m_refusal = 2750;
+            m_refusalText = QStringLiteral("Column or parameter #%1: Specified column precision "
+                                           "%2 is greater than the maximum precision of 38.")
+                                .arg(m_s.isKeyword(0, Keyword::Create) ? column + 1 : 0)
+                                .arg(m_s.textAt(k + 2));
+            return;
+        }
+    }
+}
+
+// A date literal the rewrite writes in the stored form already holds a value of the type.
+bool TypedExpressions::storedAsIs(int k, const SqlType &type) const
+{
+    if (!isStringLiteral(m_s, k))
+        return false;
+    QStringView literal = m_s.textAt(k);
+    if (m_s.kindAt(k) == TokenKind::NString)
+        literal = literal.sliced(1);
+    if (literal.size() < 2 || !literal.endsWith(u'\''))
+        return false;
+    const QString date = DateLiteral::storedForm(literal.sliced(1, literal.size() - 2), true);
+    if (date.isNull())
+        return false;
+    switch (type.kind) {
+    case SqlType::DateTime:
+        return date >= u"1753-01-01";
+    case SqlType::SmallDateTime:
+        return date.size() == 19 && date.endsWith(u":00") && date >= u"1900-01-01"
+            && date <= u"2079-06-06 23:59:00";
+    case SqlType::Date:
+        return date.endsWith(u" 00:00:00");
+    default:
+        return false;
+    }
+}
+
+// A value stored into a column of an exact or date type is converted to that type, as SQL
+// Server converts it: an amount rounded to the scale (8115 on overflow), a date read in any
+// form SQL Server reads and kept as the type keeps it (241 when it is no date, 242 out of range).
+void TypedExpressions::toColumn(int first, int last, const SqlType &type)
 {
     if (first == last && m_s.isKeyword(first, Keyword::Null))
+        return;
+    if (first == last && type.isDate() && storedAsIs(first, type))
         return;
     m_s.prepend(first, QStringLiteral("kq_convert('%1', ").arg(type.name()));
     m_s.append(last, QStringLiteral(")"));
@@ -173,11 +282,35 @@ void TypedExpressions::compared(const Operand &a, const Operand &b, bool assignm
                                                                        : UnknownContext);
     if (assignment)
         return;  // the assigned column converts the value itself
+    // An amount SQLite keeps as text (past a double's digits) compares as a number.
+    if (a.type.isExact() && b.type.isNumber()) {
+        asNumber(a);
+        asNumber(b);
+    } else if (b.type.isExact() && a.type.isNumber()) {
+        asNumber(a);
+        asNumber(b);
+    }
+    // A text compared with a SMALLDATETIME becomes one: to the minute.
+    if (literalB && a.type.kind == SqlType::SmallDateTime)
+        convertText(b, a.type);
+    else if (literalA && b.type.kind == SqlType::SmallDateTime)
+        convertText(a, b.type);
     // A text meets a number: SQL Server converts the text.
     if (a.type.isText() && !literalA && b.type.isNumber())
         convertText(a, b.type);
     else if (b.type.isText() && !literalB && a.type.isNumber())
         convertText(b, a.type);
+}
+
+void TypedExpressions::asNumber(const Operand &o)
+{
+    if (!o.type.isExact() || (o.first == o.last && m_s.kindAt(o.first) == TokenKind::Number
+                              && !beyondDouble(m_s.textAt(o.first))))
+        return;
+    if (!m_asNumber.insert({o.first, o.last}).second)
+        return;  // an IN list's tested value, met once per member
+    m_s.prepend(o.first, QStringLiteral("kq_num("));
+    m_s.append(o.last, QStringLiteral(")"));
 }
 
 void TypedExpressions::convertText(const Operand &text, const SqlType &to)
@@ -208,6 +341,7 @@ void TypedExpressions::comparedWithMembers(const Operand &tested,
 
 SqlType TypedExpressions::range(int lo, int hi, std::vector<Operand> *items)
 {
+    const Nesting level(m_depth, m_tooDeep);
     Operand previous;
     Operand compareLeft;
     int compareAt = -2;
@@ -226,7 +360,7 @@ SqlType TypedExpressions::range(int lo, int hi, std::vector<Operand> *items)
         single = Operand();
     };
     int k = lo;
-    while (k <= hi) {
+    while (k <= hi && !m_tooDeep) {
         const TokenKind kind = m_s.kindAt(k);
         if (kind == TokenKind::Comma) {
             closeItem();
@@ -279,8 +413,8 @@ SqlType TypedExpressions::range(int lo, int hi, std::vector<Operand> *items)
             if (compareAt == k - 1) {
                 const bool assignment = isAssignment(compareLeft, compareAt);
                 compared(compareLeft, op, assignment);
-                if (assignment && compareLeft.type.isExact())
-                    toScale(op.first, op.last, compareLeft.type);
+                if (assignment && (compareLeft.type.isExact() || compareLeft.type.isDate()))
+                    toColumn(op.first, op.last, compareLeft.type);
             }
             if (bounds > 0 && (m_s.isKeyword(k - 1, Keyword::Between)
                                || m_s.isKeyword(k - 1, Keyword::And))) {
@@ -339,10 +473,19 @@ TypedExpressions::Operand TypedExpressions::term(int k, int hi)
 
 TypedExpressions::Operand TypedExpressions::factor(int k, int hi)
 {
+    const Nesting level(m_depth, m_tooDeep);
+    if (m_tooDeep)
+        return Operand();
     if (k <= hi && (isOperator(m_s, k, u"-") || isOperator(m_s, k, u"+"))) {
         Operand inner = factor(k + 1, hi);
         if (!inner.valid())
             return Operand();
+        // a long number kept as text carries its own sign
+        if (inner.first == k + 1 && inner.last == k + 1 && isOperator(m_s, k, u"-")
+            && m_s.kindAt(k + 1) == TokenKind::Number && beyondDouble(m_s.textAt(k + 1))) {
+            m_s.replace(k, QString());
+            m_s.replace(k + 1, QStringLiteral("'-") + m_s.textAt(k + 1).toString() + u'\'');
+        }
         inner.first = k;
         return inner;
     }
@@ -358,6 +501,10 @@ TypedExpressions::Operand TypedExpressions::primary(int k, int hi)
     case TokenKind::Number: {
         Operand number{k, k, literalType(k)};
         number.number = true;
+        // SQLite would read it as the nearest double: its text keeps every digit for the
+        // engine's exact functions and conversions
+        if (number.type.kind == SqlType::Decimal && beyondDouble(m_s.textAt(k)))
+            m_s.replace(k, u'\'' + m_s.textAt(k).toString() + u'\'');
         return number;
     }
     case TokenKind::String:
@@ -414,18 +561,31 @@ TypedExpressions::Operand TypedExpressions::primary(int k, int hi)
 
 int TypedExpressions::endOfCase(int k, int hi) const
 {
-    int depth = 0;
-    for (int j = k; j <= hi; ++j) {
-        if (m_s.kindAt(j) == TokenKind::Open && m_s.match(j) > j) {
-            j = m_s.match(j);
-            continue;
+    const int end = m_caseEnd[size_t(k)];
+    return end <= hi ? end : -1;
+}
+
+// The END of every CASE, found in one pass: a CASE and its END stand in the same parentheses.
+void TypedExpressions::findCaseEnds()
+{
+    m_caseEnd.assign(size_t(m_s.size()), -1);
+    std::vector<int> open;  // CASE positions, -1 for a parenthesis
+    for (int k = 0; k < m_s.size(); ++k) {
+        const TokenKind kind = m_s.kindAt(k);
+        if (kind == TokenKind::Open && m_s.match(k) > k) {
+            open.push_back(-1);
+        } else if (kind == TokenKind::Close && m_s.match(k) >= 0 && m_s.match(k) < k) {
+            while (!open.empty() && open.back() >= 0)
+                open.pop_back();
+            if (!open.empty())
+                open.pop_back();
+        } else if (m_s.isKeyword(k, Keyword::Case)) {
+            open.push_back(k);
+        } else if (m_s.isKeyword(k, Keyword::End) && !open.empty() && open.back() >= 0) {
+            m_caseEnd[size_t(open.back())] = k;
+            open.pop_back();
         }
-        if (m_s.isKeyword(j, Keyword::Case))
-            ++depth;
-        else if (m_s.isKeyword(j, Keyword::End) && --depth == 0)
-            return j;
     }
-    return -1;
 }
 
 TypedExpressions::Operand TypedExpressions::caseExpression(int k, int hi)
@@ -435,18 +595,13 @@ TypedExpressions::Operand TypedExpressions::caseExpression(int k, int hi)
         return Operand();
     // The parts between CASE, WHEN, THEN, ELSE and END at this CASE's own level.
     std::vector<int> marks{k};
-    int depth = 0;
     for (int j = k + 1; j < end; ++j) {
-        if (m_s.kindAt(j) == TokenKind::Open && m_s.match(j) > j) {
+        if (m_s.kindAt(j) == TokenKind::Open && m_s.match(j) > j)
             j = m_s.match(j);
-            continue;
-        }
-        if (m_s.isKeyword(j, Keyword::Case))
-            ++depth;
-        else if (m_s.isKeyword(j, Keyword::End))
-            --depth;
-        else if (depth == 0 && (m_s.isKeyword(j, Keyword::When) || m_s.isKeyword(j, Keyword::Then)
-                                || m_s.isKeyword(j, Keyword::Else)))
+        else if (m_s.isKeyword(j, Keyword::Case) && m_caseEnd[size_t(j)] > j)
+            j = m_caseEnd[size_t(j)];
+        else if (m_s.isKeyword(j, Keyword::When) || m_s.isKeyword(j, Keyword::Then)
+                 || m_s.isKeyword(j, Keyword::Else))
             marks.push_back(j);
     }
     marks.push_back(end);
@@ -504,6 +659,8 @@ TypedExpressions::Operand TypedExpressions::combine(const Operand &left, int op,
             asFunction(sign == u"+" ? QStringLiteral("kq_dayadd") : QStringLiteral("kq_daysub"),
                        left, op, right);
             out.type = dayLeft ? a : b;
+            if (out.type.kind == SqlType::SmallDateTime)
+                convertText(out, out.type);  // kept to the minute
             return out;
         }
         if (sign == u"-" && a.isDate() && b.isDate()) {
@@ -567,6 +724,8 @@ TypedExpressions::Operand TypedExpressions::convertCall(int k, int close)
     int typeEnd = type;
     if (m_s.kindAt(type + 1) == TokenKind::Open && m_s.match(type + 1) > type)
         typeEnd = m_s.match(type + 1);
+    else if (m_s.isWord(type, u"DOUBLE") && m_s.isWord(type + 1, u"PRECISION"))
+        typeEnd = type + 1;
     if (m_s.kindAt(type) != TokenKind::Word && m_s.kindAt(type) != TokenKind::QuotedName)
         return Operand{k, close, SqlType()};
     if (m_s.kindAt(typeEnd + 1) != TokenKind::Comma) {
@@ -578,6 +737,7 @@ TypedExpressions::Operand TypedExpressions::convertCall(int k, int close)
         if (!c.isSpace() && c != u'[' && c != u']')
             name += c.toUpper();
     }
+    name = canonicalTypeName(name);
     std::vector<Operand> args;
     range(typeEnd + 2, close - 1, &args);
     SqlType target = SqlType::fromDeclaration(name);
@@ -620,6 +780,7 @@ TypedExpressions::Operand TypedExpressions::castCall(int k, int close)
         if (!c.isSpace() && c != u'[' && c != u']')
             name += c.toUpper();
     }
+    name = canonicalTypeName(name);
     const Operand value = expression(k + 2, as - 1);
     if (!value.valid() || value.last != as - 1)
         range(value.valid() ? value.last + 1 : k + 2, as - 1);
@@ -656,6 +817,9 @@ TypedExpressions::Operand TypedExpressions::call(int k, int hi)
     } else if (m_s.isKeyword(k, Keyword::Dateadd)) {
         markLiteral(arg(2), DateContext);
         out.type = argType(2).isDate() ? argType(2) : SqlType::of(SqlType::DateTime);
+        // the engine keeps a type other than DATETIME when it is named
+        if (out.type.kind != SqlType::DateTime && arg(2).valid() && args.size() == 3)
+            m_s.append(arg(2).last, QStringLiteral(", '%1'").arg(out.type.name()));
     } else if (m_s.isKeyword(k, Keyword::Datediff)) {
         markLiteral(arg(1), DateContext);
         markLiteral(arg(2), DateContext);
@@ -707,11 +871,18 @@ TypedExpressions::Operand TypedExpressions::call(int k, int hi)
         out.type = argType(0);
     } else if (oneOf(name, {u"ABS", u"ROUND", u"CEILING", u"FLOOR", u"SIGN"})) {
         out.type = numeric(argType(0));
+        // rounding may carry into one more digit: ROUND(748.58, -3) is 1000.00
+        if (out.type.kind == SqlType::Decimal && oneOf(name, {u"ROUND"}))
+            out.type.length = qMin(38, out.type.length + 1);
         out.number = !out.type.known();
     } else if (m_s.isKeyword(k, Keyword::Isnull) || oneOf(name, {u"NULLIF"})) {
         out.type = argType(0).known() ? argType(0) : argType(1);
         if (argType(0).isDate())
             markLiteral(arg(1), DateContext);
+        // ISNULL has its first argument's type: the replacement is converted to it
+        if (m_s.isKeyword(k, Keyword::Isnull) && args.size() == 2 && arg(1).valid()
+            && replacementConverts(argType(0), argType(1)))
+            m_s.append(arg(1).last, QStringLiteral(", '%1'").arg(argType(0).name()));
     } else if (oneOf(name, {u"COALESCE"})) {
         for (const Operand &a : args)
             out.type = out.type.known() ? dominant(out.type, a.type) : a.type;
@@ -853,8 +1024,19 @@ int TypedExpressions::insertValues()
         }
         k = m_s.match(k) + 1;
     } else if (table) {
-        for (const Schema::Column &c : *table)
+        // SQL Server takes the values for the columns other than the identity, in order:
+        // SQLite is told which ones they are
+        QString names;
+        for (const Schema::Column &c : *table) {
+            if (c.identity)
+                continue;
             targets.push_back(c.type);
+            names += (names.isEmpty() ? QStringLiteral(" (") : QStringLiteral(", "))
+                + quotedName(c.name);
+        }
+        if (int(targets.size()) < table->size() && !names.isEmpty()
+            && (m_s.isKeyword(k, Keyword::Values) || m_s.isKeyword(k, Keyword::Select)))
+            m_s.append(nameEnd - 1, names + u')');
     }
     const int rest = k;
     if (!m_s.isKeyword(k, Keyword::Values))
@@ -872,8 +1054,8 @@ int TypedExpressions::insertValues()
             if (m_s.kindAt(j) != TokenKind::Comma && j != close)
                 continue;
             const SqlType t = item < targets.size() ? targets[item] : SqlType();
-            if (t.isExact() && j - 1 >= itemStart)
-                m_scaled.push_back(Scaled{itemStart, j - 1, t});
+            if ((t.isExact() || t.isDate()) && j - 1 >= itemStart)
+                m_stored.push_back(Stored{itemStart, j - 1, t});
             if (j - 1 == itemStart && isStringLiteral(m_s, itemStart)) {
                 m_literal[size_t(itemStart)] = t.isDate() ? DateContext
                     : t.known() ? TextContext : UnknownContext;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/ado/rewrite/nesting.h"
 #include "platform/ado/rewrite/scope.h"
 #include "platform/ado/rewrite/statementtext.h"
 
 #include <QVector>
 
 #include <cstdint>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace ado::rewrite {
@@ -41,6 +44,11 @@ public:
     TypedExpressions(StatementText &s, const Scope &scope);
 
     void run();
+    // The statement nests deeper than the pass walks: it is refused (kNestedTooDeeply).
+    bool tooDeep() const { return m_tooDeep; }
+    // A SQL Server error refusing the statement before it runs (0 for none) and its text.
+    int refusal() const { return m_tooDeep ? kNestedTooDeeply : m_refusal; }
+    const QString &refusalText() const { return m_refusalText; }
 
     LiteralContext literalContext(int k) const { return LiteralContext(m_literal[k]); }
     // The columns of the statement's own SELECT list, empty when it returns none.
@@ -74,9 +82,12 @@ private:
     void compared(const Operand &a, const Operand &b, bool assignment = false);
     void comparedWithMembers(const Operand &tested, const std::vector<Operand> &members);
     void convertText(const Operand &text, const SqlType &to);
+    void asNumber(const Operand &o);
     void markLiteral(const Operand &o, LiteralContext context);
     int selectList(int select, int hi, QVector<ResultColumn> *columns);
     int endOfCase(int k, int hi) const;
+    void findCaseEnds();
+    void checkPrecisions();
     // Reads the VALUES of an INSERT; the position after its table and column list (0 for
     // any other statement).
     int insertValues();
@@ -84,19 +95,26 @@ private:
 
     StatementText &m_s;
     const Scope &m_scope;
-    void toScale(int first, int last, const SqlType &type);
+    void toColumn(int first, int last, const SqlType &type);
+    bool storedAsIs(int k, const SqlType &type) const;
     bool isAssignment(const Operand &left, int op) const;
 
     std::vector<std::uint8_t> m_literal;
-    struct Scaled
+    struct Stored
     {
         int first;
         int last;
         SqlType type;
     };
-    std::vector<Scaled> m_scaled;  // values inserted into DECIMAL and MONEY columns
+    std::vector<Stored> m_stored;  // values inserted into exact and date columns
     QVector<ResultColumn> m_result;
     bool m_resultTaken = false;
+    std::set<std::pair<int, int>> m_asNumber;  // operands already read through kq_num
+    std::vector<int> m_caseEnd;  // position of each CASE's END, -1 for none
+    int m_depth = 0;
+    bool m_tooDeep = false;
+    int m_refusal = 0;
+    QString m_refusalText;
 };
 
 } // namespace ado::rewrite

@@ -75,6 +75,24 @@ QString numberText(const QVariant &value)
     return value.toString();
 }
 
+// A text as money reads it: a currency symbol before the number (before or after its sign)
+// and thousands separators: '$2.56', '-¥4.91', '€ 1,234.50'.
+QString moneyDigits(QString t)
+{
+    QString sign;
+    const auto takeSign = [&]() {
+        if (sign.isEmpty() && !t.isEmpty() && (t[0] == u'-' || t[0] == u'+')) {
+            sign = t.left(1);
+            t = t.mid(1).trimmed();
+        }
+    };
+    takeSign();
+    if (!t.isEmpty() && t[0].category() == QChar::Symbol_Currency)
+        t = t.mid(1).trimmed();
+    takeSign();
+    return sign + t.remove(u',');
+}
+
 QVariant fail(QString *error, int *nativeError, int native, const QString &text)
 {
     *error = text;
@@ -95,7 +113,7 @@ QVariant stored(const Decimal &d)
         return QVariant(qint64(d.units));
     if (digitCount(d) <= 15)
         return QVariant(decimalText(d).toDouble());
-    return QVariant(decimalText(d));
+    return QVariant(decimalText(d).toLatin1());  // a BLOB, as the decimal functions keep it
 }
 
 bool decimalOfVariant(const QVariant &value, Decimal *out)
@@ -242,7 +260,8 @@ QVariant convertValue(const QString &typeName, const QVariant &value, int style,
         Decimal d;
         bool ok = false;
         if (isText) {
-            const QString t = text.trimmed();
+            const QString t = target.name.endsWith(u"MONEY") ? moneyDigits(text.trimmed())
+                                                             : text.trimmed();
             ok = parseDecimal(t, &d);
             if (!ok && t.isEmpty() && target.scale == 4 && target.name.endsWith(u"MONEY")) {
                 d = Decimal();
@@ -258,7 +277,9 @@ QVariant convertValue(const QString &typeName, const QVariant &value, int style,
         }
         const Decimal r = rounded(d, target.scale);
         if (digitCount(r) - r.scale > target.precision - target.scale
-            || (target.name == u"SMALLMONEY" && (r.units > 2147483647 || r.units < -2147483648LL)))
+            || (target.name == u"SMALLMONEY" && (r.units > 2147483647 || r.units < -2147483648LL))
+            || (target.name == u"MONEY" && (r.units > std::numeric_limits<qint64>::max()
+                                            || r.units < std::numeric_limits<qint64>::min())))
             return overflow(error, nativeError, target.name);
         return stored(r);
     }
@@ -309,11 +330,11 @@ QVariant convertValue(const QString &typeName, const QVariant &value, int style,
                 || !formatDateStyle(date, style < 0 ? (source == u"DATE" ? 23 : 0) : style,
                                     &out))
                 out = text;
-        } else if (value.typeId() == QMetaType::QByteArray) {
-            out = QString::fromUtf8(value.toByteArray());
         } else {
             out = isText ? text : numberBySource(value, source, style);
-            if (out.isNull())
+            if (out.isNull() && value.typeId() == QMetaType::QByteArray)
+                out = QString::fromUtf8(value.toByteArray());
+            else if (out.isNull())
                 out = numberText(value);
         }
         if (target.length >= 0 && out.size() > target.length)
@@ -322,18 +343,29 @@ QVariant convertValue(const QString &typeName, const QVariant &value, int style,
     }
     case Target::DateTime: {
         QDateTime date;
-        if (!isText || !parseDateStyle(text, style, &date)) {
+        const bool fromDate = source.startsWith(u"DATETIME") || source == u"SMALLDATETIME"
+            || source == u"DATE";
+        if (!isText && target.name != u"DATE" && value.typeId() != QMetaType::QByteArray) {
+            // a number is days from 1 Jan 1900, its fraction a part of a day
+            date = QDateTime(QDate(1900, 1, 1), QTime(0, 0))
+                       .addMSecs(qint64(std::llround(value.toDouble() * 864e5)));
+        } else if (!isText || !parseDateStyle(text, style, &date)) {
             return fail(error, nativeError, 241,
                         QStringLiteral("Conversion failed when converting date and/or time from "
                                        "character string."));
         }
         if (target.name == u"DATE")
             date.setTime(QTime(0, 0));
-        if (target.name == u"SMALLDATETIME") {
-            // to the nearest minute, 29.998 seconds rounding down
-            const QTime t = date.time();
-            date = QDateTime(date.date(), QTime(t.hour(), t.minute()))
-                       .addSecs(t.second() * 1000 + t.msec() >= 29999 ? 60 : 0);
+        if (target.name == u"SMALLDATETIME")
+            date = toMinute(date);
+        if (!inDateRange(date, target.name)) {
+            const QString from = fromDate ? source.toLower()
+                                 : isText ? QStringLiteral("varchar")
+                                          : QStringLiteral("numeric");
+            return fail(error, nativeError, 242,
+                        QStringLiteral("The conversion of a %1 data type to a %2 data type "
+                                       "resulted in an out-of-range value.")
+                            .arg(from, target.name.toLower()));
         }
         return QVariant(isoText(date));
     }

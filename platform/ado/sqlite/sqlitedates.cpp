@@ -9,7 +9,7 @@ namespace ado::sqlite {
 namespace {
 
 enum class Part { Year, Quarter, Month, DayOfYear, Day, Week, Weekday, Hour, Minute, Second,
-                  Millisecond, Unknown };
+                  Millisecond, Microsecond, Nanosecond, Unknown };
 
 Part partOf(const QString &name)
 {
@@ -36,6 +36,10 @@ Part partOf(const QString &name)
         return Part::Second;
     if (p == u"millisecond" || p == u"ms")
         return Part::Millisecond;
+    if (p == u"microsecond" || p == u"mcs")
+        return Part::Microsecond;
+    if (p == u"nanosecond" || p == u"ns")
+        return Part::Nanosecond;
     return Part::Unknown;
 }
 
@@ -207,6 +211,35 @@ bool parseDateStyle(const QString &text, int style, QDateTime *out)
     }
 }
 
+bool belowMillisecond(const QString &partName)
+{
+    const Part part = partOf(partName);
+    return part == Part::Microsecond || part == Part::Nanosecond;
+}
+
+QDateTime toMinute(const QDateTime &value)
+{
+    const QTime t = value.time();
+    return QDateTime(value.date(), QTime(t.hour(), t.minute()))
+        .addSecs(t.second() * 1000 + t.msec() >= 29999 ? 60 : 0);
+}
+
+bool inDateRange(const QDateTime &value, QStringView type)
+{
+    if (!value.isValid())
+        return false;
+    if (type == u"SMALLDATETIME") {
+        const QDateTime v = toMinute(value);
+        return v >= QDateTime(QDate(1900, 1, 1), QTime(0, 0))
+            && v <= QDateTime(QDate(2079, 6, 6), QTime(23, 59));
+    }
+    if (type == u"DATE" || type == u"DATETIME2")
+        return value.date().year() >= 1 && value.date().year() <= 9999;
+    const QDateTime v = toDateTimeTicks(value);
+    return v >= QDateTime(QDate(1753, 1, 1), QTime(0, 0))
+        && v <= QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 997));
+}
+
 bool dateAdd(const QString &partName, qint64 n, const QDateTime &date, QDateTime *out)
 {
     switch (partOf(partName)) {
@@ -221,6 +254,8 @@ bool dateAdd(const QString &partName, qint64 n, const QDateTime &date, QDateTime
     case Part::Minute: *out = date.addSecs(n * 60); return true;
     case Part::Second: *out = date.addSecs(n); return true;
     case Part::Millisecond: *out = date.addMSecs(n); return true;
+    case Part::Microsecond:
+    case Part::Nanosecond:
     case Part::Unknown: return false;
     }
     return false;
@@ -247,6 +282,8 @@ bool datePart(const QString &partName, const QDateTime &date, qint64 *out)
     case Part::Minute: *out = t.minute(); return true;
     case Part::Second: *out = t.second(); return true;
     case Part::Millisecond: *out = t.msec(); return true;
+    case Part::Microsecond: *out = t.msec() * 1000LL; return true;
+    case Part::Nanosecond: *out = t.msec() * 1000000LL; return true;
     case Part::Unknown: return false;
     }
     return false;
@@ -304,6 +341,8 @@ bool dateDiff(const QString &partName, const QDateTime &a, const QDateTime &b, q
     case Part::Minute: *out = floorTo(b, 60) - floorTo(a, 60); return true;
     case Part::Second: *out = floorTo(b, 1) - floorTo(a, 1); return true;
     case Part::Millisecond: *out = a.msecsTo(b); return true;
+    case Part::Microsecond: *out = a.msecsTo(b) * 1000; return true;
+    case Part::Nanosecond: *out = a.msecsTo(b) * 1000000; return true;
     case Part::Unknown: return false;
     }
     return false;

@@ -15,6 +15,16 @@ bool formatDateStyle(const QDateTime &value, int style, QString *out);
 // under a day-first language (ISO forms, "yyyymmdd", then day/month/year).
 bool parseDateStyle(const QString &text, int style, QDateTime *out);
 
+// microsecond, mcs, nanosecond, ns: parts finer than DATETIME keeps, which DATEADD refuses on it.
+bool belowMillisecond(const QString &part);
+
+// SMALLDATETIME keeps minutes: 29.998 seconds or less round down, 29.999 or more round up.
+QDateTime toMinute(const QDateTime &value);
+// Whether the value, as the type keeps it, lies in the range of the type named: DATETIME
+// 1753-01-01 to 9999-12-31 23:59:59.997, SMALLDATETIME 1900-01-01 to 2079-06-06 23:59, DATE
+// years 1 to 9999.
+bool inDateRange(const QDateTime &value, QStringView type);
+
 // DATEADD(part, number, date) and DATEDIFF(part, start, end), with SQL Server's part names
 // and abbreviations. False for an unknown part.
 bool dateAdd(const QString &part, qint64 number, const QDateTime &date, QDateTime *out);

@@ -3,6 +3,8 @@
 #include "platform/ado/sqlite/functionerror.h"
 #include "platform/ado/sqlite/sqlitevalues.h"
 
+#include <QLocale>
+
 #include <sqlite3.h>
 
 #include <cmath>
@@ -194,7 +196,8 @@ bool parseDecimal(QStringView text, Decimal *out)
     int scale = 0;
     int digits = 0;
     bool point = false;
-    for (QChar c : t) {
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
         if (c == u'.' && !point) {
             point = true;
         } else if (c.isDigit()) {
@@ -205,10 +208,19 @@ bool parseDecimal(QStringView text, Decimal *out)
                 ++digits;
             if (point)
                 ++scale;
-        } else if (c == u'e' || c == u'E') {
+        } else if ((c == u'e' || c == u'E') && digits + scale > 0) {
+            // an exponent moves the point: 1.5e3 is 1500, 25e-2 is 0.25
             bool ok = false;
-            const double v = text.trimmed().toDouble(&ok);
-            return ok && decimalOf(v, out);
+            const int exponent = t.sliced(i + 1).toInt(&ok);
+            if (!ok || exponent > 38 || exponent < -38)
+                return false;
+            scale -= exponent;
+            for (; scale < 0; ++scale) {
+                if (++digits > 38)
+                    return false;
+                units *= 10;
+            }
+            break;
         } else {
             return false;
         }
@@ -234,7 +246,8 @@ bool decimalOf(double v, Decimal *out)
             return true;
         }
     }
-    return parseDecimal(QString::number(v, 'g', 17), out);
+    // the shortest text that reads back as the same double (an exponent for large ones)
+    return parseDecimal(QString::number(v, 'g', QLocale::FloatingPointShortest), out);
 }
 
 bool decimalOf(sqlite3_value *value, Decimal *out)
@@ -248,6 +261,10 @@ bool decimalOf(sqlite3_value *value, Decimal *out)
         return decimalOf(sqlite3_value_double(value), out);
     case SQLITE_TEXT:
         return parseDecimal(textOf(value), out);
+    case SQLITE_BLOB:
+        return parseDecimal(QString::fromLatin1(static_cast<const char *>(sqlite3_value_blob(value)),
+                                                sqlite3_value_bytes(value)),
+                            out);
     default:
         return false;
     }
@@ -307,8 +324,21 @@ void resultDecimal(sqlite3_context *ctx, const Decimal &d)
         // correctly rounded: the double nearest the decimal
         return sqlite3_result_double(ctx, double(qint64(n.units)) / doublePowers[n.scale]);
     }
-    const QString text = decimalText(n);
-    sqlite3_result_text16(ctx, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+    // Past a double's 15 digits the decimal's text is kept as a BLOB: a column's numeric
+    // affinity would turn a text into the nearest double.
+    const QByteArray text = decimalText(n).toLatin1();
+    sqlite3_result_blob(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+// kq_num(amount): an amount kept as text (past a double's digits) as the nearest double, so
+// that SQL compares it with numbers; any other value as it is.
+void fnNumber(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const int type = sqlite3_value_type(argv[0]);
+    Decimal d;
+    if ((type == SQLITE_BLOB || type == SQLITE_TEXT) && decimalOf(argv[0], &d))
+        return sqlite3_result_double(ctx, decimalText(d).toDouble());
+    sqlite3_result_value(ctx, argv[0]);
 }
 
 void registerDecimalFunctions(sqlite3 *db)
@@ -326,6 +356,8 @@ void registerDecimalFunctions(sqlite3 *db)
                                nullptr);
     sqlite3_create_function_v2(db, "kq_avg", 1, flags, reinterpret_cast<void *>(1), nullptr,
                                sumStep, sumFinal, nullptr);
+    sqlite3_create_function_v2(db, "kq_num", 1, flags, nullptr, fnNumber, nullptr, nullptr,
+                               nullptr);
 }
 
 } // namespace ado::sqlite

@@ -8,7 +8,8 @@ struct sqlite3_value;
 struct sqlite3_context;
 
 // Exact decimal arithmetic over the values SQLite holds for MONEY and DECIMAL columns: a stored
-// amount is the double nearest its decimal value (or its text when 15 digits cannot hold it),
+// amount is the double nearest its decimal value (or its text as a BLOB when 15 digits cannot
+// hold it),
 // so an amount read back as a decimal is the one written, and every result is written back in
 // the same form. Comparing two such doubles compares the decimals exactly.
 namespace ado::sqlite {
@@ -31,7 +32,8 @@ int digitCount(const Decimal &d);
 // The result of a function in the stored form.
 void resultDecimal(sqlite3_context *ctx, const Decimal &d);
 
-// kq_dadd, kq_dsub, kq_dmul, kq_ddiv, and the aggregates kq_sum and kq_avg.
+// kq_dadd, kq_dsub, kq_dmul, kq_ddiv, kq_num (an amount as a number SQL compares), and the
+// aggregates kq_sum and kq_avg.
 void registerDecimalFunctions(sqlite3 *db);
 
 } // namespace ado::sqlite

@@ -510,6 +510,10 @@ QList<ResultSet> SqliteDriver::runStatements(const std::vector<SqliteStatement> 
                                              Binder &binder, int timeoutSeconds,
                                              QList<Error> *errors)
 {
+    if (statements.size() == 1 && statements.front().refusal) {
+        reject(errors, engineError(errc::ErrorsInCommand, QStringLiteral("42000"),
+                                   statements.front().refusal, statements.front().text));
+    }
     if (statements.size() > 1)
         compileBatch(statements, errors);
     if (timeoutSeconds > 0)
@@ -684,6 +688,17 @@ void integerValue(qint64 v, RowStore *rows)
         rows->appendLongLong(v);
 }
 
+// A number kept as its text in a BLOB (past a double's digits) read as the nearest double.
+bool exactAsDouble(sqlite3_stmt *stmt, int i, RowStore *rows)
+{
+    bool ok = false;
+    const double v = QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)),
+                                sqlite3_column_bytes(stmt, i)).toDouble(&ok);
+    if (ok)
+        rows->appendDouble(v);
+    return ok;
+}
+
 // A value read by its column's declared kind; false when its storage does not fit the kind
 // (SQLite lets any value into any column), and it is then read by its storage.
 bool readTyped(sqlite3_stmt *stmt, int i, int storage, ValueKind kind, RowStore *rows)
@@ -700,6 +715,8 @@ bool readTyped(sqlite3_stmt *stmt, int i, int storage, ValueKind kind, RowStore 
         rows->appendLongLong(sqlite3_column_int64(stmt, i));
         return true;
     case ValueKind::Double:
+        if (storage == SQLITE_BLOB)
+            return exactAsDouble(stmt, i, rows);
         if (storage != SQLITE_INTEGER && storage != SQLITE_FLOAT)
             return false;
         rows->appendDouble(sqlite3_column_double(stmt, i));
@@ -722,13 +739,18 @@ bool readTyped(sqlite3_stmt *stmt, int i, int storage, ValueKind kind, RowStore 
                 return true;
             }
             ok = amountOf(v, &amount);
-        } else if (storage == SQLITE_TEXT) {
+        } else if (storage == SQLITE_TEXT || storage == SQLITE_BLOB) {
+            // an amount past a double's digits is kept as its text (in a BLOB)
             amount = text::Currency::fromString(
-                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)),
+                QString::fromUtf8(storage == SQLITE_TEXT
+                                      ? reinterpret_cast<const char *>(sqlite3_column_text(stmt, i))
+                                      : static_cast<const char *>(sqlite3_column_blob(stmt, i)),
                                   sqlite3_column_bytes(stmt, i)), &ok);
         }
         if (ok)
             rows->appendAmount(amount);
+        else if (storage == SQLITE_BLOB)
+            return exactAsDouble(stmt, i, rows);  // past what an amount holds
         return ok;
     }
     case ValueKind::Boolean:

@@ -1,5 +1,7 @@
 #include "platform/ado/sqlite/sqliteerrors.h"
 
+#include "platform/ado/rewrite/nesting.h"
+
 #include "platform/ado/sqlite/sqlitelengthchecks.h"
 
 #include <QRegularExpression>
@@ -79,6 +81,12 @@ Error engineError(qint32 number, const QString &sqlState, qint32 nativeError,
     return Error{number, description, QString::fromLatin1(errorSource), sqlState, nativeError};
 }
 
+Error nestedTooDeeply()
+{
+    return engineError(errc::ErrorsInCommand, QStringLiteral("42000"), native::NestedTooDeeply,
+                       QString::fromLatin1(rewrite::kNestedTooDeeplyText));
+}
+
 QList<Error> mapError(sqlite3 *db, int code, const QString &message)
 {
     // Our own functions name SQL Server's number: "kq:<native>:<text>".
@@ -153,6 +161,10 @@ QList<Error> mapError(sqlite3 *db, int code, const QString &message)
         return {engineError(errc::IntegrityViolation, QStringLiteral("23000"),
                             native::ReferenceConflict, message),
                 terminated()};
+    }
+    if (message.startsWith(u"parser stack overflow")
+        || message.startsWith(u"Expression tree is too large")) {
+        return {nestedTooDeeply()};
     }
     if (message.startsWith(u"no such table:")) {
         const QString name = nameAfter(message, QStringLiteral("no such table:"));

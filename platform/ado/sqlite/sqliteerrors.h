@@ -20,4 +20,7 @@ QList<Error> mapError(sqlite3 *db, int code, const QString &message);
 Error engineError(qint32 number, const QString &sqlState, qint32 nativeError,
                   const QString &description);
 
+// SQL Server's 191: a statement nested deeper than the engine reads.
+Error nestedTooDeeply();
+
 } // namespace ado::sqlite

@@ -65,6 +65,11 @@ void resultVariant(sqlite3_context *ctx, const QVariant &v)
     switch (v.typeId()) {
     case QMetaType::LongLong: sqlite3_result_int64(ctx, v.toLongLong()); break;
     case QMetaType::Double: sqlite3_result_double(ctx, v.toDouble()); break;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = v.toByteArray();
+        sqlite3_result_blob(ctx, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        break;
+    }
     default: resultText(ctx, v.toString()); break;
     }
 }
@@ -100,9 +105,21 @@ void fnGetDate(sqlite3_context *ctx, int, Args)
     resultText(ctx, isoText(QDateTime::currentDateTime()));
 }
 
-void fnIsNull(sqlite3_context *ctx, int, Args argv)
+// ISNULL(value, replacement[, 'TYPE']): the replacement converted to the value's type when
+// the type pass names it, as SQL Server gives ISNULL the type of its first argument.
+void fnIsNull(sqlite3_context *ctx, int argc, Args argv)
 {
-    sqlite3_result_value(ctx, sqlite3_value_type(argv[0]) == SQLITE_NULL ? argv[1] : argv[0]);
+    if (sqlite3_value_type(argv[0]) != SQLITE_NULL || argc < 3
+        || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_value(ctx, sqlite3_value_type(argv[0]) == SQLITE_NULL ? argv[1]
+                                                                                   : argv[0]);
+    QString error;
+    int native = 0;
+    const QVariant out = convertValue(textOf(argv[2]).toString(), variantOf(argv[1]), -1, &error,
+                                      &native);
+    if (!error.isEmpty())
+        return resultError(ctx, native, error);
+    resultVariant(ctx, out);
 }
 
 void fnLen(sqlite3_context *ctx, int argc, Args argv)
@@ -202,18 +219,35 @@ void fnReplace(sqlite3_context *ctx, int argc, Args argv)
     resultText(ctx, out);
 }
 
+// DATEADD(part, number, date[, 'TYPE']): the result keeps the date's type (DATETIME unless
+// named), and leaving that type's range is SQL Server's overflow 517.
 void fnDateAdd(sqlite3_context *ctx, int argc, Args argv)
 {
-    if (anyNull(argc, argv))
+    if (anyNull(3, argv))
         return sqlite3_result_null(ctx);
     QDateTime date, out;
     if (!dateArg(ctx, argv[2], &date))
         return;
     const QString part = textOf(argv[0]).toString();
-    if (!dateAdd(part, qint64(sqlite3_value_double(argv[1])), date, &out))
+    const double number = std::trunc(sqlite3_value_double(argv[1]));
+    if (std::fabs(number) > 2147483647.0) {
+        return resultError(ctx, 8115, QStringLiteral("Arithmetic overflow error converting "
+                                                     "expression to data type int."));
+    }
+    const QString type = argc > 3 ? textOf(argv[3]).toString() : QStringLiteral("DATETIME");
+    if (belowMillisecond(part)) {
+        return resultError(ctx, 9810, QStringLiteral("The datepart %1 is not supported by date "
+                                                     "function dateadd for data type %2.")
+                                          .arg(part.toLower(), type.toLower()));
+    }
+    if (!dateAdd(part, qint64(number), date, &out))
         return resultError(ctx, 155, QStringLiteral("'%1' is not a recognized dateadd option.")
                                          .arg(part));
-    resultText(ctx, isoText(out));
+    if (!inDateRange(out, type)) {
+        return resultError(ctx, 517, QStringLiteral("Adding a value to a '%1' column caused an "
+                                                    "overflow.").arg(type.toLower()));
+    }
+    resultText(ctx, isoText(type == u"SMALLDATETIME" ? toMinute(out) : out));
 }
 
 void fnDateDiff(sqlite3_context *ctx, int argc, Args argv)
@@ -228,6 +262,13 @@ void fnDateDiff(sqlite3_context *ctx, int argc, Args argv)
     if (!dateDiff(part, a, b, &out))
         return resultError(ctx, 155, QStringLiteral("'%1' is not a recognized datediff option.")
                                          .arg(part));
+    if (out > 2147483647LL || out < -2147483648LL) {
+        return resultError(ctx, 535, QStringLiteral("The datediff function resulted in an "
+                                                    "overflow. The number of dateparts "
+                                                    "separating two date/time instances is too "
+                                                    "large. Try to use datediff with a less "
+                                                    "precise datepart."));
+    }
     sqlite3_result_int64(ctx, out);
 }
 
@@ -251,20 +292,42 @@ void fnDatePartName(sqlite3_context *ctx, int argc, Args argv)
         sqlite3_result_int64(ctx, number);
 }
 
+// A decimal rounded (or cut) to `places` places; a negative number of places rounds to tens,
+// hundreds...
+Decimal roundedTo(const Decimal &d, int places, bool truncate)
+{
+    Decimal r{d.units, d.scale - qMin(places, 0)};
+    const int keep = qMax(places, 0);
+    if (!truncate) {
+        r = rounded(r, keep);
+    } else {
+        for (; r.scale > keep; --r.scale)
+            r.units /= 10;
+    }
+    for (int i = places; i < 0; ++i)
+        r.units *= 10;
+    return r;
+}
+
+// ROUND(value, places[, cut]): halves go away from zero, as SQL Server rounds, on the decimal
+// the value stands for (1.005 is 1.01, never a double's 1.00).
 void fnRound(sqlite3_context *ctx, int argc, Args argv)
 {
     if (anyNull(argc, argv))
         return sqlite3_result_null(ctx);
-    const int digits = int(sqlite3_value_int64(argv[1]));
+    const qint64 digits = sqlite3_value_int64(argv[1]);
     const bool truncate = argc > 2 && sqlite3_value_int64(argv[2]) != 0;
-    const double scale = std::pow(10.0, digits);
-    const double v = sqlite3_value_double(argv[0]) * scale;
-    // Halves go away from zero, as SQL Server rounds.
-    const double r = (truncate ? std::trunc(v) : std::round(v)) / scale;
-    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)
-        sqlite3_result_int64(ctx, qint64(r));
-    else
-        sqlite3_result_double(ctx, r);
+    Decimal d;
+    if (digits < -38 || digits > 38 || !decimalOf(argv[0], &d)) {
+        const double scale = std::pow(10.0, double(digits));
+        const double v = sqlite3_value_double(argv[0]) * scale;
+        return sqlite3_result_double(ctx, (truncate ? std::trunc(v) : std::round(v)) / scale);
+    }
+    const Decimal r = roundedTo(d, int(digits), truncate);
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && r.scale == 0
+        && digitCount(r) <= 18)
+        return sqlite3_result_int64(ctx, qint64(r.units));
+    resultDecimal(ctx, r);
 }
 
 void fnStr(sqlite3_context *ctx, int argc, Args argv)
@@ -463,7 +526,7 @@ void fnIsNumeric(sqlite3_context *ctx, int, Args argv)
     if (t.isEmpty())
         return sqlite3_result_int(ctx, 0);
     // money reads a currency sign and thousands separators; a lone sign or point is money 0
-    if (t.startsWith(u'$'))
+    if (!t.isEmpty() && t[0].category() == QChar::Symbol_Currency)
         t = t.mid(1).trimmed();
     if (t.startsWith(u'+') || t.startsWith(u'-'))
         t = t.mid(1);
@@ -536,6 +599,11 @@ void fnDataLength(sqlite3_context *ctx, int, Args argv)
         return sqlite3_result_int(ctx, precision <= 9 ? 5 : precision <= 19 ? 9
                                        : precision <= 28 ? 13 : 17);
     }
+    if (base == u"CHAR" || base == u"NCHAR") {
+        // a fixed-length text holds its length whatever was written into it
+        const int length = type.section(u'(', 1).section(u')', 0, 0).toInt();
+        return sqlite3_result_int(ctx, base == u"NCHAR" ? length * 2 : length);
+    }
     if (storage == SQLITE_BLOB)
         return sqlite3_result_int(ctx, sqlite3_value_bytes(argv[0]));
     if (base.isEmpty() && storage == SQLITE_INTEGER)
@@ -579,6 +647,7 @@ void registerFunctions(sqlite3 *db)
     add(db, "GETDATE", 0, fnGetDate, false);
     add(db, "ISNULL", 2, fnIsNull);
     add(db, "kq_isnull", 2, fnIsNull);
+    add(db, "kq_isnull", 3, fnIsNull);
     add(db, "LEN", 1, fnLen);
     add(db, "CHARINDEX", 2, fnCharIndex);
     add(db, "CHARINDEX", 3, fnCharIndex);
@@ -592,6 +661,7 @@ void registerFunctions(sqlite3 *db)
     add(db, "SUBSTRING", 3, fnSubstring);
     add(db, "REPLACE", 3, fnReplace);
     add(db, "DATEADD", 3, fnDateAdd);
+    add(db, "DATEADD", 4, fnDateAdd);
     add(db, "DATEDIFF", 3, fnDateDiff);
     add(db, "DATEPART", 2, fnDatePartName, true, 0);
     add(db, "DATENAME", 2, fnDatePartName, true, 1);

@@ -13,21 +13,39 @@ namespace ado::sqlite {
 
 namespace {
 
-// Whether c lies between lo and hi in the collation's order: [a-c] takes "á" and "B" as SQL
-// Server's accent-sensitive, case-insensitive order does.
+// Order of a LIKE range: symbols, then digits, then letters, as SQL Server's collation sorts
+// them; within a group, the collation's own order (case ignored, accents after their letter).
+int rangeGroup(char32_t c)
+{
+    if (c > 0xffff)
+        return 0;
+    const QChar q{char16_t(c)};
+    return q.isLetter() ? 2 : q.isDigit() ? 1 : 0;
+}
+
+int rangeCompare(char32_t a, char32_t b)
+{
+    const int ga = rangeGroup(a);
+    const int gb = rangeGroup(b);
+    if (ga != gb)
+        return ga < gb ? -1 : 1;
+    if (a > 0xffff || b > 0xffff)
+        return a == b ? 0 : a < b ? -1 : 1;
+    const char16_t ac[1] = {char16_t(a)};
+    const char16_t bc[1] = {char16_t(b)};
+    return compareCiAs(QStringView(ac, 1), QStringView(bc, 1));
+}
+
+// Whether c lies between lo and hi in the collation's order: [a-c] takes "á" and "B", [0-a]
+// takes digits and "A" but no symbol.
 bool inRange(char32_t c, char32_t lo, char32_t hi)
 {
-    if (c > 0xffff || lo > 0xffff || hi > 0xffff)
-        return c >= lo && c <= hi;
-    const char16_t cc[1] = {char16_t(c)};
-    const char16_t lc[1] = {char16_t(lo)};
-    const char16_t hc[1] = {char16_t(hi)};
-    return compareCiAs(QStringView(cc, 1), QStringView(lc, 1)) >= 0
-        && compareCiAs(QStringView(cc, 1), QStringView(hc, 1)) <= 0;
+    return rangeCompare(c, lo) >= 0 && rangeCompare(c, hi) <= 0;
 }
 
 // Matches one pattern element at p against the folded character c. Sets *next to the
-// element's end. An unclosed "[" is taken literally, as SQL Server does.
+// element's end. As on SQL Server, "[]" is a set of nothing and an unclosed "[" matches
+// nothing.
 bool elementMatches(QStringView p, qsizetype i, char32_t c, char32_t escape, qsizetype *next)
 {
     const char32_t pc = p[i].unicode();
@@ -40,8 +58,9 @@ bool elementMatches(QStringView p, qsizetype i, char32_t c, char32_t escape, qsi
         return true;
     }
     if (pc == u'[') {
-        const qsizetype close = p.indexOf(u']', i + 2);
-        if (close > i) {
+        const qsizetype close = p.indexOf(u']', i + 1);
+        *next = close < 0 ? p.size() : close + 1;
+        if (close > i + 1) {
             qsizetype j = i + 1;
             bool negate = false;
             if (p[j] == u'^' && j + 1 < close) {
@@ -59,9 +78,9 @@ bool elementMatches(QStringView p, qsizetype i, char32_t c, char32_t escape, qsi
                     found = found || c == lo;
                 }
             }
-            *next = close + 1;
             return found != negate;
         }
+        return false;
     }
     *next = i + 1;
     return foldCase(pc) == c;

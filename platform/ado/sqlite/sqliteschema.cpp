@@ -47,10 +47,13 @@ rewrite::Schema readColumns(sqlite3 *db)
 {
     rewrite::Schema schema;
     sqlite3_stmt *stmt = nullptr;
+    // An identity column is the table's INTEGER PRIMARY KEY AUTOINCREMENT.
     static const char sql[] =
-        "SELECT m.name, p.name, p.type FROM sqlite_master m, pragma_table_info(m.name) p "
+        "SELECT m.name, p.name, p.type, p.pk = 1 AND p.type = 'INTEGER' AND m.type = 'table' "
+        "AND m.sql LIKE '%AUTOINCREMENT%' FROM sqlite_master m, pragma_table_info(m.name) p "
         "WHERE m.type IN ('table', 'view') UNION ALL "
-        "SELECT m.name, p.name, p.type FROM sqlite_temp_master m, "
+        "SELECT m.name, p.name, p.type, p.pk = 1 AND p.type = 'INTEGER' AND m.type = 'table' "
+        "AND m.sql LIKE '%AUTOINCREMENT%' FROM sqlite_temp_master m, "
         "pragma_table_info(m.name, 'temp') p WHERE m.type IN ('table', 'view')";
     if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
         auto text = [stmt](int i) {
@@ -58,7 +61,8 @@ rewrite::Schema readColumns(sqlite3 *db)
                                      sqlite3_column_bytes(stmt, i));
         };
         while (sqlite3_step(stmt) == SQLITE_ROW)
-            schema.addColumn(text(0), text(1), rewrite::SqlType::fromDeclaration(text(2)));
+            schema.addColumn(text(0), text(1), rewrite::SqlType::fromDeclaration(text(2)),
+                             sqlite3_column_int(stmt, 3) != 0);
     }
     sqlite3_finalize(stmt);
     return schema;

@@ -55,7 +55,7 @@ DeclaredType parse(const QString &declaration)
         return make(adCurrency, 8, ValueKind::Currency, 19, 4);
     if (base == u"SMALLMONEY")
         return make(adCurrency, 4, ValueKind::Currency, 10, 4);
-    if (base == u"NUMERIC" || base == u"DECIMAL") {
+    if (base == u"NUMERIC" || base == u"DECIMAL" || base == u"DEC") {
         const int precision = args.isEmpty() ? 18 : args.value(0).trimmed().toInt();
         const int scale = args.size() > 1 ? args.value(1).trimmed().toInt() : 0;
         const ValueKind kind = scale == 0 ? ValueKind::WholeDecimal
@@ -64,7 +64,9 @@ DeclaredType parse(const QString &declaration)
     }
     if (base == u"BIT" || base == u"BOOLEAN")
         return make(adBoolean, 2, ValueKind::Boolean);
-    if (base == u"DATETIME" || base == u"SMALLDATETIME" || base == u"DATETIME2"
+    if (base == u"SMALLDATETIME")
+        return make(adDBTimeStamp, 16, ValueKind::DateTime, 16, 0);
+    if (base == u"DATETIME" || base == u"DATETIME2"
         || base == u"TIMESTAMP")
         return make(adDBTimeStamp, 16, ValueKind::DateTime, 23, 3);
     if (base == u"DATE")

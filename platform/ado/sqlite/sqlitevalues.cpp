@@ -31,16 +31,20 @@ int digits(QStringView s, int from, int count, bool *ok)
 
 } // namespace
 
-QString isoText(const QDateTime &exact)
+QDateTime toDateTimeTicks(const QDateTime &exact)
 {
     // DATETIME keeps three-hundredths of a second: .001 is .000, .002 is .003, .005 is .007.
-    QDateTime value = exact;
     const int ms = exact.time().isValid() ? exact.time().msec() : 0;
-    if (ms != 0) {
-        const int ticks = int(std::llround(ms * 0.3));
-        const int rounded = int(std::llround(ticks / 0.3));
-        value = exact.addMSecs(rounded - ms);
-    }
+    if (ms == 0)
+        return exact;
+    const int ticks = int(std::llround(ms * 0.3));
+    const int rounded = int(std::llround(ticks / 0.3));
+    return exact.addMSecs(rounded - ms);
+}
+
+QString isoText(const QDateTime &exact)
+{
+    const QDateTime value = toDateTimeTicks(exact);
     const QDate d = value.date();
     const QTime t = value.time();
     const int msec = t.isValid() ? t.msec() : 0;
@@ -163,9 +167,9 @@ void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value)
         if (amountOf(amount.toDouble(), &back) && back == amount) {
             sqlite3_bind_double(stmt, index, amount.toDouble());
         } else {
-            const QString text = amount.toString();
-            sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * 2),
-                                SQLITE_TRANSIENT);
+            // as the decimal functions keep such amounts: no affinity rounds a BLOB
+            const QByteArray text = amount.toString().toLatin1();
+            sqlite3_bind_blob(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
         }
         return;
     }

@@ -13,6 +13,8 @@ struct sqlite3_value;
 // How values travel between Qt and the SQLite file: dates as ISO text, seconds precision.
 namespace ado::sqlite {
 
+// The moment as DATETIME keeps it, to three-hundredths of a second.
+QDateTime toDateTimeTicks(const QDateTime &exact);
 // "YYYY-MM-DD HH:MM:SS", the one form dates are stored in.
 QString isoText(const QDateTime &value);
 QString isoText(const QDate &value);
@@ -29,7 +31,7 @@ bool amountOf(qint64 value, text::Currency *out);
 
 // Binds a Qt value to parameter `index` (1-based); Null and Empty bind NULL. An amount binds as
 // a double when that holds it exactly (15 significant digits), so that SQL compares and sums
-// it; otherwise as its text.
+// it; otherwise as its text in a BLOB (a text would become the nearest double in a column).
 void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value);
 
 // The text of an SQL value as UTF-16, without copying when possible.

@@ -311,6 +311,33 @@ TEST(SqliteEngine, FailuresCarrySqlServerNumbers)
     EXPECT_TRUE(c.errors().isEmpty());
 }
 
+TEST(SqliteEngine, StatementsNestedTooDeeplyAreRefusedWith191)
+{
+    TestDatabase db;
+    Connection &c = db.connection();
+    const int n = 400000;
+    const QString deep[] = {
+        "SELECT " + QString(n, u'(') + '1' + QString(n, u')'),
+        "SELECT * FROM MA_CUENTAS WHERE CODIGO IN " + QString(n, u'(') + "'A'"
+            + QString(n, u')'),
+        "SELECT " + QStringLiteral("- ").repeated(n) + '1',
+        "SELECT " + QStringLiteral("CASE WHEN 1 = 1 THEN ").repeated(n / 10) + '1'
+            + QStringLiteral(" END").repeated(n / 10),
+        "SELECT " + QStringLiteral("ISNULL(").repeated(n) + '1' + QStringLiteral(", 2)").repeated(n),
+        QStringLiteral("IF 1 = 1 ").repeated(n) + "SELECT 1",
+        QStringLiteral("BEGIN ").repeated(n) + "SELECT 1" + QStringLiteral(" END").repeated(n),
+        "SELECT " + QString(150, u'(') + '1' + QString(150, u')'),
+    };
+    for (const QString &sql : deep) {
+        SCOPED_TRACE(sql.left(40).toStdString());
+        const Error e = failure(c, sql);
+        EXPECT_EQ(e.nativeError, native::NestedTooDeeply);
+        EXPECT_EQ(e.sqlState, QStringLiteral("42000"));
+    }
+    // Nesting the program writes still runs.
+    EXPECT_EQ(scalar(c, "SELECT " + QString(20, u'(') + '1' + QString(20, u')')).toInt(), 1);
+}
+
 TEST(SqliteEngine, TextsLongerThanTheirColumnAreRefused)
 {
     TestDatabase db;

@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 using namespace ado;
@@ -348,4 +350,285 @@ TEST(SqlTypes, ConversionsFollowSqlServer)
                         "ORDER BY CODIGO"), (QStringList{"1", "2"}));
     EXPECT_EQ(column(c, "SELECT CODIGO FROM MA_CUENTAS WHERE Descripcion LIKE '[m-o]%'"),
               QStringList{"3"});
+}
+
+namespace {
+
+QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms));
+}
+
+// Dates of every type, each row written by the statements of a test.
+void dateTable(Connection &c)
+{
+    c.execute("CREATE TABLE Fechas (Id INT, Alta DATETIME, Corta SMALLDATETIME, Dia DATE)");
+}
+
+} // namespace
+
+TEST(SqlTypes, ValuesGoingIntoDateColumnsAreConvertedToDates)
+{
+    TestDatabase db;
+    Connection &c = db.connection();
+    dateTable(c);
+    const struct { const char *sql; int id; QDateTime expected; } cases[] = {
+        {"INSERT INTO Fechas (Id, Alta) VALUES (1, '1753-1-1')", 1, at(1753, 1, 1)},
+        {"INSERT INTO Fechas (Id, Alta) VALUES (2, '2024-3-5 7:05')", 2, at(2024, 3, 5, 7, 5)},
+        {"INSERT Fechas VALUES (3, N'2024-12-31T10:30:00', NULL, NULL)", 3,
+         at(2024, 12, 31, 10, 30)},
+        {"INSERT INTO Fechas (Id, Alta) VALUES (4, '31/12/2024 10:30')", 4,
+         at(2024, 12, 31, 10, 30)},
+        {"INSERT INTO Fechas (Id, Alta) VALUES (5, 0)", 5, at(1900, 1, 1)},
+        {"INSERT INTO Fechas (Id, Alta) SELECT 6, '2024-3-5'", 6, QDateTime()},
+        {"UPDATE Fechas SET Alta = '2024-2-1 8:00' WHERE Id = 6", 6, at(2024, 2, 1, 8)},
+        {"UPDATE Fechas SET Alta = DATEADD(dd, 1, Alta) WHERE Id = 1", 1, at(1753, 1, 2)},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.sql);
+        c.execute(QString::fromUtf8(k.sql));
+        if (!k.expected.isValid())
+            continue;
+        Recordset rs = c.execute(QStringLiteral("SELECT Alta FROM Fechas WHERE Id = %1").arg(k.id));
+        EXPECT_EQ(rs.field(0).type(), adDBTimeStamp);
+        EXPECT_EQ(rs.field(0).value(), QVariant(k.expected));
+    }
+    for (const char *sql : {"INSERT INTO Fechas (Id, Alta) VALUES (9, 'mañana')",
+                            "UPDATE Fechas SET Alta = '2024-13-45' WHERE Id = 1"}) {
+        EXPECT_EQ(failure(c, QString::fromUtf8(sql)).nativeError, 241) << sql;
+    }
+    EXPECT_EQ(count(c, "FROM Fechas WHERE Id = 9"), 0);
+    // What is left in the column reads back as dates only.
+    for (Recordset rs = c.execute("SELECT Alta FROM Fechas WHERE Id <> 6"); !rs.eof(); rs.moveNext())
+        EXPECT_EQ(rs.field(0).value().typeId(), QMetaType::QDateTime);
+}
+
+TEST(SqlTypes, DateTimeKeepsItsRangeAndItsThreeHundredths)
+{
+    TestDatabase db;
+    Connection &c = db.connection();
+    dateTable(c);
+    const struct { const char *sql; int native; } refused[] = {
+        {"SELECT CAST('1752-12-31' AS DATETIME)", 242},
+        {"SELECT CONVERT(DATETIME, '31/12/1752', 103)", 242},
+        {"SELECT CAST('9999-12-31 23:59:59.999' AS DATETIME)", 242},
+        {"INSERT INTO Fechas (Id, Alta) VALUES (1, '1700-01-01')", 242},
+        {"SELECT DATEADD(dd, 1, CAST('9999-12-31' AS DATETIME))", 517},
+        {"SELECT DATEADD(yy, -1, CAST('1753-06-01' AS DATETIME))", 517},
+        {"SELECT DATEADD(ms, 3, CAST('9999-12-31 23:59:59.997' AS DATETIME))", 517},
+        {"SELECT CAST('2024-01-01 10:00:00.1234' AS DATETIME)", 241},
+        {"INSERT INTO Fechas (Id, Alta) VALUES (1, '2024-01-01 10:00:00.1234')", 241},
+        {"SELECT DATEADD(mcs, 1, GETDATE())", 9810},
+    };
+    for (const auto &k : refused)
+        EXPECT_EQ(failure(c, QString::fromUtf8(k.sql)).nativeError, k.native) << k.sql;
+    EXPECT_EQ(count(c, "FROM Fechas"), 0);
+    const struct { const char *sql; QDateTime expected; } kept[] = {
+        {"SELECT CAST('1753-01-01' AS DATETIME)", at(1753, 1, 1)},
+        {"SELECT CAST('9999-12-31 23:59:59.997' AS DATETIME)", at(9999, 12, 31, 23, 59, 59, 997)},
+        {"SELECT CAST('2024-01-01 10:00:00.001' AS DATETIME)", at(2024, 1, 1, 10)},
+        {"SELECT CAST('2024-01-01 10:00:00.002' AS DATETIME)", at(2024, 1, 1, 10, 0, 0, 3)},
+        {"SELECT CAST('2024-01-01 10:00:00.005' AS DATETIME)", at(2024, 1, 1, 10, 0, 0, 7)},
+        {"SELECT CAST('2024-01-01 10:00:00.999' AS DATETIME)", at(2024, 1, 1, 10, 0, 1)},
+        {"SELECT DATEADD(dd, -1, CAST('1753-01-02' AS DATETIME))", at(1753, 1, 1)},
+    };
+    for (const auto &k : kept)
+        EXPECT_EQ(scalar(c, QString::fromUtf8(k.sql)), QVariant(k.expected)) << k.sql;
+}
+TEST(SqlTypes, InsertWithoutAColumnListSkipsTheIdentity)
+{
+    TestDatabase db;
+    Connection &c = db.connection();
+    c.execute("CREATE TABLE Notas (Id INT IDENTITY(1,1) NOT NULL PRIMARY KEY, [Texto] VARCHAR(20), "
+              "[Order] INT, Alta DATETIME)");
+    for (const char *sql : {"INSERT INTO Notas VALUES ('uno', 1, '2024-3-5')",
+                            "INSERT Notas VALUES ('dos', 2, NULL)",
+                            "INSERT INTO Notas SELECT Texto + '!', [Order] + 10, Alta FROM Notas "
+                            "WHERE Id = 1"}) {
+        c.execute(QString::fromUtf8(sql));
+    }
+    EXPECT_EQ(column(c, "SELECT CAST(Id AS VARCHAR) + ':' + Texto FROM Notas ORDER BY Id"),
+              (QStringList{"1:uno", "2:dos", "3:uno!"}));
+    EXPECT_EQ(scalar(c, "SELECT Alta FROM Notas WHERE Id = 3"), QVariant(at(2024, 3, 5)));
+    // A value too many is still refused.
+    EXPECT_NE(failure(c, "INSERT INTO Notas VALUES (9, 'tres', 3, NULL)").nativeError, 0);
+}
+TEST(SqlTypes, IsNullRoundAndDataLengthTakeTheirArgumentsTypes)
+{
+    TestDatabase db;
+    Connection &c = db.connection();
+    c.execute("CREATE TABLE Vacios (Id INT, Nombre VARCHAR(3), N INT, C CHAR(5), M MONEY, "
+              "F DATETIME)");
+    c.execute("INSERT INTO Vacios VALUES (1, 'a', 1, 'ab', 2.5, NULL), "
+              "(2, NULL, NULL, NULL, NULL, NULL)");
+    const auto amount = [](const char *text) {
+        return QVariant::fromValue(text::Currency::fromString(QString::fromUtf8(text)));
+    };
+    const struct { const char *sql; QVariant expected; } cases[] = {
+        {"SELECT ISNULL(N, 'N/A') FROM Vacios WHERE Id = 1", 1},
+        {"SELECT ISNULL(Nombre, 'abcdef') FROM Vacios WHERE Id = 2", "abc"},
+        {"SELECT ISNULL(CAST(N AS VARCHAR(10)), 'N/A') FROM Vacios WHERE Id = 2", "N/A"},
+        {"SELECT ISNULL(M, 0) FROM Vacios WHERE Id = 2", amount("0")},
+        {"SELECT ISNULL(F, '') FROM Vacios WHERE Id = 2", QVariant(at(1900, 1, 1))},
+        {"SELECT ROUND(748.58, -3)", amount("1000")},
+        {"SELECT ROUND(748.58, -2)", amount("700")},
+        {"SELECT ROUND(748.58, -4)", amount("0")},
+        {"SELECT ROUND(1.005, 2)", amount("1.01")},
+        {"SELECT ROUND(123.4567, 2, 1)", amount("123.45")},
+        {"SELECT ROUND(15, -1)", 20},
+        {"SELECT DATALENGTH(C) FROM Vacios WHERE Id = 1", 5},
+        {"SELECT DATALENGTH(CAST('ab' AS CHAR(5)))", 5},
+        {"SELECT DATALENGTH(CAST('ab' AS NCHAR(5)))", 10},
+        {"SELECT DATALENGTH(CAST('ab' AS VARCHAR(5)))", 2},
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(scalar(c, QString::fromUtf8(k.sql)), k.expected) << k.sql;
+    EXPECT_EQ(failure(c, "SELECT ISNULL(N, 'N/A') FROM Vacios WHERE Id = 2").nativeError,
+              native::Conversion);
+}
+TEST(SqlTypes, OtherNamesOfTypesAndListsOfTables)
+{
+    TestDatabase db;
+    Connection &c = db.connection();
+    c.execute("CREATE TABLE Otros (A DEC(5,2), B DOUBLE PRECISION)");
+    c.execute("CREATE TABLE #Aux (N INT)");
+    c.execute("INSERT INTO Otros VALUES (1.005, 2.5)");
+    Recordset rs = c.execute("SELECT A, B FROM Otros");
+    EXPECT_EQ(rs.field(0).type(), adNumeric);
+    EXPECT_EQ(rs.field(0).value(), QVariant::fromValue(text::Currency::fromString("1.01")));
+    EXPECT_EQ(rs.field(1).type(), adDouble);
+    const struct { const char *sql; QVariant expected; } cases[] = {
+        {"SELECT CAST(1.005 AS DEC(5,2))", QVariant::fromValue(text::Currency::fromString("1.01"))},
+        {"SELECT CAST(2.5 AS DOUBLE PRECISION)", 2.5},
+        {"SELECT CONVERT(DEC, 2.7)", qint64(3)},
+        {"SELECT DATEPART(microsecond, CAST('2024-01-01 10:00:00.123' AS DATETIME))", 123000},
+        {"SELECT DATEPART(mcs, CAST('2024-01-01 10:00:00.123' AS DATETIME))", 123000},
+        {"SELECT DATEPART(nanosecond, CAST('2024-01-01 10:00:00.123' AS DATETIME))", 123000000},
+        {"SELECT DATEPART(ns, CAST('2024-01-01 10:00:00.003' AS DATETIME))", 3000000},
+        {"SELECT DATEDIFF(mcs, CAST('2024-01-01' AS DATETIME), CAST('2024-01-01 00:00:01' AS "
+         "DATETIME))", 1000000},
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(scalar(c, QString::fromUtf8(k.sql)), k.expected) << k.sql;
+    for (const char *sql : {"SELECT CAST(1.5 AS DECIMAL(39,2))",
+                            "CREATE TABLE Anchos (A INT, B NUMERIC(40, 2))",
+                            "SELECT 1 SELECT CONVERT(DEC(100,2), 1)"}) {
+        const Error e = failure(c, QString::fromUtf8(sql));
+        EXPECT_EQ(e.nativeError, 2750) << sql;
+        EXPECT_TRUE(e.description.contains(u"maximum precision of 38")) << sql;
+    }
+    c.execute("DROP TABLE dbo.Otros, #Aux");
+    for (const char *table : {"Otros", "#Aux"})
+        EXPECT_EQ(failure(c, QStringLiteral("SELECT * FROM %1").arg(table)).nativeError,
+                  native::NoSuchTable) << table;
+}
+TEST(SqlTypes, LikeSetsFollowTheCollationAndEscapeIsAnExpression)
+{
+    TestDatabase db;
+    Connection &c = db.connection();
+    const struct { const char *text, *pattern; bool matches; } cases[] = {
+        {"abc", "[0-a]bc", true},  {"Abc", "[0-a]bc", true}, {"5bc", "[0-a]bc", true},
+        {"=bc", "[0-a]bc", false}, {"]bc", "[]]bc", false},  {"bc", "[]]bc", false},
+        {"a[%", "a[%", false},     {"a[", "a[", false},      {"árbol", "[a-c]%", true},
+        {"a]", "a]", true},        {"a[b", "a[[]b", true},
+    };
+    for (const auto &k : cases) {
+        const QString sql = QStringLiteral("SELECT COUNT(*) WHERE '%1' LIKE '%2'")
+                                .arg(QString::fromUtf8(k.text), QString::fromUtf8(k.pattern));
+        EXPECT_EQ(scalar(c, sql).toInt(), k.matches ? 1 : 0) << k.text << " LIKE " << k.pattern;
+    }
+    c.execute("CREATE TABLE Patrones (T VARCHAR(10), P VARCHAR(10), E CHAR(1))");
+    c.execute("INSERT INTO Patrones VALUES ('a%c', 'a!%c', '!'), ('abc', 'a!%c', '!'), "
+              "('a%c', 'a#%c', '#'), ('a!c', 'a#!c', '#')");
+    EXPECT_EQ(count(c, "FROM Patrones WHERE T LIKE P ESCAPE E"), 3);
+    EXPECT_EQ(count(c, "FROM Patrones WHERE T LIKE 'a!%c' ESCAPE E"), 2);
+}
+TEST(SqlTypes, SmallDateTimeKeepsMinutes)
+{
+    TestDatabase db;
+    Connection &c = db.connection();
+    dateTable(c);
+    c.execute("INSERT INTO Fechas (Id, Corta) VALUES (1, '2024-12-17 10:30:29.998'), "
+              "(2, '2024-12-17 10:30:29.999'), (3, '17/12/2024 23:59:59')");
+    c.execute("UPDATE Fechas SET Corta = '2024-12-20 08:15:45' WHERE Id = 3");
+    const struct { const char *sql; QVariant expected; } cases[] = {
+        {"SELECT Corta FROM Fechas WHERE Id = 1", at(2024, 12, 17, 10, 30)},
+        {"SELECT Corta FROM Fechas WHERE Id = 2", at(2024, 12, 17, 10, 31)},
+        {"SELECT Corta FROM Fechas WHERE Id = 3", at(2024, 12, 20, 8, 16)},
+        {"SELECT Id FROM Fechas WHERE Corta = '2024-12-17 10:30:10'", 1},
+        {"SELECT Id FROM Fechas WHERE Corta BETWEEN '17/12/2024 10:30:40' AND "
+         "'2024-12-17 10:31:10'", 2},
+        {"SELECT DATEADD(ss, 31, Corta) FROM Fechas WHERE Id = 1", at(2024, 12, 17, 10, 31)},
+        {"SELECT Corta + 0.00001 FROM Fechas WHERE Id = 1", at(2024, 12, 17, 10, 30)},
+        {"SELECT Corta + 1.5 FROM Fechas WHERE Id = 1", at(2024, 12, 18, 22, 30)},
+        {"SELECT CAST('2079-06-06 23:59:29' AS SMALLDATETIME)", at(2079, 6, 6, 23, 59)},
+        {"SELECT CAST('1900-01-01' AS SMALLDATETIME)", at(1900, 1, 1)},
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(scalar(c, QString::fromUtf8(k.sql)), k.expected) << k.sql;
+    Recordset rs = c.execute("SELECT Corta, DATEADD(mi, 1, Corta) FROM Fechas WHERE Id = 1");
+    EXPECT_EQ(rs.field(0).type(), adDBTimeStamp);
+    EXPECT_EQ(rs.field(1).type(), adDBTimeStamp);
+    const struct { const char *sql; int native; } refused[] = {
+        {"SELECT CAST('2079-06-07' AS SMALLDATETIME)", 242},
+        {"SELECT CAST('2079-06-06 23:59:30' AS SMALLDATETIME)", 242},
+        {"SELECT CAST('1899-12-31 23:59' AS SMALLDATETIME)", 242},
+        {"INSERT INTO Fechas (Id, Corta) VALUES (4, '1800-01-01')", 242},
+        {"SELECT DATEADD(dd, 1, CAST('2079-06-06' AS SMALLDATETIME))", 517},
+        {"SELECT DATEADD(mi, -1, Corta) FROM Fechas WHERE Id = 5", 517},
+    };
+    c.execute("INSERT INTO Fechas (Id, Corta) VALUES (5, '1900-01-01')");
+    for (const auto &k : refused)
+        EXPECT_EQ(failure(c, QString::fromUtf8(k.sql)).nativeError, k.native) << k.sql;
+}
+TEST(SqlTypes, MoneyHoldsItsWholeRangeExactly)
+{
+    TestDatabase db;
+    Connection &c = db.connection();
+    c.execute("CREATE TABLE Saldos (Id INT, V MONEY, D DECIMAL(38,10))");
+    const auto raw = [](qint64 units) { return QVariant::fromValue(text::Currency::fromRaw(units)); };
+    const qint64 top = std::numeric_limits<qint64>::max();
+    const qint64 bottom = std::numeric_limits<qint64>::min();
+    c.execute("INSERT INTO Saldos VALUES (1, 922337203685477.5807, 0), "
+              "(2, -922337203685477.5808, -1234567890123456789.0123456789), "
+              "(3, CAST('123456789012.3456' AS MONEY), 5)");
+    Recordset rs;
+    rs.open("SELECT Id, V FROM Saldos WHERE 1 = 0", c, adOpenStatic, adLockOptimistic);
+    rs.addNew();
+    rs.field("Id").setValue(4);
+    rs.field("V").setValue(raw(top - 1));
+    rs.update();
+    const struct { const char *sql; QVariant expected; } cases[] = {
+        {"SELECT V FROM Saldos WHERE Id = 1", raw(top)},
+        {"SELECT V FROM Saldos WHERE Id = 2", raw(bottom)},
+        {"SELECT V FROM Saldos WHERE Id = 3", raw(1234567890123456LL)},
+        {"SELECT V FROM Saldos WHERE Id = 4", raw(top - 1)},
+        {"SELECT SUM(V) FROM Saldos WHERE Id IN (1, 2)", raw(-1)},
+        {"SELECT V - 1 FROM Saldos WHERE Id = 1", raw(top - 10000)},
+        {"SELECT CONVERT(VARCHAR(40), V, 2) FROM Saldos WHERE Id = 2", "-922337203685477.5808"},
+        {"SELECT CONVERT(VARCHAR(40), D) FROM Saldos WHERE Id = 2",
+         "-1234567890123456789.0123456789"},
+        {"SELECT COUNT(*) FROM Saldos WHERE V > 0", 3},
+        {"SELECT COUNT(*) FROM Saldos WHERE V < -922337203685477", 1},
+        {"SELECT Id FROM Saldos WHERE V = 922337203685477.5807", 1},
+        {"SELECT CAST(V AS BIGINT) FROM Saldos WHERE Id = 1", qint64(922337203685478LL)},
+        {"SELECT CAST(CAST(-2.5 AS MONEY) AS INT)", -3},
+        {"SELECT CAST(CAST(2.4999 AS MONEY) AS INT)", 2},
+        {"SELECT CAST('$2.56' AS MONEY)", raw(25600)},
+        {"SELECT CAST(N'¥4.91' AS MONEY)", raw(49100)},
+        {"SELECT CAST('€ 1,234.5' AS MONEY)", raw(12345000)},
+        {"SELECT CAST('-$2' AS MONEY)", raw(-20000)},
+        {"SELECT ISNUMERIC('£3')", 1},
+        {"SELECT CONVERT(VARCHAR(40), CAST(CAST(1e20 AS FLOAT) AS DECIMAL(38,2)))",
+         "100000000000000000000.00"},
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(scalar(c, QString::fromUtf8(k.sql)), k.expected) << k.sql;
+    const struct { const char *sql; int native; } refused[] = {
+        {"SELECT CAST(922337203685477.5808 AS MONEY)", native::Overflow},
+        {"SELECT CAST(-922337203685477.5809 AS MONEY)", native::Overflow},
+        {"SELECT CAST('$2.56' AS DECIMAL(5,2))", native::ConversionFailed},
+    };
+    for (const auto &k : refused)
+        EXPECT_EQ(failure(c, QString::fromUtf8(k.sql)).nativeError, k.native) << k.sql;
 }

@@ -122,7 +122,7 @@ MemoryDatabase::MemoryDatabase()
         {"STUFF", nullFunction, nullptr},       {"kq_dayadd", nullFunction, nullptr},
         {"kq_daysub", nullFunction, nullptr},   {"kq_dadd", nullFunction, nullptr},
         {"kq_dsub", nullFunction, nullptr},     {"kq_dmul", nullFunction, nullptr},
-        {"kq_ddiv", nullFunction, nullptr},
+        {"kq_ddiv", nullFunction, nullptr},     {"kq_num", firstArgument, nullptr},
     };
     for (const Function &f : functions) {
         sqlite3_create_function_v2(m_db, f.name, -1, SQLITE_UTF8, const_cast<void *>(f.data),

@@ -714,6 +714,54 @@ std::vector<RewriteCase> buildCorpus()
       "NOT NULL CONSTRAINT DF_B DEFAULT (0), C int NOT NULL REFERENCES "
       "TA_X (ID) ON DELETE CASCADE, CONSTRAINT PK_Y PRIMARY KEY (A, "
       "B), CONSTRAINT UQ_Y UNIQUE (C))"}},
+
+    // Types at their limits, over the declared types of Fechas and Montos
+    {"date_columns_take_converted_values",
+     "INSERT INTO Fechas (Alta, Corta, Dia) VALUES ('1753-1-1', '2024-3-5 7:05', '31/12/2024')"
+     "\r\nUPDATE Fechas SET Alta = '20241231 10:30', Dia = GETDATE() WHERE Id = 1",
+     {"INSERT INTO Fechas (Alta, Corta, Dia) VALUES (kq_convert('DATETIME', '1753-1-1'), "
+      "kq_convert('SMALLDATETIME', '2024-3-5 7:05'), '2024-12-31 00:00:00')",
+      "UPDATE Fechas SET Alta = '2024-12-31 10:30:00', Dia = kq_convert('DATE', GETDATE()) "
+      "WHERE Id = 1"}},
+    {"datetime_limits",
+     "SELECT CAST('2024-01-01 10:00:00.1234' AS DATETIME), DATEADD(dd, 1, Corta), "
+     "DATEADD(dd, 1, Alta) FROM Fechas WHERE Alta < '1753-01-01'",
+     {"SELECT kq_convert('DATETIME', '2024-01-01 10:00:00.1234', NULL, 'VARCHAR(24)'), "
+      "DATEADD('dd', 1, Corta, 'SMALLDATETIME'), DATEADD('dd', 1, Alta) FROM Fechas WHERE "
+      "Alta < '1753-01-01 00:00:00'"}},
+    {"insert_without_columns_skips_identity",
+     "INSERT Fechas VALUES (GETDATE(), NULL, NULL)",
+     {"INSERT INTO Fechas (Alta, Corta, Dia) VALUES (kq_convert('DATETIME', GETDATE()), NULL, "
+      "NULL)"}},
+    {"isnull_round_datalength_by_type",
+     "SELECT ISNULL(Numero, 'N/A'), ISNULL(Nombre, ''), ISNULL(Codigo, 'ninguno'), "
+     "ROUND(Tasa, -3), DATALENGTH(Codigo) FROM Montos",
+     {"SELECT kq_isnull(Numero, 'N/A', 'INT'), kq_isnull(Nombre, ''), kq_isnull(Codigo, "
+      "'ninguno', 'CHAR(4)'), ROUND(Tasa, -3), kq_datalength(Codigo, 'CHAR(4)') FROM Montos"}},
+    {"other_type_names_and_table_lists",
+     "SELECT CAST(Tasa AS DEC(6,2)), CONVERT(DOUBLE PRECISION, Monto), DATEPART(mcs, Alta) "
+     "FROM Montos, Fechas\r\nDROP TABLE dbo.Montos, [Fechas], #t",
+     {"SELECT kq_convert('DECIMAL(6,2)', Tasa, NULL, 'DECIMAL(5,2)'), kq_convert('FLOAT', "
+      "Monto, NULL, 'MONEY'), DATEPART('mcs', Alta) FROM Montos, Fechas",
+      "DROP TABLE Montos", "DROP TABLE [Fechas]", "DROP TABLE \"#t\""}},
+    {"smalldatetime_to_the_minute",
+     "SELECT Corta + 1, DATEADD(ss, 31, Corta) FROM Fechas WHERE Corta = '17/12/2024 10:30:10' "
+     "OR Corta BETWEEN '20241217' AND '2024-12-18 10:30'",
+     {"SELECT kq_convert('SMALLDATETIME', kq_dayadd(Corta, 1)), DATEADD('ss', 31, Corta, "
+      "'SMALLDATETIME') FROM Fechas WHERE Corta = kq_convert('SMALLDATETIME', "
+      "'2024-12-17 10:30:10') OR Corta BETWEEN kq_convert('SMALLDATETIME', '2024-12-17 "
+      "00:00:00') AND kq_convert('SMALLDATETIME', '2024-12-18 10:30:00')"}},
+    {"money_past_a_double",
+     "INSERT INTO Montos (Monto) VALUES (-922337203685477.5808)\r\nSELECT Monto FROM Montos "
+     "WHERE Monto > 922337203685477.5 OR Monto + 1 = 0 OR Monto IN (1, 2)",
+     {"INSERT INTO Montos (Monto) VALUES (kq_convert('MONEY', '-922337203685477.5808'))",
+      "SELECT Monto FROM Montos WHERE kq_num(Monto) > kq_num('922337203685477.5') OR "
+      "kq_num(kq_dadd(Monto, 1)) = 0 OR kq_num(Monto) IN (1, 2)"}},
+    {"like_escape_by_column",
+     "SELECT Nombre FROM Montos WHERE Nombre LIKE '[0-a]%' OR Nombre LIKE Codigo + '!%' "
+     "ESCAPE LEFT(Codigo, 1)",
+     {"SELECT Nombre FROM Montos WHERE Nombre LIKE '[0-a]%' OR Nombre LIKE Codigo || '!%' "
+      "ESCAPE kq_left(Codigo, 1)"}},
     };
 }
 

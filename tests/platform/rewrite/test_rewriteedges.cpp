@@ -229,6 +229,38 @@ TEST(Batches, ALongScriptRewritesInLinearTime)
     EXPECT_LT(timer.elapsed(), 2000) << "a quadratic step would take minutes here";
 }
 
+TEST(Batches, NestingBeyondTheLimitRefusesTheWholeBatch)
+{
+    const int n = 400000;
+    const QString deep[] = {
+        "SELECT " + QString(n, u'(') + '1' + QString(n, u')'),
+        "SELECT 1 WHERE 1 IN " + QString(n, u'(') + '1' + QString(n, u')'),
+        "SELECT " + QStringLiteral("- ").repeated(n) + '1',
+        "SELECT 1 SELECT " + QStringLiteral("(SELECT ").repeated(n) + '1' + QString(n, u')'),
+        QStringLiteral("IF 1 = 1 ").repeated(n) + "SELECT 1",
+        QStringLiteral("BEGIN ").repeated(n) + "SELECT 1",
+    };
+    for (const QString &sql : deep) {
+        SCOPED_TRACE(sql.left(40).toStdString());
+        const std::vector<ado::SqliteStatement> batch = ado::rewriteBatch(sql, nullptr);
+        ASSERT_EQ(batch.size(), 1u);
+        EXPECT_EQ(batch.front().refusal, 191);
+    }
+    EXPECT_EQ(ado::rewriteBatch("SELECT " + QString(90, u'(') + '1' + QString(90, u')'),
+                                nullptr).front().refusal, 0);
+}
+
+TEST(Batches, CutShortTextsRewriteWithoutAFault)
+{
+    // each ends where a rewrite looks one token further
+    for (const char *sql : {"CREATE TABLE", "CREATE TABLE;", "INSERT", "DELETE", "SELECT TOP",
+                            "SELECT CAST(", "SELECT CONVERT(", "UPDATE a SET", "IF", "EXEC",
+                            "SELECT x = ", "SELECT 'a' + ", "SELECT CASE WHEN", "DROP TABLE"}) {
+        SCOPED_TRACE(sql);
+        (void)ado::rewriteBatch(QString::fromUtf8(sql), nullptr);
+    }
+}
+
 TEST(ProcedureCalls, ComeInTheFormTheEngineRecognises)
 {
     const BatchCase cases[] = {

@@ -1,0 +1,1 @@
+SELECT a, b + 'x', ISNULL(c, '31/12/2024') FROM dbo.T WITH (NOLOCK) WHERE d > 1.5 AND f LIKE '[a-c]%' ESCAPE '!' ORDER BY a
