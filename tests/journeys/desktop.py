@@ -335,7 +335,7 @@ class Desktop:
         """Saves a PNG of the screen when JOURNEY_SHOTS names a folder (or on failure)."""
         folder = self.shots or self.root
         os.makedirs(folder, exist_ok=True)
-        time.sleep(0.3)   # a window just shown paints after it is mapped
+        time.sleep(1)   # a window just shown paints a moment after it is mapped
         self.shot_count += 1
         path = os.path.join(folder, "%s-%02d-%s.png" % (self.name, self.shot_count, label))
         width, height, rgb = self.grab()

@@ -120,7 +120,7 @@ class Contactos:
         else:
             self.d.key("BackSpace")
 
-    def answer(self, title, key="Return", back_to=None):
+    def answer(self, title, key="Return", back_to=None, shot=None):
         """Waits for the message titled `title`, answers it with a key or by clicking the
         button "Sí" or "No", and gives the keyboard back to the form (or `back_to`); returns
         the message's text."""
@@ -128,6 +128,8 @@ class Contactos:
         self.d.window(title)
         dialog = self.d.top(title)
         text = " ".join(a.get_name() for a in descendants(dialog, "label") if a.get_name())
+        if shot:
+            self.d.shot(shot)
         if key in ("Sí", "No"):
             self.d.click_on(one(dialog, "push button", key))
         else:
@@ -252,7 +254,7 @@ def code_changed_without_enter(d):
     # The code-search box that opened over the code box closes when another box is clicked.
     d.click_on(c.box("Fax:"))
     d.key("F2")
-    message = c.answer("Aviso al operador...")
+    message = c.answer("Aviso al operador...", shot="refused")
     check("otro contacto" in message, "the refusal names the other contact: %r" % message)
     check_equal(c.contact(1), before[1], "contact 1")
     check_equal(c.contact(4), before[4], "contact 4")
@@ -273,7 +275,7 @@ def code_changed_without_enter(d):
     c.type_into("Codigo:", "1")
     d.click_on(c.box("Fax:"))
     d.key("F2")
-    message = c.answer("Clave Duplicada")
+    message = c.answer("Clave Duplicada", shot="number-exists")
     check("ya existe" in message and "51" in message,
           "the message says the number exists and proposes 51: %r" % message)
     check_equal(c.contact(1), before[1], "contact 1")
@@ -355,9 +357,9 @@ def marks_map_and_mail(d):
     c.toolbar("Mens")
     wid = d.window("Formulario Envio de eMail")
     d.place(wid, 0, 480)
-    d.shot("mail")
     to = text_of(box_beside(d.top("Formulario Envio de eMail"), "Para:"))
     check_equal(to, "bmolina@example.com;cperalta@example.com", "Para")
+    d.shot("mail")
 
 
 def escape_in_list(d):
@@ -373,9 +375,7 @@ def escape_in_list(d):
     d.xdotool("windowfocus", "--sync", c.list_wid)
     c.click_row("Bruno Herrera")
     d.key("Escape")
-    d.window("Aviso al Operador")
-    d.shot("escape-asks")
-    c.answer("Aviso al Operador", "No")
+    c.answer("Aviso al Operador", "No", shot="escape-asks")
     check(d.running(), "the program still runs")
     check(d.windows(LISTA), "the list still shows")
     d.xdotool("windowfocus", "--sync", d.window(FORM))
@@ -388,9 +388,35 @@ def escape_in_list(d):
     check_equal(d.wait_exit(), 0, "the program's exit code")
 
 
+def first_contact(d):
+    """An empty contact table opens the form alone: the first contact is typed with Enter
+    between the boxes and saved."""
+    d.execute("DELETE FROM MA_VINCULARI_CUENTAS")
+    d.execute("DELETE FROM MA_VINCULARI")
+    c = Contactos(d)
+    d.start()
+    c.open_form()
+    check(not d.windows(LISTA), "no list on an empty table")
+    d.click_on(c.box("Codigo:"))
+    d.type("1")
+    d.key("Return")
+    wait_for(lambda: c.focused_caption() == "Nombre y Apellido:",
+             "the keyboard in the name box (now %r)" % c.focused_caption(), timeout=3)
+    d.shot("first-number")
+    for caption, value in [("Nombre y Apellido:", "Primera Persona"),
+                           ("Domicilio:", "Calle 1"), ("Localidad:", "Azul")]:
+        check_equal(c.focused_caption(), caption, "the box with the keyboard")
+        d.type(value)
+        d.key("Return")
+    d.key("F2")
+    wait_for(lambda: c.contact(1), "contact 1 to be saved")
+    check_equal(c.contact(1), ("Primera Persona", "Calle 1", None), "contact 1")
+    d.shot("first-saved")
+
+
 JOURNEYS = {f.__name__: f for f in [open_edit_and_save, new_contact, code_changed_without_enter,
                                      remove_link_after_code_change, marks_map_and_mail,
-                                     escape_in_list]}
+                                     escape_in_list, first_contact]}
 
 
 def main():
