@@ -200,9 +200,9 @@ void GridHostWindow::MSFlexGridMouseDown(int Shift)
 {
     if (!m_config.teclas)
         return;
-    // The click carries the modifiers held at that moment; the key events need not have told
-    // (a platform's own press of Ctrl or Shift carries no modifier). Both held: the flags stay
-    // as the key-downs set them.
+    // The click carries the modifiers held at that moment, also when the key went down or up
+    // while the keyboard was elsewhere and the grid never saw it. Both held: the flags stay as
+    // the key-downs set them.
     if (Shift == 0) {
         ShiftPresionado = CtrlPresionado = false;
     } else if (Shift == 1) {

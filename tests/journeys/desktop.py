@@ -28,14 +28,15 @@ class JourneyError(AssertionError):
 
 
 def wait_for(condition, what, timeout=WAIT):
-    """Polls `condition` until it returns something true; returns that."""
+    """Polls `condition` until it returns something true; returns that. `what` names the
+    awaited state for the failure (a callable is asked only then)."""
     end = time.monotonic() + timeout
     while True:
         value = condition()
         if value:
             return value
         if time.monotonic() > end:
-            raise JourneyError("timed out waiting for " + what)
+            raise JourneyError("timed out waiting for " + (what() if callable(what) else what))
         time.sleep(0.05)
 
 
@@ -65,11 +66,14 @@ class Desktop:
         self.bin_dir = bin_dir
         self.source_dir = source_dir
         self.name = name
-        self.root = tempfile.mkdtemp(prefix="journey-%s-" % name)
+        # Beside the program, so that its copy can be a hard link.
+        runs = os.path.join(os.path.dirname(os.path.abspath(bin_dir)), "journeys")
+        os.makedirs(runs, exist_ok=True)
+        self.root = tempfile.mkdtemp(prefix="%s-" % name, dir=runs)
         self.folder = os.path.join(self.root, "programa")
         self.shots = os.environ.get("JOURNEY_SHOTS")
         self.shot_count = 0
-        self.procs = []      # (Popen, whole process group)
+        self.procs = []      # each the leader of a process group of its own
         self.program = None
         self._atspi = None
         self.env = None
@@ -266,6 +270,10 @@ class Desktop:
     def click_on(self, accessible, **kw):
         x, y, w, h = extents(accessible)
         self.click(x + w // 2, y + h // 2, **kw)
+
+    def press(self, title, caption):
+        """Clicks the button `caption` of the window titled `title`."""
+        self.click_on(one(self.top(title), "push button", caption))
 
     def key(self, *keys):
         """Key presses (xdotool names: Return, F2, ctrl+a, shift+Down)."""

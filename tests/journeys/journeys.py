@@ -11,8 +11,7 @@ journey's folder (database, program output, KQERR.LOG).
 import sys
 
 from desktop import (Desktop, JourneyError, box_beside, caption_of, descendants, extents,
-                     focused, nodes, one, table_cell, table_cells, table_headers, text_of,
-                     wait_for)
+                     focused, one, table_cell, table_cells, table_headers, text_of, wait_for)
 
 LISTA = "Actualización de Vinculari"
 FORM = "Vinculari"
@@ -39,6 +38,8 @@ class Contactos:
 
     def __init__(self, d):
         self.d = d
+        self.list_wid = None
+        self.form_wid = None
 
     def open_list(self):
         wid = self.d.window(LISTA)
@@ -120,21 +121,19 @@ class Contactos:
         else:
             self.d.key("BackSpace")
 
-    def answer(self, title, key="Return", back_to=None, shot=None):
-        """Waits for the message titled `title`, answers it with a key or by clicking the
-        button "Sí" or "No", and gives the keyboard back to the form (or `back_to`); returns
-        the message's text."""
-        under = back_to or getattr(self, "form_wid", None)
+    def answer(self, title, button=None, shot=None):
+        """Waits for the message titled `title`, answers it with Enter or by clicking
+        `button`, and gives the keyboard back to the form; returns the message's text."""
         self.d.window(title)
         dialog = self.d.top(title)
         text = " ".join(a.get_name() for a in descendants(dialog, "label") if a.get_name())
         if shot:
             self.d.shot(shot)
-        if key in ("Sí", "No"):
-            self.d.click_on(one(dialog, "push button", key))
+        if button:
+            self.d.press(title, button)
         else:
-            self.d.key(key)
-        self.d.gone(title, back_to=under)
+            self.d.key("Return")
+        self.d.gone(title, back_to=self.form_wid)
         return text
 
     def contact(self, number):
@@ -163,8 +162,8 @@ def open_edit_and_save(d):
         check_equal(c.focused_caption(), here, "the box with the keyboard")
         d.key("Return")
         wait_for(lambda: c.focused_caption() == following,
-                 "Enter to move from %r to %r (now %r)" % (here, following, c.focused_caption()),
-                 timeout=2)
+                 lambda: "Enter to move from %r to %r (now in %r)"
+                 % (here, following, c.focused_caption()), timeout=2)
     c.type_into("Telefono:", "011 4999-0000")
     d.shot("phone-typed")
     d.key("F2")
@@ -200,11 +199,12 @@ def new_contact(d):
     values = {"Nombre y Apellido:": "Ramona Núñez", "Domicilio:": "Tucumán 12",
               "Localidad:": "Tandil", "C Postal:": "7000", "Provincia:": "b",
               "Nro. Documento": "20123456", "Telefono:": "0249 442-0000", "Fax:": "",
-              "Celular:": "249 555-0101", "E-m@il:": "rnancul@example.com",
+              "Celular:": "249 555-0101", "E-m@il:": "rnunez@example.com",
               "Pagina Web:": "", "Cargo": "Compras"}
     for caption in CAJAS:
         wait_for(lambda: c.focused_caption() == caption,
-                 "the keyboard in %r (now %r)" % (caption, c.focused_caption()), timeout=2)
+                 lambda: "the keyboard in %r (now in %r)" % (caption, c.focused_caption()),
+                 timeout=2)
         d.type(values[caption])
         d.key("Return")
     form = d.top(FORM)
@@ -217,7 +217,7 @@ def new_contact(d):
                         "NroDocumento, Telefono, Fax, Celular, email, WebSite, Cargo "
                         "FROM MA_VINCULARI WHERE IdContacto = 51")[0],
                 ("Ramona Núñez", "Tucumán 12", "Tandil", "      7000", "   B", "     20123456",
-                 "0249 442-0000", None, "249 555-0101", "rnancul@example.com", None, "Compras"),
+                 "0249 442-0000", None, "249 555-0101", "rnunez@example.com", None, "Compras"),
                 "contact 51")
     check_equal(c.form_text("Codigo:"), "", "the code box after the save")
     check_equal(province_caption(d.top(FORM)).get_name(), "...",
@@ -296,7 +296,7 @@ def remove_link_after_code_change(d):
     before = d.query(links)
     check((1, "C0001") in before and (4, "C0001") in before, "contacts 1 and 4 linked")
     c.click_row("Ana Acosta", repeat=2)
-    form = d.top(FORM) if c.open_form() else None
+    c.open_form()
     wait_for(lambda: c.form_text("Nombre y Apellido:") == "Ana Acosta", "contact 4 to load")
     c.type_into("Codigo:", "1")
     form = d.top(FORM)
@@ -340,7 +340,8 @@ def marks_map_and_mail(d):
     for n, (step, expected) in enumerate(steps):
         step()
         wait_for(lambda: c.marked() == expected,
-                 "step %d to mark %r (marked: %r)" % (n, expected, c.marked()), timeout=3)
+                 lambda: "step %d to mark %r (marked: %r)" % (n, expected, c.marked()),
+                 timeout=3)
     d.shot("marked")
 
     c.toolbar("Mapa")
@@ -401,7 +402,8 @@ def first_contact(d):
     d.type("1")
     d.key("Return")
     wait_for(lambda: c.focused_caption() == "Nombre y Apellido:",
-             "the keyboard in the name box (now %r)" % c.focused_caption(), timeout=3)
+             lambda: "the keyboard in the name box (now in %r)" % c.focused_caption(),
+             timeout=3)
     d.shot("first-number")
     for caption, value in [("Nombre y Apellido:", "Primera Persona"),
                            ("Domicilio:", "Calle 1"), ("Localidad:", "Azul")]:
