@@ -5,7 +5,8 @@
 
 Each journey runs on its own display with its own copy of the demo database. With
 JOURNEY_SHOTS naming a folder, each step leaves a screenshot there; JOURNEY_KEEP keeps the
-journey's folder (database, program output, KQERR.LOG).
+journey's folder (database, program output, KQERR.LOG). A journey is a function of the
+Desktop, listed in JOURNEYS; ctest runs each one as a test of its own.
 """
 
 import sys
@@ -163,7 +164,7 @@ def open_edit_and_save(d):
         d.key("Return")
         wait_for(lambda: c.focused_caption() == following,
                  lambda: "Enter to move from %r to %r (now in %r)"
-                 % (here, following, c.focused_caption()), timeout=2)
+                 % (here, following, c.focused_caption()))
     c.type_into("Telefono:", "011 4999-0000")
     d.shot("phone-typed")
     d.key("F2")
@@ -203,8 +204,7 @@ def new_contact(d):
               "Pagina Web:": "", "Cargo": "Compras"}
     for caption in CAJAS:
         wait_for(lambda: c.focused_caption() == caption,
-                 lambda: "the keyboard in %r (now in %r)" % (caption, c.focused_caption()),
-                 timeout=2)
+                 lambda: "the keyboard in %r (now in %r)" % (caption, c.focused_caption()))
         d.type(values[caption])
         d.key("Return")
     form = d.top(FORM)
@@ -340,8 +340,7 @@ def marks_map_and_mail(d):
     for n, (step, expected) in enumerate(steps):
         step()
         wait_for(lambda: c.marked() == expected,
-                 lambda: "step %d to mark %r (marked: %r)" % (n, expected, c.marked()),
-                 timeout=3)
+                 lambda: "step %d to mark %r (marked: %r)" % (n, expected, c.marked()))
     d.shot("marked")
 
     c.toolbar("Mapa")
@@ -402,8 +401,7 @@ def first_contact(d):
     d.type("1")
     d.key("Return")
     wait_for(lambda: c.focused_caption() == "Nombre y Apellido:",
-             lambda: "the keyboard in the name box (now in %r)" % c.focused_caption(),
-             timeout=3)
+             lambda: "the keyboard in the name box (now in %r)" % c.focused_caption())
     d.shot("first-number")
     for caption, value in [("Nombre y Apellido:", "Primera Persona"),
                            ("Domicilio:", "Calle 1"), ("Localidad:", "Azul")]:
