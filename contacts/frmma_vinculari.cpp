@@ -319,6 +319,7 @@ void frmMA_VINCULARI::Inicializa()
     ponerTexto(IndiceCampo(QStringLiteral("CuentaRel")), CuentaRel);
     LstClientes->clear();
     m_cargado = -1;
+    m_nuevoAceptado = -1;
 }
 
 void frmMA_VINCULARI::InicializaDetalle()
@@ -327,6 +328,9 @@ void frmMA_VINCULARI::InicializaDetalle()
         ponerTexto(i, QString());
     Encolumnar();
     ponerTexto(IndiceCampo(QStringLiteral("CuentaRel")), CuentaRel);
+    // The captions go with the contact whose codes they named.
+    for (QLabel *detalle : lblDetalle)
+        detalle->setText(QStringLiteral("..."));
 }
 
 void frmMA_VINCULARI::Encolumnar()
@@ -397,8 +401,13 @@ void frmMA_VINCULARI::Toolbar1_Click(int boton)
 
 void frmMA_VINCULARI::closeEvent(QCloseEvent *event)
 {
-    event->ignore();
+    // A contact being edited is not thrown away unasked: the question of Cancelar first.
+    if (UtilKep1->CancelarEnabled().toBool() && !abandonaCarga()) {
+        event->ignore();
+        return;
+    }
     Form_Unload();
+    event->accept();
 }
 
 void frmMA_VINCULARI::Form_Unload()

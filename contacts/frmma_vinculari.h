@@ -100,6 +100,8 @@ private:
     void borrar();
     void grabar();
     void cancelar();
+    // The question before a contact being edited is dropped; true on Yes.
+    bool abandonaCarga();
     bool ValidaDatos();
     void CargarRegistro();
     void GrabarRegistro();
@@ -121,12 +123,16 @@ private:
     void cajaLostFocus(int i);
     void cajaKeyUp(int i, int KeyCode);
     void cajaMouseDown(int i, int Button);
+    void pasaSiguiente(QWidget *caja);
     void validaNumero(const QString &valor);
     void ValidaCodigo(const QString &campo, QString &mensaje);
     void ConsultaCampo();
     void BusquedaCodigo1_CodigoSeleccionado();
     void mostrarMensaje(QWidget *Texto, QString &mensaje);
-    void mensajeNumeroOcupado(const QString &numero);
+    void mensajeNumeroOcupado(const QString &numero, bool grabadoPorOtro);
+    void mensajeOtroContacto(const QString &numero);
+    // The contact whose links the list shows and QUITAR removes: the loaded one, else box 0's.
+    bool numeroEnlaces(qint64 *numero) const;
 
     ado::Recordset RsContacto;
     bool ModoNuevo = false;
@@ -141,6 +147,8 @@ private:
     QString TipoLista;
     // The number of the row RsContacto holds; -1 when it holds none.
     qint64 m_cargado = -1;
+    // The number a new contact was accepted under (Enter on box 0); -1 when none was.
+    qint64 m_nuevoAceptado = -1;
     // The links the last save stored: account code and replication operation.
     QList<QPair<QString, int>> m_enlacesGuardados;
     std::unique_ptr<CodeSearchPort> m_busqueda;

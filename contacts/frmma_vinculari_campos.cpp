@@ -79,7 +79,19 @@ void frmMA_VINCULARI::TxtFields_KeyDown(int Index, int &KeyCode, int Shift)
         return;
     CampoValida(txtFields.at(Index));
     if (!HayError && !es(campoDe(txtFields.at(Index)), "Observaciones"))
-        txtFields.at(Index)->nextInFocusChain()->setFocus();
+        pasaSiguiente(txtFields.at(Index));
+}
+
+void frmMA_VINCULARI::pasaSiguiente(QWidget *caja)
+{
+    // What Tab would reach next: captions, hidden and disabled controls take no keys.
+    for (QWidget *w = caja->nextInFocusChain(); w && w != caja; w = w->nextInFocusChain()) {
+        if (w->window() == this && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled()
+            && w->isVisibleTo(this)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void frmMA_VINCULARI::CampoValida(QWidget *Texto)
@@ -150,7 +162,16 @@ void frmMA_VINCULARI::validaNumero(const QString &valor)
     DB_Dll &db = gDB_Dll();
     qint64 numero = -1;
     const bool esNumero = contactos::numeroContacto(valor, &numero);
-    if (ValidacionCompleta && ModoModificar && esNumero && numero == m_cargado
+    const bool esElCargado = m_cargado >= 0 && esNumero && numero == m_cargado;
+    if (ValidacionCompleta && m_cargado >= 0 && !esElCargado
+        && db.ExisteEnTabla(NombreTabla, valor, QStringLiteral("idcontacto"), nullptr, 8)) {
+        // Box 0 was changed without Enter to another stored contact: what the boxes hold
+        // belongs to the loaded one and never goes into that row.
+        HayError = true;
+        mensajeOtroContacto(valor);
+        return;
+    }
+    if (ValidacionCompleta && ModoModificar && esElCargado
         && RsContacto.state() == ado::adStateOpen && !RsContacto.eof()
         && db.ExisteEnTabla(NombreTabla, valor, QStringLiteral("idcontacto"), nullptr, 8)) {
         // The row stays as it was read, so that a change made meanwhile by someone else is
@@ -163,21 +184,22 @@ void frmMA_VINCULARI::validaNumero(const QString &valor)
     if (!db.ExisteEnTabla(NombreTabla, valor, QStringLiteral("idcontacto"), &RsContacto, 8,
                           QString(), false)) {
         m_cargado = -1;
+        m_nuevoAceptado = esNumero ? numero : -1;
         if (!ValidacionCompleta)
             InicializaDetalle();
         ModoNuevo = true;
         ModoModificar = false;
     } else if (ValidacionCompleta && eraNuevo) {
-        // Someone else stored a contact under this number meanwhile: the new contact takes the
-        // next free one instead of overwriting that one.
+        // The new contact takes the next free number instead of overwriting that one.
         m_cargado = -1;
         HayError = true;
-        mensajeNumeroOcupado(valor);
+        mensajeNumeroOcupado(valor, esNumero && numero == m_nuevoAceptado);
         return;
     } else {
         ModoModificar = true;
         ModoNuevo = ModoBorrar = false;
         m_cargado = esNumero ? numero : -1;
+        m_nuevoAceptado = -1;
         if (!ValidacionCompleta)
             CargarRegistro();
     }
@@ -211,14 +233,26 @@ void frmMA_VINCULARI::ValidaCodigo(const QString &campo, QString &mensaje)
     }
 }
 
-void frmMA_VINCULARI::mensajeNumeroOcupado(const QString &numero)
+void frmMA_VINCULARI::mensajeNumeroOcupado(const QString &numero, bool grabadoPorOtro)
 {
     const QString proximo = QString::number(proximoNumero());
     ui::msgBox(QStringLiteral("El codigo ") + numero
-                   + QStringLiteral(" ya fue grabado por otro usuario. Se propone el codigo ")
-                   + proximo,
+                   + (grabadoPorOtro ? QStringLiteral(" ya fue grabado por otro usuario.")
+                                     : QStringLiteral(" ya existe."))
+                   + QStringLiteral(" Se propone el codigo ") + proximo,
                ui::Critical, QStringLiteral("Clave Duplicada"));
     ponerTexto(0, proximo);
+}
+
+void frmMA_VINCULARI::mensajeOtroContacto(const QString &numero)
+{
+    const QString cargado = QString::number(m_cargado);
+    ui::msgBox(QStringLiteral("El codigo ") + numero.trimmed()
+                   + QStringLiteral(" es de otro contacto: los datos del contacto ") + cargado
+                   + QStringLiteral(" no se graban sobre él. Para abrir el contacto ")
+                   + numero.trimmed() + QStringLiteral(", escriba su codigo y presione Enter."),
+               ui::Information, QStringLiteral("Aviso al operador..."));
+    ponerTexto(0, cargado);
 }
 
 void frmMA_VINCULARI::mostrarMensaje(QWidget *Texto, QString &mensaje)

@@ -49,11 +49,20 @@ void replicarEnlace(int operacion, qint64 numero, const QString &cuenta)
 
 } // namespace
 
+bool frmMA_VINCULARI::numeroEnlaces(qint64 *numero) const
+{
+    if (m_cargado >= 0) {
+        *numero = m_cargado;
+        return true;
+    }
+    return contactos::numeroContacto(texto(IndiceCampo(QStringLiteral("IdContacto"))), numero);
+}
+
 void frmMA_VINCULARI::CargarList()
 {
     LstClientes->clear();
     qint64 numero = 0;
-    if (!contactos::numeroContacto(texto(IndiceCampo(QStringLiteral("IdContacto"))), &numero))
+    if (!numeroEnlaces(&numero))
         return;
     DB_Dll &db = gDB_Dll();
     ado::Recordset rs;
@@ -141,8 +150,10 @@ void frmMA_VINCULARI::quitarCuenta()
                    ui::YesNo | ui::Question, QStringLiteral("Aviso al operador!!!"))
         != ui::AnswerYes)
         return;
-    qint64 numero = 0;
-    if (contactos::numeroContacto(texto(0), &numero)) {
+    // Only the loaded contact's link goes, whatever box 0 holds now; a contact never saved has
+    // none stored.
+    const qint64 numero = m_cargado;
+    if (numero >= 0) {
         qint32 borradas = 0;
         try {
             gDB_Dll().gCnn.execute(QStringLiteral("DELETE FROM MA_VINCULARI_CUENTAS")

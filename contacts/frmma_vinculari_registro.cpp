@@ -91,13 +91,18 @@ void frmMA_VINCULARI::grabar()
 
 void frmMA_VINCULARI::cancelar()
 {
-    const int respuesta = ui::msgBox(
-        QStringLiteral("¿Realmente desea abandonar la carga de datos?"),
-        ui::YesNo | ui::Question | ui::DefaultButton2, QStringLiteral("Aviso al Operador"));
-    if (respuesta != ui::AnswerYes)
+    if (!abandonaCarga())
         return;
     Inicializa();
     txtFields.at(0)->setFocus();
+}
+
+bool frmMA_VINCULARI::abandonaCarga()
+{
+    return ui::msgBox(QStringLiteral("¿Realmente desea abandonar la carga de datos?"),
+                      ui::YesNo | ui::Question | ui::DefaultButton2,
+                      QStringLiteral("Aviso al Operador"))
+        == ui::AnswerYes;
 }
 
 bool frmMA_VINCULARI::ValidaDatos()

@@ -57,6 +57,8 @@ GridHostWindow::GridHostWindow(const Config &config, QWidget *parent)
             [this](int &k, int &s) { MSFlexGridKeyDown(k, s); });
     connect(KqDbGridA1, &KqDbGridA::MSFlexGridKeyUp, this,
             [this](int &k, int &s) { MSFlexGridKeyUp(k, s); });
+    connect(KqDbGridA1, &KqDbGridA::MSFlexGridMouseDown, this,
+            [this](int &, int &s, float &, float &) { MSFlexGridMouseDown(s); });
     connect(KqDbGridA1, &KqDbGridA::MSFlexGridRowColChange, this,
             [this] { MSFlexGridRowColChange(); });
     connect(KqDbGridA1, &KqDbGridA::MsFlexGridSelChange, this, [this] { MsFlexGridSelChange(); });
@@ -192,6 +194,24 @@ void GridHostWindow::MSFlexGridKeyUp(int &, int &)
 {
     ShiftPresionado = false;
     CtrlPresionado = false;
+}
+
+void GridHostWindow::MSFlexGridMouseDown(int Shift)
+{
+    if (!m_config.teclas)
+        return;
+    // The click carries the modifiers held at that moment, also when the key went down or up
+    // while the keyboard was elsewhere and the grid never saw it. Both held: the flags stay as
+    // the key-downs set them.
+    if (Shift == 0) {
+        ShiftPresionado = CtrlPresionado = false;
+    } else if (Shift == 1) {
+        ShiftPresionado = true;
+        CtrlPresionado = false;
+    } else if (Shift == 2) {
+        CtrlPresionado = true;
+        ShiftPresionado = false;
+    }
 }
 
 void GridHostWindow::MSFlexGridRowColChange()

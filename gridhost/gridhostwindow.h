@@ -74,6 +74,7 @@ protected:
 private:
     void MSFlexGridKeyDown(int &KeyCode, int &Shift);
     void MSFlexGridKeyUp(int &KeyCode, int &Shift);
+    void MSFlexGridMouseDown(int Shift);
     void MSFlexGridRowColChange();
     void MsFlexGridSelChange();
     void MsFlexGridClick();

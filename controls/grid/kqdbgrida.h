@@ -285,6 +285,8 @@ private:
     void clicGrilla(int mouseRow, int mouseCol);
     bool teclaControl(QKeyEvent *event);
     bool teclaGrilla(QKeyEvent *event);
+    // Esc: the program ends through the closing of its windows.
+    void terminarPrograma();
     void alternarMarca(int fila);
     void irAColumnaVisible(int paso);
 

@@ -11,6 +11,7 @@
 #include "services/runtime.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -217,10 +218,25 @@ bool KqDbGridA::teclaControl(QKeyEvent *event)
         Toolbar3Clicked(m_botonesHost.constFirst());
         return true;
     case 27:    // Esc ends the program
-        ui::terminate(0);
+        terminarPrograma();
+        return true;
     default:
         return false;
     }
+}
+
+void KqDbGridA::terminarPrograma()
+{
+    // Through the closing of every window, the host's last: a window that refuses to close (a
+    // form whose user keeps what was typed) keeps the program running.
+    QWidget *propia = window();
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w != propia && w->isVisible() && !w->close())
+            return;
+    }
+    if (propia->isVisible() && !propia->close())
+        return;
+    ui::terminate(0);
 }
 
 bool KqDbGridA::teclaGrilla(QKeyEvent *event)

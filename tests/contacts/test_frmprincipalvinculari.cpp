@@ -54,15 +54,20 @@ protected:
         vista()->scrollTo(celda);
         return vista()->visualRect(celda).center();
     }
-    // A click on a contact's row, with Shift or Ctrl held down around it as a user does.
-    void clic(int id, Qt::KeyboardModifier tecla = Qt::NoModifier)
+    // Which key events of the modifier the grid itself sees around the click: both, none
+    // (held down while the keyboard was elsewhere), or only its press (let go elsewhere).
+    enum Teclas { Ambas, Ninguna, SoloPresion };
+    // A click on a contact's row, with Shift or Ctrl held down around it, as X11 reports it:
+    // the press of the modifier key does not carry its own modifier, the click and the
+    // release do.
+    void clic(int id, Qt::KeyboardModifier tecla = Qt::NoModifier, Teclas teclas = Ambas)
     {
         const Qt::Key k = tecla == Qt::ShiftModifier ? Qt::Key_Shift : Qt::Key_Control;
-        if (tecla != Qt::NoModifier)
-            QTest::keyPress(vista(), k, tecla);
+        if (tecla != Qt::NoModifier && teclas != Ninguna)
+            QTest::keyPress(vista(), k, Qt::NoModifier);
         QTest::mouseClick(vista()->viewport(), Qt::LeftButton, tecla, centro(id));
-        if (tecla != Qt::NoModifier)
-            QTest::keyRelease(vista(), k, Qt::NoModifier);
+        if (tecla != Qt::NoModifier && teclas == Ambas)
+            QTest::keyRelease(vista(), k, tecla);
     }
     QStringList marcadas() const
     {
@@ -84,30 +89,41 @@ protected:
 TEST_F(ListaContactos, ClicksMarkRowsAsTheModifiersSay)
 {
     ASSERT_EQ(lista->KqDbGridA1->grilla().Rows(), 8);
+    const auto N = Qt::NoModifier;
     const auto C = Qt::ControlModifier;
     const auto S = Qt::ShiftModifier;
+    struct Clic
+    {
+        int id;
+        Qt::KeyboardModifier tecla;
+        Teclas teclas = Ambas;
+    };
     const struct
     {
-        QList<QPair<int, Qt::KeyboardModifier>> clics;
+        QList<Clic> clics;
         QStringList esperadas;
     } casos[] = {
-        {{{2, Qt::NoModifier}}, {"2"}},
-        {{{2, Qt::NoModifier}, {4, Qt::NoModifier}}, {"4"}},
-        {{{2, Qt::NoModifier}, {4, C}}, {"2", "4"}},
-        {{{2, Qt::NoModifier}, {4, C}, {2, C}}, {"4"}},
-        {{{2, Qt::NoModifier}, {4, C}, {3, Qt::NoModifier}}, {"3"}},
-        {{{2, Qt::NoModifier}, {5, S}}, {"2", "3", "4", "5"}},
-        {{{5, Qt::NoModifier}, {2, S}}, {"2", "3", "4", "5"}},
-        {{{2, Qt::NoModifier}, {4, S}, {6, S}}, {"4", "5", "6"}},
-        {{{1, Qt::NoModifier}, {3, C}, {5, S}}, {"3", "4", "5"}},
+        {{{2, N}}, {"2"}},
+        {{{2, N}, {4, N}}, {"4"}},
+        {{{2, N}, {4, C}}, {"2", "4"}},
+        {{{2, N}, {4, C}, {2, C}}, {"4"}},
+        {{{2, N}, {4, C}, {3, N}}, {"3"}},
+        {{{2, N}, {5, S}}, {"2", "3", "4", "5"}},
+        {{{5, N}, {2, S}}, {"2", "3", "4", "5"}},
+        {{{2, N}, {4, S}, {6, S}}, {"4", "5", "6"}},
+        {{{1, N}, {3, C}, {5, S}}, {"3", "4", "5"}},
+        // The click's own modifiers decide, whatever key events the grid saw.
+        {{{2, N}, {4, C, Ninguna}}, {"2", "4"}},
+        {{{2, N}, {5, S, Ninguna}}, {"2", "3", "4", "5"}},
+        {{{2, N}, {4, C, SoloPresion}, {3, N}}, {"3"}},
     };
     int n = 0;
     for (const auto &caso : casos) {
-        for (const auto &[id, tecla] : caso.clics)
-            clic(id, tecla);
+        for (const Clic &c : caso.clics)
+            clic(c.id, c.tecla, c.teclas);
         EXPECT_EQ(marcadas(), caso.esperadas) << "case " << n;
         // Reading the marks leaves the current row where the last click put it.
-        EXPECT_EQ(lista->KqDbGridA1->Row(), fila(caso.clics.last().first)) << "case " << n;
+        EXPECT_EQ(lista->KqDbGridA1->Row(), fila(caso.clics.last().id)) << "case " << n;
         ++n;
     }
 }

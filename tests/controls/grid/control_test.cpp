@@ -4,6 +4,7 @@
 #include "controls/commandbar/propertybag.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
@@ -81,8 +82,21 @@ TEST_F(GridTest, EventsReachTheHost)
     EXPECT_GE(clic.size(), 1);
     EXPECT_EQ(doble.size(), 1);
 
+    // Esc ends the program through the closing of the windows: one that refuses keeps it
+    // running.
+    struct Ventana : QWidget
+    {
+        bool cierra = false;
+        void closeEvent(QCloseEvent *e) override { cierra ? e->accept() : e->ignore(); }
+    } otra;
+    otra.show();
+    QTest::keyClick(grid.MsFlexGrid, Qt::Key_Escape);
+    EXPECT_TRUE(otra.isVisible());
+    EXPECT_TRUE(grid.isVisible());
+    otra.cierra = true;
     dialogs.expectTerminate();
     EXPECT_THROW(QTest::keyClick(grid.MsFlexGrid, Qt::Key_Escape), ui::ProgramEnded);
+    EXPECT_FALSE(otra.isVisible());
 }
 
 TEST_F(GridTest, TypingInTheGridStartsASearchAndArrowsTurnPages)

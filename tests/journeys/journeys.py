@@ -1,0 +1,433 @@
+"""Journeys through the contact windows, driven as a person does (see desktop.py).
+
+    journeys.py <bin folder> <source folder> <journey>
+    journeys.py --list
+
+Each journey runs on its own display with its own copy of the demo database. With
+JOURNEY_SHOTS naming a folder, each step leaves a screenshot there; JOURNEY_KEEP keeps the
+journey's folder (database, program output, KQERR.LOG). A journey is a function of the
+Desktop, listed in JOURNEYS; ctest runs each one as a test of its own.
+"""
+
+import sys
+
+from desktop import (Desktop, JourneyError, box_beside, caption_of, descendants, extents,
+                     focused, one, table_cell, table_cells, table_headers, text_of, wait_for)
+
+LISTA = "Actualización de Vinculari"
+FORM = "Vinculari"
+MAPA = "Mapas de direcciones"
+MARCA = (200, 220, 255)   # the back colour of a marked row
+
+# The form's boxes in the order Enter walks them, by their captions.
+CAJAS = ["Nombre y Apellido:", "Domicilio:", "Localidad:", "C Postal:", "Provincia:",
+         "Nro. Documento", "Telefono:", "Fax:", "Celular:", "E-m@il:", "Pagina Web:", "Cargo"]
+
+
+def check(condition, message):
+    if not condition:
+        raise JourneyError(message)
+
+
+def check_equal(actual, expected, what):
+    if actual != expected:
+        raise JourneyError("%s: expected %r, found %r" % (what, expected, actual))
+
+
+class Contactos:
+    """The program's windows as a person sees them."""
+
+    def __init__(self, d):
+        self.d = d
+        self.list_wid = None
+        self.form_wid = None
+
+    def open_list(self):
+        wid = self.d.window(LISTA)
+        # Wide enough for every button of the toolbars.
+        self.d.place(wid, 0, 0, 1270, 470)
+        self.list_wid = wid
+        return self.d.top(LISTA)
+
+    def grid(self):
+        return one(self.d.top(LISTA), "table")
+
+    def column(self, title):
+        return table_headers(self.grid()).index(title)
+
+    def rows(self):
+        """The list's rows as {column title: text}."""
+        grid = self.grid()
+        titles = table_headers(grid)
+        return [dict(zip(titles, r)) for r in table_cells(grid)]
+
+    def row_of(self, name):
+        for i, r in enumerate(self.rows()):
+            if r["Nombre_y_Apellido"] == name:
+                return i
+        raise JourneyError("%r is not in the list" % name)
+
+    def cell(self, name, title="Nombre_y_Apellido"):
+        return table_cell(self.grid(), self.row_of(name), self.column(title))
+
+    def click_row(self, name, **kw):
+        self.d.click_on(self.cell(name), **kw)
+
+    def marked(self):
+        """The names of the rows painted as marked, read from the screen's pixels."""
+        grid = self.grid()
+        column = table_headers(grid).index("Nombre_y_Apellido")
+        screen = self.d.grab()
+        names = []
+        for i, r in enumerate(table_cells(grid)):
+            x, y, w, h = extents(table_cell(grid, i, column))
+            if h > 0 and self.d.pixel(x + w - 3, y + h // 2, screen) == MARCA:
+                names.append(r[column])
+        return names
+
+    def toolbar(self, caption):
+        self.d.xdotool("windowfocus", "--sync", self.list_wid)
+        self.d.click_on(one(self.d.top(LISTA), "push button", caption))
+
+    def refresh_list(self):
+        self.d.xdotool("windowfocus", "--sync", self.list_wid)
+        self.d.click_on(self.cell(self.rows()[0]["Nombre_y_Apellido"]))
+        self.d.key("F9")
+
+    def open_form(self):
+        wid = self.d.window(FORM)
+        self.d.place(wid, 0, 480)
+        self.form_wid = wid
+        return self.d.top(FORM)
+
+    def box(self, caption):
+        return box_beside(self.d.top(FORM), caption)
+
+    def form_text(self, caption):
+        return text_of(self.box(caption))
+
+    def focused_caption(self):
+        """The caption of the form's box that has the keyboard, or None."""
+        form = self.d.top(FORM)
+        box = focused(form)
+        return caption_of(form, box) if box is not None else None
+
+    def type_into(self, caption, text):
+        """Clicks into the box beside `caption`, replaces its text by typing."""
+        self.d.click_on(self.box(caption))
+        # Selected with keys the code-search box ignores, then typed over.
+        self.d.key("End", "shift+Home")
+        if text:
+            self.d.type(text)
+        else:
+            self.d.key("BackSpace")
+
+    def answer(self, title, button=None, shot=None):
+        """Waits for the message titled `title`, answers it with Enter or by clicking
+        `button`, and gives the keyboard back to the form; returns the message's text."""
+        self.d.window(title)
+        dialog = self.d.top(title)
+        text = " ".join(a.get_name() for a in descendants(dialog, "label") if a.get_name())
+        if shot:
+            self.d.shot(shot)
+        if button:
+            self.d.press(title, button)
+        else:
+            self.d.key("Return")
+        self.d.gone(title, back_to=self.form_wid)
+        return text
+
+    def contact(self, number):
+        rows = self.d.query("SELECT Nombre_y_Apellido, Domicilio, Telefono FROM MA_VINCULARI "
+                            "WHERE IdContacto = ?", number)
+        return rows[0] if rows else None
+
+
+# ---- the journeys -------------------------------------------------------------------------------
+
+def open_edit_and_save(d):
+    """Opens a contact by double-click, walks its boxes with Enter, changes the phone, saves
+    with F2 and finds the change in the refreshed list; Enter in the list opens a row too."""
+    c = Contactos(d)
+    d.start()
+    c.open_list()
+    d.shot("list")
+    c.click_row("Ana Acosta", repeat=2)
+    c.open_form()
+    check_equal(c.form_text("Codigo:"), "4", "the code box")
+    check_equal(c.form_text("Nombre y Apellido:"), "Ana Acosta", "the name box")
+    d.shot("form-opened")
+
+    d.click_on(c.box(CAJAS[0]))
+    for here, following in zip(CAJAS, CAJAS[1:]):
+        check_equal(c.focused_caption(), here, "the box with the keyboard")
+        d.key("Return")
+        wait_for(lambda: c.focused_caption() == following,
+                 lambda: "Enter to move from %r to %r (now in %r)"
+                 % (here, following, c.focused_caption()))
+    c.type_into("Telefono:", "011 4999-0000")
+    d.shot("phone-typed")
+    d.key("F2")
+    wait_for(lambda: c.contact(4)[2] == "011 4999-0000", "the phone to be saved")
+    check_equal(c.form_text("Codigo:"), "", "the code box after the save")
+    check_equal(c.contact(4)[:2], ("Ana Acosta", "Rivadavia 100"), "the rest of contact 4")
+
+    c.refresh_list()
+    wait_for(lambda: c.rows()[c.row_of("Ana Acosta")]["Telefono"] == "011 4999-0000",
+             "the list to show the new phone")
+    d.shot("list-refreshed")
+
+    c.click_row("Bruno Herrera")
+    d.key("Return")
+    c.open_form()
+    wait_for(lambda: c.form_text("Nombre y Apellido:") == "Bruno Herrera",
+             "Enter in the list to open Bruno Herrera")
+    d.shot("form-by-enter")
+
+
+def new_contact(d):
+    """Nuevo in the list, the form typed from the first box to the last with Enter between
+    them, saved with F2 and found in the refreshed list; the province caption goes with the
+    saved contact."""
+    c = Contactos(d)
+    d.start()
+    c.open_list()
+    c.toolbar("Nuevo")
+    c.open_form()
+    check_equal(c.form_text("Codigo:"), "51", "the proposed number")
+    wait_for(lambda: c.focused_caption() == "Codigo:", "the keyboard in the code box")
+    d.key("Return")
+    values = {"Nombre y Apellido:": "Ramona Núñez", "Domicilio:": "Tucumán 12",
+              "Localidad:": "Tandil", "C Postal:": "7000", "Provincia:": "b",
+              "Nro. Documento": "20123456", "Telefono:": "0249 442-0000", "Fax:": "",
+              "Celular:": "249 555-0101", "E-m@il:": "rnunez@example.com",
+              "Pagina Web:": "", "Cargo": "Compras"}
+    for caption in CAJAS:
+        wait_for(lambda: c.focused_caption() == caption,
+                 lambda: "the keyboard in %r (now in %r)" % (caption, c.focused_caption()))
+        d.type(values[caption])
+        d.key("Return")
+    form = d.top(FORM)
+    province = province_caption(form)
+    check_equal(province.get_name(), "Buenos Aires", "the province caption")
+    d.shot("new-typed")
+    d.key("F2")
+    wait_for(lambda: c.contact(51), "contact 51 to be saved")
+    check_equal(d.query("SELECT Nombre_y_Apellido, Domicilio, Localidad, C_Postal, Provincia, "
+                        "NroDocumento, Telefono, Fax, Celular, email, WebSite, Cargo "
+                        "FROM MA_VINCULARI WHERE IdContacto = 51")[0],
+                ("Ramona Núñez", "Tucumán 12", "Tandil", "      7000", "   B", "     20123456",
+                 "0249 442-0000", None, "249 555-0101", "rnunez@example.com", None, "Compras"),
+                "contact 51")
+    check_equal(c.form_text("Codigo:"), "", "the code box after the save")
+    check_equal(province_caption(d.top(FORM)).get_name(), "...",
+                "the province caption after the save")
+    d.shot("new-saved")
+    c.refresh_list()
+    wait_for(lambda: any(r["Nombre_y_Apellido"] == "Ramona Núñez" for r in c.rows()),
+             "the new contact in the list")
+
+
+def province_caption(form):
+    province = box_beside(form, "Provincia:")
+    px, py, pw, ph = extents(province)
+    return min((l for l in descendants(form, "label")
+                if extents(l)[0] >= px + pw and abs(extents(l)[1] - py) < 10),
+               key=lambda l: extents(l)[0])
+
+
+def code_changed_without_enter(d):
+    """Another contact's number typed into the code box, the box left with the mouse, F2:
+    neither contact takes the other's data, and a new contact is never saved over an
+    existing one."""
+    c = Contactos(d)
+    d.start()
+    c.open_list()
+    before = {n: c.contact(n) for n in (1, 4)}
+    c.click_row("Ana Acosta", repeat=2)
+    c.open_form()
+    wait_for(lambda: c.form_text("Nombre y Apellido:") == "Ana Acosta", "contact 4 to load")
+    c.type_into("Telefono:", "011 4000-4444")
+    c.type_into("Codigo:", "1")
+    d.click_on(one(d.top(FORM), "label", "Codigo:"))
+    d.shot("code-changed")
+    # The code-search box that opened over the code box closes when another box is clicked.
+    d.click_on(c.box("Fax:"))
+    d.key("F2")
+    message = c.answer("Aviso al operador...", shot="refused")
+    check("otro contacto" in message, "the refusal names the other contact: %r" % message)
+    check_equal(c.contact(1), before[1], "contact 1")
+    check_equal(c.contact(4), before[4], "contact 4")
+    check_equal(c.form_text("Codigo:"), "4", "the code box back on the loaded contact")
+    check_equal(c.form_text("Telefono:"), "011 4000-4444", "the typed phone, kept")
+    d.key("F2")
+    wait_for(lambda: c.contact(4)[2] == "011 4000-4444", "contact 4 to be saved")
+    check_equal(c.contact(1), before[1], "contact 1")
+
+    # A new contact: its number accepted, then an existing one typed over it.
+    c.toolbar("Nuevo")
+    d.xdotool("windowfocus", "--sync", c.form_wid)
+    wait_for(lambda: c.form_text("Codigo:") == "51", "the proposed number")
+    wait_for(lambda: c.focused_caption() == "Codigo:", "the code box")
+    d.key("Return")
+    wait_for(lambda: c.focused_caption() == "Nombre y Apellido:", "the name box")
+    d.type("Nadie Nuevo")
+    c.type_into("Codigo:", "1")
+    d.click_on(c.box("Fax:"))
+    d.key("F2")
+    message = c.answer("Clave Duplicada", shot="number-exists")
+    check("ya existe" in message and "51" in message,
+          "the message says the number exists and proposes 51: %r" % message)
+    check_equal(c.contact(1), before[1], "contact 1")
+    check_equal(c.form_text("Codigo:"), "51", "the proposed number")
+    d.key("F2")
+    wait_for(lambda: c.contact(51), "contact 51 to be saved")
+    check_equal(c.contact(51)[0], "Nadie Nuevo", "contact 51")
+
+
+def remove_link_after_code_change(d):
+    """QUITAR of a linked account after another number was typed into the code box: only the
+    loaded contact loses its link."""
+    c = Contactos(d)
+    d.start()
+    c.open_list()
+    links = "SELECT IDCONTACTO, CUENTA FROM MA_VINCULARI_CUENTAS WHERE CUENTA = 'C0001' " \
+            "ORDER BY IDCONTACTO"
+    before = d.query(links)
+    check((1, "C0001") in before and (4, "C0001") in before, "contacts 1 and 4 linked")
+    c.click_row("Ana Acosta", repeat=2)
+    c.open_form()
+    wait_for(lambda: c.form_text("Nombre y Apellido:") == "Ana Acosta", "contact 4 to load")
+    c.type_into("Codigo:", "1")
+    form = d.top(FORM)
+    accounts = [t for t in descendants(form, "tree") if visible_tree(t)][0]
+    d.click_on(table_cell(accounts, 0, 0))
+    d.click_on(one(form, "push button", "-"))
+    d.shot("remove-asked")
+    c.answer("Aviso al operador!!!", "Sí")
+    wait_for(lambda: d.query(links) != before, "the link to be removed")
+    check_equal(d.query(links), [r for r in before if r != (4, "C0001")], "the links of C0001")
+
+
+def visible_tree(t):
+    return extents(t)[2] > 0 and "Codigo" in table_headers(t)
+
+
+def marks_map_and_mail(d):
+    """Rows marked with click, Shift+click, Shift+Down, Ctrl+click and Ctrl+Down; MAPA lists
+    exactly their accounts in the map window, MAIL addresses exactly their e-mails."""
+    # Addresses for the accounts of the marked contacts, where the demo has none.
+    for code, street, number, town in [("C0001", "Av. Corrientes", "1234", "Buenos Aires"),
+                                       ("P0002", "Lavalle", "401", "Buenos Aires"),
+                                       ("C0003", "Florida", "520", "Buenos Aires")]:
+        d.execute("INSERT OR IGNORE INTO MA_CUENTASADIC (Codigo, Calle, Numero, Localidad) "
+                  "VALUES (?, ?, ?, ?)", code, street, number, town)
+    c = Contactos(d)
+    d.start()
+    c.open_list()
+    steps = [
+        (lambda: c.click_row("Ana Acosta"), ["Ana Acosta"]),
+        (lambda: c.click_row("Carla Peralta", modifiers=["shift"]),
+         ["Ana Acosta", "Belén Molina", "Bruno Herrera", "Carla Peralta"]),
+        (lambda: d.key("shift+Down"), ["Carla Peralta", "Claudio Funes"]),
+        (lambda: c.click_row("Ana Acosta", modifiers=["ctrl"]),
+         ["Ana Acosta", "Carla Peralta", "Claudio Funes"]),
+        (lambda: d.key("ctrl+Down"),
+         ["Ana Acosta", "Belén Molina", "Carla Peralta", "Claudio Funes"]),
+        (lambda: c.click_row("Claudio Funes", modifiers=["ctrl"]),
+         ["Ana Acosta", "Belén Molina", "Carla Peralta"]),
+    ]
+    for n, (step, expected) in enumerate(steps):
+        step()
+        wait_for(lambda: c.marked() == expected,
+                 lambda: "step %d to mark %r (marked: %r)" % (n, expected, c.marked()))
+    d.shot("marked")
+
+    c.toolbar("Mapa")
+    wid = d.window(MAPA)
+    d.place(wid, 0, 480)
+    tree = [t for t in descendants(d.top(MAPA), "tree") if extents(t)[2] > 0][0]
+    names = wait_for(lambda: sorted(r[0] for r in table_cells(tree)) or None,
+                     "the map window's list")
+    check_equal(names, ["Ferretería El Tornillo", "Librería O'Brien", "Papelera Ñandú"],
+                "the map window's list")
+    d.shot("map")
+    wait_for(lambda: d.opened(), "the map page to be opened")
+
+    c.toolbar("Mens")
+    wid = d.window("Formulario Envio de eMail")
+    d.place(wid, 0, 480)
+    to = text_of(box_beside(d.top("Formulario Envio de eMail"), "Para:"))
+    check_equal(to, "bmolina@example.com;cperalta@example.com", "Para")
+    d.shot("mail")
+
+
+def escape_in_list(d):
+    """Esc in the list with an edited contact open: the form asks before its typing is lost;
+    kept, it is saved; Esc then ends the program."""
+    c = Contactos(d)
+    d.start()
+    c.open_list()
+    c.click_row("Ana Acosta", repeat=2)
+    c.open_form()
+    wait_for(lambda: c.form_text("Nombre y Apellido:") == "Ana Acosta", "contact 4 to load")
+    c.type_into("Telefono:", "011 4777-7777")
+    d.xdotool("windowfocus", "--sync", c.list_wid)
+    c.click_row("Bruno Herrera")
+    d.key("Escape")
+    c.answer("Aviso al Operador", "No", shot="escape-asks")
+    check(d.running(), "the program still runs")
+    check(d.windows(LISTA), "the list still shows")
+    d.xdotool("windowfocus", "--sync", d.window(FORM))
+    check_equal(c.form_text("Telefono:"), "011 4777-7777", "the typed phone")
+    d.key("F2")
+    wait_for(lambda: c.contact(4)[2] == "011 4777-7777", "contact 4 to be saved")
+    d.xdotool("windowfocus", "--sync", c.list_wid)
+    c.click_row("Bruno Herrera")
+    d.key("Escape")
+    check_equal(d.wait_exit(), 0, "the program's exit code")
+
+
+def first_contact(d):
+    """An empty contact table opens the form alone: the first contact is typed with Enter
+    between the boxes and saved."""
+    d.execute("DELETE FROM MA_VINCULARI_CUENTAS")
+    d.execute("DELETE FROM MA_VINCULARI")
+    c = Contactos(d)
+    d.start()
+    c.open_form()
+    check(not d.windows(LISTA), "no list on an empty table")
+    d.click_on(c.box("Codigo:"))
+    d.type("1")
+    d.key("Return")
+    wait_for(lambda: c.focused_caption() == "Nombre y Apellido:",
+             lambda: "the keyboard in the name box (now in %r)" % c.focused_caption())
+    d.shot("first-number")
+    for caption, value in [("Nombre y Apellido:", "Primera Persona"),
+                           ("Domicilio:", "Calle 1"), ("Localidad:", "Azul")]:
+        check_equal(c.focused_caption(), caption, "the box with the keyboard")
+        d.type(value)
+        d.key("Return")
+    d.key("F2")
+    wait_for(lambda: c.contact(1), "contact 1 to be saved")
+    check_equal(c.contact(1), ("Primera Persona", "Calle 1", None), "contact 1")
+    d.shot("first-saved")
+
+
+JOURNEYS = {f.__name__: f for f in [open_edit_and_save, new_contact, code_changed_without_enter,
+                                     remove_link_after_code_change, marks_map_and_mail,
+                                     escape_in_list, first_contact]}
+
+
+def main():
+    if sys.argv[1:] == ["--list"]:
+        print("\n".join(JOURNEYS))
+        return
+    bin_dir, source_dir, name = sys.argv[1:4]
+    with Desktop(bin_dir, source_dir, name) as d:
+        JOURNEYS[name](d)
+    print("journey %s: passed" % name)
+
+
+if __name__ == "__main__":
+    main()
