@@ -142,6 +142,7 @@ class Desktop:
         if not display:
             raise JourneyError("Xvfb did not start")
         env["DISPLAY"] = ":" + display
+        self._map_spanish_letters(env)
         r, w = os.pipe()
         self._spawn(["dbus-daemon", "--session", "--nofork", "--print-address=%d" % w], env,
                     pass_fds=(w,))
@@ -164,6 +165,24 @@ class Desktop:
         # The accessibility library reads these when it is first used.
         os.environ["DISPLAY"] = env["DISPLAY"]
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = env["DBUS_SESSION_BUS_ADDRESS"]
+
+    # A Spanish keyboard has its accented letters on keys of their own. Without them xdotool
+    # maps a spare key for each letter it types and unmaps it at once, and a program busy
+    # enough to read the keyboard map late gets nothing ("Tucumn" for "Tucumán").
+    SPANISH = [("aacute", "Aacute"), ("eacute", "Eacute"), ("iacute", "Iacute"),
+               ("oacute", "Oacute"), ("uacute", "Uacute"), ("ntilde", "Ntilde"),
+               ("udiaeresis", "Udiaeresis")]
+
+    def _map_spanish_letters(self, env):
+        table = subprocess.run(["xmodmap", "-pke"], env=env, capture_output=True, text=True,
+                               check=True).stdout
+        free = [line.split()[1] for line in table.splitlines() if len(line.split()) == 3]
+        if len(free) < len(self.SPANISH):
+            raise JourneyError("no free keys for the accented letters")
+        command = ["xmodmap"]
+        for code, (low, high) in zip(free, self.SPANISH):
+            command += ["-e", "keycode %s = %s %s" % (code, low, high)]
+        subprocess.run(command, env=env, check=True)
 
     def close(self):
         for p in reversed(self.procs):
