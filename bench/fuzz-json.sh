@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz target of the JSON reader and the script interpreter with clang and runs it
-# for 60 s (or the seconds given), printing how many inputs it ran.
+# for 60 s (or the seconds given), printing how many inputs it ran. Inputs reach 256 KiB, the size
+# of a large malformed answer: a reader whose error text grew with the square of the input would
+# exceed the memory limit there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -16,7 +18,7 @@ corpus="$build/corpus"
 mkdir -p "$corpus"
 cp bench/fuzz/seeds/* "$corpus/"
 export QT_QPA_PLATFORM=offscreen
-"$build/bin/fuzz_json" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+"$build/bin/fuzz_json" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=262144 \
     -print_final_stats=1 -dict=bench/fuzz/json.dict "$corpus" 2>&1 | tee "$build/fuzz.log" \
     | grep -E "stat::number_of_executed_units|ERROR|SUMMARY|Done" || true
 grep -q "stat::number_of_executed_units" "$build/fuzz.log"
