@@ -78,7 +78,7 @@ QString FrmArtAlta::ObtenerDescMaestra(const QString &codigo, bool &pError, QStr
     s.run([&] {
         // The barcode stays one segment of the address, whatever it holds.
         r = http::get(servicio + urlutility::pathSegment(codigo.trimmed()),
-                      productInfoTimeouts());
+                      productInfoOptions());
         if (!r.completed && !r.couldNotConnect)
             runtimeerror::raise(runtimeerror::PathFileAccess, r.error);
     });
@@ -160,7 +160,7 @@ void FrmArtAlta::DescargarImagen()
         const http::Response r = http::getToFile(
             servidor + QStringLiteral("/UPC/") + urlutility::pathSegment(barra)
                 + QStringLiteral(".png"),
-            archivo, productInfoTimeouts());
+            archivo, productInfoOptions());
         QApplication::restoreOverrideCursor();
         QImage imagen;
         if (r.completed && r.status == 200 && VerificaArchivo(archivo) && imagen.load(archivo)) {
