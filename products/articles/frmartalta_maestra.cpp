@@ -129,6 +129,11 @@ QString FrmArtAlta::ObtenerDescMaestra(const QString &codigo, bool &pError, QStr
     return resultado;
 }
 
+void FrmArtAlta::PerformSearch(const QString &ean)
+{
+    Q_UNUSED(ean);
+}
+
 void FrmArtAlta::DescargarImagen()
 {
     lblMensaje->setText(QStringLiteral("Descargando imagen..."));
