@@ -17,8 +17,11 @@ cmake --build "$build" --target fuzz_json
 corpus="$build/corpus"
 mkdir -p "$corpus"
 cp bench/fuzz/seeds/* "$corpus/"
+# A large malformed answer (48 KB of invalid tokens) among the seeds, so that the run starts at
+# the sizes where the reader's cost shows.
+{ printf '['; printf 'fx,%.0s' $(seq 1 16000); printf 'nul]'; } >"$corpus/malformed-large.json"
 export QT_QPA_PLATFORM=offscreen
-"$build/bin/fuzz_json" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=262144 \
+"$build/bin/fuzz_json" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=262144 -len_control=0 \
     -print_final_stats=1 -dict=bench/fuzz/json.dict "$corpus" 2>&1 | tee "$build/fuzz.log" \
     | grep -E "stat::number_of_executed_units|ERROR|SUMMARY|Done" || true
 grep -q "stat::number_of_executed_units" "$build/fuzz.log"

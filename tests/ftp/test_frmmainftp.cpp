@@ -224,12 +224,15 @@ TEST_F(FtpWindowTest, CommandsAreDisabledWhileATransferRuns)
         const QRect fila = w.lv->visualItemRect(w.lv->currentItem());
         QTest::mouseDClick(w.lv->viewport(), Qt::LeftButton, {}, fila.center());
         QTest::keyClick(w.TxtDir, Qt::Key_Return);
+        // Nor does the window close under the transfer.
+        EXPECT_FALSE(w.close());
     });
     const QString bajar = local.filePath(QStringLiteral("grande.bin"));
     dialogs.answerSaveFile(bajar).answer(ui::AnswerOk);
     w.cmdDownload_Click();
 
     EXPECT_TRUE(clicked);
+    EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(dialogs.asked().last().text.startsWith(QStringLiteral("Bajada completada en ")))
         << dialogs.asked().last().text.toStdString();
     QFile back(bajar);
