@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Builds a fuzz target with clang and runs it for 60 s (or the seconds given), printing how
 # many inputs it ran:  bench/fuzz.sh json|rewrite [seconds]
-#   json     the JSON reader and the script interpreter
+#   json     the JSON reader and the script interpreter; inputs reach 256 KiB, the size of a
+#            large malformed answer (a reader whose error text grew with the square of the
+#            input would exceed the memory limit there)
 #   rewrite  the SQL Server to SQLite rewrite
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target=${1:?json or rewrite}
 seconds=${2:-60}
+limits=()
 case "$target" in
-    json) dict=bench/fuzz/json.dict ;;
+    json) dict=bench/fuzz/json.dict; limits=(-max_len=262144 -len_control=0) ;;
     rewrite) dict=bench/fuzz/sql.dict ;;
     *) echo "unknown fuzz target: $target" >&2; exit 2 ;;
 esac
@@ -23,9 +26,14 @@ cmake --build "$build" --target "fuzz_$target"
 corpus="$build/corpus-$target"
 mkdir -p "$corpus"
 cp bench/fuzz/seeds/"$target"/* "$corpus/"
+if [[ $target == json ]]; then
+    # A large malformed answer (48 KB of invalid tokens) among the seeds, so that the run starts
+    # at the sizes where the reader's cost shows.
+    { printf '['; printf 'fx,%.0s' $(seq 1 16000); printf 'nul]'; } >"$corpus/malformed-large.json"
+fi
 export QT_QPA_PLATFORM=offscreen
 # a crash leaves its input in the build folder, not in the worktree
-"$build/bin/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+"$build/bin/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 "${limits[@]}" \
     -print_final_stats=1 -artifact_prefix="$build/" -dict="$dict" "$corpus" 2>&1 \
     | tee "$build/fuzz-$target.log" \
     | grep -E "stat::number_of_executed_units|ERROR|SUMMARY|Done" || true

@@ -126,6 +126,11 @@ cFTP::~cFTP()
     CloseConnection();
 }
 
+bool cFTP::Ocupado() const
+{
+    return m_session->busy();
+}
+
 void cFTP::setTimeouts(int connectSeconds, int idleSeconds)
 {
     m_session->setTimeouts(connectSeconds, idleSeconds);
@@ -274,27 +279,38 @@ bool cFTP::FTPDownloadFile(const QString &sLocal, const QString &sRemote)
     std::unique_ptr<Progress> progreso;
     pasos.run([&] { progreso = std::make_unique<Progress>(*this, size, false); });
     pasos.run([&] {
-        if (!archivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        // Unbuffered: a failed write is seen at the block that made it.
+        if (!archivo.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
             runtimeerror::raise(runtimeerror::PathFileAccess, local);
     });
     if (pasos.left() || !archivo.isOpen())
         return false;
 
+    // Only what reached the file counts. Retry writes the rest of the block; Ignore leaves the
+    // file short, and the download then fails instead of reporting a whole file.
+    qint64 escritos = 0;
+    bool corto = false;
     const ftp::Session::Sink destino = [&](const char *data, qint64 n) {
+        qint64 hecho = 0;
         pasos.run([&] {
-            if (archivo.write(data, n) != n)
-                runtimeerror::raise(runtimeerror::PathFileAccess, local);
+            while (hecho < n) {
+                const qint64 w = archivo.write(data + hecho, n - hecho);
+                if (w <= 0)
+                    runtimeerror::raise(runtimeerror::PathFileAccess, local);
+                hecho += w;
+                escritos += w;
+                if (progreso)
+                    progreso->avanza(w);
+            }
         });
-        if (pasos.left())
-            return false;
-        if (progreso)
-            progreso->avanza(n);
-        return true;
+        corto = corto || hecho < n;
+        return !pasos.left();
     };
     const bool bajado = m_session->download(ruta(remoto), m_ascii, destino);
-    const qint64 recibidos = progreso ? progreso->movidos() : archivo.pos();
     archivo.close();
-    if (!bajado || recibidos != size) {
+    // The size is the binary one: an ASCII transfer changes line ends on the way, and curl itself
+    // reports a transfer that stopped short.
+    if (!bajado || corto || (!m_ascii && escritos != size)) {
         // Never leave a partial file that looks like the whole one.
         archivo.remove();
         if (pasos.left())
@@ -400,11 +416,34 @@ qint64 cFTP::GetFTPFileSize(const QString &sFile)
         if (ok)
             return size;
     }
-    if (m_session->isOpen() && m_session->lastCode() == ftp::Session::ExtendedError
-        && m_session->lastResponse().startsWith(u'5'))
-        return -1;
+    if (m_session->isOpen() && m_session->lastCode() == ftp::Session::ExtendedError) {
+        const QString respuesta = m_session->lastResponse();
+        // A server without SIZE (500, 502): the listing of the file's folder says it.
+        if (respuesta.startsWith(QStringLiteral("500"))
+            || respuesta.startsWith(QStringLiteral("502")))
+            return tamanoListado(ruta(sFile));
+        if (respuesta.startsWith(u'5'))
+            return -1;
+    }
     registra(QStringLiteral("FtpFindFirstFile"));
     return -2;
+}
+
+qint64 cFTP::tamanoListado(const QString &camino)
+{
+    const qsizetype barra = camino.lastIndexOf(u'/');
+    const QString carpeta = barra > 0 ? camino.left(barra) : QStringLiteral("/");
+    const QString nombre = camino.mid(barra + 1);
+    QList<ftp::Entry> entradas;
+    if (!m_session->list(carpeta, entradas)) {
+        registra(QStringLiteral("FtpFindFirstFile"));
+        return -2;
+    }
+    for (const ftp::Entry &e : entradas) {
+        if (!e.directory && e.name == nombre)
+            return e.size;
+    }
+    return -1;
 }
 
 cDirList *cFTP::GetDirectoryListing(const QString &sFilter)

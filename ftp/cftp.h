@@ -54,6 +54,7 @@ public:
     QVariant SetFTPDirectory(const QString &sDir);
     void FtpCreaArbolDirectorios(const QVariant &sDir);
     // The size of a remote file; -1 when it is missing, -2 when the server could not be asked.
+    // A server that does not know SIZE is answered from the folder's listing.
     qint64 GetFTPFileSize(const QString &sFile);
     // The entries of the current folder matching `sFilter` ("*.*" for all); nullptr when the
     // folder is empty or the listing failed (Directory() then holds what was read).
@@ -63,6 +64,9 @@ public:
     void SetTransferBinary() { m_ascii = false; }
     void SetModeActive() { m_passive = false; }
     void SetModePassive() { m_passive = true; }
+    // A transfer is running. Its progress lets window events run, and every operation asked
+    // meanwhile is refused with "transfer in progress" (12110) as its last error.
+    bool Ocupado() const;
 
     // Seconds to connect, and of silence before a request is given up.
     void setTimeouts(int connectSeconds, int idleSeconds);
@@ -73,6 +77,7 @@ Q_SIGNALS:
 private:
     class Progress;
     QString ruta(const QString &nombre) const;
+    qint64 tamanoListado(const QString &camino);
     bool simple(const QStringList &comandos, const QString &contexto);
     bool registra(const QString &contexto);
     void registraCodigo(int codigo, const QString &mensaje, const QString &respuesta,

@@ -7,6 +7,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/twips.h"
 
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -79,6 +80,7 @@ void frmMainFTP::construye()
 
     auto *marco = control(new QGroupBox(QStringLiteral("Propiedades de Conexion"), this),
                           "Frame1", twips::rect(120, 60, 8685, 2460));
+    Frame1 = marco;
     etiqueta(QStringLiteral("Server:"), marco, twips::rect(120, 300, 900, 255));
     txtServer = control(new QLineEdit(marco), "txtServer", twips::rect(1080, 270, 2400, 315));
     etiqueta(QStringLiteral("Usuario:"), marco, twips::rect(120, 720, 900, 255));
@@ -176,6 +178,8 @@ void frmMainFTP::cmdConnect_Click()
 
 void frmMainFTP::cmdDisconnect_Click()
 {
+    if (mFTP->Ocupado())
+        return; // the connection stays until the transfer ends
     mFTP->CloseConnection();
     lv->clear();
     setWindowTitle(QStringLiteral("No Conectado"));
@@ -339,13 +343,35 @@ void frmMainFTP::transfiere(bool elegido, const std::function<bool()> &copia,
     pb->show();
     const qint64 inicio = QDateTime::currentMSecsSinceEpoch();
     if (elegido) {
-        if (!copia())
+        // The transfer lets window events run; no command may start on its connection meanwhile.
+        habilitaComandos(false);
+        const bool hecho = copia();
+        habilitaComandos(true);
+        if (!hecho)
             ui::msgBox(mFTP->GetLastErrorMessage());
         else
             ui::msgBox(completa + segundosDesde(inicio) + unidad);
     }
     pb->hide();
     RefrescaLista();
+}
+
+void frmMainFTP::habilitaComandos(bool habilitados)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{Frame1, TxtDir, lv, cmdDownload, cmdDelete,
+                                                       cmdRefresh, cmdUpload, cmdRename,
+                                                       cmdCreateDir})
+        w->setEnabled(habilitados);
+}
+
+void frmMainFTP::closeEvent(QCloseEvent *event)
+{
+    // The transfer on the stack uses this window's FTP object.
+    if (mFTP->Ocupado()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void frmMainFTP::mFTP_FileTransferProgress(qint64 lCurrentBytes, qint64 lTotalBytes)

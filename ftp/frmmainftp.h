@@ -33,6 +33,7 @@ public:
     QRadioButton *optAscii = nullptr;
     QRadioButton *optActive = nullptr;
     QRadioButton *optPassive = nullptr;
+    QGroupBox *Frame1 = nullptr;
     QPushButton *cmdConnect = nullptr;
     QPushButton *cmdDisconnect = nullptr;
     QLineEdit *TxtDir = nullptr;
@@ -59,8 +60,12 @@ public:
     void TxtDir_KeyPress(int keyAscii);
     void RefrescaLista();
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void construye();
+    void habilitaComandos(bool habilitados);
     QString nombreElegido() const;
     QString segundosDesde(qint64 inicioMs) const;
     void transfiere(bool elegido, const std::function<bool()> &copia, const QString &completa,

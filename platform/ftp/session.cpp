@@ -6,6 +6,7 @@
 
 #include <curl/curl.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace ftp {
@@ -45,6 +46,9 @@ QString systemText(int code)
         return QStringLiteral("No se puede establecer una conexión con el servidor\r\n");
     case Session::Dropped:
         return QStringLiteral("La operación FTP no se completó porque se anuló la sesión.\r\n");
+    case Session::TransferInProgress:
+        return QStringLiteral("No se puede realizar la operación solicitada en el identificador "
+                              "de sesión FTP porque ya hay una operación en curso.\r\n");
     default:
         return QStringLiteral("Error interno en las funciones de Internet.\r\n");
     }
@@ -107,6 +111,33 @@ QByteArray encodedPath(const QString &path)
     return out;
 }
 
+// Prints the trace as curl's own verbose mode does, with the password masked.
+int onTrace(CURL *, curl_infotype type, char *data, size_t size, void *)
+{
+    const char *mark = nullptr;
+    switch (type) {
+    case CURLINFO_TEXT:
+        mark = "* ";
+        break;
+    case CURLINFO_HEADER_IN:
+        mark = "< ";
+        break;
+    case CURLINFO_HEADER_OUT:
+        mark = "> ";
+        break;
+    default:
+        return 0; // file data stays out of the trace
+    }
+    QByteArray line(data, qsizetype(size));
+    if (type == CURLINFO_HEADER_OUT && line.startsWith("PASS "))
+        line = "PASS ****\r\n";
+    std::fputs(mark, stderr);
+    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+    if (!line.endsWith('\n'))
+        std::fputc('\n', stderr);
+    return 0;
+}
+
 } // namespace
 
 Session::Session()
@@ -159,17 +190,21 @@ void Session::prepare(const QString &path)
     curl_easy_setopt(m_curl, CURLOPT_UPLOAD_BUFFERSIZE, 512L * 1024);
     curl_easy_setopt(m_curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
     curl_easy_setopt(m_curl, CURLOPT_FTPPORT, m_passive ? nullptr : "-");
-    // KQ_FTP_TRACE=1 prints the conversation with the server on standard error.
-    static const bool trace = qEnvironmentVariableIntValue("KQ_FTP_TRACE") != 0;
+    // KQ_FTP_TRACE=1 prints the conversation with the server on standard error, password masked.
+    const bool trace = qEnvironmentVariableIntValue("KQ_FTP_TRACE") != 0;
     curl_easy_setopt(m_curl, CURLOPT_VERBOSE, trace ? 1L : 0L);
+    curl_easy_setopt(m_curl, CURLOPT_DEBUGFUNCTION, trace ? &onTrace : nullptr);
     curl_easy_setopt(m_curl, CURLOPT_HEADERFUNCTION, &Session::onHeader);
     curl_easy_setopt(m_curl, CURLOPT_HEADERDATA, this);
 }
 
 bool Session::perform(Request &request)
 {
+    if (m_busy)
+        return fail(TransferInProgress, QString());
     if (!m_curl)
         return fail(InternalError, QString());
+    m_busy = true;
     prepare(request.path);
     curl_slist *quote = nullptr;
     for (const QString &line : request.quote)
@@ -191,6 +226,7 @@ bool Session::perform(Request &request)
     m_pendingReply.clear();
     m_replies.clear();
     const CURLcode result = curl_easy_perform(m_curl);
+    m_busy = false;
     curl_easy_setopt(m_curl, CURLOPT_QUOTE, nullptr);
     curl_slist_free_all(quote);
     if (result == CURLE_OK)
@@ -203,6 +239,8 @@ bool Session::perform(Request &request)
 
 bool Session::open(const QString &host, int port, const QString &user, const QString &password)
 {
+    if (m_busy)
+        return fail(TransferInProgress, QString());
     close();
     m_host = host.trimmed().toUtf8();
     m_port = port;
@@ -225,6 +263,8 @@ bool Session::open(const QString &host, int port, const QString &user, const QSt
 
 void Session::close()
 {
+    if (m_busy)
+        return;
     if (m_curl) {
         // Cleaning the handle up sends QUIT and closes the connection.
         curl_easy_cleanup(m_curl);

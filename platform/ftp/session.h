@@ -26,6 +26,7 @@ public:
         NameNotResolved = 12007,
         ExtendedError = 12003,   // the server refused: its reply says why
         CannotConnect = 12029,
+        TransferInProgress = 12110, // a request is already running on the connection
         Dropped = 12111,         // the transfer broke off
     };
 
@@ -47,6 +48,10 @@ public:
     bool open(const QString &host, int port, const QString &user, const QString &password);
     void close();
     bool isOpen() const { return m_open; }
+    // A request is running: its callbacks may let window events run, and any request or close()
+    // that such an event asks for is refused (curl cannot take a second request on a handle
+    // whose transfer is still on the stack).
+    bool busy() const { return m_busy; }
     // The folder the server put us in after log-in.
     QString entryPath() const { return m_entryPath; }
 
@@ -79,6 +84,7 @@ private:
 
     CURL *m_curl = nullptr;
     bool m_open = false;
+    bool m_busy = false;
     bool m_passive = true;
     int m_connectTimeout = 15;
     int m_idleTimeout = 60;

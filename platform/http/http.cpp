@@ -22,14 +22,25 @@ struct Sink
     CURL *curl = nullptr;
     QByteArray *memory = nullptr;
     QSaveFile *file = nullptr;
+    qint64 maxMemory = 0;
     bool writeFailed = false;
+    bool tooLarge = false;
 };
+
+QString tooLargeText(qint64 limit)
+{
+    return QStringLiteral("La respuesta supera el tamaño máximo de %1 bytes").arg(limit);
+}
 
 size_t writeBody(char *data, size_t size, size_t count, void *user)
 {
     auto *sink = static_cast<Sink *>(user);
     const size_t bytes = size * count;
     if (sink->memory) {
+        if (sink->maxMemory > 0 && sink->memory->size() + qint64(bytes) > sink->maxMemory) {
+            sink->tooLarge = true;
+            return 0; // ends the transfer
+        }
         sink->memory->append(data, qsizetype(bytes));
         return bytes;
     }
@@ -68,6 +79,9 @@ Response perform(const QString &url, const Options &options, Sink &sink)
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    // An announced length past the limit is refused before the body is read.
+    if (sink.memory && sink.maxMemory > 0)
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(sink.maxMemory));
 
     const CURLcode code = curl_easy_perform(curl);
     long status = 0;
@@ -77,6 +91,8 @@ Response perform(const QString &url, const Options &options, Sink &sink)
     response.status = int(status);
     if (code == CURLE_OK) {
         response.completed = true;
+    } else if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        response.error = tooLargeText(sink.maxMemory);
     } else if (sink.writeFailed) {
         response.error = sink.file->errorString();
     } else {
@@ -95,6 +111,7 @@ Response get(const QString &url, const Options &options)
     QByteArray body;
     Sink sink;
     sink.memory = &body;
+    sink.maxMemory = options.maxBodyBytes;
     Response response = perform(url, options, sink);
     response.body = std::move(body);
     return response;

@@ -11,12 +11,14 @@ struct Options
 {
     int connectTimeoutMs = 10000;
     int totalTimeoutMs = 30000;
+    // The largest body `get` holds in memory; a longer answer is refused unread (0: no limit).
+    qint64 maxBodyBytes = 32LL * 1024 * 1024;
 };
 
 struct Response
 {
     // False when no whole answer arrived (no connection, time-out, a body that could not be
-    // stored); `error` then says why. The error never holds the address.
+    // stored or was too long); `error` then says why. The error never holds the address.
     bool completed = false;
     int status = 0;
     QByteArray body;

@@ -158,6 +158,9 @@ const TablaCodigos tablas[] = {
 QString codigoDeTabla(const QString &Tabla, const TablaCodigos &t, const QString &valor,
                       bool *sinCodigo)
 {
+    // No description names no code: nothing is looked up or created.
+    if (valor.trimmed().isEmpty())
+        return QString();
     QString tomado;
     for (int intento = 0; intento < IntentosAlta; ++intento) {
         ado::Recordset rs;

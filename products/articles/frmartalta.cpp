@@ -476,8 +476,9 @@ void FrmArtAlta::CmdAlta_Click()
     if (HayError)
         return;
     const QString codigoBarra = texto(QStringLiteral("Codigo")).trimmed();
-    const QString guardado = CodArtNuevo.isEmpty() ? texto(QStringLiteral("IdArticulo")).trimmed()
-                                                   : CodArtNuevo.trimmed();
+    // Both roads leave the code they stored in the IdArticulo box; CodArtNuevo may still hold
+    // what an earlier save handed to the host.
+    const QString guardado = texto(QStringLiteral("IdArticulo")).trimmed();
     Inicializa();
     QPalette p = LblProceso->palette();
     p.setColor(QPalette::Window, Qt::white);

@@ -98,6 +98,8 @@ public:
     void EnfocaProveedor();
     void VerRelacion();
     void DescargarImagen();
+    // Takes a barcode and does nothing; hosts of the family call it.
+    void PerformSearch(const QString &ean);
     void Escalar_Imagen(const QImage &Img1, QLabel *Destino);
 
     // ---- Box access -------------------------------------------------------------------------------
@@ -157,7 +159,7 @@ private:
     static QString claveIcono(const QString &commerce);
     void muestraArticuloGuardado();
     // Saving (frmartalta_alta.cpp, frmartalta_actualizar.cpp).
-    bool codigosClasificacion(QString (&codigo)[3], QString (&desc)[3]);
+    bool codigosClasificacion(QString (&codigo)[3], QString (&desc)[3], bool (&renombra)[3]);
     bool guardaImagen(const QString &idArticulo);
     void replica(const QString &idArticulo);
 

@@ -51,14 +51,15 @@ void FrmArtAlta::ActualizarDatos()
     // Codes: the boxes' own, and a blank one with a description gets its code.
     const auto &codigos = guardado::clasificaciones;
     QString valor[3], desc[3];
-    if (!codigosClasificacion(valor, desc))
+    bool renombra[3] = {};
+    if (!codigosClasificacion(valor, desc, renombra))
         return;
     SentenciasSQL.clear();
     for (int i = 0; i < 3; ++i) {
         ponerTexto(QLatin1String(codigos[i].campo), u.AlineaDerecha(valor[i], 4));
         guardado::agregaClasificacion(SentenciasSQL, QLatin1String(codigos[i].tabla),
                                       QLatin1String(codigos[i].columna),
-                                      u.AlineaDerecha(valor[i], 4), desc[i]);
+                                      u.AlineaDerecha(valor[i], 4), desc[i], renombra[i]);
     }
 
     const int pesable = IndiceDeCampo(QStringLiteral("Pesable"), ChkFields);

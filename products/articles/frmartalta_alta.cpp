@@ -92,7 +92,8 @@ void FrmArtAlta::AltaArticulos()
 
     const auto &codigos = guardado::clasificaciones;
     QString valor[3], descripcionDe[3];
-    if (!codigosClasificacion(valor, descripcionDe))
+    bool renombra[3] = {};
+    if (!codigosClasificacion(valor, descripcionDe, renombra))
         return;
     for (int i = 0; i < 3; ++i)
         ponerTexto(QLatin1String(codigos[i].campo), u.AlineaDerecha(valor[i], 4));
@@ -125,7 +126,8 @@ void FrmArtAlta::AltaArticulos()
         for (int i = 0; i < 3; ++i)
             guardado::agregaClasificacion(sentencias, QLatin1String(codigos[i].tabla),
                                           QLatin1String(codigos[i].columna),
-                                          u.AlineaDerecha(valor[i], 4), descripcionDe[i]);
+                                          u.AlineaDerecha(valor[i], 4), descripcionDe[i],
+                                          renombra[i]);
         QStringList columnas = {QStringLiteral("IdArticulo"), QStringLiteral("DesdeTrigger"),
                                 QStringLiteral("CodigoBarra"), QStringLiteral("Descripcion"),
                                 QStringLiteral("IdUnidad"), QStringLiteral("UsaSerie"),
@@ -159,6 +161,12 @@ void FrmArtAlta::AltaArticulos()
                        texto(QStringLiteral("CodigoArtProveedor")).trimmed(), 25))
                 << DB_Dll::textLiteral(texto(QStringLiteral("RutaImagen")).trimmed());
         sentencias << lista(columnas, valores, QStringLiteral("V_MA_ARTICULOS"));
+        // The server's triggers see the weighable barcode arrive as an update of its own.
+        if (pesable && barra.isEmpty())
+            sentencias << QStringLiteral("UPDATE V_MA_ARTICULOS SET desdetrigger = 1, "
+                                         "codigobarra = ")
+                              + DB_Dll::textLiteral(texto(QStringLiteral("Codigo")).trimmed())
+                              + QStringLiteral(" WHERE IDARTICULO = ") + DB_Dll::textLiteral(id);
 
         if (!lista1.trimmed().isEmpty()) {
             const QString listaAlineada = u.AlineaDerecha(lista1, 4);
@@ -183,6 +191,14 @@ void FrmArtAlta::AltaArticulos()
                 pv << guardado::numero(texto(QStringLiteral("Costo")));
             }
             sentencias << lista(pc, pv, QStringLiteral("V_MA_PRECIOS"));
+            // The sale price again as an update, which the server's triggers may rely on.
+            sentencias << QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 0, PRECIO")
+                              + claseVenta + QStringLiteral(" = ")
+                              + u.TextoAImporte(texto(QStringLiteral("Precio"))).toString()
+                              + QStringLiteral(" WHERE IDARTICULO = ") + DB_Dll::textLiteral(id)
+                              + QStringLiteral(" AND IDLISTA = ")
+                              + DB_Dll::textLiteral(listaAlineada)
+                              + QStringLiteral(" AND tipolista = 'V'");
         }
 
         bool fallo = false;
@@ -213,18 +229,17 @@ void FrmArtAlta::AltaArticulos()
                ui::Critical, QStringLiteral("Atención"));
 }
 
-bool FrmArtAlta::codigosClasificacion(QString (&codigo)[3], QString (&desc)[3])
+bool FrmArtAlta::codigosClasificacion(QString (&codigo)[3], QString (&desc)[3],
+                                      bool (&renombra)[3])
 {
     for (int i = 0; i < 3; ++i) {
         const guardado::Clasificacion &c = guardado::clasificaciones[i];
         codigo[i] = texto(QLatin1String(c.campo)).trimmed();
         const QLineEdit *d = descripcion(QLatin1String(c.campo));
         desc[i] = d ? d->text() : QString();
-        // What the legacy lookup found stands in the label when the box is blank.
-        if (desc[i].trimmed().isEmpty())
-            if (const QLabel *l = etiqueta(QLatin1String(c.campo)))
-                if (l->text() != QLatin1String("..."))
-                    desc[i] = l->text();
+        // Only a description the person typed renames a stored code; what a lookup or an
+        // earlier article left in the box names a new code at most.
+        renombra[i] = d && d->isModified() && !desc[i].trimmed().isEmpty();
         if (codigo[i].isEmpty() && !desc[i].trimmed().isEmpty()) {
             bool sinCodigo = false;
             codigo[i] = ::ElCodigo(QLatin1String(c.tabla), desc[i], &sinCodigo);

@@ -116,8 +116,10 @@ void FrmArtAlta::Inicializa()
     });
     s.run([&] { ponerTexto(QStringLiteral("TasaIva"), textoImporte(TasaIvaActual)); });
     s.run([&] {
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
             TxtDesc[i]->clear();
+            TxtDesc[i]->setModified(false);
+        }
     });
     s.run([&] {
         for (QCheckBox *c : ChkFields)

@@ -78,7 +78,7 @@ QString FrmArtAlta::ObtenerDescMaestra(const QString &codigo, bool &pError, QStr
     s.run([&] {
         // The barcode stays one segment of the address, whatever it holds.
         r = http::get(servicio + urlutility::pathSegment(codigo.trimmed()),
-                      productInfoTimeouts());
+                      productInfoOptions());
         if (!r.completed && !r.couldNotConnect)
             runtimeerror::raise(runtimeerror::PathFileAccess, r.error);
     });
@@ -129,6 +129,11 @@ QString FrmArtAlta::ObtenerDescMaestra(const QString &codigo, bool &pError, QStr
     return resultado;
 }
 
+void FrmArtAlta::PerformSearch(const QString &ean)
+{
+    Q_UNUSED(ean);
+}
+
 void FrmArtAlta::DescargarImagen()
 {
     lblMensaje->setText(QStringLiteral("Descargando imagen..."));
@@ -160,7 +165,7 @@ void FrmArtAlta::DescargarImagen()
         const http::Response r = http::getToFile(
             servidor + QStringLiteral("/UPC/") + urlutility::pathSegment(barra)
                 + QStringLiteral(".png"),
-            archivo, productInfoTimeouts());
+            archivo, productInfoOptions());
         QApplication::restoreOverrideCursor();
         QImage imagen;
         if (r.completed && r.status == 200 && VerificaArchivo(archivo) && imagen.load(archivo)) {

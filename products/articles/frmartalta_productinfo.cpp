@@ -61,7 +61,7 @@ QString FrmArtAlta::ObtenerDescMaestra2025(const QString &codigo, bool, const QS
     s.run([&] {
         ProductInfo.URL_SERVICE = articulosajustes::productInfoUrl();
         ProductInfo.API_KEY = articulosajustes::productInfoApiKey();
-        ProductInfo.Timeouts = productInfoTimeouts();
+        ProductInfo.Timeouts = productInfoOptions();
     });
     ListView1->clear();
     LblProceso->clear();

@@ -23,7 +23,7 @@ QString guardado::clasePrecio(const char *clave, bool *valida)
 
 void guardado::agregaClasificacion(QStringList &sentencias, const QString &tabla,
                                    const QString &columna, const QString &codigo,
-                                   const QString &descripcion)
+                                   const QString &descripcion, bool renombra)
 {
     if (codigo.trimmed().isEmpty())
         return;
@@ -34,7 +34,7 @@ void guardado::agregaClasificacion(QStringList &sentencias, const QString &tabla
                       + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ") + tabla
                       + QStringLiteral(" WHERE ") + columna + QStringLiteral(" = ") + c
                       + QLatin1Char(')');
-    if (!descripcion.trimmed().isEmpty())
+    if (renombra && !descripcion.trimmed().isEmpty())
         sentencias << QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET descripcion = ")
                           + d + QStringLiteral(" WHERE ") + columna + QStringLiteral(" = ") + c
                           + QStringLiteral(" AND (descripcion IS NULL OR descripcion <> ") + d

@@ -21,11 +21,11 @@ inline constexpr Clasificacion clasificaciones[3] = {{"IdRubro", "v_ta_rubros", 
 // A class names a column, so only digits are taken; `valida` turns false otherwise.
 QString clasePrecio(const char *clave, bool *valida);
 
-// Makes sure the code table has the code with its description: a row is added when the code
-// is missing, and a non-blank description that differs replaces the stored one. A blank code
-// adds nothing.
+// Makes sure the code table has the code: a row with the description is added when the code
+// is missing. A stored code's description is replaced only when `renombra` (the person typed a
+// new one for it). A blank code adds nothing.
 void agregaClasificacion(QStringList &sentencias, const QString &tabla, const QString &columna,
-                         const QString &codigo, const QString &descripcion);
+                         const QString &codigo, const QString &descripcion, bool renombra);
 
 // A typed amount as an SQL number (decimal comma or point; no number gives 0).
 QString numero(const QString &texto);

@@ -38,6 +38,22 @@ QVariant maximoElegible(const QString &condicion)
     return v;
 }
 
+// The highest eligible id that is a number alone under the condition; null when there is none.
+// Ids with letters ("ABCD") may sort above the numbers: each is passed over with one more
+// look-up below it.
+QVariant maximoNumerico(const QString &condicion)
+{
+    QString debajo;
+    for (int vuelta = 0; vuelta < 1000; ++vuelta) {
+        const QVariant m = maximoElegible(condicion + debajo);
+        if (!m.isValid() || m.isNull() || soloDigitos(m.toString().trimmed()))
+            return m;
+        debajo = QStringLiteral("IDARTICULO < ") + DB_Dll::textLiteral(m.toString())
+                 + QStringLiteral(" and ");
+    }
+    return QVariant();
+}
+
 bool tomado(const QString &candidato)
 {
     return gDB_Dll().ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), candidato,
@@ -111,12 +127,12 @@ void idarticulo::ProximoIdArticulo(QString &Codigo)
     if (!anterior.isEmpty())
         Codigo = siguiente(anterior);
     if (!Codigo.isEmpty() && existe(gUtil().AlineaDerecha(Codigo, 25)))
-        Codigo = despuesDe(maximoElegible(QString()));
+        Codigo = despuesDe(maximoNumerico(QString()));
 }
 
 QString idarticulo::nuevoIdArticulo(const std::function<void(const QString &)> &avance)
 {
-    QString candidato = despuesDe(maximoElegible(QString()));
+    QString candidato = despuesDe(maximoNumerico(QString()));
     if (candidato.isEmpty())
         return QString();
     if (tomado(candidato))
@@ -124,7 +140,7 @@ QString idarticulo::nuevoIdArticulo(const std::function<void(const QString &)> &
     candidato = gUtil().AlineaDerecha(candidato, 25);
     // Bounded: every round moves above a stored id.
     for (int vuelta = 0; vuelta < 1000 && tomado(candidato); ++vuelta) {
-        const QVariant m = maximoElegible(QStringLiteral("IDARTICULO > ")
+        const QVariant m = maximoNumerico(QStringLiteral("IDARTICULO > ")
                                           + DB_Dll::textLiteral(candidato)
                                           + QStringLiteral(" and "));
         if (!m.isValid() || m.isNull())

@@ -12,6 +12,11 @@ QString g_errors;
 // Nesting beyond this is the stack-space failure, long before the real stack runs out.
 constexpr int maxDepth = 256;
 
+// A line shows at most this much of the text it is about, and the error text stops growing past
+// its limit: a malformed answer of any size costs time and memory in proportion to its length.
+constexpr int contextLength = 20;
+constexpr qsizetype maxErrorText = 64 * 1024;
+
 constexpr int none = -1; // the character outside the text
 
 // One parse. Positions are 1-based, as the family's reader counts them. A run-time failure is
@@ -35,8 +40,11 @@ private:
     }
     bool within() const { return m_pos >= 1 && m_pos <= m_length; }
     QString mid(int position, int count) const;
-    QString rest(int position) const { return mid(position, m_length); }
-    void addLine(const QString &line) { g_errors += line + QStringLiteral("\r\n"); }
+    void addLine(const QString &line)
+    {
+        if (g_errors.size() + line.size() + 2 <= maxErrorText)
+            g_errors += line + QStringLiteral("\r\n");
+    }
     bool raise(int number)
     {
         m_failure = number;
@@ -192,7 +200,7 @@ bool Reader::nextMember(char16_t closing)
         skipBlanks();
     } else if (!within()) {
         addLine(QStringLiteral("Missing '") + QChar(closing) + QStringLiteral("': ")
-                + mid(m_length - 19, 20));
+                + mid(m_length - contextLength + 1, contextLength));
         return false;
     }
     return true;
@@ -243,7 +251,7 @@ bool Reader::readArray(JsonValue &out)
         if (read)
             list->append(std::move(value));
         if (!read || m_failure != 0) {
-            addLine(failureText() + QStringLiteral(": ") + mid(m_pos, 20));
+            addLine(failureText() + QStringLiteral(": ") + mid(m_pos, contextLength));
             break;
         }
         // An invalid true, false or null leaves the position on its token; it is read once.
@@ -395,7 +403,7 @@ JsonValue Reader::readBoolean()
         return JsonValue(false);
     }
     addLine(QStringLiteral("Invalid Boolean at position ") + QString::number(m_pos)
-            + QStringLiteral(" : ") + rest(m_pos));
+            + QStringLiteral(" : ") + mid(m_pos, contextLength));
     return JsonValue(false);
 }
 
@@ -407,7 +415,7 @@ JsonValue Reader::readNull()
         return JsonValue::null();
     }
     addLine(QStringLiteral("Invalid null value at position ") + QString::number(m_pos)
-            + QStringLiteral(" : ") + rest(m_pos));
+            + QStringLiteral(" : ") + mid(m_pos, contextLength));
     return JsonValue();
 }
 

@@ -14,5 +14,6 @@
 JsonValue JsonDecodifica(const QString &text);
 
 // The error text of the last parse; "" when it met no fault. Parses share it, so they run on
-// one thread and the caller reads it right after its own parse.
+// one thread and the caller reads it right after its own parse. A line quotes at most 20
+// characters of the text, and lines past 64 KiB of error text are dropped.
 QString JsonUltimosErrores();

@@ -2,7 +2,9 @@
 
 Prints its port on the first line once it listens. A download of a file named "corto.bin"
 serves the sibling ".corto.part" instead, so the data connection closes before the size the
-server announced (SIZE reports corto.bin's)."""
+server announced (SIZE reports corto.bin's). In a folder named "sinsize" the server does not
+know SIZE, as some servers do not. Like most servers it sends files in ASCII type with their
+line ends as stored (pyftpdlib only adds a CR before a lone LF)."""
 import logging
 import os
 import sys
@@ -17,6 +19,12 @@ class Handler(FTPHandler):
         if os.path.basename(file) == "corto.bin":
             file = os.path.join(os.path.dirname(file), ".corto.part")
         return FTPHandler.ftp_RETR(self, file)
+
+    def ftp_SIZE(self, path):
+        if os.path.basename(os.path.dirname(path)) == "sinsize":
+            self.respond("502 Command SIZE not implemented.")
+            return
+        return FTPHandler.ftp_SIZE(self, path)
 
 
 def main():

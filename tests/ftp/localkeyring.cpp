@@ -74,6 +74,12 @@ LocalKeyring::~LocalKeyring()
 {
     // libsecret keeps its service object, bound to this bus, for the whole process.
     secret_service_disconnect();
+    // GLib's shared connection to this bus would end the process (SIGTERM) the next time an
+    // event loop notices the bus gone.
+    if (GDBusConnection *bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
+        g_dbus_connection_set_exit_on_close(bus, FALSE);
+        g_object_unref(bus);
+    }
     for (QProcess *p : {&m_keyring, &m_bus}) {
         if (p->state() != QProcess::NotRunning) {
             p->kill();

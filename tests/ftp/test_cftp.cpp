@@ -1,13 +1,20 @@
 #include "ftp/cftp.h"
 #include "tests/ftp/ftpserver.h"
+#include "tests/support/scopedenv.h"
 #include "tests/support/scripteddialogs.h"
+#include "tests/support/testfiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include <unistd.h>
 
 namespace {
 
@@ -31,6 +38,35 @@ QByteArray readFile(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
+
+// The user who answers Ignore to every failure, however many blocks fail.
+class IgnoreEveryFailure : public ui::Dialogs
+{
+public:
+    IgnoreEveryFailure() { ui::installDialogs(this); }
+    ~IgnoreEveryFailure() override { ui::installDialogs(nullptr); }
+    int messageBox(const QString &, int, const QString &) override
+    {
+        ++asked;
+        return ui::AnswerIgnore;
+    }
+    QString inputBox(const QString &, const QString &, const QString &, bool *) override
+    {
+        ADD_FAILURE() << "input box";
+        return QString();
+    }
+    QString openFileName(const QString &, const QString &, const QString &) override
+    {
+        return QString();
+    }
+    QString saveFileName(const QString &, const QString &, const QString &) override
+    {
+        return QString();
+    }
+    [[noreturn]] void terminate(int) override { std::abort(); }
+
+    int asked = 0;
+};
 
 class FtpTest : public ::testing::Test
 {
@@ -220,4 +256,133 @@ TEST_F(FtpTest, ALocalFileThatCannotBeWrittenGoesToTheErrorHandler)
     EXPECT_FALSE(ftp.FTPDownloadFile(QStringLiteral("/no/existe/aqui.bin"),
                                      QStringLiteral("/destino.bin")));
     ASSERT_EQ(dialogs.asked().size(), 1);
+}
+
+// Every operation asked while a transfer runs (as a click would during its progress) is
+// refused with "transfer in progress"; the transfer itself moves every byte.
+TEST_F(FtpTest, OperationsDuringATransferAreRefusedAndTheTransferCompletes)
+{
+    const QByteArray data = randomBytes(3 * 1024 * 1024 + 11);
+    writeFile(server->path(QStringLiteral("grande.bin")), data);
+    writeFile(local.filePath(QStringLiteral("otro.bin")), "x");
+    const QString back = local.filePath(QStringLiteral("grande.bin"));
+    QStringList refusals;
+    bool asked = false;
+    QObject::connect(&ftp, &cFTP::FileTransferProgress, [&] {
+        if (asked)
+            return;
+        asked = true;
+        EXPECT_TRUE(ftp.Ocupado());
+        const auto refused = [&](bool result) {
+            EXPECT_FALSE(result);
+            refusals << ftp.GetLastErrorMessage();
+        };
+        refused(ftp.CreateFTPDirectory(QStringLiteral("nueva")));
+        refused(ftp.SetFTPDirectory(QStringLiteral("/")).toBool());
+        refused(ftp.GetDirectoryListing(QStringLiteral("*.*")) != nullptr);
+        refused(ftp.FTPUploadFile(local.filePath(QStringLiteral("otro.bin")),
+                                  QStringLiteral("otro.bin")));
+        refused(ftp.FTPDownloadFile(local.filePath(QStringLiteral("b.bin")),
+                                    QStringLiteral("grande.bin")));
+        refused(ftp.OpenConnection(QStringLiteral("127.0.0.1"), LocalFtpServer::user(),
+                                   LocalFtpServer::password(), server->port()));
+        ftp.CloseConnection();
+    });
+    ASSERT_TRUE(ftp.FTPDownloadFile(back, QStringLiteral("grande.bin")))
+        << ftp.GetLastErrorMessage().toStdString();
+    EXPECT_FALSE(ftp.Ocupado());
+    EXPECT_TRUE(readFile(back) == data);
+    ASSERT_EQ(refusals.size(), 6);
+    for (const QString &r : refusals)
+        EXPECT_TRUE(r.contains(QStringLiteral(" error code: 12110 Message: "))) << r.toStdString();
+    EXPECT_FALSE(QDir(server->path(QStringLiteral("nueva"))).exists());
+    EXPECT_FALSE(QFile::exists(server->path(QStringLiteral("otro.bin"))));
+    // The connection is still there for the next command.
+    EXPECT_TRUE(ftp.CreateFTPDirectory(QStringLiteral("despues")));
+}
+
+// In ASCII type the server sends stored CR LF unchanged and curl turns it into LF; a server
+// without SIZE is answered from the listing.
+TEST_F(FtpTest, AsciiDownloadsAndServersWithoutSize)
+{
+    QByteArray crlf;
+    for (int i = 0; i < 2000; ++i)
+        crlf += "linea " + QByteArray::number(i) + "\r\n";
+    QByteArray lf = crlf;
+    lf.replace("\r\n", "\n");
+    const QByteArray binary = randomBytes(70000);
+    QDir(server->root()).mkpath(QStringLiteral("sinsize"));
+    writeFile(server->path(QStringLiteral("texto.txt")), crlf);
+    writeFile(server->path(QStringLiteral("sinsize/datos.bin")), binary);
+    writeFile(server->path(QStringLiteral("sinsize/texto.txt")), crlf);
+
+    struct Case
+    {
+        const char *remote;
+        bool ascii;
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        {"/texto.txt", true, lf},
+        {"/texto.txt", false, crlf},
+        {"/sinsize/datos.bin", false, binary},
+        {"/sinsize/texto.txt", true, lf},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.remote);
+        SCOPED_TRACE(c.ascii);
+        c.ascii ? ftp.SetTransferASCII() : ftp.SetTransferBinary();
+        const QString target = local.filePath(QStringLiteral("bajado"));
+        ASSERT_TRUE(ftp.FTPDownloadFile(target, QLatin1String(c.remote)))
+            << ftp.GetLastErrorMessage().toStdString();
+        EXPECT_TRUE(readFile(target) == c.expected);
+    }
+    ftp.SetFTPDirectory(QStringLiteral("/sinsize"));
+    EXPECT_EQ(ftp.GetFTPFileSize(QStringLiteral("datos.bin")), 70000);
+    EXPECT_EQ(ftp.GetFTPFileSize(QStringLiteral("falta.bin")), -1);
+}
+
+// A local write that fails and is ignored leaves the file short: the download fails.
+TEST_F(FtpTest, AnIgnoredWriteFailureFailsTheDownload)
+{
+    writeFile(server->path(QStringLiteral("limite.bin")), randomBytes(300000));
+    const QString target = local.filePath(QStringLiteral("limite.bin"));
+    IgnoreEveryFailure dialogs;
+    bool ok = true;
+    {
+        // Files of this process may not grow past 100 000 bytes: later writes fail.
+        FileSizeLimit limit(100000);
+        ok = ftp.FTPDownloadFile(target, QStringLiteral("limite.bin"));
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_GT(dialogs.asked, 0);
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_TRUE(ftp.GetLastErrorMessage().startsWith(QStringLiteral("InternetReadFile")))
+        << ftp.GetLastErrorMessage().toStdString();
+}
+
+// The trace shows the conversation but never the password.
+TEST_F(FtpTest, TheTraceMasksThePassword)
+{
+    QTemporaryFile capture;
+    ASSERT_TRUE(capture.open());
+    {
+        ScopedEnv trace("KQ_FTP_TRACE", "1");
+        std::fflush(stderr);
+        const int saved = ::dup(2);
+        ::dup2(capture.handle(), 2);
+        cFTP other;
+        other.SetModePassive();
+        const bool opened = other.OpenConnection(QStringLiteral("127.0.0.1"),
+                                                 LocalFtpServer::user(),
+                                                 LocalFtpServer::password(), server->port());
+        std::fflush(stderr);
+        ::dup2(saved, 2);
+        ::close(saved);
+        ASSERT_TRUE(opened);
+    }
+    const QByteArray text = readFile(capture.fileName());
+    EXPECT_TRUE(text.contains("> USER ana")) << text.toStdString();
+    EXPECT_TRUE(text.contains("> PASS ****"));
+    EXPECT_FALSE(text.contains(LocalFtpServer::password().toUtf8()));
 }

@@ -10,12 +10,19 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
@@ -174,4 +181,66 @@ TEST_F(FtpWindowTest, WithADesktopKeyringThePasswordIsKeptThere)
     EXPECT_EQ(protect::secretstore::lookup(QStringLiteral("SWFTPCliente"), LocalFtpServer::user()),
               QStringLiteral("s3creto"));
     EXPECT_EQ(frmMainFTP().txtPassword->text(), QStringLiteral("s3creto"));
+}
+
+// While a download runs, the window lets events run: every command a person could reach then
+// is disabled, the download completes byte for byte, and the commands come back afterwards.
+TEST_F(FtpWindowTest, CommandsAreDisabledWhileATransferRuns)
+{
+    QByteArray data(3 * 1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < data.size(); ++i)
+        data[i] = char(i * 7 + i / 1000);
+    {
+        QFile f(server.path(QStringLiteral("grande.bin")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    }
+    ScriptedDialogs dialogs;
+    frmMainFTP w;
+    fill(w, QStringLiteral("s3creto"));
+    w.show();
+    w.cmdConnect_Click();
+    select(w.lv, QStringLiteral("grande.bin"));
+    const QList<QPushButton *> buttons = {w.cmdRefresh, w.cmdDelete, w.cmdRename,
+                                          w.cmdCreateDir, w.cmdUpload, w.cmdDownload,
+                                          w.cmdConnect, w.cmdDisconnect};
+
+    // The first progress event takes longer than the pump interval, so the transfer lets
+    // events run while it is on the stack; the clicks arrive then.
+    bool slowed = false;
+    QObject::connect(&w.ftp(), &cFTP::FileTransferProgress, &w, [&] {
+        if (!std::exchange(slowed, true))
+            QThread::msleep(40);
+    });
+    bool clicked = false;
+    QTimer::singleShot(0, &w, [&] {
+        clicked = true;
+        EXPECT_TRUE(w.ftp().Ocupado());
+        EXPECT_FALSE(w.lv->isEnabled() || w.TxtDir->isEnabled() || w.optAscii->isEnabled());
+        for (QPushButton *b : buttons) {
+            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+            QTest::mouseClick(b, Qt::LeftButton);
+        }
+        const QRect fila = w.lv->visualItemRect(w.lv->currentItem());
+        QTest::mouseDClick(w.lv->viewport(), Qt::LeftButton, {}, fila.center());
+        QTest::keyClick(w.TxtDir, Qt::Key_Return);
+        // Nor does the window close under the transfer.
+        EXPECT_FALSE(w.close());
+    });
+    const QString bajar = local.filePath(QStringLiteral("grande.bin"));
+    dialogs.answerSaveFile(bajar).answer(ui::AnswerOk);
+    w.cmdDownload_Click();
+
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(dialogs.asked().last().text.startsWith(QStringLiteral("Bajada completada en ")))
+        << dialogs.asked().last().text.toStdString();
+    QFile back(bajar);
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(back.readAll() == data);
+    EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("Conectado")));
+    for (QPushButton *b : buttons)
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(w.lv->isEnabled() && w.TxtDir->isEnabled());
+    EXPECT_GE(w.lv->topLevelItemCount(), 2);
 }

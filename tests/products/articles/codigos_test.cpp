@@ -159,6 +159,27 @@ TEST_F(Codigos, NewArticleIds)
     QString codigo = QStringLiteral("8");
     idarticulo::ProximoIdArticulo(codigo);
     EXPECT_EQ(codigo, QStringLiteral("7"));
+
+    // Ids with letters that sort above the numbers are passed over.
+    tdb.exec(QStringLiteral("DELETE FROM MA_ARTICULOS"));
+    articulos({QStringLiteral("41"), QStringLiteral("ABCD"), QStringLiteral("ZZZ9")});
+    EXPECT_EQ(idarticulo::nuevoIdArticulo(), QStringLiteral("42").rightJustified(25));
+    articulos({QStringLiteral("42"), QStringLiteral("1")});
+    EXPECT_EQ(idarticulo::nuevoIdArticulo(), QStringLiteral("43").rightJustified(25));
+}
+
+// A blank description, or one that is blank once cleaned, names no code and creates none.
+TEST_F(Codigos, AnEmptyDescriptionCreatesNoCode)
+{
+    for (const char *tabla : {"v_ta_rubros", "V_TA_TipoArticulo", "v_ta_unidad"}) {
+        for (const char *descripcion : {"", "   ", "',\""}) {
+            QString d = QLatin1String(descripcion);
+            EXPECT_EQ(ElCodigo(QLatin1String(tabla), d), QString()) << tabla << descripcion;
+        }
+    }
+    EXPECT_EQ(count(QStringLiteral("V_TA_Rubros")), 0);
+    EXPECT_EQ(count(QStringLiteral("V_TA_TipoArticulo")), 0);
+    EXPECT_EQ(count(QStringLiteral("V_TA_Unidad")), 0);
 }
 
 } // namespace

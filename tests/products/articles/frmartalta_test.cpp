@@ -203,6 +203,124 @@ TEST_F(ArticulosTest, ArticleNumberTakenMeanwhileGetsTheNext)
               alineado(QStringLiteral("43"), 25));
 }
 
+// A code's description changes only when the person typed a new one for it: never from the
+// unit's default, a description left in a box by the article loaded before, or what the
+// labels kept with "Mantener valores".
+TEST_F(ArticulosTest, CodeDescriptionsChangeOnlyWhenTyped)
+{
+    tdb.exec(QStringLiteral("UPDATE V_TA_Unidad SET Descripcion = 'Unidad de venta';"
+                            "INSERT INTO V_TA_Rubros (IDRubro, DESCRIPCION) VALUES "
+                            "('  12', 'BEBIDAS'), ('  13', 'VERDURAS');"
+                            "INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, CODIGOBARRA, "
+                            "IDRUBRO, IDUNIDAD) VALUES ('%1', 'GASEOSA', '%2', '  12', '  UD')")
+                 .arg(alineado(QStringLiteral("7"), 25), alineado(QStringLiteral("123"), 25)));
+    const auto rubro = [&](const char *codigo) {
+        return scalar(QStringLiteral("SELECT DESCRIPCION FROM V_TA_Rubros WHERE IDRubro = '%1'")
+                          .arg(alineado(QLatin1String(codigo), 4))).toString();
+    };
+    FrmArtAlta &f = abrir(true);
+
+    // A new article without a unit takes UD as it stands.
+    f.ponerTexto(QStringLiteral("Descripcion"), QStringLiteral("Sin unidad"));
+    QTest::keyClick(f.txtfields[1], Qt::Key_F2);
+    ASSERT_FALSE(f.hayError());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Descripcion FROM V_TA_Unidad")).toString(),
+              QStringLiteral("Unidad de venta"));
+
+    // The stored article moves from rubro 12 to 13: rubro 13 keeps its name.
+    confirma(f.txtfields[8], QStringLiteral("123"));
+    ASSERT_EQ(f.descripcion(QStringLiteral("IdRubro"))->text(), QStringLiteral("BEBIDAS"));
+    f.ponerTexto(QStringLiteral("IdRubro"), QStringLiteral("13"));
+    QTest::keyClick(f.txtfields[1], Qt::Key_F2);
+    ASSERT_FALSE(f.hayError());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT IDRUBRO FROM MA_ARTICULOS WHERE CODIGOBARRA = '%1'")
+                         .arg(alineado(QStringLiteral("123"), 25))).toString(),
+              QStringLiteral("  13"));
+    EXPECT_EQ(rubro("13"), QStringLiteral("VERDURAS"));
+
+    // "Mantener valores": the next article keeps the codes, the labels keep the names.
+    tdb.exec(QStringLiteral("UPDATE V_TA_Rubros SET DESCRIPCION = 'VERDURAS' "
+                            "WHERE IDRubro = '  13'"));
+    f.ChkLimpiar->setChecked(true);
+    confirma(f.txtfields[8], QStringLiteral("123"));
+    f.ponerTexto(QStringLiteral("Descripcion"), QStringLiteral("GASEOSA"));
+    QTest::keyClick(f.txtfields[1], Qt::Key_F2);
+    f.ponerTexto(QStringLiteral("Codigo"), QString());
+    f.ponerTexto(QStringLiteral("IdRubro"), QStringLiteral("12"));
+    f.ponerTexto(QStringLiteral("Descripcion"), QStringLiteral("Otro de la serie"));
+    QTest::keyClick(f.txtfields[1], Qt::Key_F2);
+    ASSERT_FALSE(f.hayError());
+    EXPECT_EQ(rubro("12"), QStringLiteral("BEBIDAS"));
+    EXPECT_EQ(rubro("13"), QStringLiteral("VERDURAS"));
+
+    // A description the person types renames the code.
+    f.ponerTexto(QStringLiteral("Descripcion"), QStringLiteral("Otro mas"));
+    QLineEdit *nombre = f.descripcion(QStringLiteral("IdRubro"));
+    nombre->setFocus();
+    nombre->selectAll();
+    QTest::keyClicks(nombre, QStringLiteral("REFRESCOS"));
+    QTest::keyClick(f.txtfields[1], Qt::Key_F2);
+    ASSERT_FALSE(f.hayError());
+    EXPECT_EQ(rubro("12"), QStringLiteral("REFRESCOS"));
+    EXPECT_EQ(count(QStringLiteral("V_TA_Rubros")), 2);
+}
+
+// A new weighable article without a barcode: the server's triggers see its barcode update and
+// the price update, both inside the save's transaction; the caption names the stored code,
+// also when a later save takes the update road.
+TEST_F(ArticulosTest, TriggersSeeEveryUpdateOfANewArticle)
+{
+    tdb.exec(QStringLiteral(
+        "CREATE TABLE registro (que TEXT);"
+        "CREATE TRIGGER pesable AFTER UPDATE ON MA_ARTICULOS WHEN NEW.DesdeTrigger = 1 BEGIN "
+        "INSERT INTO registro VALUES ('codigo ' || NEW.CODIGOBARRA); END;"
+        "CREATE TRIGGER precio AFTER UPDATE ON V_MA_PRECIOS BEGIN "
+        "INSERT INTO registro VALUES ('precio ' || NEW.PRECIO1 || ' ' || NEW.DESDETRIGGER); "
+        "END;"));
+    FrmArtAlta &f = abrir(true);
+    f.ponerTexto(QStringLiteral("Descripcion"), QStringLiteral("Queso por kilo"));
+    f.ponerTexto(QStringLiteral("Precio"), QStringLiteral("100,5"));
+    f.ChkFields[1]->setChecked(true);
+    QTest::keyClick(f.txtfields[1], Qt::Key_F2);
+    ASSERT_FALSE(f.hayError());
+    QStringList vistos;
+    ado::Recordset rs;
+    rs.open(QStringLiteral("SELECT que FROM registro"), tdb.connection());
+    for (; !rs.eof(); rs.moveNext())
+        vistos << rs.value(QStringLiteral("que")).toString();
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("codigo 00001"),
+                                   QStringLiteral("precio 100.5 0")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DesdeTrigger FROM MA_ARTICULOS")).toInt(), 1);
+    EXPECT_EQ(f.LblProceso->text(), QStringLiteral("Se ha grabado correctamente el articulo 1"));
+
+    // The same description again, without loading the article: the update road.
+    f.ponerTexto(QStringLiteral("Descripcion"), QStringLiteral("Queso por kilo"));
+    QTest::keyClick(f.txtfields[1], Qt::Key_F2);
+    ASSERT_FALSE(f.hayError());
+    EXPECT_EQ(f.LblProceso->text(), QStringLiteral("Se ha grabado correctamente el articulo 1"));
+
+    // A refused price update stores nothing of the new article.
+    tdb.exec(QStringLiteral("CREATE TRIGGER bloqueo BEFORE UPDATE ON V_MA_PRECIOS BEGIN "
+                            "SELECT RAISE(ABORT, 'precio bloqueado'); END;"));
+    dialogs.answer(ui::AnswerOk);
+    f.ponerTexto(QStringLiteral("Descripcion"), QStringLiteral("Queso rallado"));
+    f.ponerTexto(QStringLiteral("Precio"), QStringLiteral("20"));
+    QTest::keyClick(f.txtfields[1], Qt::Key_F2);
+    EXPECT_TRUE(f.hayError());
+    EXPECT_EQ(count(QStringLiteral("MA_ARTICULOS"), QStringLiteral("DESCRIPCION = 'Queso rallado'")),
+              0);
+}
+
+// Hosts of the family hand a barcode to PerformSearch, which does nothing.
+TEST_F(ArticulosTest, PerformSearchDoesNothing)
+{
+    FrmArtAlta &f = abrir(true);
+    f.PerformSearch(QStringLiteral("7790001"));
+    EXPECT_EQ(f.texto(QStringLiteral("Codigo")), QString());
+    EXPECT_EQ(f.texto(QStringLiteral("Descripcion")), QString());
+    EXPECT_TRUE(pedidos().isEmpty());
+}
+
 TEST_F(ArticulosTest, WebSearchIsEncodedAndAnEmptyDescriptionSavesNothing)
 {
     FrmArtAlta &f = abrir();

@@ -130,3 +130,45 @@ TEST(JsonReader, readsALargeAnswerWithEveryPrice)
 }
 
 } // namespace
+
+namespace {
+
+// Malformed answers of growing size: every invalid token quotes only a little of the text, the
+// error text stays bounded, and the time grows with the length alone.
+TEST(JsonReader, malformedAnswersCostTimeAndMemoryInProportionToTheirLength)
+{
+    struct Token { const char *name; const char *item; const char *line; };
+    // %1 numbers the items, so that the keys of an object differ.
+    const Token tokens[] = {
+        {"Boolean in a list", "fx,", "Invalid Boolean at position 2 : fx,fx,fx,fx,fx,fx,fx"},
+        {"null in a list", "nx,", "Invalid null value at position 2 : nx,nx,nx,nx,nx,nx,nx"},
+        {"Boolean in an object", "\"k%1\":tx,",
+         "Invalid Boolean at position 7 : tx,\"k1\":tx,\"k2\":tx,\""},
+    };
+    for (const Token &t : tokens) {
+        SCOPED_TRACE(t.name);
+        const bool object = t.item[0] == '"';
+        qint64 previous = 0;
+        for (const int size : {20000, 200000}) {
+            QString text = QString(QLatin1Char(object ? '{' : '['));
+            for (int i = 0; text.size() < size; ++i)
+                text += object ? QString::fromLatin1(t.item).arg(i) : QLatin1String(t.item);
+            text += QLatin1Char(object ? '}' : ']');
+            QElapsedTimer timer;
+            timer.start();
+            JsonDecodifica(text);
+            const qint64 elapsed = timer.elapsed();
+            const QString errors = JsonUltimosErrores();
+            EXPECT_TRUE(errors.startsWith(line(QLatin1String(t.line))))
+                << errors.left(200).toStdString();
+            EXPECT_LE(errors.size(), 64 * 1024);
+            // Ten times the text, well under a hundred times the time.
+            if (previous > 0) {
+                EXPECT_LT(elapsed, 30 * previous + 200);
+            }
+            previous = qMax<qint64>(elapsed, 1);
+        }
+    }
+}
+
+} // namespace

@@ -47,6 +47,19 @@ class Handler(RecordingHandler):
         if item == "silent":
             time.sleep(30)
             return
+        if item in ("huge", "hugestream"):
+            # A valid answer of 3 MB, with its length announced or sent until the connection closes.
+            body = ('{"data":{"description":"' + "x" * 3000000 + '","prices":[]}}').encode()
+            if item == "huge":
+                self.answer(200, body)
+                return
+            self.send_response(200)
+            self.send_header("Connection", "close")
+            self.end_headers()
+            for start in range(0, len(body), 65536):
+                self.wfile.write(body[start:start + 65536])
+            self.close_connection = True
+            return
         if item == "echo":
             self.answer(200, "pedido: " + self.path, "text/plain")
             return

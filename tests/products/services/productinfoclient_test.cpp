@@ -222,3 +222,23 @@ TEST_F(ProductInfoClientTest, anOverlongIconAddressIsNotRequested)
 }
 
 } // namespace
+
+namespace {
+
+// An answer longer than the limit is refused, whether its length is announced or not; the
+// same answer under a higher limit is read.
+TEST_F(ProductInfoClientTest, anAnswerPastTheSizeLimitIsRefused)
+{
+    for (const char *barcode : {"huge", "hugestream"}) {
+        SCOPED_TRACE(barcode);
+        client.Timeouts.maxBodyBytes = 1024 * 1024;
+        EXPECT_FALSE(client.GetProductInfo(QLatin1String(barcode)));
+        EXPECT_EQ(client.ErrMessage,
+                  u"La respuesta supera el tamaño máximo de 1048576 bytes");
+        client.Timeouts.maxBodyBytes = 4 * 1024 * 1024;
+        EXPECT_TRUE(client.GetProductInfo(QLatin1String(barcode))) << qPrintable(client.ErrMessage);
+        EXPECT_EQ(client.Description.size(), 3000000);
+    }
+}
+
+} // namespace
