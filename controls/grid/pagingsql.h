@@ -15,21 +15,24 @@ bool esOracle(const QString &proveedor);
 
 // The WHERE part of the page query.
 QString ArmarWhere(const QString &sql, const QString &FiltroBusqueda);
+// The base query's own condition, without its keyword and without its ORDER BY; empty when it
+// has no WHERE.
+QString condicionBase(const QString &sql);
 
 struct Paginacion
 {
     QString sql;
     QString PrimaryKey;        // "ID" when empty
     qint64 PageSize = 0;
-    qint64 pagina = 1;         // the number the page box shows
-    QString proveedor;
+    qint64 pagina = 1;
+    bool oracle = false;
     int Find = 2;
-    QString FiltroBusqueda;
-    QString CondicionWhere;
+    QString FiltroBusqueda;    // the searches' condition
     QString OrderBy;
 };
 // The paging part of the page query, or "" for a query that cannot be paged. Oracle's ROWNUM
-// is applied to the ordered rows.
+// is applied to the ordered rows. The search condition and the base query's own condition are
+// written from their own pieces, never cut out of a WHERE text.
 QString ArmarPaginacion(const Paginacion &p);
 
 // The query that discovers the fields of the base query.
