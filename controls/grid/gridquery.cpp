@@ -24,7 +24,12 @@ Statements statements(const GridQuery &q, bool oracle)
 
     Statements s;
     s.rows = pagingsql::consultaConteo(q.base, filtro, seleccion);
-    s.count = pagingsql::contarFilas(s.rows);
+    // With searches the base query's ORDER BY is already left out of `rows`; nothing is looked
+    // for in the rest, which holds the texts the user typed.
+    if (filtro.isEmpty())
+        s.count = pagingsql::contarFilas(q.base);
+    else if (!gridtext::contiene(q.base, QStringLiteral("exec ")))
+        s.count = pagingsql::cuenta(s.rows);
     if (pagingsql::consultaDirecta(q.base)) {
         s.page = q.base;
         return s;

@@ -123,7 +123,12 @@ QString contarFilas(const QString &consulta)
     const qsizetype orden = posicion(consulta, QStringLiteral(" order by"));
     if (orden >= 0 && !contiene(consulta, QStringLiteral("TOP ")))
         interior = consulta.left(orden);
-    return QStringLiteral("SELECT COUNT(*) FROM (") + interior + QStringLiteral(") kqCuenta");
+    return cuenta(interior);
+}
+
+QString cuenta(const QString &consulta)
+{
+    return QStringLiteral("SELECT COUNT(*) FROM (") + consulta + QStringLiteral(") kqCuenta");
 }
 
 qint64 paginas(qint64 filas, qint64 PageSize)

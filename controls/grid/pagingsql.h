@@ -41,9 +41,11 @@ QString consultaCampos(const QString &sql, const QString &CamposSel);
 // The query whose rows are counted: the base query, narrowed by the search condition.
 QString consultaConteo(const QString &sql, const QString &FiltroBusqueda,
                        const QString &listaExpandida);
-// SELECT COUNT(*) over a query; an ORDER BY that does not pick rows (no TOP) is left out.
-// Empty for a query that cannot be wrapped (a procedure call).
+// SELECT COUNT(*) over the base query; an ORDER BY that does not pick rows (no TOP) is left
+// out. Empty for a query that cannot be wrapped (a procedure call).
 QString contarFilas(const QString &consulta);
+// SELECT COUNT(*) over a query taken whole.
+QString cuenta(const QString &consulta);
 
 // Pages for a row count: rounded up, 1 for no rows or a page size below 1.
 qint64 paginas(qint64 filas, qint64 PageSize);

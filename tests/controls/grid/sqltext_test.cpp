@@ -225,6 +225,12 @@ TEST(GridQueryStatements, CountAndPageFromTheValue)
     EXPECT_TRUE(gridquery::statements(casos[5].consulta, false).count.isEmpty());
     EXPECT_EQ(gridquery::statements(casos[0].consulta, false).count,
               QStringLiteral("SELECT COUNT(*) FROM (Select * from T  ) kqCuenta"));
+    // The count takes the searched rows whole: a typed " order by" is part of the text.
+    GridQuery buscada = casos[0].consulta;
+    buscada.searches = {busquedaEn("[N]", "x order by y")};
+    EXPECT_EQ(gridquery::statements(buscada, false).count,
+              QStringLiteral("SELECT COUNT(*) FROM (SELECT [N], [A], ID from T   where "
+                             "CONVERT(NVARCHAR,[N]) LIKE '%x order by y%') kqCuenta"));
     // A group no column takes part in narrows nothing.
     EXPECT_TRUE(gridquery::searchCondition({{QStringLiteral("x"), {}, true}}).isEmpty());
 }
