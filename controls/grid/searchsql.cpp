@@ -48,11 +48,6 @@ QString grupo(const QList<Columna> &columnas, const QString &texto)
     return u'(' + partes.join(QStringLiteral(" OR ")) + u')';
 }
 
-QString condicionTodos(const QList<Columna> &columnas, const QString &texto)
-{
-    return grupo(participan(columnas, texto), texto);
-}
-
 QString agregar(const QString &FiltroBusqueda, const QString &condicion)
 {
     if (condicion.isEmpty())

@@ -24,8 +24,6 @@ QString condicion(const Columna &columna, const QString &texto);
 QList<Columna> participan(const QList<Columna> &columnas, const QString &texto);
 // The columns' conditions joined by OR in parentheses; empty for no column.
 QString grupo(const QList<Columna> &columnas, const QString &texto);
-// Every column that takes part, as one group.
-QString condicionTodos(const QList<Columna> &columnas, const QString &texto);
 
 // The search condition joined to the ones already there.
 QString agregar(const QString &FiltroBusqueda, const QString &condicion);

@@ -278,12 +278,16 @@ TEST(GridSearch, Conditions)
               QStringLiteral("[Alta] = '01/02/2024'"));
     const QList<Columna> columnas = {{QStringLiteral("[A]"), false},
                                      {QStringLiteral("[F]"), true}};
-    EXPECT_EQ(condicionTodos(columnas, QStringLiteral("x")),
-              QStringLiteral("(CONVERT(NVARCHAR,[A]) LIKE '%x%')"));
-    EXPECT_EQ(condicionTodos(columnas, QStringLiteral("01/02/2024")),
+    // Every field: a date column takes part only for a date.
+    const auto todos = [&](const QString &texto) {
+        return grupo(participan(columnas, texto), texto);
+    };
+    EXPECT_EQ(todos(QStringLiteral("x")), QStringLiteral("(CONVERT(NVARCHAR,[A]) LIKE '%x%')"));
+    EXPECT_EQ(todos(QStringLiteral("01/02/2024")),
               QStringLiteral("(CONVERT(NVARCHAR,[A]) LIKE '%01/02/2024%' OR "
                              "[F] = '01/02/2024')"));
-    EXPECT_TRUE(condicionTodos({{QStringLiteral("[F]"), true}}, QStringLiteral("x")).isEmpty());
+    EXPECT_TRUE(participan({{QStringLiteral("[F]"), true}}, QStringLiteral("x")).isEmpty());
+    EXPECT_TRUE(grupo({}, QStringLiteral("x")).isEmpty());
     EXPECT_FALSE(esFecha(QStringLiteral("31/02/2024")));
     EXPECT_EQ(agregar(QStringLiteral("A"), QStringLiteral("B")), QStringLiteral("A and B"));
     EXPECT_EQ(agregar(QStringLiteral(" "), QStringLiteral("B")), QStringLiteral("B"));
