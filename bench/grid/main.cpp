@@ -4,7 +4,7 @@
 #include "bench/support/benchdb.h"
 #include "controls/grid/gridmodel.h"
 #include "controls/grid/kqdbgrida.h"
-#include "controls/grid/pagingsql.h"
+#include "controls/grid/gridquery.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -43,14 +43,9 @@ int main(int argc, char **argv)
         grid.setPageSize(pageSize);
         // The page query of a page, as the grid writes it.
         const auto pageQuery = [&](int page) -> QString {
-            pagingsql::Paginacion p;
-            p.sql = grid.sql();
-            p.PrimaryKey = grid.PrimaryKey();
-            p.PageSize = grid.PageSize();
-            p.pagina = page;
-            p.OrderBy = grid.OrderBy();
-            return QStringLiteral("SELECT  ") + grid.Campos() + u' '
-                + pagingsql::ArmarPaginacion(p) + u' ' + grid.OrderBy();
+            GridQuery q = grid.consulta();
+            q.page = page;
+            return gridquery::statements(q, false).page;
         };
 
         QElapsedTimer timer;

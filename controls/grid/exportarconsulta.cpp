@@ -2,6 +2,7 @@
 
 #include "controls/grid/exportarexcel.h"
 #include "controls/grid/griddb.h"
+#include "database/databases.h"
 #include "controls/grid/progresspacer.h"
 #include "controls/grid/silentstep.h"
 #include "controls/grid/valorcelda.h"
@@ -168,12 +169,14 @@ void ExportarExcelPorRS(const QString &ConsultaSQL, bool VistaPrevia, const QStr
     });
     TituloActual = TituloHoja;
     SubtituloActual = SubtituloHoja;
+    // The program's main database, as the family's export reads it.
+    DB_Dll &db = gDB_Dll();
     ado::Recordset rs;
-    pasoSilencioso([&] { griddb::abrir(ConsultaSQL, rs); });
+    pasoSilencioso([&] { griddb::abrir(db, ConsultaSQL, rs); });
     bool vacio = true;
     pasoSilencioso([&] { vacio = rs.bof(); });
     if (vacio) {
-        pasoSilencioso([&] { griddb::cerrar(rs); });
+        pasoSilencioso([&] { griddb::cerrar(db, rs); });
         return;
     }
     FilaEncabezado = 1;
@@ -272,7 +275,7 @@ void ExportarExcelPorRS(const QString &ConsultaSQL, bool VistaPrevia, const QStr
         }
     }
     pasoSilencioso([&] { gDisplay().CartelCerrar(); });
-    pasoSilencioso([&] { griddb::cerrar(rs); });
+    pasoSilencioso([&] { griddb::cerrar(db, rs); });
 
     if (VistaPrevia) {
         ExcelApp->Visible = true;

@@ -50,7 +50,7 @@ Listas sinSeleccion(const QList<Campo> &campos, const QString &PrimaryKey, int F
             continue;
         l.filtro.append(c.nombre);
         if (esFecha(c.tipo)) {
-            l.ColumnasFecha += u'|' + QString::number(indice) + u'|';
+            l.ColumnasFecha.insert(indice);
             agregar(l.CamposCorchetes, QStringLiteral(","), corchetes(c.nombre));
             l.Campos += (l.Campos.isEmpty() ? QStringLiteral(" ") : QStringLiteral(", "))
                 + convertir(c.nombre, FormatDate, c.nombre + u'_', QStringLiteral(" AS "));

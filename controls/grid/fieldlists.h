@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -23,7 +24,7 @@ struct Listas
 {
     QString Campos;
     QString CamposCorchetes;
-    QString ColumnasFecha;      // only without a chosen layout
+    QSet<int> ColumnasFecha;    // date field indexes; only without a chosen layout
     QStringList filtro;         // entries of the field box after "Todos"
 };
 

@@ -1,58 +1,49 @@
 #include "controls/grid/griddb.h"
 
+#include "controls/grid/pagingsql.h"
 #include "platform/ado/recordset.h"
-#include "services/globals.h"
 #include "database/db_dll.h"
 
 namespace griddb {
 
-void abrir(const QString &sql, ado::Recordset &rs)
+ado::Error abrir(DB_Dll &db, const QString &sql, ado::Recordset &rs)
+{
+    const int antes = db.fallas();
+    QString texto = sql;
+    db.AbrirRecordset(texto, rs, std::nullopt, ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
+                      true);
+    return db.fallas() == antes ? ado::Error() : db.ultimaFalla();
+}
+
+void cerrar(DB_Dll &db, ado::Recordset &rs)
+{
+    db.CierraRecordset(rs);
+}
+
+void ejecutar(DB_Dll &db, const QString &sql)
 {
     QString texto = sql;
-    gDB_Dll().AbrirRecordset(texto, rs, std::nullopt, ado::adOpenForwardOnly,
-                             ado::adLockReadOnly, -1, true);
+    db.EjecutaConsultaSQL(texto);
 }
 
-void cerrar(ado::Recordset &rs)
+bool esOracle(const DB_Dll &db)
 {
-    gDB_Dll().CierraRecordset(rs);
+    return pagingsql::esOracle(db.gProveedor());
 }
 
-void ejecutar(const QString &sql)
+QString usuario(const DB_Dll &db)
 {
-    QString texto = sql;
-    gDB_Dll().EjecutaConsultaSQL(texto);
+    return db.gUsuario();
 }
 
-QString proveedor()
+bool conectado(const DB_Dll &db)
 {
-    return gDB_Dll().gProveedor();
+    return db.gOpenFlag;
 }
 
-QString usuario()
+void conectar(DB_Dll &db, const QString &conexion)
 {
-    return gDB_Dll().gUsuario();
-}
-
-int errorNativo()
-{
-    const ado::Errors &errores = gDB_Dll().gCnn.errors();
-    return errores.isEmpty() ? 0 : errores.item(0).nativeError;
-}
-
-void limpiarErrores()
-{
-    gDB_Dll().gCnn.errors().clear();
-}
-
-bool conectado()
-{
-    return gDB_Dll().gOpenFlag;
-}
-
-void conectar(const QString &conexion)
-{
-    gDB_Dll().OpenServerADODB(false, 3, conexion, true, true);
+    db.OpenServerADODB(false, 3, conexion, true, true);
 }
 
 } // namespace griddb

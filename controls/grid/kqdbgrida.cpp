@@ -7,6 +7,7 @@
 #include "controls/grid/gridmodel.h"
 #include "controls/grid/silentstep.h"
 #include "controls/grid/wholelabel.h"
+#include "database/databases.h"
 #include "platform/ui/twips.h"
 
 #include <QApplication>
@@ -124,8 +125,8 @@ KqDbGridA::KqDbGridA(QWidget *parent)
     conectarGrilla();
 
     // Initialize: each step on its own, a failure passed over.
-    m_PaginaActual = 1;
-    m_CamposSel.clear();
+    m_query.page = 1;
+    m_query.chosenFields.clear();
     CboRegistros->setEditText(QString());
     MsFlexGrid = MSFlexGrid1;
     TxtEdit = txtEdit1;
@@ -185,7 +186,7 @@ void KqDbGridA::crearFiltros()
     buscar->setPopupMode(QToolButton::MenuButtonPopup);
     for (int i = 0; i < 2; ++i) {
         connect(menuBuscar->actions().at(i), &QAction::triggered, this,
-                [this, i] { clicMenu(menuBuscar, i + 1, m_Find); });
+                [this, i] { clicMenu(menuBuscar, i + 1, m_query.scope); });
     }
 
     CboRegistros = new QComboBox(FrmFiltros);
@@ -460,11 +461,16 @@ void KqDbGridA::setColWidth(int col, int twipsAncho)
         MSFlexGrid1->setColumnWidth(col, qMax(1, twips::toPixels(twipsAncho)));
 }
 
+DB_Dll &KqDbGridA::baseDatos() const
+{
+    return m_db ? *m_db : gDB_Dll();
+}
+
 // ---- Lookups -----------------------------------------------------------------------------------
 
 QString KqDbGridA::EquiCampo(const QString &Campo, bool Equivalencia) const
 {
-    return ::EquiCampo(m_AliasCampos, Campo, Equivalencia);
+    return ::EquiCampo(m_query.aliases, Campo, Equivalencia);
 }
 
 int KqDbGridA::queCol(const QString &Nombre) const
@@ -494,31 +500,33 @@ void KqDbGridA::marcarCambio(const QString &name)
 
 void KqDbGridA::initProperties()
 {
-    m_sql.clear();
-    m_PrimaryKey = QStringLiteral("ID");
-    m_Find = 2;
+    m_query.base.clear();
+    m_query.key = QStringLiteral("ID");
+    m_query.scope = 2;
     m_Order = 1;
     m_AlignCommandBar = 2;
     m_AlignFilterBar = 1;
-    m_PageSize = 4000;
+    m_query.pageSize = 4000;
     m_FormatDate = 103;
-    marcarMenu(menuBuscar, m_Find);
+    marcarMenu(menuBuscar, m_query.scope);
     marcarMenu(menuOrden, m_Order);
 }
 
 void KqDbGridA::readProperties(const PropertyBag &bag)
 {
     const auto paso = pasoSilencioso;
-    paso([&] { m_sql = bag.read(QStringLiteral("SQL"), QString()).toString(); });
-    paso([&] { m_PrimaryKey = bag.read(QStringLiteral("PrimaryKey"), "ID").toString(); });
+    paso([&] { m_query.base = bag.read(QStringLiteral("SQL"), QString()).toString(); });
+    paso([&] { m_query.key = bag.read(QStringLiteral("PrimaryKey"), "ID").toString(); });
     paso([&] { setFind(bag.read(QStringLiteral("Find"), 2).toInt()); });
     paso([&] { setOrder(bag.read(QStringLiteral("Order"), 1).toInt()); });
     paso([&] { m_AlignCommandBar = bag.read(QStringLiteral("AlignCommandBar"), 2).toInt(); });
     paso([&] { m_AlignFilterBar = bag.read(QStringLiteral("AlignFilterBar"), 1).toInt(); });
-    paso([&] { m_PageSize = bag.read(QStringLiteral("PageSize"), 5).toInt(); });
+    paso([&] { m_query.pageSize = bag.read(QStringLiteral("PageSize"), 5).toInt(); });
     paso([&] { m_AnchoColFijo = bag.read(QStringLiteral("AnchoColFijo"), true).toBool(); });
-    paso([&] { m_CamposSel = bag.read(QStringLiteral("CamposSel"), QString()).toString(); });
-    paso([&] { m_Campos = bag.read(QStringLiteral("Campos"), QString()).toString(); });
+    paso([&] {
+        m_query.chosenFields = bag.read(QStringLiteral("CamposSel"), QString()).toString();
+    });
+    paso([&] { m_query.fields = bag.read(QStringLiteral("Campos"), QString()).toString(); });
     paso([&] { m_OrdinalSel = bag.read(QStringLiteral("OrdinalSel"), QString()).toString(); });
     paso([&] {
         if (bag.contains(QStringLiteral("Columnas")))
@@ -536,40 +544,40 @@ void KqDbGridA::readProperties(const PropertyBag &bag)
 
 void KqDbGridA::writeProperties(PropertyBag &bag) const
 {
-    bag.write(QStringLiteral("SQL"), m_sql);
-    bag.write(QStringLiteral("PrimaryKey"), m_PrimaryKey);
-    bag.write(QStringLiteral("Find"), m_Find, 2);
+    bag.write(QStringLiteral("SQL"), m_query.base);
+    bag.write(QStringLiteral("PrimaryKey"), m_query.key);
+    bag.write(QStringLiteral("Find"), m_query.scope, 2);
     bag.write(QStringLiteral("Order"), m_Order, 1);
     bag.write(QStringLiteral("AlignCommandBar"), m_AlignCommandBar, 2);
     bag.write(QStringLiteral("AlignFilterBar"), m_AlignFilterBar, 1);
-    bag.write(QStringLiteral("PageSize"), m_PageSize);
+    bag.write(QStringLiteral("PageSize"), int(m_query.pageSize));
     bag.write(QStringLiteral("AnchoColFijo"), m_AnchoColFijo);
-    bag.write(QStringLiteral("CamposSel"), m_CamposSel);
-    bag.write(QStringLiteral("Campos"), m_Campos);
+    bag.write(QStringLiteral("CamposSel"), m_query.chosenFields);
+    bag.write(QStringLiteral("Campos"), m_query.fields);
     bag.write(QStringLiteral("OrdinalSel"), m_OrdinalSel);
     bag.write(QStringLiteral("Columnas"), m_Columnas);
     bag.write(QStringLiteral("OcultarOrdenar"), m_OcultarOrdenar);
-    bag.write(QStringLiteral("OrderBy"), m_OrderBy);
+    bag.write(QStringLiteral("OrderBy"), m_query.order);
     bag.write(QStringLiteral("OrdenSent"), m_OrdenSent);
     bag.write(QStringLiteral("FormatDate"), m_FormatDate);
 }
 
 void KqDbGridA::setConString(const QString &value)
 {
-    if (!griddb::conectado())
-        griddb::conectar(value);
+    if (!griddb::conectado(baseDatos()))
+        griddb::conectar(baseDatos(), value);
     marcarCambio(QStringLiteral("ConString"));
 }
 
 void KqDbGridA::setSql(const QString &value)
 {
-    m_sql = value + u' ';
+    m_query.base = value + u' ';
     marcarCambio(QStringLiteral("SQL"));
 }
 
 void KqDbGridA::setPrimaryKey(const QString &value)
 {
-    m_PrimaryKey = value;
+    m_query.key = value;
     marcarCambio(QStringLiteral("PrimaryKey"));
 }
 
@@ -577,7 +585,7 @@ void KqDbGridA::setFind(int value)
 {
     if (value != 1 && value != 2)
         throw std::out_of_range("Find");
-    m_Find = value;
+    m_query.scope = value;
     marcarMenu(menuBuscar, value);
     marcarCambio(QStringLiteral("Find"));
 }
@@ -622,7 +630,6 @@ void KqDbGridA::clicMenu(QMenu *menu, int elegido, int &valor)
     }
 KQ_STORED(setAlignCommandBar, m_AlignCommandBar, "AlignCommandBar")
 KQ_STORED(setAlignFilterBar, m_AlignFilterBar, "AlignFilterBar")
-KQ_STORED(setPageSize, m_PageSize, "PageSize")
 KQ_STORED(setAnchoColFijo, m_AnchoColFijo, "AnchoColFijo")
 KQ_STORED(setColumnas, m_Columnas, "Columnas")
 KQ_STORED(setOcultarOrdenar, m_OcultarOrdenar, "OcultarOrdenar")
@@ -630,15 +637,21 @@ KQ_STORED(setOrdenSent, m_OrdenSent, "OrdenSent")
 KQ_STORED(setFormatDate, m_FormatDate, "FormatDate")
 #undef KQ_STORED
 
+void KqDbGridA::setPageSize(int value)
+{
+    m_query.pageSize = value;
+    marcarCambio(QStringLiteral("PageSize"));
+}
+
 void KqDbGridA::setCamposSel(const QString &value)
 {
-    m_CamposSel = value;
+    m_query.chosenFields = value;
     marcarCambio(QStringLiteral("CamposSel"));
 }
 
 void KqDbGridA::setCampos(const QString &value)
 {
-    m_Campos = value;
+    m_query.fields = value;
     marcarCambio(QStringLiteral("Campos"));
 }
 
@@ -650,7 +663,7 @@ void KqDbGridA::setOrdinalSel(const QString &value)
 
 void KqDbGridA::setOrderBy(const QString &value)
 {
-    m_OrderBy = value;
+    m_query.order = value;
     marcarCambio(QStringLiteral("OrderBy"));
 }
 

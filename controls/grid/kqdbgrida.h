@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/grid/aliases.h"
+#include "controls/grid/gridquery.h"
 
 #include <QString>
 #include <QVariant>
@@ -10,6 +10,7 @@
 
 namespace ado { class Recordset; }
 
+class DB_Dll;
 class GridModel;
 class PropertyBag;
 class QAction;
@@ -70,6 +71,11 @@ public:
     explicit KqDbGridA(QWidget *parent = nullptr);
     ~KqDbGridA() override;
 
+    // The database the grid reads; the program's main one unless a host hands it another.
+    void setBaseDatos(DB_Dll &db) { m_db = &db; }
+    // The query on screen, as one value.
+    const GridQuery &consulta() const { return m_query; }
+
     // ---- Public variables, in the family's order ------------------------------------------
     QString gCampos;
     QString gCamposOrden;
@@ -109,11 +115,11 @@ public:
     // ---- Properties ---------------------------------------------------------------------------
     QString ConString() const { return pConnString; }
     void setConString(const QString &value);
-    QString sql() const { return m_sql; }
+    QString sql() const { return m_query.base; }
     void setSql(const QString &value);
-    QString PrimaryKey() const { return m_PrimaryKey; }
+    QString PrimaryKey() const { return m_query.key; }
     void setPrimaryKey(const QString &value);
-    int Find() const { return m_Find; }
+    int Find() const { return m_query.scope; }
     void setFind(int value);
     int Order() const { return m_Order; }
     void setOrder(int value);
@@ -121,13 +127,13 @@ public:
     void setAlignCommandBar(int value);
     int AlignFilterBar() const { return m_AlignFilterBar; }
     void setAlignFilterBar(int value);
-    int PageSize() const { return m_PageSize; }
+    int PageSize() const { return int(m_query.pageSize); }
     void setPageSize(int value);
     bool AnchoColFijo() const { return m_AnchoColFijo; }
     void setAnchoColFijo(bool value);
-    QString CamposSel() const { return m_CamposSel; }
+    QString CamposSel() const { return m_query.chosenFields; }
     void setCamposSel(const QString &value);
-    QString Campos() const { return m_Campos; }
+    QString Campos() const { return m_query.fields; }
     void setCampos(const QString &value);
     QString OrdinalSel() const { return m_OrdinalSel; }
     void setOrdinalSel(const QString &value);
@@ -135,11 +141,11 @@ public:
     void setColumnas(bool value);
     bool OcultarOrdenar() const { return m_OcultarOrdenar; }
     void setOcultarOrdenar(bool value);
-    QString OrderBy() const { return m_OrderBy; }
+    QString OrderBy() const { return m_query.order; }
     void setOrderBy(const QString &value);
     int OrdenSent() const { return m_OrdenSent; }
     void setOrdenSent(int value);
-    int PaginaActual() const { return m_PaginaActual; }
+    int PaginaActual() const { return m_query.page; }
     int UltimaPagina() const { return m_UltimaPagina; }
     int FormatDate() const { return m_FormatDate; }
     void setFormatDate(int value);
@@ -251,9 +257,10 @@ private:
 
     // Loading and paging (kqdbgridaload.cpp).
     void leerAlias();
+    DB_Dll &baseDatos() const;
     void MostrarPagina();
     void escribirEtiquetaPagina();
-    void seleccionarPagina(int entrada);
+    bool mostrarEnCaja(int entrada);
     void paginaElegida(int entrada);
     void cmdPrimero();
     void cmdAnterior();
@@ -261,11 +268,8 @@ private:
     void cmdUltimo();
     void tamanoElegido(int entrada);
     void tamanoEscrito();
-    void ArmarWhere();
-    QString ArmarPaginacion();
     void SincronizarControles();
     void encabezadosSinFilas(ado::Recordset &rs);
-    int paginaMostrada() const;
 
     // Searching and ordering (kqdbgridasearch.cpp, kqdbgridaorder.cpp).
     void BuscarEnGrilla();
@@ -330,42 +334,33 @@ private:
     QFrame *FrmSelCol = nullptr;
     QListWidget *LstCampos = nullptr;
 
+    // The query: base statement, key, columns, searches, order, page and page size.
+    GridQuery m_query;
+    DB_Dll *m_db = nullptr;
+
     // Private state, in the family's order.
     bool RepetirMovimiento = false;
     bool ModoClientes = false;
     int m_OrdenSent = 0;
-    QString m_sql;
-    QString m_PrimaryKey;
     qint64 CantidadRegistros = 0;
-    int m_PaginaActual = 1;
     int m_UltimaPagina = 0;
-    QString m_Campos;
     QString CamposCorchetes;
     QString CamposSelLista;
-    QString m_CamposSel;
     QString m_OrdinalSel;
-    QString FiltroBusqueda;
-    int m_Find = 2;
     int m_Order = 1;
-    QString m_OrderBy;
     int ColumnaOrden = 0;
-    QString CondicionWhere;
     int m_AlignCommandBar = 2;
     int m_AlignFilterBar = 1;
     bool m_AnchoColFijo = false;
-    int m_PageSize = 4000;
     bool m_Columnas = false;
     bool m_OcultarOrdenar = false;
     bool SinRecarga = false;
-    QString ColumnasFecha;
     QString TablaBase;
     int m_FormatDate = 103;
     bool CancelarCarga = false;
-    AliasCampos m_AliasCampos;
     bool m_habilitados[6] = {true, true, true, true, true, true};
 
     int m_cuentaArriba = 0;
     int m_cuentaAbajo = 0;
-    bool m_sincronizandoPagina = false;
     QList<int> m_anchos;   // twips per column
 };

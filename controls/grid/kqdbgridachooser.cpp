@@ -92,7 +92,7 @@ void KqDbGridA::CargarCamposSel()
     pasoSilencioso([&] {
         // The last entry is the key column: it is not offered.
         const int ultima = LstCampos->count() - 1;
-        m_PrimaryKey = ultima < 0 ? QString() : LstCampos->item(ultima)->text();
+        m_query.key = ultima < 0 ? QString() : LstCampos->item(ultima)->text();
         delete LstCampos->takeItem(ultima);
         LstCampos->setCurrentRow(0);
     });
@@ -132,7 +132,7 @@ void KqDbGridA::cmdAplicar_Click()
         }
         gCamposOrden += (gCamposOrden.isEmpty() ? QString() : QStringLiteral(", ")) + campo;
     }
-    const QString clave = u'[' + m_PrimaryKey + u']';
+    const QString clave = u'[' + m_query.key + u']';
     if (!gridtext::vacio(gCamposSel))
         gCamposSel += QStringLiteral(", ") + clave;
     gCamposOrden += (gCamposOrden.isEmpty() ? QString() : QStringLiteral(", ")) + clave;
@@ -140,7 +140,7 @@ void KqDbGridA::cmdAplicar_Click()
         gOrdinalSel += u'|';
 
     FrmSelCol->hide();
-    m_CamposSel.clear();
+    m_query.chosenFields.clear();
     CamposSelLista.clear();
     const bool todos = gCamposSel.isEmpty();
     if (todos)
@@ -151,17 +151,18 @@ void KqDbGridA::cmdAplicar_Click()
     ado::Recordset rs;
     QList<fieldlists::Campo> campos;
     s.run([&] {
-        griddb::abrir(QStringLiteral("SELECT TOP 1 ") + ::ExpandirAlias(m_AliasCampos, gCamposSel)
+        griddb::abrir(baseDatos(),
+                      QStringLiteral("SELECT TOP 1 ") + ::ExpandirAlias(m_query.aliases, gCamposSel)
                           + QStringLiteral(" FROM ") + TablaBase,
                       rs);
         for (int j = 0; j < rs.fieldCount(); ++j)
             campos.append({rs.field(j).name(), rs.field(j).type()});
-        griddb::cerrar(rs);
+        griddb::cerrar(baseDatos(), rs);
     });
     if (!s.left() && !campos.isEmpty()) {
-        const fieldlists::Seleccion sel = fieldlists::seleccion(campos, m_PrimaryKey,
+        const fieldlists::Seleccion sel = fieldlists::seleccion(campos, m_query.key,
                                                                 m_FormatDate, todos);
-        m_CamposSel = sel.CamposSel;
+        m_query.chosenFields = sel.CamposSel;
         CamposSelLista = sel.CamposSelLista;
     }
     m_OrdinalSel = gOrdinalSel;
@@ -174,19 +175,22 @@ void KqDbGridA::cmdAplicar_Click()
 
 void KqDbGridA::LeerCampos()
 {
-    const QString usuario = layoutrow::usuario(griddb::usuario());
+    const QString usuario = layoutrow::usuario(griddb::usuario(baseDatos()));
     // Rows saved before the password was left out of the key are still read.
     for (const QString &formulario : layoutrow::formularios(exeName(), lineaDeComandos())) {
         ado::Recordset rs;
         bool leido = false;
-        pasoSilencioso([&] { griddb::abrir(layoutrow::consulta(formulario, usuario), rs); });
+        pasoSilencioso([&] {
+            griddb::abrir(baseDatos(), layoutrow::consulta(formulario, usuario), rs);
+        });
         pasoSilencioso([&] {
             if (rs.state() == ado::adStateOpen && !rs.eof()) {
-                m_CamposSel = layoutrow::campos(rs.field(QStringLiteral("VALOR")).toString());
+                m_query.chosenFields =
+                    layoutrow::campos(rs.field(QStringLiteral("VALOR")).toString());
                 leido = true;
             }
         });
-        pasoSilencioso([&] { griddb::cerrar(rs); });
+        pasoSilencioso([&] { griddb::cerrar(baseDatos(), rs); });
         if (leido)
             return;
     }
@@ -194,13 +198,16 @@ void KqDbGridA::LeerCampos()
 
 void KqDbGridA::GrabaCampos()
 {
-    const QString usuario = layoutrow::usuario(griddb::usuario());
+    const QString usuario = layoutrow::usuario(griddb::usuario(baseDatos()));
     const QStringList formularios = layoutrow::formularios(exeName(), lineaDeComandos());
     const QString formulario = formularios.constFirst();
     // A row under the old key (with the password) goes too.
     pasoSilencioso([&] {
         for (const QString &clave : formularios)
-            griddb::ejecutar(layoutrow::borrar(clave, usuario));
+            griddb::ejecutar(baseDatos(), layoutrow::borrar(clave, usuario));
     });
-    pasoSilencioso([&] { griddb::ejecutar(layoutrow::insertar(formulario, usuario, m_CamposSel)); });
+    pasoSilencioso([&] {
+        griddb::ejecutar(baseDatos(),
+                         layoutrow::insertar(formulario, usuario, m_query.chosenFields));
+    });
 }

@@ -96,7 +96,7 @@ void KqDbGridA::CargarCombo()
     txtBuscar->setText(Pista);
     cmbAccion->clear();
     cmbAccion->addItems({QString(), QStringLiteral("Ver Mapa"), QStringLiteral("Enviar Mensaje")});
-    if (gridtext::contiene(m_sql, QStringLiteral("CLIENTE"))) {
+    if (gridtext::contiene(m_query.base, QStringLiteral("CLIENTE"))) {
         ModoClientes = true;
         cmbAccion->addItems({QStringLiteral("Imprimir Guia Transporte"),
                              QStringLiteral("Imprimir Sobre"), QStringLiteral("Asignar Vendedor"),
@@ -104,7 +104,7 @@ void KqDbGridA::CargarCombo()
                              QStringLiteral("Aumentar Valores de Facturacion automatica")});
     } else {
         ModoClientes = false;
-        if (gridtext::contiene(m_sql, QStringLiteral("PROVEEDOR"))) {
+        if (gridtext::contiene(m_query.base, QStringLiteral("PROVEEDOR"))) {
             cmbAccion->addItems({QStringLiteral("Asignar Retencion Ganancias"),
                                  QStringLiteral("Asignar Retencion Ingresos Brutos"),
                                  QStringLiteral("Asignar Retencion Ingresos SUSS"),
@@ -134,7 +134,7 @@ void KqDbGridA::Toolbar1Click(const QString &clave)
     if (es("BUSCAR")) {
         BuscarEnGrilla();
     } else if (es("ACTUALIZAR")) {
-        FiltroBusqueda.clear();
+        m_query.searches.clear();
         CantidadRegistros = 0;
         CancelarCarga = false;
         CargarPaginas();
@@ -145,9 +145,9 @@ void KqDbGridA::Toolbar1Click(const QString &clave)
         const Acciones &a = acciones();
         const bool clientes = !a.programaClientes.isEmpty()
             && exeName().compare(a.programaClientes, Qt::CaseInsensitive) == 0;
-        if (!m_sql.trimmed().isEmpty() && clientes) {
+        if (!m_query.base.trimmed().isEmpty() && clientes) {
             if (a.exportarConsulta)
-                a.exportarConsulta(m_sql);
+                a.exportarConsulta(m_query.base);
         } else if (a.exportarGrilla) {
             a.exportarGrilla(*this);
         }

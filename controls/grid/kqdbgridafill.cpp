@@ -2,6 +2,7 @@
 #include "controls/grid/kqdbgrida.h"
 
 #include "controls/grid/griddb.h"
+#include "controls/grid/gridquery.h"
 #include "controls/grid/gridmodel.h"
 #include "controls/grid/silentstep.h"
 #include "controls/grid/gridtext.h"
@@ -62,17 +63,13 @@ void KqDbGridA::CargarGrid()
         ArmarOrderBy();
         Pbar->setValue(20);
     });
-    s.run([&] { ArmarWhere(); });
     s.run([&] {
-        consulta = QStringLiteral("SELECT ");
-        Pbar->setValue(30);
-    });
-    s.run([&] {
-        QString lista = gridtext::vacio(m_CamposSel) ? m_Campos : m_CamposSel;
-        consulta += u' ' + ::ExpandirAlias(m_AliasCampos, lista);
+        // A query paged by no key is paged by "ID", which the property then reads back.
+        if (!pagingsql::sinPaginacion(m_query.base) && m_query.key.isEmpty())
+            m_query.key = QStringLiteral("ID");
+        consulta = gridquery::statements(m_query, griddb::esOracle(baseDatos())).page;
         Pbar->setValue(40);
     });
-    s.run([&] { consulta += u' ' + ArmarPaginacion() + CondicionWhere + u' ' + m_OrderBy; });
     if (s.left()) {
         MSFlexGrid1->setUpdatesEnabled(true);
         return;
@@ -89,43 +86,31 @@ void KqDbGridA::CargarGrid()
             pasoSilencioso(f);
     };
     ado::Recordset rs;
+    ado::Error fallo;
     paso([&] { Pbar->setValue(50); });
     paso([&] {
-        if (pagingsql::consultaDirecta(m_sql))
-            consulta = m_sql;
-    });
-    paso([&] {
-        griddb::abrir(consulta, rs);
+        fallo = griddb::abrir(baseDatos(), consulta, rs);
         Pbar->setValue(60);
     });
     paso([&] {
-        const int nativo = griddb::errorNativo();
-        if (nativo == 0)
+        if (fallo.number == 0)
             return;
         falloApertura = true;
         // An unknown column in the page query: the base query as it stands, once.
-        if (nativo == 207) {
-            griddb::limpiarErrores();
-            griddb::abrir(m_sql, rs);
-        }
+        if (fallo.nativeError == 207)
+            griddb::abrir(baseDatos(), m_query.base, rs);
     });
     paso([&] {
         if (rs.bof() && rs.eof()) {
-            FiltroBusqueda.clear();
+            m_query.searches.clear();
             CantidadRegistros = 0;
-            if (m_model->Cols() < rs.fieldCount() + 1)
-                m_model->setCols(rs.fieldCount() + 1);
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                m_model->setTextMatrix(0, i + 1, rs.field(i).name());
-            m_model->setRows(2);
-            for (int c = 0; c < m_model->Cols(); ++c)
-                m_model->setTextMatrix(1, c, QString());
+            encabezadosSinFilas(rs);
         } else {
             m_model->bind(rs);
             for (int c = 0; c < m_model->Cols(); ++c)
                 setColWidth(c, AnchoInicial);
         }
-        griddb::cerrar(rs);
+        griddb::cerrar(baseDatos(), rs);
         Pbar->setValue(70);
     });
     paso([&] {
@@ -143,7 +128,7 @@ void KqDbGridA::CargarGrid()
     });
     paso([&] {
         CancelarCarga = false;
-        int pagina = m_PaginaActual;
+        int pagina = m_query.page;
         Q_EMIT CambioPagina(pagina);
         Pbar->setValue(0);
     });
@@ -175,7 +160,7 @@ void KqDbGridA::AsignarOrdinal()
         }
     });
     const int filasDatos = m_model->Rows() - 1;
-    const qint64 base = qint64(m_PaginaActual - 1) * m_PageSize;
+    const qint64 base = qint64(m_query.page - 1) * m_query.pageSize;
     const QColor boton = palette().button().color();
     m_model->blockSignals(true);
     for (int r = 1; r < m_model->Rows(); ++r) {

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -41,7 +42,7 @@ void dejarCorrer()
 
 void KqDbGridA::LoadKqDBGrid()
 {
-    if (pagingsql::sinPaginacion(m_sql)) {
+    if (pagingsql::sinPaginacion(m_query.base)) {
         m_Columnas = false;
         m_OcultarOrdenar = true;
     }
@@ -51,15 +52,14 @@ void KqDbGridA::LoadKqDBGrid()
     for (QWidget *w : std::initializer_list<QWidget *>{ImgOrdenN, ImgOrdenAsc, ImgOrdenDesc,
                                                        Toolbar2})
         w->setVisible(!m_OcultarOrdenar);
-    m_sql += u' ';
-    TablaBase = gridtext::palabraTras(m_sql, QStringLiteral(" FROM "));
+    m_query.base += u' ';
+    TablaBase = gridtext::palabraTras(m_query.base, QStringLiteral(" FROM "));
     CantidadRegistros = 0;
-    m_PaginaActual = 1;
+    m_query.page = 1;
     m_UltimaPagina = 0;
-    FiltroBusqueda.clear();
+    m_query.searches.clear();
     ColumnaOrden = 0;
-    CondicionWhere.clear();
-    ColumnasFecha.clear();
+    m_query.dateColumns.clear();
     CargarCampos();
     CancelarCarga = false;
     if (!cmdColumnas->isHidden())
@@ -71,7 +71,7 @@ void KqDbGridA::LoadKqDBGrid()
 void KqDbGridA::leerAlias()
 {
     Steps s = pasos();
-    s.run([&] { m_AliasCampos = LeerAlias(m_sql); });
+    s.run([&] { m_query.aliases = LeerAlias(m_query.base); });
 }
 
 void KqDbGridA::CargarCampos()
@@ -85,38 +85,38 @@ void KqDbGridA::CargarCampos()
         CboFiltroCampo->clear();
         CboFiltroCampo->addItem(QStringLiteral("Todos"));
     });
-    s.run([&] { griddb::abrir(pagingsql::consultaCampos(m_sql, m_CamposSel), rs); });
+    s.run([&] {
+        griddb::abrir(baseDatos(), pagingsql::consultaCampos(m_query.base, m_query.chosenFields),
+                      rs);
+    });
     s.run([&] {
         campos.clear();
         for (int i = 0; i < rs.fieldCount(); ++i)
             campos.append({rs.field(i).name(), rs.field(i).type()});
     });
     s.run([&] {
-        const bool sinSeleccion = gridtext::vacio(m_CamposSel);
+        const bool sinSeleccion = gridtext::vacio(m_query.chosenFields);
         const fieldlists::Listas l = sinSeleccion
-            ? fieldlists::sinSeleccion(campos, m_PrimaryKey, m_FormatDate)
-            : fieldlists::conSeleccion(campos, m_PrimaryKey, m_FormatDate, CamposSelLista);
-        m_Campos = l.Campos;
+            ? fieldlists::sinSeleccion(campos, m_query.key, m_FormatDate)
+            : fieldlists::conSeleccion(campos, m_query.key, m_FormatDate, CamposSelLista);
+        m_query.fields = l.Campos;
         CamposCorchetes = l.CamposCorchetes;
         if (sinSeleccion)
-            ColumnasFecha = l.ColumnasFecha;
+            m_query.dateColumns = l.ColumnasFecha;
         CboFiltroCampo->addItems(l.filtro);
     });
-    s.run([&] { griddb::cerrar(rs); });
+    s.run([&] { griddb::cerrar(baseDatos(), rs); });
 }
 
 // An empty result: the field names as headers over one empty row.
 void KqDbGridA::encabezadosSinFilas(ado::Recordset &rs)
 {
-    m_model->setCols(2);
-    for (int i = 0; i < rs.fieldCount(); ++i) {
-        m_model->setCols(i + 3);
+    m_model->setCols(qMax(2, rs.fieldCount() + 1));
+    for (int i = 0; i < rs.fieldCount(); ++i)
         m_model->setTextMatrix(0, i + 1, rs.field(i).name());
-    }
     m_model->setRows(2);
     for (int c = 0; c < m_model->Cols(); ++c)
         m_model->setTextMatrix(1, c, QString());
-    dejarCorrer();
 }
 
 void KqDbGridA::CargarPaginas()
@@ -131,26 +131,21 @@ void KqDbGridA::CargarPaginas()
     if (s.left() || CancelarCarga)
         return;
     if (CantidadRegistros == 0) {
-        QString consulta;
+        gridquery::Statements consulta;
         ado::Recordset rs;
-        s.run([&] {
-            QString lista = gridtext::vacio(m_CamposSel) ? m_Campos : m_CamposSel;
-            consulta = pagingsql::consultaConteo(m_sql, FiltroBusqueda,
-                                                 ::ExpandirAlias(m_AliasCampos, lista));
-        });
+        s.run([&] { consulta = gridquery::statements(m_query, griddb::esOracle(baseDatos())); });
         s.run([&] {
             // The rows are counted by the server; a procedure call is counted by its rows.
             setCursor(Qt::WaitCursor);
             dejarCorrer();
-            const QString cuenta = pagingsql::contarFilas(consulta);
-            if (cuenta.isEmpty()) {
-                griddb::abrir(consulta, rs);
+            if (consulta.count.isEmpty()) {
+                griddb::abrir(baseDatos(), consulta.rows, rs);
                 CantidadRegistros = rs.recordCount();
             } else {
                 ado::Recordset total;
-                griddb::abrir(cuenta, total);
+                griddb::abrir(baseDatos(), consulta.count, total);
                 CantidadRegistros = total.field(0).value().toLongLong();
-                griddb::cerrar(total);
+                griddb::cerrar(baseDatos(), total);
             }
             dejarCorrer();
             unsetCursor();
@@ -158,12 +153,13 @@ void KqDbGridA::CargarPaginas()
         s.run([&] {
             if (CantidadRegistros != 0)
                 return;
-            FiltroBusqueda.clear();
+            m_query.searches.clear();
             if (rs.state() != ado::adStateOpen)
-                griddb::abrir(consulta, rs);
+                griddb::abrir(baseDatos(), consulta.rows, rs);
             encabezadosSinFilas(rs);
+            dejarCorrer();
         });
-        s.run([&] { griddb::cerrar(rs); });
+        s.run([&] { griddb::cerrar(baseDatos(), rs); });
         unsetCursor();
         if (s.left())
             return;
@@ -176,7 +172,8 @@ void KqDbGridA::CargarPaginas()
         cboPagSelect->blockSignals(false);
     });
     s.run([&] {
-        paginas = CantidadRegistros > 0 ? pagingsql::paginas(CantidadRegistros, m_PageSize) : 0;
+        paginas = CantidadRegistros > 0 ? pagingsql::paginas(CantidadRegistros, m_query.pageSize)
+                                        : 0;
         if (paginas > MaxPaginas)
             runtimeerror::raise(Overflow);
         QStringList numeros;
@@ -192,8 +189,8 @@ void KqDbGridA::CargarPaginas()
     });
     s.run([&] {
         Pbar->setValue(90);
-        if (m_PaginaActual > paginas)
-            m_PaginaActual = int(paginas);
+        if (m_query.page > paginas)
+            m_query.page = int(paginas);
         m_UltimaPagina = int(paginas);
     });
     s.run([&] {
@@ -215,69 +212,72 @@ void KqDbGridA::CargarPaginas()
 
 void KqDbGridA::escribirEtiquetaPagina()
 {
-    lblPaginas->setText(QStringLiteral("        Página        ") + QString::number(m_PaginaActual)
+    lblPaginas->setText(QStringLiteral("        Página        ") + QString::number(m_query.page)
                         + QStringLiteral(" de ") + QString::number(m_UltimaPagina));
 }
 
+// The page box shows the query's page; a page is loaded when what the box shows changes.
 void KqDbGridA::MostrarPagina()
 {
-    if (m_PaginaActual == 0)
-        m_PaginaActual = 1;
+    if (m_query.page == 0)
+        m_query.page = 1;
     if (m_UltimaPagina == 0)
         m_UltimaPagina = 1;
     escribirEtiquetaPagina();
-    seleccionarPagina(m_PaginaActual - 1);
+    if (mostrarEnCaja(m_query.page - 1) && !SinRecarga)
+        CargarGrid();
 }
 
-void KqDbGridA::seleccionarPagina(int entrada)
+// The box shows entry `entrada` (page entrada + 1) without taking it for the user's choice;
+// true when it showed another one before.
+bool KqDbGridA::mostrarEnCaja(int entrada)
 {
-    if (entrada >= 0 && entrada < cboPagSelect->count())
-        cboPagSelect->setCurrentIndex(entrada);
+    if (entrada < 0 || entrada >= cboPagSelect->count() || entrada == cboPagSelect->currentIndex())
+        return false;
+    const QSignalBlocker sinEleccion(cboPagSelect);
+    cboPagSelect->setCurrentIndex(entrada);
+    return true;
 }
 
+// The user chose an entry of the page box.
 void KqDbGridA::paginaElegida(int entrada)
 {
     if (entrada < 0)
         return;
-    m_PaginaActual = cboPagSelect->itemText(entrada).toInt();
+    m_query.page = entrada + 1;
     MostrarPagina();
     if (!SinRecarga)
         CargarGrid();
 }
 
-int KqDbGridA::paginaMostrada() const
-{
-    return cboPagSelect->currentText().toInt();
-}
-
 void KqDbGridA::cmdPrimero()
 {
-    if (m_PaginaActual >= 2) {
-        m_PaginaActual = 1;
+    if (m_query.page >= 2) {
+        m_query.page = 1;
         MostrarPagina();
     }
 }
 
 void KqDbGridA::cmdAnterior()
 {
-    if (m_PaginaActual >= 2) {
-        --m_PaginaActual;
+    if (m_query.page >= 2) {
+        --m_query.page;
         MostrarPagina();
     }
 }
 
 void KqDbGridA::cmdSiguiente()
 {
-    if (m_PaginaActual < m_UltimaPagina) {
-        ++m_PaginaActual;
+    if (m_query.page < m_UltimaPagina) {
+        ++m_query.page;
         MostrarPagina();
     }
 }
 
 void KqDbGridA::cmdUltimo()
 {
-    if (m_PaginaActual < m_UltimaPagina) {
-        m_PaginaActual = m_UltimaPagina;
+    if (m_query.page < m_UltimaPagina) {
+        m_query.page = m_UltimaPagina;
         MostrarPagina();
     }
 }
@@ -286,15 +286,13 @@ void KqDbGridA::CargarPagina(int Cual)
 {
     if (Cual > m_UltimaPagina)
         return;
-    m_PaginaActual = Cual;
-    escribirEtiquetaPagina();
-    seleccionarPagina(Cual - 1);
+    m_query.page = Cual;
     MostrarPagina();
 }
 
 void KqDbGridA::tamanoElegido(int entrada)
 {
-    m_PageSize = CboRegistros->itemText(entrada).toInt();
+    m_query.pageSize = CboRegistros->itemText(entrada).toInt();
     CancelarCarga = false;
     CargarPaginas();
 }
@@ -306,61 +304,40 @@ void KqDbGridA::tamanoEscrito()
         ui::msgBox(QStringLiteral("El tamaño de la página en registos no puede ser menor a 1 "
                                   "por página."),
                    ui::Information, QStringLiteral("Aviso al Usuario"));
-        m_PageSize = 1;
+        m_query.pageSize = 1;
     } else if (numero > 2000) {
         ui::msgBox(QStringLiteral("El tamaño de la página en registros no puede superar los 2000 "
                                   "por página."),
                    ui::Information, QStringLiteral("Aviso al Usuario"));
-        m_PageSize = 2000;
+        m_query.pageSize = 2000;
     } else {
-        m_PageSize = numero;
+        m_query.pageSize = numero;
     }
     CancelarCarga = false;
     CargarPaginas();
     MSFlexGrid1->setFocus();
 }
 
-void KqDbGridA::ArmarWhere()
-{
-    CondicionWhere = pagingsql::ArmarWhere(m_sql, FiltroBusqueda);
-}
-
-QString KqDbGridA::ArmarPaginacion()
-{
-    if (pagingsql::sinPaginacion(m_sql))
-        return QString();
-    if (m_PrimaryKey.isEmpty())
-        m_PrimaryKey = QStringLiteral("ID");
-    pagingsql::Paginacion p;
-    p.sql = m_sql;
-    p.PrimaryKey = m_PrimaryKey;
-    p.PageSize = m_PageSize;
-    p.pagina = paginaMostrada();
-    p.proveedor = griddb::proveedor();
-    p.Find = m_Find;
-    p.FiltroBusqueda = FiltroBusqueda;
-    p.CondicionWhere = CondicionWhere;
-    p.OrderBy = m_OrderBy;
-    return pagingsql::ArmarPaginacion(p);
-}
-
 void KqDbGridA::SincronizarControles()
 {
     const auto paso = pasoSilencioso;
     paso([&] {
-        if (CboRegistros->currentText().isEmpty() && m_PageSize == 0) {
+        if (CboRegistros->currentText().isEmpty() && m_query.pageSize == 0) {
             SinRecarga = true;
             CboRegistros->setCurrentIndex(0);
             tamanoElegido(0);
             SinRecarga = false;
         } else {
-            CboRegistros->setEditText(QString::number(m_PageSize));
+            CboRegistros->setEditText(QString::number(m_query.pageSize));
         }
     });
     paso([&] {
-        if (cboPagSelect->currentText().isEmpty())
-            seleccionarPagina(m_PaginaActual > m_UltimaPagina ? m_UltimaPagina - 1
-                                                              : m_PaginaActual - 1);
+        if (!cboPagSelect->currentText().isEmpty())
+            return;
+        const int entrada = m_query.page > m_UltimaPagina ? m_UltimaPagina - 1
+                                                          : m_query.page - 1;
+        if (mostrarEnCaja(entrada))
+            paginaElegida(entrada);
     });
     paso([&] {
         if (CboFiltroCampo->currentText().isEmpty())

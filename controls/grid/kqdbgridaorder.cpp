@@ -3,7 +3,6 @@
 
 #include "controls/grid/fieldlists.h"
 #include "controls/grid/gridmodel.h"
-#include "controls/grid/searchsql.h"
 #include "controls/grid/silentstep.h"
 #include "controls/grid/ordersql.h"
 
@@ -29,13 +28,13 @@ void KqDbGridA::ArmarOrderBy()
         Ordenamiento o;
         o.OrdenSent = m_OrdenSent;
         o.Order = m_Order;
-        o.sql = m_sql;
+        o.sql = m_query.base;
         if (m_OrdenSent == 1 || m_OrdenSent == 2)
             o.campo = EquiCampo(fieldlists::campoDeTitulo(
                                     m_model->TextMatrix(0, ColumnaOrden),
-                                    searchsql::esColumnaFecha(ColumnasFecha, ColumnaOrden - 1)),
+                                    m_query.dateColumns.contains(ColumnaOrden - 1)),
                                 false);
-        m_OrderBy = ::ArmarOrderBy(o, m_OrderBy);
+        m_query.order = ::ArmarOrderBy(o, m_query.order);
     });
-    paso([&] { panelEstado->setText(QStringLiteral(" Orden: ") + m_OrderBy); });
+    paso([&] { panelEstado->setText(QStringLiteral(" Orden: ") + m_query.order); });
 }

@@ -32,7 +32,7 @@ void KqDbGridA::BuscarEnGrilla()
     }
     const bool todos = CboFiltroCampo->currentText().compare(QLatin1String("Todos"),
                                                              Qt::CaseInsensitive) == 0;
-    if (m_Find == 1) {
+    if (m_query.scope == 1) {
         if (todos) {
             for (int c = 1; c < m_model->Cols(); ++c)
                 pintarCoincidencias(c, texto);
@@ -48,30 +48,30 @@ void KqDbGridA::BuscarEnGrilla()
         }
     } else {
         if (!trimBlanks(texto).isEmpty()) {
-            QString condicion;
+            GridSearch busqueda{texto, {}, todos};
             if (!todos) {
                 const int indice = CboFiltroCampo->currentIndex() - 1;
                 const QString expresion = EquiCampo(u'[' + CboFiltroCampo->currentText() + u']',
                                                     false);
-                const bool fecha = searchsql::esColumnaFecha(ColumnasFecha, indice);
+                const bool fecha = m_query.dateColumns.contains(indice);
                 if (fecha && !searchsql::esFecha(texto)) {
                     ui::msgBox(QStringLiteral("Debe Ingresar un Formato de Fecha Válido."),
                                ui::Information, QStringLiteral("Aviso al Usuario"));
                     return;
                 }
-                condicion = searchsql::condicion({expresion, fecha}, texto);
+                busqueda.columns = {{expresion, fecha}};
             } else {
                 QList<searchsql::Columna> columnas;
                 for (int c = 1; c < m_model->Cols(); ++c) {
-                    const bool fecha = searchsql::esColumnaFecha(ColumnasFecha, c - 1);
+                    const bool fecha = m_query.dateColumns.contains(c - 1);
                     columnas.append(
                         {EquiCampo(fieldlists::campoDeTitulo(m_model->TextMatrix(0, c), fecha),
                                    false),
                          fecha});
                 }
-                condicion = searchsql::condicionTodos(columnas, texto);
+                busqueda.columns = searchsql::participan(columnas, texto);
             }
-            FiltroBusqueda = searchsql::agregar(FiltroBusqueda, condicion);
+            m_query.searches.append(busqueda);
         }
         CantidadRegistros = 0;
         CancelarCarga = false;

@@ -34,6 +34,19 @@ QString ArmarWhere(const QString &sql, const QString &FiltroBusqueda)
     return condicion;
 }
 
+QString condicionBase(const QString &sql)
+{
+    const qsizetype where = posicion(sql, QStringLiteral("WHERE"));
+    if (where < 0)
+        return QString();
+    const qsizetype desde = where + 5;
+    const qsizetype orden = posicion(sql, QStringLiteral("order by"));
+    QString condicion = orden < desde ? sql.mid(desde) : sql.mid(desde, orden - desde);
+    if (condicion.startsWith(u' '))
+        condicion.remove(0, 1);
+    return condicion;
+}
+
 QString ArmarPaginacion(const Paginacion &p)
 {
     if (sinPaginacion(p.sql))
@@ -42,29 +55,26 @@ QString ArmarPaginacion(const Paginacion &p)
     const QString K = p.PrimaryKey.isEmpty() ? QStringLiteral("ID") : p.PrimaryKey;
     const QString n = QString::number(p.PageSize);
     const QString s = QString::number(p.PageSize * p.pagina - p.PageSize);
-    const bool oracle = esOracle(p.proveedor);
+    const bool oracle = p.oracle;
+    const QString CondicionWhere = ArmarWhere(p.sql, p.FiltroBusqueda);
 
     QString r;
     if (!oracle) {
         r = QStringLiteral(" FROM (SELECT TOP ") + n + QStringLiteral(" *  FROM ") + T
             + QStringLiteral(" WHERE ") + K + QStringLiteral(" NOT IN (SELECT TOP ") + s + u' '
-            + K + QStringLiteral(" FROM ") + T + u' ' + p.CondicionWhere + u' ' + p.OrderBy
+            + K + QStringLiteral(" FROM ") + T + u' ' + CondicionWhere + u' ' + p.OrderBy
             + QStringLiteral(") ");
     } else {
         // ROWNUM numbers rows before ORDER BY: the ordered rows are wrapped first.
         r = QStringLiteral(" FROM (SELECT * FROM (SELECT *  FROM ") + T
             + QStringLiteral(" WHERE ") + K + QStringLiteral(" NOT IN (SELECT ") + K
             + QStringLiteral(" FROM (SELECT ") + K + QStringLiteral(" FROM ") + T + u' '
-            + p.CondicionWhere + u' ' + p.OrderBy + QStringLiteral(") WHERE ROWNUM<=") + s
+            + CondicionWhere + u' ' + p.OrderBy + QStringLiteral(") WHERE ROWNUM<=") + s
             + QStringLiteral(") ");
     }
     if (p.Find != 1 && !p.FiltroBusqueda.isEmpty())
         r += QStringLiteral(" and ") + p.FiltroBusqueda;
-    QString w = gridtext::quita(p.CondicionWhere, QStringLiteral("where "));
-    if (!gridtext::vacio(p.FiltroBusqueda)) {
-        w = gridtext::quita(w, QStringLiteral(" and ") + p.FiltroBusqueda);
-        w = gridtext::quita(w, p.FiltroBusqueda);
-    }
+    const QString w = condicionBase(p.sql);
     if (!gridtext::vacio(w))
         r += QStringLiteral(" and ") + w;
     r += u' ' + p.OrderBy;
@@ -113,7 +123,12 @@ QString contarFilas(const QString &consulta)
     const qsizetype orden = posicion(consulta, QStringLiteral(" order by"));
     if (orden >= 0 && !contiene(consulta, QStringLiteral("TOP ")))
         interior = consulta.left(orden);
-    return QStringLiteral("SELECT COUNT(*) FROM (") + interior + QStringLiteral(") kqCuenta");
+    return cuenta(interior);
+}
+
+QString cuenta(const QString &consulta)
+{
+    return QStringLiteral("SELECT COUNT(*) FROM (") + consulta + QStringLiteral(") kqCuenta");
 }
 
 qint64 paginas(qint64 filas, qint64 PageSize)

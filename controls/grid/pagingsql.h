@@ -15,21 +15,24 @@ bool esOracle(const QString &proveedor);
 
 // The WHERE part of the page query.
 QString ArmarWhere(const QString &sql, const QString &FiltroBusqueda);
+// The base query's own condition, without its keyword and without its ORDER BY; empty when it
+// has no WHERE.
+QString condicionBase(const QString &sql);
 
 struct Paginacion
 {
     QString sql;
     QString PrimaryKey;        // "ID" when empty
     qint64 PageSize = 0;
-    qint64 pagina = 1;         // the number the page box shows
-    QString proveedor;
+    qint64 pagina = 1;
+    bool oracle = false;
     int Find = 2;
-    QString FiltroBusqueda;
-    QString CondicionWhere;
+    QString FiltroBusqueda;    // the searches' condition
     QString OrderBy;
 };
 // The paging part of the page query, or "" for a query that cannot be paged. Oracle's ROWNUM
-// is applied to the ordered rows.
+// is applied to the ordered rows. The search condition and the base query's own condition are
+// written from their own pieces, never cut out of a WHERE text.
 QString ArmarPaginacion(const Paginacion &p);
 
 // The query that discovers the fields of the base query.
@@ -38,9 +41,11 @@ QString consultaCampos(const QString &sql, const QString &CamposSel);
 // The query whose rows are counted: the base query, narrowed by the search condition.
 QString consultaConteo(const QString &sql, const QString &FiltroBusqueda,
                        const QString &listaExpandida);
-// SELECT COUNT(*) over a query; an ORDER BY that does not pick rows (no TOP) is left out.
-// Empty for a query that cannot be wrapped (a procedure call).
+// SELECT COUNT(*) over the base query; an ORDER BY that does not pick rows (no TOP) is left
+// out. Empty for a query that cannot be wrapped (a procedure call).
 QString contarFilas(const QString &consulta);
+// SELECT COUNT(*) over a query taken whole.
+QString cuenta(const QString &consulta);
 
 // Pages for a row count: rounded up, 1 for no rows or a page size below 1.
 qint64 paginas(qint64 filas, qint64 PageSize);

@@ -27,15 +27,22 @@ QString condicion(const Columna &columna, const QString &texto)
     return columna.fecha ? igual(columna.expresion, texto) : patron(columna.expresion, texto);
 }
 
-QString condicionTodos(const QList<Columna> &columnas, const QString &texto)
+QList<Columna> participan(const QList<Columna> &columnas, const QString &texto)
 {
     const bool fecha = esFecha(texto);
-    QStringList partes;
+    QList<Columna> quedan;
     for (const Columna &columna : columnas) {
-        if (columna.fecha && !fecha)
-            continue;
-        partes.append(condicion(columna, texto));
+        if (!columna.fecha || fecha)
+            quedan.append(columna);
     }
+    return quedan;
+}
+
+QString grupo(const QList<Columna> &columnas, const QString &texto)
+{
+    QStringList partes;
+    for (const Columna &columna : columnas)
+        partes.append(condicion(columna, texto));
     if (partes.isEmpty())
         return QString();
     return u'(' + partes.join(QStringLiteral(" OR ")) + u')';
@@ -48,11 +55,6 @@ QString agregar(const QString &FiltroBusqueda, const QString &condicion)
     if (trimBlanks(FiltroBusqueda).isEmpty())
         return condicion;
     return FiltroBusqueda + QStringLiteral(" and ") + condicion;
-}
-
-bool esColumnaFecha(const QString &ColumnasFecha, int indice)
-{
-    return ColumnasFecha.contains(u'|' + QString::number(indice) + u'|');
 }
 
 } // namespace searchsql

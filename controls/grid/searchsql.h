@@ -20,14 +20,12 @@ struct Columna
 };
 // One column: equality for a date column (the caller has checked the date), else the pattern.
 QString condicion(const Columna &columna, const QString &texto);
-// Every column, joined by OR in parentheses; date columns only when the text is a date.
-// Empty when no column takes part.
-QString condicionTodos(const QList<Columna> &columnas, const QString &texto);
+// The columns a search over every field looks in: date columns only when the text is a date.
+QList<Columna> participan(const QList<Columna> &columnas, const QString &texto);
+// The columns' conditions joined by OR in parentheses; empty for no column.
+QString grupo(const QList<Columna> &columnas, const QString &texto);
 
 // The search condition joined to the ones already there.
 QString agregar(const QString &FiltroBusqueda, const QString &condicion);
-
-// ColumnasFecha holds "|i|" for every date field index i.
-bool esColumnaFecha(const QString &ColumnasFecha, int indice);
 
 } // namespace searchsql

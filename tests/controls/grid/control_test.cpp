@@ -2,7 +2,9 @@
 #include "tests/controls/grid/gridfixture.h"
 
 #include "controls/commandbar/propertybag.h"
+#include "platform/ado/exception.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -40,6 +42,29 @@ TEST(GridDesignData, DefaultsOfNewAndStoredControls)
     EXPECT_FALSE(bag.contains(QStringLiteral("Find")));
     EXPECT_EQ(bag.read(QStringLiteral("SQL")).toString(), QStringLiteral("Select * from T "));
     EXPECT_EQ(bag.read(QStringLiteral("PageSize")).toInt(), 4000);
+}
+
+// The page model's own changes, including those no page load makes (Inicializa's Clear, a
+// grid shrunk to its header row), keep the rules the views rely on.
+TEST(GridModelRules, EveryChangeKeepsTheModelConsistent)
+{
+    GridModel m;
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    m.setCols(5);
+    m.setRows(4);
+    m.setTextMatrix(0, 1, QStringLiteral("Nombre"));
+    m.setTextMatrix(2, 3, QStringLiteral("x"));
+    m.setCellBackColor(0, 2, QColor(217, 246, 210));
+    m.addRow();
+    m.refresh();
+    EXPECT_EQ(m.rowCount(), 4);
+    m.Clear();
+    EXPECT_EQ(m.TextMatrix(2, 3), QString());
+    m.setCols(2);
+    m.setRows(1);
+    m.refresh();
+    EXPECT_EQ(m.rowCount(), 0);
+    EXPECT_THROW(m.TextMatrix(1, 0), ado::Exception);
 }
 
 TEST_F(GridTest, EventsReachTheHost)

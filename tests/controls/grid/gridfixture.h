@@ -5,6 +5,7 @@
 #include "tests/support/dbdll/dbtest.h"
 #include "tests/support/printers.h"
 
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -38,4 +39,8 @@ protected:
 
     ScriptedDialogs dialogs;
     KqDbGridA grid;
+    // Every change the grid makes to its rows is checked against the model rules the views rely
+    // on; a broken rule ends the test program.
+    QAbstractItemModelTester modelo{&grid.grilla(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal};
 };

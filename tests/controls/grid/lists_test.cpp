@@ -22,7 +22,7 @@ TEST(GridFieldLists, WithoutALayoutDatesBecomeTextWithATrailingUnderscore)
     EXPECT_EQ(l.Campos, QStringLiteral("[Nombre], CONVERT(NVARCHAR,[Alta],103) AS [Alta_], "
                                        "[Saldo], idC"));
     EXPECT_EQ(l.CamposCorchetes, QStringLiteral("[Nombre],[Alta], [Saldo], idC"));
-    EXPECT_EQ(l.ColumnasFecha, QStringLiteral("|1|"));
+    EXPECT_EQ(l.ColumnasFecha, QSet<int>({1}));
     EXPECT_EQ(l.filtro, QStringList({"Nombre", "Alta", "Saldo"}));
 
     // The key already in the list is not added to the select list again.

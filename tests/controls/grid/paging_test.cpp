@@ -138,6 +138,27 @@ TEST_F(GridTest, AllPagesSearchesCombineAndRefreshClearsThem)
     EXPECT_EQ(columna().size(), 50);
 }
 
+// The search text and the base query's own condition reach the page query as they were given,
+// "where " inside them included.
+TEST_F(GridTest, SearchesAndBaseConditionsHoldingWhereReachThePage)
+{
+    tdb.exec(QStringLiteral("UPDATE MA_VINCULARI SET Domicilio = 'Nowhere else 5' WHERE "
+                            "IdContacto = 7"));
+    cargar(50);
+    auto *texto = parte<QLineEdit>("txtBuscar");
+    texto->setText(QStringLiteral("Nowhere else"));
+    QTest::keyClick(texto, Qt::Key_Return);
+    EXPECT_EQ(columna(2), QStringList({"Nowhere else 5"}));
+
+    cargar(25, QStringLiteral("SELECT Nombre_y_Apellido, Localidad FROM MA_VINCULARI WHERE "
+                              "IdContacto IN (SELECT IdContacto FROM MA_VINCULARI WHERE "
+                              "IdContacto <= 60) ORDER BY Nombre_y_Apellido"));
+    EXPECT_EQ(etiquetaPagina(), QStringLiteral("Página 1 de 3"));
+    EXPECT_EQ(columna().size(), 25);
+    pulsar("cmdUltimo");
+    EXPECT_EQ(columna(0).last(), QStringLiteral("60"));
+}
+
 TEST_F(GridTest, PageSearchPaintsMatchingCells)
 {
     cargar(50);
@@ -233,6 +254,32 @@ TEST_F(GridTest, UnknownColumnInThePageQueryFallsBackToTheBaseQuery)
     EXPECT_TRUE(dialogs.asked().at(0).text.contains(QStringLiteral("Borrada")));
     // The base query as it stands: every contact, its own columns.
     EXPECT_EQ(grid.grilla().TextMatrix(0, 1), QStringLiteral("Nombre_y_Apellido"));
+    EXPECT_EQ(grid.grilla().Rows() - 1, 101);
+}
+
+// A grid handed its own database object reads only that one, and an unknown column in its page
+// query reaches it as that object's failure, with the main connection closed.
+TEST_F(GridTest, ReadsTheDatabaseObjectItIsHanded)
+{
+    DB_Dll propia;
+    propia.setServidor(QStringLiteral("SRV01"));
+    propia.setDBName(QStringLiteral("EMPRESA"));
+    propia.setLogErr(folder.filePath(QStringLiteral("propia.log")));
+    propia.OpenServerADODB(false, 3, tdb.connectionString(), false, false);
+    propia.setUsuario(QStringLiteral("VENTAS"));
+    resetDbObject(db);
+    grid.setBaseDatos(propia);
+    cargar(50);
+    EXPECT_EQ(paginasOfrecidas(), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(columna().first(), nombresOrdenados().first());
+    EXPECT_FALSE(db.gOpenFlag);
+
+    dialogs.answer(ui::AnswerIgnore);
+    grid.setCamposSel(QStringLiteral("[Borrada], idContacto"));
+    grid.CargarGrid();
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    EXPECT_EQ(propia.fallas(), 1);
+    EXPECT_EQ(propia.ultimaFalla().nativeError, 207);
     EXPECT_EQ(grid.grilla().Rows() - 1, 101);
 }
 

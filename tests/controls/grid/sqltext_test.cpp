@@ -1,5 +1,6 @@
 // The grid's SQL texts, blanks included.
 #include "controls/grid/aliases.h"
+#include "controls/grid/gridquery.h"
 #include "controls/grid/ordersql.h"
 #include "controls/grid/pagingsql.h"
 #include "controls/grid/searchsql.h"
@@ -81,7 +82,6 @@ TEST(GridPaging, SearchConditionOnceForThePageAndTwiceForAllPages)
 {
     pagingsql::Paginacion p = pagina3();
     p.FiltroBusqueda = QStringLiteral("X = 1");
-    p.CondicionWhere = pagingsql::ArmarWhere(p.sql, p.FiltroBusqueda);
     p.OrderBy = QStringLiteral(" Order by [N] Asc ");
     p.Find = 2;
     EXPECT_EQ(pagingsql::ArmarPaginacion(p),
@@ -92,7 +92,6 @@ TEST(GridPaging, SearchConditionOnceForThePageAndTwiceForAllPages)
     EXPECT_EQ(pagingsql::ArmarPaginacion(p).count(QStringLiteral("X = 1")), 1);
 
     p.sql = QStringLiteral("Select * from T where A = 2 ");
-    p.CondicionWhere = pagingsql::ArmarWhere(p.sql, p.FiltroBusqueda);
     EXPECT_EQ(pagingsql::ArmarPaginacion(p).section(QStringLiteral("Asc )"), 1),
               QStringLiteral("  and A = 2   Order by [N] Asc ) AS Paginacion "));
 }
@@ -100,7 +99,7 @@ TEST(GridPaging, SearchConditionOnceForThePageAndTwiceForAllPages)
 TEST(GridPaging, OracleNumbersTheOrderedRows)
 {
     pagingsql::Paginacion p = pagina3();
-    p.proveedor = QStringLiteral("OraOLEDB.Oracle");
+    p.oracle = pagingsql::esOracle(QStringLiteral("OraOLEDB.Oracle"));
     p.OrderBy = QStringLiteral(" Order by [N] Asc ");
     EXPECT_EQ(pagingsql::ArmarPaginacion(p),
               QStringLiteral(" FROM (SELECT * FROM (SELECT *  FROM T WHERE ID NOT IN (SELECT ID "
@@ -152,6 +151,90 @@ TEST(GridPaging, FieldDiscoveryAndCountQueries)
         EXPECT_EQ(pagingsql::paginas(c[0], c[1]), c[2]) << c[0] << '/' << c[1];
 }
 
+struct StatementCase
+{
+    const char *nombre;
+    GridQuery consulta;
+    const char *filas;
+    const char *pagina;
+};
+
+GridSearch busquedaEn(const char *campo, const char *texto)
+{
+    return {QString::fromUtf8(texto), {{QString::fromUtf8(campo), false}}, false};
+}
+
+// Every statement is written from the value's pieces: a search text or a base condition that
+// holds "where " reaches the page as it was typed.
+TEST(GridQueryStatements, CountAndPageFromTheValue)
+{
+    const QString lista = QStringLiteral("[N], [A], ID");
+    const StatementCase casos[] = {
+        {"plain page 3", {.base = "Select * from T  ", .fields = lista, .page = 3, .pageSize = 50},
+         "Select * from T  ",
+         "SELECT  [N], [A], ID  FROM (SELECT TOP 50 *  FROM T WHERE ID NOT IN (SELECT TOP 100 ID "
+         "FROM T  )  ) AS Paginacion  "},
+        {"two searches, ordered",
+         {.base = "Select * from T ", .key = "K", .fields = lista,
+          .searches = {busquedaEn("[N]", "O'Br"), busquedaEn("[A]", "x")},
+          .order = " Order by [N] Asc ", .page = 1, .pageSize = 10},
+         "SELECT [N], [A], ID from T  where CONVERT(NVARCHAR,[N]) LIKE '%O''Br%' and "
+         "CONVERT(NVARCHAR,[A]) LIKE '%x%'",
+         "SELECT  [N], [A], ID  FROM (SELECT TOP 10 *  FROM T WHERE K NOT IN (SELECT TOP 0 K FROM "
+         "T  where CONVERT(NVARCHAR,[N]) LIKE '%O''Br%' and CONVERT(NVARCHAR,[A]) LIKE '%x%'  "
+         "Order by [N] Asc )  and CONVERT(NVARCHAR,[N]) LIKE '%O''Br%' and CONVERT(NVARCHAR,[A]) "
+         "LIKE '%x%'  Order by [N] Asc ) AS Paginacion  where CONVERT(NVARCHAR,[N]) LIKE "
+         "'%O''Br%' and CONVERT(NVARCHAR,[A]) LIKE '%x%'  Order by [N] Asc "},
+        {"search text holding where",
+         {.base = "Select * from T ", .fields = lista,
+          .searches = {busquedaEn("[A]", "Nowhere else")}, .page = 2, .pageSize = 5},
+         "SELECT [N], [A], ID from T  where CONVERT(NVARCHAR,[A]) LIKE '%Nowhere else%'",
+         "SELECT  [N], [A], ID  FROM (SELECT TOP 5 *  FROM T WHERE ID NOT IN (SELECT TOP 5 ID "
+         "FROM T  where CONVERT(NVARCHAR,[A]) LIKE '%Nowhere else%' )  and CONVERT(NVARCHAR,[A]) "
+         "LIKE '%Nowhere else%' ) AS Paginacion  where CONVERT(NVARCHAR,[A]) LIKE "
+         "'%Nowhere else%' "},
+        {"base condition with a subquery, searched on the page only",
+         {.base = "Select * from T where A in (select B from U where C = 1) order by A ",
+          .fields = lista, .searches = {busquedaEn("[N]", "z")}, .scope = 1, .page = 1,
+          .pageSize = 5},
+         "Select * from T where A in (select B from U where C = 1)  and CONVERT(NVARCHAR,[N]) "
+         "LIKE '%z%'",
+         "SELECT  [N], [A], ID  FROM (SELECT TOP 5 *  FROM T WHERE ID NOT IN (SELECT TOP 0 ID "
+         "FROM T where A in (select B from U where C = 1)  AND CONVERT(NVARCHAR,[N]) LIKE '%z%' "
+         ")  and A in (select B from U where C = 1)  ) AS Paginacion where A in (select B from "
+         "U where C = 1)  AND CONVERT(NVARCHAR,[N]) LIKE '%z%' "},
+        {"every field, a chosen list under an alias",
+         {.base = "Select Nombre as Cliente, Alta from T ",
+          .aliases = LeerAlias(QStringLiteral("Select Nombre as Cliente, Alta from T ")),
+          .fields = lista, .chosenFields = "[Cliente], ID",
+          .searches = {{"ab", {{"[Nombre]", false}, {"[Alta]", true}}, true}},
+          .page = 1, .pageSize = 5},
+         "SELECT [Nombre] as [Cliente], ID from T  where (CONVERT(NVARCHAR,[Nombre]) LIKE '%ab%' "
+         "OR [Alta] = 'ab')",
+         nullptr},
+        {"a procedure call runs as it stands",
+         {.base = "exec sp_lista 1 ", .fields = lista, .page = 2, .pageSize = 5},
+         "exec sp_lista 1 ", "exec sp_lista 1 "},
+    };
+    for (const StatementCase &c : casos) {
+        const gridquery::Statements s = gridquery::statements(c.consulta, false);
+        EXPECT_EQ(s.rows, QString::fromUtf8(c.filas)) << c.nombre;
+        if (c.pagina)
+            EXPECT_EQ(s.page, QString::fromUtf8(c.pagina)) << c.nombre;
+    }
+    EXPECT_TRUE(gridquery::statements(casos[5].consulta, false).count.isEmpty());
+    EXPECT_EQ(gridquery::statements(casos[0].consulta, false).count,
+              QStringLiteral("SELECT COUNT(*) FROM (Select * from T  ) kqCuenta"));
+    // The count takes the searched rows whole: a typed " order by" is part of the text.
+    GridQuery buscada = casos[0].consulta;
+    buscada.searches = {busquedaEn("[N]", "x order by y")};
+    EXPECT_EQ(gridquery::statements(buscada, false).count,
+              QStringLiteral("SELECT COUNT(*) FROM (SELECT [N], [A], ID from T   where "
+                             "CONVERT(NVARCHAR,[N]) LIKE '%x order by y%') kqCuenta"));
+    // A group no column takes part in narrows nothing.
+    EXPECT_TRUE(gridquery::searchCondition({{QStringLiteral("x"), {}, true}}).isEmpty());
+}
+
 struct OrderCase
 {
     int sentido;
@@ -195,17 +278,19 @@ TEST(GridSearch, Conditions)
               QStringLiteral("[Alta] = '01/02/2024'"));
     const QList<Columna> columnas = {{QStringLiteral("[A]"), false},
                                      {QStringLiteral("[F]"), true}};
-    EXPECT_EQ(condicionTodos(columnas, QStringLiteral("x")),
-              QStringLiteral("(CONVERT(NVARCHAR,[A]) LIKE '%x%')"));
-    EXPECT_EQ(condicionTodos(columnas, QStringLiteral("01/02/2024")),
+    // Every field: a date column takes part only for a date.
+    const auto todos = [&](const QString &texto) {
+        return grupo(participan(columnas, texto), texto);
+    };
+    EXPECT_EQ(todos(QStringLiteral("x")), QStringLiteral("(CONVERT(NVARCHAR,[A]) LIKE '%x%')"));
+    EXPECT_EQ(todos(QStringLiteral("01/02/2024")),
               QStringLiteral("(CONVERT(NVARCHAR,[A]) LIKE '%01/02/2024%' OR "
                              "[F] = '01/02/2024')"));
-    EXPECT_TRUE(condicionTodos({{QStringLiteral("[F]"), true}}, QStringLiteral("x")).isEmpty());
+    EXPECT_TRUE(participan({{QStringLiteral("[F]"), true}}, QStringLiteral("x")).isEmpty());
+    EXPECT_TRUE(grupo({}, QStringLiteral("x")).isEmpty());
     EXPECT_FALSE(esFecha(QStringLiteral("31/02/2024")));
     EXPECT_EQ(agregar(QStringLiteral("A"), QStringLiteral("B")), QStringLiteral("A and B"));
     EXPECT_EQ(agregar(QStringLiteral(" "), QStringLiteral("B")), QStringLiteral("B"));
-    EXPECT_TRUE(esColumnaFecha(QStringLiteral("|1||12|"), 12));
-    EXPECT_FALSE(esColumnaFecha(QStringLiteral("|12|"), 1));
 }
 
 } // namespace
