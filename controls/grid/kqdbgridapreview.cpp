@@ -131,9 +131,10 @@ void KqDbGridA::VistaPreviaGrid(QTableView *Grid)
     // What the person sees: no hidden column, nor the key column the grid appended itself.
     QList<int> columnas;
     pasos.run([&] {
-        const bool claveAgregada = !pagingsql::consultaDirecta(m_sql)
-            && terminaEnClaveAgregada(gridtext::vacio(m_CamposSel) ? m_Campos : m_CamposSel,
-                                      fieldlists::clave(m_PrimaryKey));
+        const bool claveAgregada = !pagingsql::consultaDirecta(m_query.base)
+            && terminaEnClaveAgregada(gridtext::vacio(m_query.chosenFields) ? m_query.fields
+                                                                           : m_query.chosenFields,
+                                      fieldlists::clave(m_query.key));
         const int hasta = claveAgregada ? modelo->Cols() - 1 : modelo->Cols();
         for (int c = 1; c < hasta; ++c) {
             if (!Grid->isColumnHidden(c) && Grid->columnWidth(c) > 0)
