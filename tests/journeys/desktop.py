@@ -439,7 +439,8 @@ def box_beside(window, caption, found=None):
     if not labels:
         raise JourneyError("no label %r" % caption)
     label = labels[0]
-    line = [n for n in found if n.role == "text" and n.x >= label.x + label.w - 2
+    line = [n for n in found if n.role in ("text", "password text")
+            and n.x >= label.x + label.w - 2
             and abs((n.y + n.h / 2) - (label.y + label.h / 2)) < 12]
     if not line:
         raise JourneyError("no box beside %r" % caption)

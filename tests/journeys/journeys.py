@@ -9,6 +9,7 @@ journey's folder (database, program output, KQERR.LOG). A journey is a function 
 Desktop, listed in JOURNEYS; ctest runs each one as a test of its own.
 """
 
+import os
 import sys
 
 from desktop import (Desktop, JourneyError, box_beside, caption_of, descendants, extents,
@@ -414,9 +415,53 @@ def first_contact(d):
     d.shot("first-saved")
 
 
+ACCESO = "Control de Acceso"
+DEMO_PASSWORD = "demo"   # what a person types; the demo database holds it encoded
+
+
+def first_sign_in(d):
+    """A first run (no connection list yet) started with a wrong password: the error is
+    acknowledged, the sign-on dialog shows the user; a wrong password typed there is refused and
+    recorded with the user that was tried; the dialog offers what was typed, the right password
+    is typed over it, Conectar: the contact list opens and the connection is registered."""
+    check(not os.path.exists(os.path.join(d.folder, "BASES.TXT")), "a first run")
+    stored = d.query("SELECT Password FROM TA_USUARIOS WHERE Nombre = 'DEMO'")[0][0]
+    d.start(d.demo_parameters().replace("@Password=%s;" % stored, "@Password=equivocada;"))
+    d.window("Atencion!")
+    d.shot("wrong-password")
+    d.key("Return")
+
+    def dialog():
+        d.window(ACCESO)
+        return d.top(ACCESO)
+
+    def attempt(text):
+        acceso = dialog()
+        check_equal(text_of(box_beside(acceso, "Usuario")), "DEMO", "the user offered")
+        d.click_on(box_beside(acceso, "Contraseña"))
+        d.key("End", "shift+Home")
+        d.type(text)
+        d.shot("typed-" + text)
+        d.press(ACCESO, "Conectar")
+
+    attempt("otra")
+    d.window("Atencion")
+    d.shot("refused")
+    d.key("Return")
+    attempt(DEMO_PASSWORD)
+    d.window(LISTA, timeout=20)
+    d.shot("signed-in")
+    check_equal(d.query("SELECT Usuario FROM V_MV_CPTEACCIONES WHERE SYSTEMUSER LIKE "
+                        "'Intento de inicio de sesion fallido%'"),
+                [("DEMO",)], "the failed attempts recorded")
+    lists = [os.path.join(dirpath, f) for dirpath, _, files in os.walk(d.root)
+             for f in files if f.upper() == "BASES.TXT"]
+    check(lists, "the connection registered in a BASES.TXT")
+
+
 JOURNEYS = {f.__name__: f for f in [open_edit_and_save, new_contact, code_changed_without_enter,
                                      remove_link_after_code_change, marks_map_and_mail,
-                                     escape_in_list, first_contact]}
+                                     escape_in_list, first_contact, first_sign_in]}
 
 
 def main():
