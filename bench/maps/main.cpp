@@ -7,6 +7,7 @@
 #include "maps/frmmapa.h"
 #include "maps/gcnnmapas.h"
 #include "maps/paginamarcadores.h"
+#include "maps/textoscript.h"
 #include "platform/ado/field.h"
 #include "platform/ado/recordset.h"
 #include "platform/shell/opener.h"
@@ -101,8 +102,10 @@ int main(int argc, char **argv)
                            rs.field(QStringLiteral("Provincia")).value().toString(), QString(),
                            QString::number(i)});
         }
+        const QString api = mapas::elementoScriptApi(
+            QStringLiteral("https://mapas.example/api.js"), QStringLiteral("clave"));
         mapas::GenerarMapaDelModelo(dir.filePath(QStringLiteral("Modelo01.html")), pagina,
-                                    marcas);
+                                    marcas, api);
     });
 
     std::printf("%d CSV rows imported into the map list, %d listed, GMaps.html %lld bytes, ms\n",
