@@ -3,7 +3,7 @@
 include each other in a cycle. A unit is a header and its source (same path without extension).
 
 The layers are written once, in the build files: a folder holding a target (kq_library,
-kq_test, add_library, add_executable) may include the folders of the targets it links, and
+kq_test or another kq_ helper, add_library, add_executable) may include the folders of the targets it links, and
 what those may include. A test folder links what it tests, so tests/X may include what X may.
 A folder without a target of its own belongs to the nearest folder above it that has one
 (platform/ado/sqlite is platform/ado). Sources a target compiles from another folder make that
@@ -27,9 +27,11 @@ KNOWN_CYCLES = [
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
-COMMAND = re.compile(r'\b(kq_library|kq_test|add_library|add_executable|target_link_libraries)'
+# The project's helpers (kq_library, kq_test, a folder's own kq_… function) name their links
+# after LIBS; CMake's own commands after a scope keyword.
+COMMAND = re.compile(r'\b(kq_\w+|add_library|add_executable|target_link_libraries)'
                      r'\s*\(([^)]*)\)', re.S)
-KEYWORDS = {'PRIVATE', 'PUBLIC', 'INTERFACE', 'STATIC', 'SHARED', 'OBJECT', 'DIRS', 'LIBS'}
+LINK_SCOPES = {'LIBS', 'PRIVATE', 'PUBLIC', 'INTERFACE'}
 SKIPPED_DIRS = {'build', 'node_modules'}
 
 
@@ -67,31 +69,35 @@ def read_layers(root):
             continue
         with open(path, encoding='utf-8') as f:
             text = re.sub(r'#[^\n]*', '', f.read())
-        for var, value in re.findall(r'\bset\s*\(\s*(\w+)\s+([^\s)]+)\s*\)', text):
+        for var, value in (re.findall(r'\bset\s*\(\s*(\w+)\s+([^\s)]+)\s*\)', text)
+                           + re.findall(r'\bfile\s*\(\s*GLOB\w*\s+(\w+)\s+(?:CONFIGURE_DEPENDS\s+)?'
+                                        r'([^\s)]+)\s*\)', text)):
             text = text.replace('${' + var + '}', value)
         for command, args in COMMAND.findall(text):
             words = args.split()
             if not words:
                 continue
-            name, rest = words[0], [w for w in words[1:] if w not in KEYWORDS]
+            name = words[0]
+            # Arguments by keyword: LIBS (or a link command's list) are links, the rest sources.
+            sections, current = {}, 'SOURCES'
+            for w in words[1:]:
+                if re.fullmatch(r'[A-Z][A-Z_]*', w):
+                    current = 'LIBS' if w in LINK_SCOPES else w
+                else:
+                    sections.setdefault(current, []).append(w)
             if command == 'target_link_libraries':
-                links.setdefault(name, set()).update(rest)
+                links.setdefault(name, set()).update(sections.get('LIBS', []))
                 continue
             target_folder[name] = folder
-            links.setdefault(name, set())
-            if command in ('kq_library', 'kq_test'):
-                # kq_library's DIRS name its own subfolders; LIBS are what it links.
-                libs = words[words.index('LIBS') + 1:] if 'LIBS' in words else []
-                links[name].update(w for w in libs if w not in KEYWORDS)
-                if command == 'kq_test':
-                    links[name].add('testsupport')
-            else:
-                for source in rest:
-                    if source.startswith('${CMAKE_SOURCE_DIR}/'):
-                        other = folder_name(os.path.join(
-                            root, os.path.dirname(source[len('${CMAKE_SOURCE_DIR}/'):])), root)
-                        if other:
-                            extra.setdefault(folder, set()).add(other)
+            links.setdefault(name, set()).update(sections.get('LIBS', []))
+            if command == 'kq_test':
+                links[name].add('testsupport')
+            for source in (w for key, ws in sections.items() if key != 'LIBS' for w in ws):
+                if source.startswith('${CMAKE_SOURCE_DIR}/'):
+                    other = folder_name(os.path.join(
+                        root, os.path.dirname(source[len('${CMAKE_SOURCE_DIR}/'):])), root)
+                    if other:
+                        extra.setdefault(folder, set()).add(other)
     allowed = {}
     for name, folder in target_folder.items():
         deps = allowed.setdefault(folder, set())

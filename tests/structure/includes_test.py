@@ -43,6 +43,12 @@ CASES = [
                             'add_executable(top main.cpp ${lib}/fixture.cpp)\n'
                             'target_link_libraries(top PRIVATE mid)',
       'top/main.cpp': '#include "tests/support/fixture.h"\n'}, []),
+    ('a helper of the folder, and sources found by a pattern',
+     {'top/CMakeLists.txt': 'function(kq_tool name)\nendfunction()\n'
+                            'file(GLOB fixture CONFIGURE_DEPENDS '
+                            '${CMAKE_SOURCE_DIR}/tests/support/*.cpp)\n'
+                            'kq_tool(top SOURCES main.cpp ${fixture} LIBS mid)',
+      'top/main.cpp': '#include "tests/support/fixture.h"\n#include "low/low.h"\n'}, []),
     ('a folder without a target', {'loose/x.h': ''},
      ['loose/x.h: its folder has no target in the build files']),
     ('units in a cycle', {'mid/a.h': '#include "mid/b.h"\n', 'mid/b.h': '#include "mid/a.h"\n'},
