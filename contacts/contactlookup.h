@@ -1,3 +1,6 @@
+// Map and mail read contacts by `IdContacto` only: a key text that is not a whole number is
+// skipped, numbers enter the statement as numeric literals (`contactlookup.h`).
+
 #pragma once
 
 #include <QHash>

@@ -1,3 +1,24 @@
+// `frmMA_VINCULARI` (one instance, `formContacto()`): layout, load, reset and keys in
+// `frmma_vinculari.cpp`; commands and the record in `frmma_vinculari_registro.cpp`; linked
+// accounts in `frmma_vinculari_cuentas.cpp`; box checks and look-ups in
+// `frmma_vinculari_campos.cpp`; the range check and the "Otros" buttons in
+// `frmma_vinculari_rangos.cpp`. Boxes carry `DataField` and `Tag` as dynamic properties.
+//
+// Saving: the row, the links (`GrabarClientesRelacionados`) and `CuentaRel` (the last listed
+// account, written with the row) go in one transaction on the main connection; the row and the
+// links are replicated only after the commit, the key as a numeric literal and account codes as
+// `DB_Dll::textLiteral`. A failure rolls back, shows `MensajeErrorGrabacion` with the server's
+// reasons, keeps the form as typed (Retry saves again); a duplicate key puts the next free
+// number into box 0. While saving an existing contact the form keeps the row as it read it, so a
+// change made meanwhile by someone else fails the update (optimistic check) instead of being
+// overwritten; a new contact whose number was stored by someone else meanwhile gets the next
+// free number instead of overwriting that contact. Delete removes the loaded row (whatever box 0
+// holds), and only one that exists. New numbers are above both `MA_VINCULARI` and
+// `MA_VINCULARI_CUENTAS`, so a new contact never inherits links left by a deleted one.
+//
+// `MA_VINCULARI.IdContacto` is `INTEGER PRIMARY KEY`: explicit numbers are kept and an insert
+// without one gets the next.
+
 #pragma once
 
 #include "platform/ado/recordset.h"

@@ -1,3 +1,11 @@
+// Generic control access: `forms/controltypes` gives each Qt widget the family's type name from
+// one table ("TextBox", "CheckBox", "ComboBox", "ListView", `UtilKep` → "UtilKepBar"…; a
+// subclass takes its base's name) and lists a window's controls (named widgets, depth first,
+// never inside a control's own parts or other windows). `forms/latebound` reads and writes
+// properties and calls methods by name, ignoring case: declared Qt properties and invokable
+// methods, then the family's members of standard controls (`standardmembers`), then dynamic
+// properties; a missing member is passed over.
+
 #pragma once
 
 #include <QList>

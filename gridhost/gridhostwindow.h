@@ -1,3 +1,18 @@
+// `GridHostWindow` (gridhost/, below maps and contacts) is the one grid-host window: the paged
+// grid, the marks, double-click and Enter, the third toolbar's commands handed to a virtual
+// `comando`, the configuration program ("Configurar") and `ValidaLocalidad`. Its `Config` names
+// the table, the paging key, an optional statement, whether the form look applies, whether the
+// key-down marks and opens, and the configuration program's extra parameter; the error dialog is
+// a virtual `manejaError` (ManejaError). `FrmPrincipalVinculari` is its contact configuration,
+// `FrmPrincipalMapas` (maps/) the map rows one. Marks are the cells' back colour in the grid's
+// `GridModel` (`GridHostWindow::colorMarca()`), painted by the view from the model; the view's
+// own selection and focus frame are not drawn (an item delegate). Reading the marks
+// (`clavesMarcadas`) only reads the model: the current row never moves. Shift extends from an
+// anchor the window keeps (the row of the last plain or Ctrl click, then the end of the last
+// extension), since Qt moves the current cell where the family's grid moved only the selection
+// end. The grid highlights a clicked row itself; after its click the window puts the marks back
+// and clears the grid's `prevRow`, so the grid never unpaints a mark.
+
 #pragma once
 
 #include <QColor>

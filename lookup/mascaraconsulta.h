@@ -1,3 +1,6 @@
+// Query-definition files (lookup/): the 1202-byte `MascaraConsulta` record is byte-exact
+// Windows-1252 with blank padding; the width file is replaced atomically.
+
 #pragma once
 
 #include <QByteArray>

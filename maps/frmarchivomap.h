@@ -1,3 +1,8 @@
+// Outside address files: `FrmArchivoMap` (a `QDialog`, shown through `lookup::muestraModal`) and
+// the pure rules in `origenmapa.h` (connection text by file type, table-list filter, the mapping
+// statement, maintenance codes). `gCnnMapas()` is an `ado::Connection` that registers the file
+// engine on first use.
+
 #pragma once
 
 #include <QDialog>

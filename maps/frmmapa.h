@@ -1,3 +1,13 @@
+// `maps/` — the map window `FrmMapa` (one instance, `FrmMapa::instancia()`; closing deletes it,
+// so the next use loads afresh and runs the start-up again, through a hook tests replace):
+// layout, load, the list and its operations in `frmmapa.cpp`; the page commands and the export
+// in `frmmapa_paginas.cpp`; the look-up in `frmmapa_consulta.cpp`; the import in
+// `frmmapa_importar.cpp`. The list (`lvwDB`, a `QTreeWidget`) is kept sorted by the window
+// itself (a new row placed by binary search on the sort column, re-sorts stable, case ignored),
+// so writing a row's other columns never moves it; row keys live in a set. The order column is
+// right-aligned to four characters so that it sorts as numbers. An import renumbers once at its
+// end, not after every row.
+
 #pragma once
 
 #include <QSet>

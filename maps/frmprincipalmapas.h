@@ -1,3 +1,10 @@
+// The map rows window pages `VT_PARA_MAPAS` on `IdMapa`, the view's unique row key (code and
+// branch; schema/180_mapas.sql: an account's address in its `MA_CUENTASADIC` row, its branches'
+// in `MA_CUENTAS_SUCURSALES`); its "MAPA" counts only the rows the map window added.
+//
+// The map rows window's "MAPA" numbers the map list once, after its last row
+// (`FrmMapa::numeraAlAgregar`), as the contact list's map and the import do.
+
 #pragma once
 
 #include "gridhost/gridhostwindow.h"

@@ -1,3 +1,20 @@
+// `replication/` repeats a stored master-record change in the terminals' databases (`V_TA_TPV`)
+// and the group company's (`ActualizaGEmpresas`, one file per routine: the walk, the step that
+// applies a change to one target, the connections, `ClavesTabla` as a table of rules,
+// `EsTablaGrupo`, `VerificaCampos`, `literalSQL`). Targets are reached through `gDB_DllRemota`
+// (reach test) and `gDB_DllGrupo` (the change) with the family's connection texts; on the
+// embedded engine a terminal whose server is "sqlite" is the file its database name gives beside
+// the main one, which is how the tests run a central database, terminals and a group database.
+// Values are written as literals that every engine reads alike: real Null as NULL, numbers with
+// a point at full precision, dates as ISO text with "T", texts with apostrophes doubled. A
+// change without a key, or whose condition reaches several central rows, is refused and reported
+// (message and `AUX_ERR`) rather than spread over every row. The terminal's detection time is
+// the server's `GETDATE()`. The installation's defaults (remote servers, remote login, the group
+// password, the family's program lists for pending flags) live in `[Replicacion]` of
+// `Instalacion.ini`; the group password is read from the setting `GRP_Password` (encoded) or
+// that default, and the default is never written to the settings. `ExtraeServidor` lives in
+// `database/`.
+
 #pragma once
 
 #include <QString>

@@ -1,3 +1,6 @@
+// Banner (windows/): `Dll_Display` owns its `Lbf_CtrlDisplay` window; the cancel state is the
+// button caption "Abortado", reset by `CartelInicio`.
+
 #pragma once
 
 #include <QString>

@@ -1,3 +1,20 @@
+// Code-search box (controls/codesearch): `BusquedaCodigo` is one QWidget with its parts named as
+// on the family's form (`TxtBusqueda`, `LstBusqueda`, `IMGOK`, `imgMas`, `ImgX`, the `Calendar`
+// frame with `CmbMes`, `CmbAño`, `OptDia`); the procedures of the catalogue, the search and
+// keys, the calendar and the direct insert live in files of their own beside it
+// (`busquedacodigo*.cpp`). The table catalogue is one table-driven pure function (`catalogo.h`);
+// the date mask, the month arithmetic and the direct insert's numbering and statements are pure
+// functions too. The box opens its own `ado::Connection` from the connection text the host gives
+// it, reads its two switches through `sp1_getCfg` (a row of `kq_procedures`) right after
+// opening, before the first switch is tested, and passes every read through
+// `gDB_Dll().SS_TSinonimos` (numbering reads the real table with "@Admin_"). List rows keep
+// their code and description as item data. A direct insert runs in one transaction (duplicate
+// test, numbering, the row, the eight input rows of a motive) and the choice reaches the host
+// only after the commit. `ActivaBusquedaCodigo` (`rt_busquedacodigo.h`) places the box in twips
+// through the text box's parents; the key code is the Windows virtual-key code
+// (`codigoTeclaWindows`). Hosts hide the box on its `focusLost` signal (focus moving to another
+// widget of the same window).
+
 #pragma once
 
 #include "platform/ado/connection.h"

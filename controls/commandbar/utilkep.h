@@ -1,3 +1,13 @@
+// Command bar (controls/commandbar): `UtilKep` is one QWidget that paints its items itself from
+// a layout computed in twips; what a host or the form look reaches by name is a `Q_PROPERTY` or
+// `Q_INVOKABLE` (`setProperty("Theme", n)`, `invokeMethod(bar, "ApplyColorStyle", …)`); events
+// are the signals `click(QString)`, `CheckClick(QString, bool)` and `propertyChanged(QString)`.
+// `PropertyBag` is the design-time store shared with the grid (names ignore case, read and write
+// defaults). Icons `KEY.png`, `KEY_over.png`, `KEY_dis.png` ship in `img_menu/`, copied beside
+// the executables, decoded once per file. Windows font faces are drawn through
+// `skin::registerFontSubstitutes` (Liberation fonts, whose metrics are close enough that
+// captions fit as they do on Windows).
+
 #pragma once
 
 #include "controls/commandbar/barcolors.h"

@@ -1,3 +1,20 @@
+// Paged grid (controls/grid): `KqDbGridA` is one QWidget that lays out its parts and forwards;
+// the procedures of loading and paging, fill and totals, search, ordering, the column chooser
+// and the events live in files of their own beside it (`kqdbgrida*.cpp`). Its inner grid is a
+// QTableView over `GridModel`, the rows of the page on screen addressed as a flex grid: row 0 is
+// the header row (the view's header shows it), column 0 the ordinal or check column; cell
+// colours and fonts live in the model. The SQL texts (`aliases`, `pagingsql`, `ordersql`,
+// `searchsql`, `fieldlists`, `layoutrow`) are pure functions tested with tables of cases. Rows
+// are counted by the server (`SELECT COUNT(*)` over the count query, an ORDER BY without TOP
+// left out) and pages by arithmetic; Oracle's ROWNUM is applied to the ordered rows. The
+// database is reached only through `griddb` (the main `DB_Dll`). Design data go to the command
+// bar's `PropertyBag`; the 24 events are signals with the family's names, by-reference arguments
+// as reference parameters (hosts connect directly); `Toolbar3Click` carries the QAction whose
+// objectName is the key. The toolbar's spreadsheet exports and print preview are the control's
+// own unless the program installs others with `KqDbGridA::setAcciones`. The saved layout's
+// program key leaves out the command line's "@Password" value; rows saved under the old key are
+// still read, and replaced at the next save.
+
 #pragma once
 
 #include "controls/grid/gridquery.h"

@@ -1,3 +1,16 @@
+// `platform/ado` — stands in for ADO. A `Connection` opens an engine (`ado::Driver`). The server
+// name "sqlite" selects the embedded engine (`platform/ado/sqlite`) on a file: relative names
+// are taken from the program folder, get ".db" when they have no extension, and the server's
+// other databases are files beside the main one. Any other text goes to the ODBC engine.
+// Recordsets are client-side and static: every row is fetched at open. Changes are written back
+// with parameterised INSERT/UPDATE/DELETE on the base table, the row found by its primary key
+// when all its columns are in the recordset, otherwise by every base column's original value
+// inside a savepoint (a write that would change several equal rows is rolled back and raises
+// ADO's "Insufficient key column information"); an empty command text is 0x80040E0C and open()'s
+// own user and password win over the connection text's; UPDATE also compares the original values
+// of the assigned fields, so a row changed meanwhile gives 0x80040E38 and nothing is
+// overwritten. Prepared statements are cached.
+
 #pragma once
 
 #include "platform/ado/types.h"

@@ -1,3 +1,8 @@
+// Passwords never appear in error texts or logs (`ConnectionInfo::safeText`). A program that
+// builds its own connection gives the login apart (`ConnectionInfo::setLogin`) and opens with
+// `Connection::open(const ConnectionInfo &)`, after which `connectionString()` reads the masked
+// text; `fullText()` is the real text, only for handing to another connection.
+
 #pragma once
 
 #include <QMap>

@@ -1,3 +1,9 @@
+// Functions of the program's databases (the server holds them as database objects) are not the
+// engine's: the program registers them (`ado::registerFunction`: name, argument and result
+// types, body) before it opens connections; the SQLite engine adds them to each connection and
+// declares them in the schema it hands the rewrite, whose type pass takes the call's type from
+// the declared result.
+
 #pragma once
 
 #include <QList>

@@ -1,3 +1,14 @@
+// Rows of a result live in a `RowStore`: one 8-byte cell per value, short texts kept as UTF-8
+// and made QStrings when read, everything else as QVariants beside; a row written back by
+// AddNew/Update gets its short texts moved to UTF-8 too (exactly, or they stay as assigned), and
+// places beside that are let go serve again. Cells and texts fill fixed-size blocks (never
+// copied as a result grows); a finished result hands its blocks, up to 32 MB per thread, to the
+// next one, because first touching fresh memory costs more than reading the rows. Amounts are
+// `text::Currency` on both engines (MONEY, decimals with 1–4 places; whole-number decimals are
+// qint64); SQLite stores them as REAL when that is exact, so SQL sums and compares them.
+// Databases made from `schema/` get one CHECK `kq_len` per table calling `kq_fits`, so an
+// over-long text fails with SQL Server's 8152 and nothing is written.
+
 #pragma once
 
 #include "platform/text/currency.h"

@@ -1,3 +1,16 @@
+// `platform/filedb` — the outside-file drivers as one engine of `platform/ado`, added through
+// `ado::addEngine` (`platform/ado/engines.h`): a connection text naming the text driver, the
+// "SQLite3 ODBC Driver", the spreadsheet driver, the Jet provider or the FoxPro provider opens
+// its file or folder read-only. Tables a statement names are read (CSV/TXT by our own reader,
+// .xls through libfreexl, .dbf through shapelib, .mdb through mdbtools) into an in-memory SQLite
+// database where the statement runs; an SQLite file is opened read-only and queried directly.
+// "&" (and for dBase "+" with double-quoted texts) become SQLite's "||". The statements a caller
+// runs come from the shared configuration (`Mapas_sql`), so they may only read: an SQLite
+// authorizer allows reading actions alone (no ATTACH, writes, PRAGMA, VACUUM or transactions),
+// and a statement SQLite does not call read-only is refused before it runs; the driver's own
+// loading runs without it. Failures are ADO errors with a non-zero native number, as the drivers
+// give them.
+
 #pragma once
 
 #include "platform/ado/driver.h"

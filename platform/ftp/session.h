@@ -1,3 +1,9 @@
+// `ftp::Session`: one FTP control connection through libcurl, reused for every request, with
+// Windows internet error codes for its failures. A request's callbacks may let window events
+// run (the FTP class's progress), so while one runs (`busy()`) every other request, a new
+// log-in and `close()` are refused with 12110 ("transfer in progress"): curl cannot take a
+// second request on a handle whose transfer is on the stack. `KQ_FTP_TRACE=1` prints the
+// conversation on standard error with the password masked.
 #pragma once
 
 #include "platform/ftp/entry.h"

@@ -1,3 +1,10 @@
+// `platform/http` — `http::get` and `http::getToFile`: synchronous GETs through libcurl, always
+// with a connect and a total time-out (`http::Options`, 10 s and 30 s unless the caller says
+// otherwise), redirections followed over http and https only; `couldNotConnect` tells a refused
+// connection from other failures. `getToFile` streams the body into a `QSaveFile` beside the
+// target and commits it only after a whole 200 answer. Error texts are curl's, which never carry
+// the path or query of the address.
+
 #pragma once
 
 #include <QByteArray>

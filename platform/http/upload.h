@@ -1,3 +1,8 @@
+// `platform/http/upload.h` — `http::postFile` (an https multipart POST of one file part,
+// streamed, certificate verified; no total time-out: it ends when the connection stalls, fewer
+// than `stallBytesPerSecond` over `stallSeconds`, 1 KB/s over 60 s unless the caller says
+// otherwise) and `http::exists` (HEAD answers 200).
+
 #pragma once
 
 #include "platform/http/http.h"

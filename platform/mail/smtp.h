@@ -1,3 +1,11 @@
+// `platform/mail` — `smtp::checkLogin` and `smtp::send` on libcurl: one connection per call, TLS
+// implicit (`smtps`) or STARTTLS required before the login (`CURLUSESSL_ALL`), or none only when
+// asked; certificates always verified, with an extra CA file from the installation. The message
+// is a `multipart/mixed` of a UTF-8 `text/plain`/`text/html` alternative (quoted-printable) and
+// the attachments streamed from their files (base64); the subject goes as RFC 2047 encoded
+// words. Failures come back as kinds (no connection, login refused, refused, TLS, malformed)
+// with curl's words, which never hold the password.
+
 #pragma once
 
 #include <QString>

@@ -1,3 +1,11 @@
+// `platform/protect` — secrets named in settings (the FTP window's password): `protect::keep`
+// puts them in the desktop's secret store through libsecret when a session bus with a Secret
+// Service answers (the setting then holds only the marker "KQS1:"), otherwise seals them with
+// AES-256-GCM under a random per-user key file of mode 0600 ("KQP1:" and base64).
+// `protect::recall` reads either, or a value still kept in plain form. Without a bus address
+// libsecret is not asked at all, so nothing waits on machines without a desktop; the tests run a
+// private bus and keyring daemon of their own.
+
 #pragma once
 
 #include <QString>

@@ -1,3 +1,10 @@
+// `platform/qr` — `qr::encode` draws a QR symbol with libqrencode into a `QImage`; `qr::TaxQr`
+// is the voucher QR component: `crearArchivo()` names a PNG in the temporary folder (removed
+// with the object) and `GenerarImagen(…)` writes the tax authority's published QR form into it
+// ("https://www.afip.gob.ar/fe/qr/?p=" and the base64 of the JSON object, keys in the published
+// order, digit texts written as JSON numbers) and returns that address, empty when no image was
+// made. Tests read the image back with `zbarimg`.
+
 #pragma once
 
 #include <QString>

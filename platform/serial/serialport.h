@@ -1,3 +1,8 @@
+// `platform/serial` — `serial::SerialPort` on QtSerialPort: 9600 8N1 without flow control, set
+// the device, open, write pieces (each write waits until its bytes are handed to the driver),
+// close after the output queue and the driver have drained (`tcdrain`), so nothing written is
+// cut off by the close.
+
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,22 @@
+// Spreadsheets: `platform/sheet` stands in for the spreadsheet program's automation.
+// `sheet::Application` (hidden until `Visible`, `SheetsInNewWorkbook`, `Quit`) makes a
+// `sheet::Workbook` (sheets "Hoja1", "Hoja2"…) written by libxlsxwriter in constant-memory mode
+// into a file of its own in the temporary folder: rows stream in order (a cell may be written or
+// styled in the last row touched or a later one, never an earlier one, so a 100,000-row export
+// keeps memory flat); column widths and column formats are kept apart and written once at the
+// end, and `autoFit` takes each column's widest cell at that moment. A column format reaches the
+// cells written after it and the empty ones (the spreadsheet would also reformat cells already
+// written). Styles (number format, fill, font colour, size, bold, borders) are interned in
+// `FormatTable`. Showing writes the file and opens it with the desktop's handler; print preview
+// opens the sheet in page-layout view. A workbook neither shown nor saved leaves no file. The
+// exports (`controls/grid`, the family's `ModExportarExcel`: `exportarexcel` for the shared
+// state, `CrearExcel`, `FormatoEncabezadoExcel` and `LetraColumnaExcel`; `exportarconsulta`,
+// `exportargrilla`, `exportarlista`; `valorcelda` for the value rule) skip failing steps
+// silently, but a workbook that cannot be saved or opened is reported with a message. They let
+// window messages run and update the banner at most every 40 ms (`ProgressPacer`), not for every
+// cell. `gPlanilla().ExportaPlanilla` (the utility library's spreadsheet object) is the query
+// export under a title, shown to the user.
+
 #pragma once
 
 #include "platform/sheet/formattable.h"

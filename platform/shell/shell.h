@@ -1,3 +1,13 @@
+// `platform/shell` — `shell.h`: computer and user names (COMPUTERNAME/USERNAME first;
+// upper-casing left to callers), the temporary folder (TEMP, TMP, else `kq-<login>` in the
+// system temporary folder, created 0700 and checked to be ours and not a link, else `tmp` in the
+// per-user data folder), program and per-user folders. `process.h`: `startProgram` (detached)
+// and `runProgram` (waits while processing events; the child runs in its own process group and a
+// time-out kills that group only; exit code and output kept); Windows window styles are accepted
+// and ignored. `opener.h`: `openDocument` and `shellExecute` through QDesktopServices; tests
+// install `OpenRecorder`. `shortcut.h`: desktop shortcuts as `.desktop` launchers, the argument
+// string handed over as one argument, an existing file never replaced.
+
 #pragma once
 
 #include <QString>

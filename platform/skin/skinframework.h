@@ -1,3 +1,17 @@
+// `platform/skin` — skin files applied as Qt style sheets; the shipped skins live in `Styles/`
+// beside the executables.
+//
+// Form look: `skin::SkinFramework` ("SkinFramework1" on a styled window) turns a family skin
+// name into one of our Qt style sheets in `Styles/`; the five sheets go with the command bar's
+// five colour styles, and select on the family's flat-look values (`Appearance`, `BorderStyle`,
+// `Style`) kept as dynamic properties; sheets never set fonts, so the INI font stays in force.
+// Fonts and flat controls pass over the window "FRMMdi" and every window of the family's
+// configuration program, recognised by executable name (`setConfigurationProgramNames`,
+// "CFGConsXqj" by default). `PanelStatusBar` stands in for the status-bar control.
+// `TA_CONFIG_FORM` rows keep the family's type names, key widths and value formats; a layout
+// save replaces a window's rows in one transaction, leaves out a value too long for `VALOR`, and
+// logs a rollback in KQERR.LOG.
+
 #pragma once
 
 #include <QObject>

@@ -1,3 +1,13 @@
+// `platform/text` — Windows-1252 CR LF text files (unencodable characters become "?", never the
+// 0x1A end-of-file mark; rewrites are atomic and check for short writes), case-insensitive
+// look-up of every component of a path, INI files read by the Windows rules, `text::Currency`
+// (int64 × 10⁴, half-even, overflow throws; in QVariant through `Q_DECLARE_METATYPE`), and
+// `text::regional()`, the one regional-settings object (Spanish, Argentina; never the machine's
+// locale; strict reading: grouping only in threes, day-first dates, two-digit years 1930–2029).
+// `text::fijaZonaHorariaLocal()`, called first in `main` (and in the benchmarks), names the
+// system zone in TZ: unset, glibc checks /etc/localtime again on every local-time conversion,
+// which made a stat call per date read from the database.
+
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,11 @@
+// `platform/ui` — `ui::Dialogs`: every modal question (message box with the Windows style and
+// answer codes, default-button bits included, input box, file dialogs, one or several files) and
+// the end of the program. `QtDialogs` shows Qt dialogs (`messageboxstyle.h` maps the codes and
+// gives the buttons Windows' Spanish captions: "Aceptar", "Sí", "No"…); tests install
+// `ScriptedDialogs`, which answers from a queue, records each question and fails the test on one
+// nobody expected. A scripted end throws `ui::ProgramEnded` so the code that asked for it
+// unwinds; the error idiom lets it pass.
+
 #pragma once
 
 #include <QString>

@@ -1,3 +1,26 @@
+// The print work tables `Aux_MV_Cpte` (with `IDARTICULO` for the order-note prints per printer)
+// and `Aux_MV_CpteQR` are in schema/100_impresion.sql, indexed by `(Usuario, TC, IdComprobante,
+// IdComplemento)` and `(TC, IdComprobante)`; the voucher views the print data read are tables in
+// schema/110_comprobantes.sql.
+//
+// Voucher print data (printing/data/): `GeneraAuxiliarComprobantes` builds the selection and
+// hands each voucher to one `CorridaComprobantes` object, whose sections (one source file per
+// concern, `corridacomprobantes_*.cpp`) run in the fixed order header, QR, tasks, items, linked
+// order, other concepts, footer, amount in words, header text, payment terms. Rows go in as
+// INSERTs naming their columns, every value an SQL literal (`DB_Dll::textLiteral`, numbers
+// bare), rich texts as bound values; texts with apostrophes need no identity re-read. The step
+// idiom is `Steps` with a handler that writes KQERR.LOG and counts: the run returns the number
+// of failures it passed over, the database object's included (0: every voucher whole; -1: a list
+// refused before anything ran). The voucher list is read before the workstation's rows are
+// deleted; a list that cannot be read leaves them. Every selection is walked by `porCadaFila`
+// (`porcadafila.h`): a failed row is passed over, a failed end test or move ends the walk.
+// Settings and look-ups that cannot change during a run (supplier codes, dispatches, currency
+// names, `RobaIvaProforma`) are read once per run. The helpers both print-data runs share live
+// in files of their own: `ClavePuesto()` (the workstation key, which start-up also upper-cases
+// into the session key), `NumeroALetras`/`EnteroALetras`, `FmtNroFijo`, the QR codes
+// (`CodigoTipoComprobanteQR`, `CodigoTipoDocumentoQR`), the file loaders into binary fields,
+// `TieneApostrofe`/`RestauraAcentosRtf` and the batch lists.
+
 #pragma once
 
 #include <QString>

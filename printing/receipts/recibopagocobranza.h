@@ -1,3 +1,17 @@
+// Receipt print data (printing/receipts/, on lookup): `GeneraAuxiliarRecibo_PagoCobranza` is one
+// run object (`ReciboPagoCobranza`) whose phases live in files of their own beside it (the
+// pairing loop and the rows, the applied vouchers, the means of payment, the totals and
+// formulas). It writes a row as one INSERT when the row is complete; look-ups run on `gCnn` and
+// reach the run's own error rule (401 and 0x80040E14 passed over without a question but logged;
+// every failure passed over counted and returned with those the database object handled, so a
+// caller can refuse a partial receipt). Its delete of the session's earlier rows is judged by
+// that rule too, and its sources move under it (a failed move ends the walk). The accounts of
+// one run are read once per code (`CuentasRecibo`); the public look-ups (`CuentaIVADF`,
+// `CuentaRetencion*`, `CuentaMedioPago*`) share the acceptance rules (`filacuenta.h`). Report
+// formulas travel in `FormulasReporte`: entry 0 is the caller's, and printing gets the entries
+// without the empty ones. The amount in words is printing/data's `NumeroALetras`. The receipt's
+// tables and the server's views it reads (as tables) are in schema/110_recibos.sql.
+
 #pragma once
 
 #include "printing/receipts/cuentasrecibo.h"

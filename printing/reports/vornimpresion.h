@@ -1,3 +1,28 @@
+// The report print class `VornImpresion` (`gImpresion()`, printing/reports/) keeps the
+// destination (0 screen, 1 printer, 2 file, 3 mail), printer name and complement, options
+// ("PrintFileName", "PrintFileType" 31 PDF / 22 HTML / 15 RTF / 25 spreadsheet / 7 saved
+// document, "Copias") and the formula list, and prints through `report::ReportJob`. The formula
+// list applies where a report declares the formula; the formulas of one call must each name a
+// formula of the report or its sub-reports. The logon text only picks the open session
+// connection whose database its DSN names (`conexionDelReporte`); it is never kept, written or
+// shown. The mail destination renders a PDF and hands it to the sender installed with
+// `setEnvioCorreo`; without one it fails with a message saying mail is not available.
+// `setSalidasAdicionales` names further (file type, path) outputs that every print to a file
+// writes from the same rendered pages: a document wanted in several formats is laid out once.
+//
+// Default report files for every report name the prints use live in printing/reports/defaults/
+// and are copied beside the executables (the report folder); a site replaces any of them with
+// its own file of the same name. Each is a whole document of its kind: the voucher forms join
+// `V_MV_CPTE` (customer), `V_MV_CPTE_ELECTRONICOS` (CAE), `Aux_MV_CpteQR`, `V_TA_CPTE` (type
+// name), `TA_CONDIVA` and `MA_CUENTASADIC` (address) to the work rows, and tell an electronic
+// voucher by its `V_MV_CPTE_ELECTRONICOS` row, because the driver's electronic road hands the
+// address and the copy label in the formulas `Encabezado` and `CodigoPostal` (and the
+// gross-income number and start of activities in `Localidad` and `Direccion`); every road also
+// lists `IngresosBrutos` and `InicioActividades` among the header formulas, which the forms
+// print for the issuer. The receipt forms print the collection's `TOTAL` formula as the advance
+// it is and the receipt's own total from `Prm_ImporteTotal`; the withholding certificates print
+// the payment's withholding column of their own tax.
+
 #pragma once
 
 #include <QList>

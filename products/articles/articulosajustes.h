@@ -1,3 +1,8 @@
+// Installation values (web search base, the purchase program's name, the product-info address
+// and key, the barcode-picture server) are settings with defaults from `[Articulos]` of
+// `Instalacion.ini` (`articulosajustes.h`); none is in the source. `GrabaIni` writes the
+// `Zq418mt.INI` option.
+
 #pragma once
 
 #include <QString>

@@ -1,3 +1,9 @@
+// `ElCodigo` (`elcodigo.h`, no widgets) turns a description into a code of the brand, rubro,
+// unit and family tables, colours, sizes and sex words. A code taken by another workstation
+// between the maximum and the insert is looked up again by description, else the next code of
+// the series is tried (ten times at most); a full table or a family needing a third digit stops
+// the save with a message (`sinCodigo`).
+
 #pragma once
 
 #include <QString>

@@ -1,3 +1,17 @@
+// Product data services (`products/services`, no widgets): `JsonDecodifica` is a lenient
+// one-pass reader (comments, parentheses, bare keys, missing commas) that reports each fault as
+// a line of `JsonUltimosErrores` instead of stopping; failures inside it are held as a pending
+// error number, never thrown, and a nesting of 256 ends in the stack-space line. Trees are
+// `JsonValue`s: shared `JsonDictionary` (insertion order, exact keys, a hash index only past 12
+// members) and `JsonList` (1-based); numbers are `ScaledDecimal` (96-bit mantissa in a 128-bit
+// integer, scale 0..28, halves to even), so prices round as written. `cStringBuilder` keeps the
+// family's byte-count arithmetic (chunks, 32-bit limits, error codes). `cJSONScript` asks
+// through `ui::Dialogs`. `ProductInfoClient` is the unit the article form owns: barcodes and
+// shop names travel as one escaped path segment (`urlutility::pathSegment`), the key is an
+// escaped query value and is masked in every failure text, time-outs come from the settings
+// `WS_PRODUCTINFO_CONNECT_TIMEOUT` and `WS_PRODUCTINFO_TIMEOUT` (`productInfoTimeouts()`), and a
+// failed download leaves no file under the target name.
+
 #pragma once
 
 #include "platform/http/http.h"

@@ -1,68 +1,21 @@
 #!/usr/bin/python3
-"""Checks that every folder includes only the folders below it, and that no units include
-each other in a cycle. A unit is a header and its source (same path without extension).
+"""Checks that every folder includes only what its CMake targets link, and that no units
+include each other in a cycle. A unit is a header and its source (same path without extension).
 
-Usage: includes.py SOURCE_ROOT
+The layers are written once, in the build files: a folder holding a target (kq_library,
+kq_test or another kq_ helper, add_library, add_executable) may include the folders of the targets it links, and
+what those may include. A test folder links what it tests, so tests/X may include what X may.
+A folder without a target of its own belongs to the nearest folder above it that has one
+(platform/ado/sqlite is platform/ado). Sources a target compiles from another folder make that
+folder reachable too (the FTP benchmark compiles the tests' FTP server).
+
+Folders are named as the code includes them: from src/ when there is one, else from the root.
+
+Usage: includes.py REPOSITORY_ROOT
 """
 import os
 import re
 import sys
-
-# Each folder and the folders it may include directly; what those may include is allowed too.
-# A folder not listed here belongs to the nearest listed folder above it (platform/ado/sqlite
-# is platform/ado). Folders that do not exist yet have their place already.
-ALLOWED = {
-    'platform/text': [],
-    'platform/ui': [],
-    'platform/shell': ['platform/text'],
-    'platform/ado/rewrite': [],
-    'platform/ado': ['platform/text', 'platform/shell', 'platform/ado/rewrite'],
-    'platform/skin': ['platform/text'],
-    'platform/ftp': [],
-    'platform/protect': [],
-    'platform/http': [],
-    'platform/qr': ['platform/shell'],
-    'platform/mail': [],
-    'platform/report': ['platform/text', 'platform/ui', 'platform/ado'],
-    'platform/sheet': ['platform/text', 'platform/shell'],
-    'platform/serial': [],
-    'platform/filedb': ['platform/ado', 'platform/text'],
-    'errors': ['platform/text', 'platform/ui', 'platform/shell', 'platform/ado'],
-    'database': ['errors'],
-    'services': ['database'],
-    'forms': ['services', 'platform/skin'],
-    'signon': ['forms'],
-    'replication': ['services', 'windows'],
-    'controls/commandbar': ['platform/text', 'platform/shell', 'platform/ui', 'platform/skin'],
-    'controls/grid': ['forms', 'controls/commandbar', 'windows', 'platform/sheet'],
-    'controls/codesearch': ['forms'],
-    'lookup': ['services', 'controls/commandbar', 'controls/grid'],
-    'windows': ['forms'],
-    'startup': ['signon', 'lookup', 'windows', 'printing/reports'],
-    'gridhost': ['lookup', 'controls/grid', 'windows', 'signon'],
-    'maps': ['startup', 'gridhost', 'lookup', 'controls/grid', 'windows', 'forms',
-             'platform/filedb'],
-    'printing/data': ['services', 'lookup', 'platform/qr'],
-    'printing/receipts': ['printing/data', 'lookup'],
-    'printing/vouchers': ['printing/receipts', 'printing/reports', 'windows',
-                          'platform/serial'],
-    'printing/reports': ['printing/data', 'windows', 'platform/report'],
-    'mail': ['controls/commandbar', 'lookup', 'windows', 'printing/vouchers', 'platform/mail',
-             'platform/http'],
-    'products/services': ['forms', 'windows', 'platform/http'],
-    'products/articles': ['controls/commandbar', 'controls/codesearch', 'lookup',
-                          'replication', 'products/services'],
-    'ftp': ['forms', 'windows', 'platform/ftp', 'platform/protect'],
-    'contacts': ['startup', 'replication', 'gridhost', 'controls/grid', 'controls/commandbar',
-                 'controls/codesearch', 'lookup', 'windows', 'maps', 'mail',
-                 'printing/reports', 'products/articles', 'ftp'],
-    'app': ['contacts', 'maps', 'startup', 'mail', 'controls/grid', 'controls/codesearch',
-            'printing/reports'],
-    'bench': ['contacts', 'startup', 'tests/support/dbdll', 'tests/ftp'],
-    'tests/support': ['platform/ui', 'platform/shell', 'platform/text'],
-    'tests/support/db': ['tests/support', 'platform/ado'],
-    'tests/support/dbdll': ['tests/support/db', 'services'],
-}
 
 # Units of the platform that stand for one object model and refer to each other by design (a
 # connection hands out recordsets that know their connection; the dialogs and their Qt form).
@@ -73,8 +26,85 @@ KNOWN_CYCLES = [
     {'platform/ui/dialogs', 'platform/ui/messageboxstyle', 'platform/ui/qtdialogs'},
 ]
 
-SOURCE_FOLDERS = [f for f in ALLOWED if not f.startswith('tests/')] + ['tests']
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+# The project's helpers (kq_library, kq_test, a folder's own kq_… function) name their links
+# after LIBS; CMake's own commands after a scope keyword.
+COMMAND = re.compile(r'\b(kq_\w+|add_library|add_executable|target_link_libraries)'
+                     r'\s*\(([^)]*)\)', re.S)
+LINK_SCOPES = {'LIBS', 'PRIVATE', 'PUBLIC', 'INTERFACE'}
+SKIPPED_DIRS = {'build', 'node_modules'}
+
+
+def include_roots(root):
+    """Where include paths start: src/ first when it exists, then the repository root."""
+    src = os.path.join(root, 'src')
+    return [src, root] if os.path.isdir(src) else [root]
+
+
+def folder_name(path, root):
+    """A path in the repository as the code includes it (relative to its include root)."""
+    path = os.path.abspath(path)
+    for base in include_roots(root):
+        rel = os.path.relpath(path, base)
+        if not rel.startswith('..'):
+            return '' if rel == '.' else rel.replace(os.sep, '/')
+    return None
+
+
+def walk(root, names):
+    for dirpath, dirnames, filenames in os.walk(root):
+        dirnames[:] = sorted(d for d in dirnames
+                             if not d.startswith('.') and d not in SKIPPED_DIRS)
+        for name in filenames:
+            if name in names or os.path.splitext(name)[1] in names:
+                yield os.path.join(dirpath, name)
+
+
+def read_layers(root):
+    """Each folder with a target and the folders it may include directly, from CMakeLists.txt."""
+    target_folder, links, extra = {}, {}, {}
+    for path in walk(root, {'CMakeLists.txt'}):
+        folder = folder_name(os.path.dirname(path), root)
+        if not folder:
+            continue
+        with open(path, encoding='utf-8') as f:
+            text = re.sub(r'#[^\n]*', '', f.read())
+        for var, value in (re.findall(r'\bset\s*\(\s*(\w+)\s+([^\s)]+)\s*\)', text)
+                           + re.findall(r'\bfile\s*\(\s*GLOB\w*\s+(\w+)\s+(?:CONFIGURE_DEPENDS\s+)?'
+                                        r'([^\s)]+)\s*\)', text)):
+            text = text.replace('${' + var + '}', value)
+        for command, args in COMMAND.findall(text):
+            words = args.split()
+            if not words:
+                continue
+            name = words[0]
+            # Arguments by keyword: LIBS (or a link command's list) are links, the rest sources.
+            sections, current = {}, 'SOURCES'
+            for w in words[1:]:
+                if re.fullmatch(r'[A-Z][A-Z_]*', w):
+                    current = 'LIBS' if w in LINK_SCOPES else w
+                else:
+                    sections.setdefault(current, []).append(w)
+            if command == 'target_link_libraries':
+                links.setdefault(name, set()).update(sections.get('LIBS', []))
+                continue
+            target_folder[name] = folder
+            links.setdefault(name, set()).update(sections.get('LIBS', []))
+            if command == 'kq_test':
+                links[name].add('testsupport')
+            for source in (w for key, ws in sections.items() if key != 'LIBS' for w in ws):
+                if source.startswith('${CMAKE_SOURCE_DIR}/'):
+                    other = folder_name(os.path.join(
+                        root, os.path.dirname(source[len('${CMAKE_SOURCE_DIR}/'):])), root)
+                    if other:
+                        extra.setdefault(folder, set()).add(other)
+    allowed = {}
+    for name, folder in target_folder.items():
+        deps = allowed.setdefault(folder, set())
+        deps.update(target_folder[lib] for lib in links[name] if lib in target_folder)
+        deps.update(extra.get(folder, ()))
+        deps.discard(folder)
+    return allowed
 
 
 def owner(path, known):
@@ -102,57 +132,44 @@ def closure(allowed):
     return full
 
 
-def test_folders(allowed):
-    """tests/X may include what X may, and the test support that sits no higher than X."""
-    reach = closure(allowed)
-    extra = {}
-    for folder in list(allowed):
-        if folder.startswith('tests/'):
-            continue
-        support = 'tests/support/dbdll' if 'services' in reach[folder] else 'tests/support/db'
-        extra['tests/' + folder] = [folder, support]
-    # The DB_Dll fixture resets the snapshot values the database object reads.
-    extra['tests/database'] = ['database', 'tests/support/dbdll']
-    extra['tests/platform/odbc'] = ['platform/ado', 'tests/support/db']
-    extra['tests/platform/contention'] = ['platform/ado', 'tests/support/db']
-    extra['tests/platform/rewrite'] = ['platform/ado/rewrite', 'tests/support']
-    # The scripts' tests run shell scripts: they need the file helpers only.
-    extra['tests/scripts'] = ['tests/support']
-    return {**allowed, **extra}
-
-
 def source_files(root):
-    for top in sorted(set(f.split('/')[0] for f in SOURCE_FOLDERS)):
-        base = os.path.join(root, top)
-        for dirpath, dirnames, filenames in os.walk(base):
-            dirnames[:] = [d for d in dirnames if not d.startswith('.')]
-            for name in filenames:
-                if name.endswith(('.h', '.cpp', '.c')):
-                    yield os.path.relpath(os.path.join(dirpath, name), root)
+    for path in walk(root, {'.h', '.cpp', '.c'}):
+        yield path, folder_name(path, root)
+
+
+def resolve(root, name, included):
+    """The include as a path from the include roots, or None when it is not ours."""
+    for base in include_roots(root):
+        if os.path.exists(os.path.join(base, included)):
+            return os.path.normpath(included)
+    local = os.path.normpath(os.path.join(os.path.dirname(name), included))
+    for base in include_roots(root):
+        if os.path.exists(os.path.join(base, local)):
+            return local
+    return None
 
 
 def check(root):
-    allowed = test_folders(ALLOWED)
+    allowed = read_layers(root)
     reach = closure(allowed)
     problems = []
     edges = {}
-    for path in source_files(root):
-        folder = owner(path, allowed)
+    for path, name in source_files(root):
+        folder = owner(name, allowed)
         if folder is None:
-            problems.append(f'{path}: its folder has no place in the layer map')
+            problems.append(f'{name}: its folder has no target in the build files')
             continue
-        with open(os.path.join(root, path), encoding='utf-8', errors='replace') as f:
+        with open(path, encoding='utf-8', errors='replace') as f:
             text = f.read()
-        unit = os.path.splitext(path)[0]
+        unit = os.path.splitext(name)[0]
         for included in INCLUDE.findall(text):
-            if not os.path.exists(os.path.join(root, included)):
-                if os.path.exists(os.path.join(root, os.path.dirname(path), included)):
-                    included = os.path.normpath(os.path.join(os.path.dirname(path), included))
-                else:
-                    continue
+            included = resolve(root, name, included)
+            if included is None:
+                continue
             target = owner(included, allowed)
             if target is None or target not in reach[folder]:
-                problems.append(f'{path}: includes {included}, which {folder} may not include')
+                problems.append(f'{name}: includes {included}, '
+                                f'which {folder} does not link')
             other = os.path.splitext(included)[0]
             if other != unit:
                 edges.setdefault(unit, set()).add(other)

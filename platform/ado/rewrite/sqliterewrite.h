@@ -1,3 +1,12 @@
+// SQL dialect: `ado::rewriteBatch` (`platform/ado/rewrite`, Qt Core only) is a pure, one-pass,
+// token-based rewrite (no regular expressions, a few µs per statement) that splits batches as
+// SQL Server does, turns transaction words into BEGIN/COMMIT/ROLLBACK, drops table hints, owner
+// prefixes and session options, rewrites TOP as LIMIT and OFFSET/FETCH as LIMIT/OFFSET, and
+// hands procedure calls over in one normal form (`EXEC name @Arg='v'`). An IF becomes a
+// condition statement that guards the statement or BEGIN…END block after it and the one after
+// ELSE; the engine runs the guarded ones only when the condition answers as they need. The
+// header is the contract.
+
 #pragma once
 
 #include "platform/ado/rewrite/sqlitestatement.h"

@@ -1,3 +1,19 @@
+// Types: the engine reads the declared type of every column of the file's tables, views and the
+// connection's #temporary tables (`sqlite/sqliteschema`, at open and again after a CREATE, ALTER
+// or DROP) into a `rewrite::Schema`. For each statement a `Scope` finds the tables and aliases
+// it names, and the type pass (`TypedExpressions`) reads every expression by SQL Server's
+// precedence and decides its `SqlType`: `+` joins texts, adds numbers or days to a date
+// (`kq_dayadd`, `kq_daysub`), and date − date is a datetime counted from 1 Jan 1900, as on SQL
+// Server; MONEY and DECIMAL arithmetic, SUM and AVG go to exact decimal functions (`kq_dadd`,
+// `kq_dsub`, `kq_dmul`, `kq_ddiv`, `kq_sum`, `kq_avg`, `sqlite/sqlitedecimal`); CAST and CONVERT
+// become `kq_convert('TYPE', value, style, 'SOURCE TYPE')`; a text compared with a number, or
+// tested against an IN list of numbers, is converted; a value going into a DECIMAL or MONEY
+// column is brought to its scale (8115 on overflow). A text literal is a date only in a date
+// context (a date column it is assigned, inserted into or compared with, a date function's
+// argument, a conversion to a date); anywhere else it stays the text it is. The statement's
+// result columns carry the types the pass decided, so a computed column is typed by its
+// expression (SUM of MONEY is currency even with no rows), never by its first value.
+
 #pragma once
 
 #include "platform/ado/rewrite/nesting.h"

@@ -1,3 +1,13 @@
+// Amounts are stored as the double nearest their decimal value (REAL, or text past 15 digits):
+// comparing two of them compares the decimals exactly, and every decimal function reads its
+// arguments back as the decimals they stand for and writes its result in the same form, so no
+// binary noise is summed or stored. Dates are stored as "YYYY-MM-DD HH:MM:SS[.mmm]"
+// (milliseconds to DATETIME's three-hundredths of a second). Comparisons follow SQL Server's
+// database collation through `CI_AS`: the rewrite names it wherever SQLite would compare binary
+// (after text literals that are comparison operands, BETWEEN bounds and simple-CASE WHEN values,
+// after the tested value of an IN list of texts, and after the type of every text column in
+// CREATE TABLE and ALTER TABLE … ADD); LIKE ranges ([a-f]) follow the same order.
+
 #pragma once
 
 #include <QString>

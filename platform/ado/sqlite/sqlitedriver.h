@@ -1,3 +1,31 @@
+// SQLite engine: runs each text through `rewriteForSqlite` inside itself, then runs the
+// statements with SQL Server's batch rules (a constraint error ends only its statement and is
+// followed by the 3621 entry; a syntax error runs none of the batch). It registers T-SQL
+// functions, the `CI_AS` collation (case and trailing blanks ignored, accents kept) and a
+// Unicode-aware LIKE; maps SQLite failures to SQL Server native numbers and ADO error numbers
+// (an unclosed quote is 105, a time-out -2, anything SQL Server has no number for 50000: never
+// 0). Dates are stored as "YYYY-MM-DD HH:MM:SS" text and come back as `QDateTime`. Files use WAL
+// and a busy time-out equal to CommandTimeout, and are read through a memory map (a count or a
+// search over a whole table copies no pages); explicit transactions start IMMEDIATE. Every
+// operation waits for another connection's lock at most its connection's CommandTimeout, also
+// BeginTrans/CommitTrans and the recordset write-backs (the connection arms it as it hands the
+// engine an operation, `Driver::setLockTimeout`). When SQLite rolls a transaction back by itself
+// (a full disk, an I/O error), the connection's level follows the engine back to 0, a
+// CommitTrans fails, and the RollbackTrans of the caller's error path is quiet. A database file
+// on a network file system (NFS, SMB/CIFS…, by statfs's type) is refused at open: the
+// write-ahead log needs every process on one computer. `tests/platform/contention` runs writer
+// processes (`kq_sqlite_writer`) on one file. LIKE reads its pattern once per statement; a
+// pattern of plain characters and "%" is matched as pieces found in order in the folded UTF-8
+// text. An INSERT … VALUES of text and whole-number literals only (and NULL) runs as its shape
+// with "?" marks, compiled once and cached, the literals bound (a shape that fails to compile
+// runs as written, so failures read as before). Bound texts are UTF-8 ending in a NUL (SQLite
+// then reads them in the length check without a copy). The declared column types the rewrite's
+// type pass reads (`readSchema`) are kept for the next connection whose database has the same
+// table and view texts (none while another database is attached). Stored procedures are rows of
+// the database's `kq_procedures` table (SQLite body, `@Name` parameters). Identity columns are
+// `INTEGER PRIMARY KEY AUTOINCREMENT`. A missing database file is an error (4060), never created
+// silently.
+
 #pragma once
 
 #include "platform/ado/driver.h"
