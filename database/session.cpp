@@ -1,5 +1,7 @@
 #include "database/session.h"
 
+#include "database/db_dll.h"
+
 namespace {
 
 // Constant-initialised, so the references below are bound before any code runs.
@@ -10,6 +12,11 @@ Sesion laSesion;
 Sesion &sesion()
 {
     return laSesion;
+}
+
+QString usuarioOLogin(const Sesion &s, const DB_Dll &db)
+{
+    return s.usuario.isEmpty() ? db.gUsuario() : s.usuario;
 }
 
 QString &gUsuarioActivo = laSesion.usuario;

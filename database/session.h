@@ -1,6 +1,10 @@
 #pragma once
 
+#include "database/correousuario.h"
+
 #include <QString>
+
+class DB_Dll;
 
 // What sign-on establishes, owned by one object for the whole run.
 struct Sesion
@@ -13,9 +17,13 @@ struct Sesion
     QString menu;
     QString parametroAdicional;
     QString claveSesion;           // COMPUTER|USER in capitals, at most 50 characters
+    CorreoUsuario correo;          // the user's own sending account, read at sign-on
 };
 
 Sesion &sesion();
+
+// Who a row is recorded for: the signed-in user, else the database login.
+QString usuarioOLogin(const Sesion &s, const DB_Dll &db);
 
 // The names the ported code reads and writes, each referring into sesion().
 extern QString &gUsuarioActivo;

@@ -12,6 +12,7 @@
 #include "services/audit.h"
 #include "errors/blanks.h"
 #include "errors/errorhandler.h"
+#include "errors/passover.h"
 #include "services/globals.h"
 #include "services/runtime.h"
 #include "errors/runtimeerror.h"
@@ -291,6 +292,15 @@ void iniciaSesion(Conexion &c, QString &CadenaConexion, int CursorLocation,
     });
 }
 
+// What the sign-in leaves besides the name: an empty user is the database login, and the
+// user's own sending account is read once. Its failure leaves the account empty.
+void completaSesion()
+{
+    Sesion &s = sesion();
+    s.usuario = usuarioOLogin(s, gDB_Dll());
+    passingOver().run([&] { s.correo = leeCorreoUsuario(gDB_Dll(), s.usuario); });
+}
+
 } // namespace
 
 QString ParametrosDesdeIni()
@@ -352,6 +362,7 @@ void IniciaAplicacion(bool UsarIni, const QString &Parametros, QString &CadenaCo
     }
     preparaSesion(carpeta);
     iniciaSesion(c, CadenaConexion, CursorLocation, carpeta);
+    completaSesion();
     steps.run([] { GrabaControlAcceso(QString()); });
     steps.run([] { gDisplay().CartelCerrar(); });
 }

@@ -69,6 +69,7 @@ protected:
         contactos::setAbrirEnvio(nullptr);
         contactos::setMostrarMapa(nullptr);
         gUsuarioActivo = usuarioAnterior;
+        sesion().correo = CorreoUsuario();
         resetDbObject(gDB_DllGrupo());
         resetDbObject(gDB_DllRemota());
         shell::setProgramFolder(carpetaAnterior);

@@ -128,6 +128,7 @@ TEST_F(ListaContactos, MailAddressesTheMarkedContacts)
 
     tdb.exec(QStringLiteral("INSERT INTO TA_USUARIOS (Nombre, Sistema, Password, email_usuario) "
                             "VALUES ('DEMO', 'VORN', '', 'demo@x.com')"));
+    sesion().correo = leeCorreoUsuario(gDB_Dll(), gUsuarioActivo);
     clic(4);
     comando("mail");
     EXPECT_EQ(envio, (QStringList{QStringLiteral("demo@x.com"), QString()}));

@@ -108,6 +108,7 @@ protected:
         f.IdEvento.clear();
         setMostradorMsgTemporal(nullptr);
         sesion().usuario.clear();
+        sesion().correo = CorreoUsuario();
     }
 
     static FrmEnviar &form() { return FrmEnviar::instancia(); }

@@ -52,6 +52,7 @@ void limpiarSesion()
     gParametroAdicional.clear();
     gClaveSesion.clear();
     gMenu.clear();
+    sesion().correo = CorreoUsuario();
     gTimeOutEstadisticas = 45;
     gTituloClientes.clear();
     gClsCons() = Lib_ClsCons3();
@@ -118,8 +119,9 @@ protected:
         estadisticas = tdb.addSibling(QStringLiteral("KQ_ESTADISTICAS"));
         limpiarSesion();
         tdb.exec(QStringLiteral(
-            "INSERT INTO TA_USUARIOS (Nombre, Sistema, Password, Administrador) VALUES "
-            "('ANA', 'VORN', '%1', 1), ('LUIS', 'OTRO', '%2', 0);"
+            "INSERT INTO TA_USUARIOS (Nombre, Sistema, Password, Administrador, eMail_Server, "
+            "email_usuario) VALUES ('ANA', 'VORN', '%1', 1, 'Gmail', 'ana@x.com'), "
+            "('LUIS', 'OTRO', '%2', 0, NULL, NULL);"
             "INSERT INTO TA_CONFIGURACION (Grupo, Clave, Valor) VALUES "
             "('DATOS', 'TITULOCLIENTES', 'Clientes y amigos');"
             "INSERT INTO TA_MENU (Clave, Proceso, Nombre) VALUES "
@@ -254,6 +256,10 @@ TEST_F(Startup, SignsInFromTheParameterStringWithoutAsking)
     EXPECT_EQ(gUsuarioActivo, u"ANA");
     EXPECT_EQ(gClaveUsuario, u"secreta");
     EXPECT_TRUE(gEsAdministrador);
+    // The user's own sending account comes with the sign-in.
+    EXPECT_TRUE(sesion().correo.encontrado);
+    EXPECT_EQ(sesion().correo.servidor, u"Gmail");
+    EXPECT_EQ(sesion().correo.usuario, u"ana@x.com");
     EXPECT_EQ(gCaja, u"3");
     EXPECT_EQ(gParametroAdicional, u"FACT 12");
     // Computer and user name in capitals, cut to 50 characters.
