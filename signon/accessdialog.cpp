@@ -1,7 +1,6 @@
 #include "signon/accessdialog.h"
 
 #include "database/databaseui.h"
-#include "services/globals.h"
 #include "signon/frmreconectar.h"
 #include "signon/frmacceso.h"
 #include "signon/installation.h"
@@ -52,12 +51,7 @@ DB_Dll::Acceso showRealDialog(const DB_Dll::Acceso &inicial)
 
 DB_Dll::Acceso runAccessDialog(const DB_Dll::Acceso &inicial)
 {
-    const DB_Dll::Acceso respuesta = runner() ? runner()(inicial) : showRealDialog(inicial);
-    if (respuesta.Aceptar) {
-        gUsuarioActivo = respuesta.TxtUserId;
-        gClaveUsuario = respuesta.TxtUserPassword;
-    }
-    return respuesta;
+    return runner() ? runner()(inicial) : showRealDialog(inicial);
 }
 
 void setAccessDialogRunner(DB_Dll::AccesoHook hook)

@@ -43,13 +43,16 @@ const QString Rutina = QStringLiteral("IniciaAplicacion");
 // ADO's "authentication failed", the number a sign-in that did not happen is logged with.
 constexpr qint32 FalloAutenticacion = qint32(0x80040E4D);
 
-// What the parameter string names to connect with.
+// What the parameter string names to connect with, and who is to be signed in (until read:
+// the session's user and password).
 struct Conexion
 {
     QString servidor;
     QString base;
     QString usuario;
     QString clave;
+    QString usuarioActivo = gUsuarioActivo;
+    QString claveUsuario = gClaveUsuario;
 };
 
 // An unexpected failure ends the program, never silently: one line in KQERR.LOG, one message
@@ -103,19 +106,19 @@ void leeParametros(const QString &p, Conexion &c)
     steps.run([&] { readSessionParameter(p, QStringLiteral("@DbName"), c.base); });
     steps.run([&] { readSessionParameter(p, QStringLiteral("@Usuario"), c.usuario); });
     steps.run([&] {
-        if (!readSessionParameter(p, QStringLiteral("@UsuarioLogeado"), gUsuarioActivo))
-            gUsuarioActivo = trimBlanks(c.usuario);
+        if (!readSessionParameter(p, QStringLiteral("@UsuarioLogeado"), c.usuarioActivo))
+            c.usuarioActivo = trimBlanks(c.usuario);
     });
     steps.run([&] {
-        if (trimBlanks(gUsuarioActivo).isEmpty())
-            gUsuarioActivo = trimBlanks(c.usuario);
+        if (trimBlanks(c.usuarioActivo).isEmpty())
+            c.usuarioActivo = trimBlanks(c.usuario);
     });
     steps.run([&] {
         QString codificada;
         if (!readSessionParameter(p, QStringLiteral("@Password"), codificada))
             return;
         c.clave = gUtil().DecodificaTexto(codificada);
-        gClaveUsuario = c.clave;
+        c.claveUsuario = c.clave;
     });
     steps.run([&] {
         if (!readSessionParameter(p, QStringLiteral("@Caja"), gCaja))
@@ -164,8 +167,8 @@ QString faltantes(const Conexion &c)
 {
     ado::Error causa;
     causa.number = FalloAutenticacion;
-    causa.description = motivo + QStringLiteral(" (usuario ") + trimBlanks(gUsuarioActivo)
-        + u')';
+    causa.description = motivo + QStringLiteral(" (usuario ")
+        + trimBlanks(gDB_Dll().usuarioAcceso()) + u')';
     terminaInicioFallido(causa, respuesta);
 }
 
@@ -233,27 +236,42 @@ bool mismaBase(const DB_Dll::Acceso &respuesta)
         && respuesta.TxtServidor.compare(db.gServidor(), Qt::CaseInsensitive) == 0;
 }
 
-void anotaIntentoFallido()
+// The audit row names the user that was tried.
+void anotaIntentoFallido(const QString &usuario)
 {
+    Sesion intento = sesion();
+    intento.usuario = usuario;
     QString complemento = QStringLiteral("0");
-    GrabaAccionCpte(QString(), QString(), complemento, true, false, false,
+    GrabaAccionCpte(intento, QString(), QString(), complemento, true, false, false,
                     QStringLiteral("Intento de inicio de sesion fallido"), QString(), false);
+}
+
+// The user signing in on the main connection, against TA_USUARIOS. Refused, the connection
+// grants no administrator rights, whatever its opening found.
+bool validaIngreso(bool &esAdministrador)
+{
+    DB_Dll &db = gDB_Dll();
+    const bool valido = ValidaUsuario(db.usuarioAcceso(), db.claveAcceso(), esAdministrador);
+    if (!valido)
+        db.gEsAdmin = false;
+    return valido;
 }
 
 // Three attempts in the connection dialog. True: signed in. False: the user signed in to
 // another database, connected there, and failed its check (a new series follows).
 bool serieDeIntentos(Conexion &c, QString &CadenaConexion, int CursorLocation,
-                     const QString &carpeta)
+                     const QString &carpeta, bool &esAdministrador)
 {
     DB_Dll &db = gDB_Dll();
     for (int intento = 1; intento <= 3; ++intento) {
         const DB_Dll::Acceso respuesta = runAccessDialog(db.accesoOfrecido());
         if (!respuesta.Aceptar)
             sinSesion(QStringLiteral("Se canceló el inicio de sesión"), ui::AnswerCancel);
-        if (!ValidaUsuario(gUsuarioActivo, gClaveUsuario)) {
+        db.setAccesoUsuario(respuesta.TxtUserId, respuesta.TxtUserPassword);
+        if (!validaIngreso(esAdministrador)) {
             ui::msgBox(QStringLiteral("Usuario o Clave incorrecta"), ui::Information,
                        QStringLiteral("Atencion"));
-            anotaIntentoFallido();
+            anotaIntentoFallido(respuesta.TxtUserId);
             continue;
         }
         if (mismaBase(respuesta))
@@ -265,7 +283,7 @@ bool serieDeIntentos(Conexion &c, QString &CadenaConexion, int CursorLocation,
         db.gOpenFlag = false;
         conecta(c, CadenaConexion, CursorLocation);
         preparaSesion(carpeta);
-        return ValidaUsuario(gUsuarioActivo, gClaveUsuario);
+        return validaIngreso(esAdministrador);
     }
     ui::msgBox(QStringLiteral("Demasiados intentos para iniciar sesión!") + QStringLiteral("\r\n")
                    + QStringLiteral("Comuniquese con el administrador de sistemas"),
@@ -273,32 +291,43 @@ bool serieDeIntentos(Conexion &c, QString &CadenaConexion, int CursorLocation,
     sinSesion(QStringLiteral("Demasiados intentos para iniciar sesión"), ui::AnswerOk);
 }
 
-// No failure here counts as signed in: every error ends the program.
-void iniciaSesion(Conexion &c, QString &CadenaConexion, int CursorLocation,
+// No failure here counts as signed in: every error ends the program. Returns the signed-in
+// user's administrator flag.
+bool iniciaSesion(Conexion &c, QString &CadenaConexion, int CursorLocation,
                   const QString &carpeta)
 {
+    bool esAdministrador = false;
     Steps steps([](const ado::Error &error) -> int {
         gDisplay().CartelCerrar();
         terminaPorError(error);
     }, 0);
     steps.run([&] {
-        bool valido = ValidaUsuario(gUsuarioActivo, gClaveUsuario);
+        bool valido = validaIngreso(esAdministrador);
         while (!valido) {
             ui::msgBox(QStringLiteral("El usuario o clave en la base de datos es incorrecto!")
                            + QStringLiteral("\r\n") + QStringLiteral("Intentelo nuevamente"),
                        ui::Critical, QStringLiteral("Atencion!"));
-            valido = serieDeIntentos(c, CadenaConexion, CursorLocation, carpeta);
+            valido = serieDeIntentos(c, CadenaConexion, CursorLocation, carpeta,
+                                     esAdministrador);
         }
     });
+    return esAdministrador;
 }
 
-// What the sign-in leaves besides the name: an empty user is the database login, and the
-// user's own sending account is read once. Its failure leaves the account empty.
-void completaSesion()
+// The one place the signed-in user is written, after the password check: an empty user is
+// the database login; their business unit and sending account come with them (a failed read
+// leaves the account empty), and the database object's administrator flag follows.
+void abreSesion(DB_Dll &db, bool esAdministrador)
 {
-    Sesion &s = sesion();
-    s.usuario = usuarioOLogin(s, gDB_Dll());
-    passingOver().run([&] { s.correo = leeCorreoUsuario(gDB_Dll(), s.usuario); });
+    Sesion nueva = sesion();
+    nueva.usuario = db.usuarioAcceso();
+    nueva.clave = db.claveAcceso();
+    nueva.usuario = usuarioOLogin(nueva, db);
+    nueva.esAdministrador = esAdministrador;
+    leeUnidadNegocio(db, nueva);
+    passingOver().run([&] { nueva.correo = leeCorreoUsuario(db, nueva.usuario); });
+    sesion() = nueva;
+    db.gEsAdmin = nueva.esAdministrador;
 }
 
 } // namespace
@@ -358,11 +387,13 @@ void IniciaAplicacion(bool UsarIni, const QString &Parametros, QString &CadenaCo
     });
     if (!db.gOpenFlag) {
         leeParametros(parametros, c);
+        db.setAccesoUsuario(c.usuarioActivo, c.claveUsuario);
         conecta(c, CadenaConexion, CursorLocation);
+    } else {
+        db.setAccesoUsuario(gUsuarioActivo, gClaveUsuario);
     }
     preparaSesion(carpeta);
-    iniciaSesion(c, CadenaConexion, CursorLocation, carpeta);
-    completaSesion();
+    abreSesion(db, iniciaSesion(c, CadenaConexion, CursorLocation, carpeta));
     steps.run([] { GrabaControlAcceso(QString()); });
     steps.run([] { gDisplay().CartelCerrar(); });
 }

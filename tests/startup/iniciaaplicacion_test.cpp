@@ -343,6 +343,9 @@ TEST_F(Startup, ThreeWrongPasswordsEndTheProgramAndLeaveNoAdministrator)
                                      "FROM V_MV_CPTEACCIONES")),
               QVariantList(3, QStringLiteral("A|ANA|Intento de inicio de sesion fallido")));
     EXPECT_EQ(columna(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso")), QVariantList{0});
+    // A user found with a wrong password is never the signed-in user.
+    EXPECT_TRUE(gUsuarioActivo.isEmpty());
+    EXPECT_TRUE(gClaveUsuario.isEmpty());
     EXPECT_FALSE(gEsAdministrador);
     EXPECT_FALSE(gDB_Dll().gEsAdmin);
 }
@@ -654,7 +657,8 @@ TEST_F(Startup, AnUnexpectedFailureIsLoggedAndToldBeforeTheEnd)
     EXPECT_EQ(dialogs.exitCode(), 1);
     EXPECT_TRUE(readAll(QDir(tempDir.path()).filePath(QStringLiteral("KQERR.LOG")))
                     .contains("Rutina: - IniciaAplicacion"));
-    EXPECT_EQ(gUsuarioActivo, u"ANA");
+    // Nobody was signed in.
+    EXPECT_TRUE(gUsuarioActivo.isEmpty());
     EXPECT_FALSE(gEsAdministrador);
 }
 
