@@ -59,10 +59,11 @@ void setAccessDialogRunner(DB_Dll::AccesoHook hook)
     runner() = std::move(hook);
 }
 
-void installSignOnHooks()
+DatabaseUi signOnWindows()
 {
-    DatabaseUi &port = databaseUi();
-    port.dialogoAcceso = &runAccessDialog;
-    port.claveLoginBase = &installation::databaseLoginPassword;
-    port.ventanaReconexion = &cargaFrmReconectar;
+    return DatabaseUi{
+        .dialogoAcceso = &runAccessDialog,
+        .claveLoginBase = &installation::databaseLoginPassword,
+        .ventanaReconexion = &cargaFrmReconectar,
+    };
 }

@@ -2,7 +2,6 @@
 
 #include "lookup/archivoconsultas.h"
 #include "lookup/gclscons.h"
-#include "lookup/lanzador.h"
 #include "platform/text/findfile.h"
 #include "platform/text/numbertext.h"
 #include "platform/ui/dialogs.h"
@@ -25,7 +24,6 @@
 #include "signon/controlacceso.h"
 #include "database/db_dll.h"
 #include "signon/installation.h"
-#include "signon/menuexes.h"
 #include "signon/parametrossesion.h"
 #include "signon/validausuario.h"
 #include "startup/iniciofallido.h"
@@ -352,8 +350,6 @@ QString ParametrosDesdeIni()
 void IniciaAplicacion(bool UsarIni, const QString &Parametros, QString &CadenaConexion,
                       int CursorLocation)
 {
-    installSignOnHooks();
-    lookup::setLanzador(&MenuExes);
     DB_Dll &db = gDB_Dll();
     Steps steps = pasos();
     QString carpeta;

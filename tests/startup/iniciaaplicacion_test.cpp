@@ -128,6 +128,8 @@ protected:
             "('T1', 'C:\\KQ\\test_startup.exe', 'Agenda de contactos');"
             "INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES ('ANA', 'T1');")
                      .arg(cod(QStringLiteral("Secreta")), cod(QStringLiteral("luis"))));
+        // The program's wiring of the database object's windows.
+        databaseUi() = signOnWindows();
         setAccessDialogRunner([this](const DB_Dll::Acceso &inicial) {
             mostrados.append(inicial);
             if (respuestas.isEmpty()) {
@@ -140,6 +142,7 @@ protected:
     ~Startup() override
     {
         setAccessDialogRunner(nullptr);
+        databaseUi() = DatabaseUi();
         gDisplay().CartelCerrar();
         limpiarSesion();
         shell::setProgramFolder(carpetaAnterior);
