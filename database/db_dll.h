@@ -241,9 +241,6 @@ public:
     int TratamientoErrores(const ado::Error &CodErr, int Botones = 18,
                            const std::optional<QString> &Rutina = std::nullopt);
 
-    // The pause between reconnection attempts (500 ms, letting window messages run);
-    // tests replace it. nullptr restores the default.
-    static void setEsperaReconexion(std::function<void(int ms)> wait);
 
 private:
     DB_Dll &principal() const;

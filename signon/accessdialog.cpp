@@ -4,6 +4,7 @@
 #include "signon/frmreconectar.h"
 #include "signon/frmacceso.h"
 #include "signon/installation.h"
+#include "signon/accessdialog_seam.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -8,9 +8,6 @@
 // "Conectar" leaves the boxes. The session is the sign-in's to write, not the dialog's.
 DB_Dll::Acceso runAccessDialog(const DB_Dll::Acceso &inicial);
 
-// Replaces the dialog (tests script its answers); nullptr restores the real one.
-void setAccessDialogRunner(DB_Dll::AccesoHook runner);
-
 // The database layer's windows as sign-on provides them: this dialog, the reconnection window
 // and the installation's database login password.
 DatabaseUi signOnWindows();

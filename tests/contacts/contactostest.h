@@ -12,6 +12,7 @@
 #include "platform/shell/shell.h"
 #include "tests/support/dbdll/dbtest.h"
 #include "tests/support/testfiles.h"
+#include "lookup/modal_seam.h"
 
 #include <QDir>
 #include <QPushButton>

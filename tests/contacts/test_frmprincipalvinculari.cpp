@@ -8,6 +8,7 @@
 #include "platform/shell/shell.h"
 #include "tests/support/openrecorder.h"
 #include "tests/support/scopedenv.h"
+#include "maps/frmmapa_seam.h"
 
 #include <QAction>
 #include <QApplication>
@@ -149,7 +150,7 @@ TEST_F(ListaContactos, MapCommandOpensTheMapWindowWithTheAccounts)
 {
     // The program's wiring: the map window adds each account, shows itself and opens its page.
     contactos::setMostrarMapa(FrmMapa::mapaDeCuentas);
-    FrmMapa::setInicio([] {});
+    setInicioMapa([] {});
     OpenRecorder abiertos;
     QTemporaryDir datos;
     const ScopedEnv datosUsuario("XDG_DATA_HOME", datos.path().toUtf8());
@@ -172,7 +173,7 @@ TEST_F(ListaContactos, MapCommandOpensTheMapWindowWithTheAccounts)
     EXPECT_TRUE(readAll(pagina).contains(
         "MostrarDireccion('Mitre 7 Tigre','Mitre 7 Tigre  <BR>Libreria O\\'Brien', '2');"));
     delete &mapa;
-    FrmMapa::setInicio(nullptr);
+    setInicioMapa(nullptr);
 }
 
 TEST_F(ListaContactos, DoubleClickAndEnterOpenTheCurrentContact)

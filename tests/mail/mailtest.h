@@ -8,6 +8,7 @@
 #include "tests/support/dbdll/dbtest.h"
 #include "tests/support/pythonpeer.h"
 #include "windows/msgboxtemporal.h"
+#include "windows/msgboxtemporal_seam.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -18,6 +18,7 @@
 #include "tests/support/testfiles.h"
 #include "tests/support/unprivileged.h"
 #include "windows/gdisplay.h"
+#include "signon/accessdialog_seam.h"
 
 #include <QApplication>
 #include <QDir>
