@@ -19,9 +19,9 @@ QString usuarioOLogin(const Sesion &s, const DB_Dll &db)
     return s.usuario.isEmpty() ? db.gUsuario() : s.usuario;
 }
 
-QString &gUsuarioActivo = laSesion.usuario;
-QString &gClaveUsuario = laSesion.clave;
-bool &gEsAdministrador = laSesion.esAdministrador;
+const QString &gUsuarioActivo = laSesion.usuario;
+const QString &gClaveUsuario = laSesion.clave;
+const bool &gEsAdministrador = laSesion.esAdministrador;
 QString &gCaja = laSesion.caja;
 QString &gUNegocio = laSesion.unidadNegocio;
 QString &gMenu = laSesion.menu;

@@ -46,7 +46,7 @@ protected:
             " ('C0001', 'Ferreteria', 'CL'), ('O''B1', 'Libreria O''Brien', 'CL'),"
             " ('P0001', 'Distribuidora', 'PR');"));
         usuarioAnterior = gUsuarioActivo;
-        gUsuarioActivo = QStringLiteral("DEMO");
+        sesion().usuario = QStringLiteral("DEMO");
         Lib_ClsCons3 &cons = gClsCons();
         cons.gRutaMascaraConsultas = folder.filePath(QStringLiteral("CONSULTAS.XQJ"));
         cons.gUsarMascarasConsultas = true;
@@ -69,7 +69,7 @@ protected:
         cons.CampoDevuelto.clear();
         contactos::setAbrirEnvio(nullptr);
         contactos::setMostrarMapa(nullptr);
-        gUsuarioActivo = usuarioAnterior;
+        sesion().usuario = usuarioAnterior;
         sesion().correo = CorreoUsuario();
         resetDbObject(gDB_DllGrupo());
         resetDbObject(gDB_DllRemota());

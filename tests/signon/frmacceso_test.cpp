@@ -47,14 +47,14 @@ protected:
             .setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         writeAll(folder.filePath(QStringLiteral("Instalacion.ini")),
                  "[BaseDeDatos]\r\nClaveLogin=" + cod(QStringLiteral("kq")) + "\r\n");
-        gUsuarioActivo = QStringLiteral("previo");
-        gClaveUsuario = QStringLiteral("previa");
+        sesion().usuario = QStringLiteral("previo");
+        sesion().clave = QStringLiteral("previa");
     }
     ~Acceso() override
     {
         resetDbObject(gDB_Dll());
-        gUsuarioActivo.clear();
-        gClaveUsuario.clear();
+        sesion().usuario.clear();
+        sesion().clave.clear();
     }
 
     QString bases() const { return folder.filePath(QStringLiteral("BASES.TXT")); }

@@ -46,9 +46,9 @@ void limpiarSesion()
 {
     for (DB_Dll *d : {&gDB_Dll(), &gDB_DllEstadisticas()})
         resetDbObject(*d);
-    gUsuarioActivo.clear();
-    gClaveUsuario.clear();
-    gEsAdministrador = false;
+    sesion().usuario.clear();
+    sesion().clave.clear();
+    sesion().esAdministrador = false;
     gCaja.clear();
     gParametroAdicional.clear();
     gClaveSesion.clear();
