@@ -5,14 +5,10 @@
 #include "contacts/neighbours.h"
 #include "controls/grid/gridmodel.h"
 #include "controls/grid/kqdbgrida.h"
-#include "database/databases.h"
-#include "database/db_dll.h"
 #include "database/session.h"
 #include "errors/errorhandler.h"
 #include "errors/runtimeerror.h"
 #include "errors/steps.h"
-#include "errors/utilobjects.h"
-#include "errors/vornutil.h"
 #include "platform/shell/process.h"
 #include "platform/shell/shell.h"
 #include "platform/ui/dialogs.h"
@@ -120,14 +116,10 @@ void FrmPrincipalVinculari::mapa()
 void FrmPrincipalVinculari::mail()
 {
     QString remitente = Cfg(QStringLiteral("email_de")).trimmed();
-    ado::Recordset rs;
-    DB_Dll &db = gDB_Dll();
-    if (db.ExisteEnTabla(QStringLiteral("ta_usuarios"), gUsuarioActivo, QStringLiteral("nombre"),
-                         &rs, 8, QString(), true)) {
-        const QString propio = gUtil().TextoDeCampo(rs.field(QStringLiteral("email_usuario")));
-        remitente = !propio.isEmpty() ? propio : Cfg(QStringLiteral("email_usuario"));
-    }
-    db.CierraRecordset(rs);
+    const CorreoUsuario &propio = sesion().correo;
+    if (propio.encontrado)
+        remitente = !propio.usuario.isEmpty() ? propio.usuario
+                                              : Cfg(QStringLiteral("email_usuario"));
 
     const QStringList claves = clavesMarcadas();
     const QHash<qint64, QString> correos =

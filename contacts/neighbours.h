@@ -1,9 +1,9 @@
-// Commands that open windows of other folders go through hooks (`contacts/neighbours.h`): the
-// send form (`setAbrirEnvio`: sender, recipients "a;b"), the spreadsheet export of a statement
+// Commands that open windows of other folders go through hooks (`contacts/neighbours.h`): the send
+// form (`setAbrirEnvio`: sender, recipients "a;b"), the spreadsheet export of a statement
 // (`setExportaPlanilla`) and the map window (`setMostrarMapa`: the marked contacts' `CuentaRel`
 // accounts, in row order). The code-search box is reached through `CodeSearchPort`
 // (`setCodeSearchFactory`); without a factory the form gets a box that never opens. The program
-// wires them in app/.
+// wires them in `app/wiring.cpp`.
 //
 // The program wires the map hook to `FrmMapa::mapaDeCuentas` (each account added, the window
 // shown, the marker page written and opened).

@@ -101,9 +101,14 @@ public:
         QString TxtUserPassword;
         int CboPlataformaDB = 0;       // 0 SQL Server, greater than 0 Oracle
     };
-    // What the dialog offers: this object's database and server, the signed-in user and
-    // password, SQL Server.
+    // What the dialog offers: this object's database and server, the user signing in and
+    // their password, SQL Server.
     Acceso accesoOfrecido() const;
+    // Who is signing in on this connection: the dialog offers them and an accepted dialog
+    // replaces them; the administrator check reads their row. Until set, the signed-in user.
+    void setAccesoUsuario(const QString &usuario, const QString &clave);
+    QString usuarioAcceso() const;
+    QString claveAcceso() const;
     using AccesoHook = std::function<Acceso(const Acceso &inicial)>;
 
     // ---- Statements and recordsets ----------------------------------------------------------
@@ -236,9 +241,6 @@ public:
     int TratamientoErrores(const ado::Error &CodErr, int Botones = 18,
                            const std::optional<QString> &Rutina = std::nullopt);
 
-    // The pause between reconnection attempts (500 ms, letting window messages run);
-    // tests replace it. nullptr restores the default.
-    static void setEsperaReconexion(std::function<void(int ms)> wait);
 
 private:
     DB_Dll &principal() const;
@@ -288,6 +290,7 @@ private:
     DB_Dll *m_principal = nullptr;
     std::unique_ptr<VornCmdDlg> m_cmdDlg;
     ado::Error m_falloApertura;
+    std::optional<std::pair<QString, QString>> m_acceso;   // user, password
     mutable std::unique_ptr<VornUtil> m_util;
     qint16 m_reintentosAbrir = 0;
     qint16 m_reintentosAsegurar = 0;

@@ -89,6 +89,22 @@ void DB_Dll::olvidaConexion()
                            &m_userPassWord, &m_extended, &m_logErr})
         valor->clear();
     m_conexion = ado::ConnectionInfo();
+    m_acceso.reset();
+}
+
+void DB_Dll::setAccesoUsuario(const QString &usuario, const QString &clave)
+{
+    m_acceso = std::make_pair(usuario, clave);
+}
+
+QString DB_Dll::usuarioAcceso() const
+{
+    return m_acceso ? m_acceso->first : gUsuarioActivo;
+}
+
+QString DB_Dll::claveAcceso() const
+{
+    return m_acceso ? m_acceso->second : gClaveUsuario;
 }
 
 DB_Dll::Acceso DB_Dll::accesoOfrecido() const
@@ -96,8 +112,8 @@ DB_Dll::Acceso DB_Dll::accesoOfrecido() const
     Acceso inicial;
     inicial.TxtDbName = m_dbName;
     inicial.TxtServidor = m_servidor;
-    inicial.TxtUserId = gUsuarioActivo;
-    inicial.TxtUserPassword = gClaveUsuario;
+    inicial.TxtUserId = usuarioAcceso();
+    inicial.TxtUserPassword = claveAcceso();
     return inicial;
 }
 
@@ -110,6 +126,7 @@ bool DB_Dll::pedirParametros()
         return false;
     }
     gOpenFlag = true;
+    setAccesoUsuario(respuesta.TxtUserId, respuesta.TxtUserPassword);
     m_dbName = respuesta.TxtDbName;
     m_servidor = respuesta.TxtServidor;
     m_usuario = respuesta.TxtDbName;   // the login is named after the database
@@ -139,7 +156,7 @@ QString DB_Dll::consejoConexion() const
                          "nombre de la instancia, por ejemplo : ")
         + principal().gServidor() + QStringLiteral("\\VORNKEP") + crlf
         + QStringLiteral("3. Verifique si el inicio de sesion para el usuario ")
-        + gUsuarioActivo + QStringLiteral(" existe") + crlf + crlf + crlf
+        + usuarioAcceso() + QStringLiteral(" existe") + crlf + crlf + crlf
         + QStringLiteral(" - Desea Intentarlo Nuevamente??? ");
 }
 
@@ -221,7 +238,7 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, qint32 lCursor, const QStri
                 gEsAdmin = true;
                 return;
             }
-            const QVariant admin = DatosTabla(QStringLiteral("ta_usuarios"), gUsuarioActivo,
+            const QVariant admin = DatosTabla(QStringLiteral("ta_usuarios"), usuarioAcceso(),
                                               QStringLiteral("Administrador"),
                                               QStringLiteral("nombre"), ado::adBSTR, QString(),
                                               true, false);

@@ -5,6 +5,7 @@
 #include "errors/errorhandler.h"
 #include "database/databaseui.h"
 #include "database/pausa.h"
+#include "database/db_dll_seam.h"
 
 #include <QCoreApplication>
 
@@ -25,7 +26,7 @@ const QString TitleTag = QStringLiteral(" Aviso al operador!!! - 5 ");
 
 } // namespace
 
-void DB_Dll::setEsperaReconexion(std::function<void(int ms)> wait)
+void setEsperaReconexion(std::function<void(int ms)> wait)
 {
     waitHook() = std::move(wait);
 }

@@ -1,5 +1,7 @@
 #include "database/session.h"
 
+#include "database/db_dll.h"
+
 namespace {
 
 // Constant-initialised, so the references below are bound before any code runs.
@@ -12,9 +14,14 @@ Sesion &sesion()
     return laSesion;
 }
 
-QString &gUsuarioActivo = laSesion.usuario;
-QString &gClaveUsuario = laSesion.clave;
-bool &gEsAdministrador = laSesion.esAdministrador;
+QString usuarioOLogin(const Sesion &s, const DB_Dll &db)
+{
+    return s.usuario.isEmpty() ? db.gUsuario() : s.usuario;
+}
+
+const QString &gUsuarioActivo = laSesion.usuario;
+const QString &gClaveUsuario = laSesion.clave;
+const bool &gEsAdministrador = laSesion.esAdministrador;
 QString &gCaja = laSesion.caja;
 QString &gUNegocio = laSesion.unidadNegocio;
 QString &gMenu = laSesion.menu;

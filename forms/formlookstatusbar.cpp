@@ -65,8 +65,8 @@ void ArmaBarraEstado(PanelStatusBar &barra, const QString &mensaje)
     });
     pasos.run([&] {
         ponTexto(barra, QStringLiteral("SERVER"), QStringLiteral("Srv: ") + db.gServidor());
-        const QString usuario = gUsuarioActivo.isEmpty() ? db.gUsuario() : gUsuarioActivo;
-        ponTexto(barra, QStringLiteral("USUARIO"), QStringLiteral("Uid: ") + usuario);
+        ponTexto(barra, QStringLiteral("USUARIO"),
+                 QStringLiteral("Uid: ") + usuarioOLogin(sesion(), db));
         ponTexto(barra, QStringLiteral("BASEDEDATOS"), QStringLiteral("Db: ") + db.gDBName());
         ponAyuda(barra, QStringLiteral("BASEDEDATOS"));
     });

@@ -1,15 +1,15 @@
 // Lookups (lookup/): `Lib_ClsCons3` (the shared `gClsCons()`) builds the statement and shows
-// `Lib_FrmCons3` (the list: a `QTreeWidget` with check boxes, one editable combo box per column
-// in a panel that `HScroll1` moves) or `Lib_FrmCons3Tree`. Results are plain lists: `Valores` is
-// always a list, empty after a cancel, which also sets `Cancelado`. Every condition a lookup
-// adds to a statement goes through `lookup::agregaCondicion` (`sentenciasql.h`): in parentheses,
-// ANDed with the statement's own WHERE (itself parenthesised), before GROUP BY, HAVING and ORDER
-// BY; typed texts enter as `DB_Dll::textLiteral`. The windows are shown through
-// `lookup::muestraModal`; tests install a runner that acts on the window instead of `exec()`.
-// `ArmaConsultaTop`, `SubConsultaLike`, `ConsultaTabla`, `ExisteArticulo` and `ExisteCuenta` are
-// free functions, one file each; the family's program lists they consult are
-// `lookup::programasFamilia()`. "N&uevo" starts programs through `lookup::setLanzador`, which
-// start-up points at the sign-on's `MenuExes`.
+// `Lib_FrmCons3` (the list: a `QTreeWidget` with check boxes, one editable combo box per column in
+// a panel that `HScroll1` moves) or `Lib_FrmCons3Tree`. Results are plain lists: `Valores` is
+// always a list, empty after a cancel, which also sets `Cancelado`. Every condition a lookup adds
+// to a statement goes through `lookup::agregaCondicion` (`sentenciasql.h`): in parentheses, ANDed
+// with the statement's own WHERE (itself parenthesised), before GROUP BY, HAVING and ORDER BY;
+// typed texts enter as `DB_Dll::textLiteral`. The windows are shown through `lookup::muestraModal`;
+// tests install a runner that acts on the window instead of `exec()`. `ArmaConsultaTop`,
+// `SubConsultaLike`, `ConsultaTabla`, `ExisteArticulo` and `ExisteCuenta` are free functions, one
+// file each; the family's program lists they consult are `lookup::programasFamilia()`. "N&uevo"
+// starts programs through `lookup::setLanzador`, which the program's wiring points at the sign-on's
+// `MenuExes`.
 
 #pragma once
 

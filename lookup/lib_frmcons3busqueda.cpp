@@ -246,7 +246,7 @@ void Lib_FrmCons3::ReportarFaltante()
                                      ui::YesNo + ui::Question, QStringLiteral("Atención!"));
     if (respuesta != ui::AnswerYes)
         return;
-    const QString usuario = gUsuarioActivo.isEmpty() ? gDB_Dll().gUsuario() : gUsuarioActivo;
+    const QString usuario = usuarioOLogin(sesion(), gDB_Dll());
     const QString ahora = QDateTime::currentDateTime().toString(u"yyyy-MM-ddTHH:mm:ss");
     QString sentencia =
         QStringLiteral("INSERT INTO V_MV_FALTANTES (FechaHora, IdArticulo, Descripcion, Usuario)"

@@ -1,4 +1,5 @@
 #include "lookup/modal.h"
+#include "lookup/modal_seam.h"
 
 #include <QDialog>
 

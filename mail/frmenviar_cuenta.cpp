@@ -1,14 +1,9 @@
 #include "mail/frmenviar.h"
 
-#include "database/databases.h"
-#include "database/db_dll.h"
 #include "database/session.h"
 #include "errors/blanks.h"
-#include "errors/utilobjects.h"
-#include "errors/vornutil.h"
 #include "mail/emailaux.h"
 #include "mail/instalacioncorreo.h"
-#include "platform/ado/recordset.h"
 #include "platform/ui/twips.h"
 #include "services/config.h"
 
@@ -36,19 +31,14 @@ void FrmEnviar::CargaCuentaCorreo()
     OtroServidor.clear();
     RemitenteCorreo.clear();
 
-    ado::Recordset usuario;
-    if (gDB_Dll().ExisteEnTabla(QStringLiteral("ta_usuarios"), gUsuarioActivo,
-                                QStringLiteral("nombre"), &usuario, ado::adBSTR, QString(),
-                                true)) {
-        const auto columna = [&](const char *nombre) {
-            return gUtil().TextoDeCampo(usuario.value(QString::fromLatin1(nombre)));
-        };
-        ProveedorCorreo = columna("eMail_Server");
-        UsuarioCorreo = columna("email_usuario");
-        PasswordCorreo = columna("email_Password");
-        NombreCorreo = columna("Email_Nombre");
-        OtroServidor = columna("email_ServerOtro");
-        RemitenteCorreo = columna("email_de");
+    const CorreoUsuario &propio = sesion().correo;
+    if (propio.encontrado) {
+        ProveedorCorreo = propio.servidor;
+        UsuarioCorreo = propio.usuario;
+        PasswordCorreo = propio.clave;
+        NombreCorreo = propio.nombre;
+        OtroServidor = propio.otroServidor;
+        RemitenteCorreo = propio.remitente;
         if (ProveedorCorreo.compare(QStringLiteral("OTRO"), Qt::CaseInsensitive) == 0)
             PuertoCorreo = QStringLiteral("25");
         else if (ProveedorCorreo.compare(QStringLiteral("Gmail"), Qt::CaseInsensitive) == 0)
@@ -58,7 +48,6 @@ void FrmEnviar::CargaCuentaCorreo()
                  == 0)
             PuertoCorreo = QStringLiteral("25");
     }
-    gDB_Dll().CierraRecordset(usuario);
 
     const auto completa = [](QString &variable, const char *clave) {
         if (enBlanco(variable))

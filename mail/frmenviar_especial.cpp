@@ -31,10 +31,8 @@ void FrmEnviar::EnviarMail_Especial(const QString &Cuenta, const QString &Arch)
                                 QStringLiteral("CODIGO"), &rs))
         destinatarios = gUtil().TextoDeCampo(rs.value(QStringLiteral("Mail")));
     gDB_Dll().CierraRecordset(rs);
-    if (gDB_Dll().ExisteEnTabla(QStringLiteral("ta_usuarios"), gUsuarioActivo,
-                                QStringLiteral("nombre"), &rs))
-        setTexto(0, gUtil().TextoDeCampo(rs.value(QStringLiteral("email_usuario"))));
-    gDB_Dll().CierraRecordset(rs);
+    if (sesion().correo.encontrado)
+        setTexto(0, sesion().correo.usuario);
     if (Arch.isEmpty())
         return;
     bool leido = false;

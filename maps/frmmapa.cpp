@@ -11,6 +11,7 @@
 #include "platform/ui/dialogs.h"
 #include "services/config.h"
 #include "startup/iniciaaplicacion.h"
+#include "maps/frmmapa_seam.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -45,9 +46,9 @@ QPointer<FrmMapa> &unica()
     return ventana;
 }
 
-FrmMapa::Inicio &inicio()
+std::function<void()> &inicio()
 {
-    static FrmMapa::Inicio hook;
+    static std::function<void()> hook;
     return hook;
 }
 
@@ -112,7 +113,7 @@ void FrmMapa::numeraAlAgregar(bool numera)
         AsignarOrdinal();
 }
 
-void FrmMapa::setInicio(Inicio hook)
+void setInicioMapa(std::function<void()> hook)
 {
     inicio() = std::move(hook);
 }

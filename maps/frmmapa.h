@@ -79,10 +79,6 @@ public:
     // turning it back on numbers the whole list once (unless noAsignaOrdinal).
     void numeraAlAgregar(bool numera);
 
-    // The start-up each load runs (IniciaAplicacion); tests put their own.
-    using Inicio = std::function<void()>;
-    static void setInicio(Inicio inicio);
-
     QTreeWidget *lvwDB = nullptr;
     QLineEdit *txtDetalle = nullptr;
     QLineEdit *TxtMensaje = nullptr;

@@ -29,6 +29,15 @@ void GrabaAccionCpte(const QString &tipoComprobante, const QString &idComprobant
                      QString &idComplemento, bool alta, bool modificacion, bool baja,
                      const QString &descripcion, const QString &cuenta, bool error)
 {
+    GrabaAccionCpte(sesion(), tipoComprobante, idComprobante, idComplemento, alta, modificacion,
+                    baja, descripcion, cuenta, error);
+}
+
+void GrabaAccionCpte(const Sesion &quien, const QString &tipoComprobante,
+                     const QString &idComprobante, QString &idComplemento, bool alta,
+                     bool modificacion, bool baja, const QString &descripcion,
+                     const QString &cuenta, bool error)
+{
     Q_UNUSED(baja)
     try {
         if (idComplemento.isEmpty())
@@ -44,11 +53,11 @@ void GrabaAccionCpte(const QString &tipoComprobante, const QString &idComprobant
             {QStringLiteral("Tipo_accion"), texto(tipoAccion(alta, modificacion, error))},
             {QStringLiteral("FECHAHORA"),
              texto(text::regional().formatDateTime(FechaServidor()))},
-            {QStringLiteral("Usuario"), texto(gUsuarioActivo)},
+            {QStringLiteral("Usuario"), texto(quien.usuario)},
             {QStringLiteral("PC"), texto(gSistema().NombreComputadora())},
             {QStringLiteral("SYSTEMUSER"), texto(trimBlanks(util.AjustaTexto(descripcion, 255)))},
             {QStringLiteral("Proceso"),
-             texto(util.AjustaTexto(trimBlanks(exeName()) + u' ' + gParametroAdicional, 255))},
+             texto(util.AjustaTexto(trimBlanks(exeName()) + u' ' + quien.parametroAdicional, 255))},
             {QStringLiteral("ProcesoLote"),
              texto(trimBlanks(util.AjustaTexto(trimBlanks(gProcesoLote), 25)))},
             {QStringLiteral("Cuenta"),

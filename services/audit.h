@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct Sesion;
+
 // The family's audit of actions on vouchers: one row of V_MV_CPTEACCIONES per action.
 
 // The batch-process text of the audit rows; nothing in this program sets it.
@@ -14,3 +16,8 @@ extern QString gProcesoLote;
 void GrabaAccionCpte(const QString &tipoComprobante, const QString &idComprobante,
                      QString &idComplemento, bool alta, bool modificacion, bool baja,
                      const QString &descripcion, const QString &cuenta, bool error);
+// The same for the user and process `quien` names (a failed sign-in records the user tried).
+void GrabaAccionCpte(const Sesion &quien, const QString &tipoComprobante,
+                     const QString &idComprobante, QString &idComplemento, bool alta,
+                     bool modificacion, bool baja, const QString &descripcion,
+                     const QString &cuenta, bool error);

@@ -57,20 +57,35 @@ qint32 colorDe(const QString &texto)
     return qint32(std::nearbyint(gUtil().TextoAImporte(texto).toDouble()));
 }
 
-void leeUnidadDeNegocio()
+void leeUnidadDeNegocio(DB_Dll &db, Sesion &s)
 {
-    DB_Dll &db = gDB_Dll();
     ado::Recordset rs;
     db.AbrirRecordset(QStringLiteral("SELECT UNegocio FROM ta_usuarios with(nolock) "
                                      "WHERE Nombre = ")
-                          + DB_Dll::textLiteral(gUsuarioActivo),
+                          + DB_Dll::textLiteral(s.usuario),
                       rs, std::nullopt, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
     if (!rs.bof() && !rs.eof())
-        gUNegocio = gUtil().TextoDeCampo(rs.field(QStringLiteral("UNegocio")));
+        s.unidadNegocio = gUtil().TextoDeCampo(rs.field(QStringLiteral("UNegocio")));
     db.CierraRecordset(rs);
 }
 
+// The business unit's two steps, each passed over on failure.
+void unidadDeNegocio(Steps &steps, DB_Dll &db, Sesion &s)
+{
+    steps.run([&] { leeUnidadDeNegocio(db, s); });
+    steps.run([&] {
+        if (s.unidadNegocio.isEmpty())
+            s.unidadNegocio = QStringLiteral("   1");
+    });
+}
+
 } // namespace
+
+void leeUnidadNegocio(DB_Dll &db, Sesion &s)
+{
+    Steps steps = passingOver();
+    unidadDeNegocio(steps, db, s);
+}
 
 void setSalesProgramNames(const QStringList &names)
 {
@@ -104,11 +119,7 @@ void CargaConfiguracion()
         if (text::leadingNumber(ventas) > 0)
             gCantidadDecimales = ventas;
     });
-    steps.run(leeUnidadDeNegocio);
-    steps.run([] {
-        if (gUNegocio.isEmpty())
-            gUNegocio = QStringLiteral("   1");
-    });
+    unidadDeNegocio(steps, gDB_Dll(), sesion());
     steps.run([] {
         gCfgArticulo.UnidadMedidaKG = trimBlanks(Cfg(QStringLiteral("UNIDADDEMEDIDA_KG")));
     });

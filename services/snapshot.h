@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/db_dll.h"
+#include "database/session.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,10 @@ extern bool gAsignaLoteINGOP;
 // colours (gColorFondo, gColorLetra) from the main database. Reports nothing: a step that
 // fails is skipped.
 void CargaConfiguracion();
+
+// Reads `s.usuario`'s business unit into `s.unidadNegocio`; without a row (or on a failed
+// read) it keeps its value, and an empty one becomes "   1".
+void leeUnidadNegocio(DB_Dll &db, Sesion &s);
 
 // True when `tasa` equals one of the configured VAT rates ("PIVA", "PIVAREC", "PIVADIF",
 // "PIVADIF1", "PIVADIF2", read in that order until one matches).

@@ -1,10 +1,10 @@
 #include "signon/accessdialog.h"
 
 #include "database/databaseui.h"
-#include "services/globals.h"
 #include "signon/frmreconectar.h"
 #include "signon/frmacceso.h"
 #include "signon/installation.h"
+#include "signon/accessdialog_seam.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -52,12 +52,7 @@ DB_Dll::Acceso showRealDialog(const DB_Dll::Acceso &inicial)
 
 DB_Dll::Acceso runAccessDialog(const DB_Dll::Acceso &inicial)
 {
-    const DB_Dll::Acceso respuesta = runner() ? runner()(inicial) : showRealDialog(inicial);
-    if (respuesta.Aceptar) {
-        gUsuarioActivo = respuesta.TxtUserId;
-        gClaveUsuario = respuesta.TxtUserPassword;
-    }
-    return respuesta;
+    return runner() ? runner()(inicial) : showRealDialog(inicial);
 }
 
 void setAccessDialogRunner(DB_Dll::AccesoHook hook)
@@ -65,10 +60,11 @@ void setAccessDialogRunner(DB_Dll::AccesoHook hook)
     runner() = std::move(hook);
 }
 
-void installSignOnHooks()
+DatabaseUi signOnWindows()
 {
-    DatabaseUi &port = databaseUi();
-    port.dialogoAcceso = &runAccessDialog;
-    port.claveLoginBase = &installation::databaseLoginPassword;
-    port.ventanaReconexion = &cargaFrmReconectar;
+    return DatabaseUi{
+        .dialogoAcceso = &runAccessDialog,
+        .claveLoginBase = &installation::databaseLoginPassword,
+        .ventanaReconexion = &cargaFrmReconectar,
+    };
 }

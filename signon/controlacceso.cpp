@@ -37,7 +37,7 @@ QString likeContiene(const QString &text)
 }
 
 // The name of the user's menu task whose process holds `proceso`.
-QString buscaTarea(Steps &steps, const QString &proceso)
+QString buscaTarea(Steps &steps, const QString &usuario, const QString &proceso)
 {
     DB_Dll &db = gDB_Dll();
     ado::Recordset rs;
@@ -48,7 +48,7 @@ QString buscaTarea(Steps &steps, const QString &proceso)
                                          "TA_MENU.Clave, TA_MENU.Nombre FROM TA_TAREAS "
                                          "with(nolock) INNER JOIN TA_MENU ON TA_TAREAS.TAREA = "
                                          "TA_MENU.Clave WHERE TA_TAREAS.USUARIO = ")
-                              + DB_Dll::textLiteral(gUsuarioActivo)
+                              + DB_Dll::textLiteral(usuario)
                               + QStringLiteral(" AND TA_MENU.Proceso LIKE ")
                               + likeContiene(proceso),
                           rs, std::nullopt, ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
@@ -71,15 +71,13 @@ void GrabaControlAcceso(const QString &Programa)
 {
     Steps steps = passingOver();
     QString programa;
+    QString usuario;
     QString proceso;
     QString tarea;
     bool conTarea = true;
     bool escribe = true;
     steps.run([&] { programa = Programa.isEmpty() ? exeName() : Programa; });
-    steps.run([&] {
-        if (gUsuarioActivo.isEmpty())
-            gUsuarioActivo = gDB_Dll().gUsuario();
-    });
+    steps.run([&] { usuario = usuarioOLogin(sesion(), gDB_Dll()); });
     steps.run([&] {
         proceso = installation::processAlias(programa);
         if (!proceso.isEmpty())
@@ -93,7 +91,7 @@ void GrabaControlAcceso(const QString &Programa)
     if (!escribe)
         return;
     if (conTarea)
-        tarea = buscaTarea(steps, proceso);
+        tarea = buscaTarea(steps, usuario, proceso);
     steps.run([&] { escribe = exeName().compare(MenuPrincipal, Qt::CaseInsensitive) != 0; });
     if (!escribe)
         return;
@@ -105,14 +103,14 @@ void GrabaControlAcceso(const QString &Programa)
         const QString texto = QStringLiteral("'");
         AgregaCampoSQL(QStringLiteral("Maquina"),
                        trimBlanks(gSistema().NombreComputadora()).toUpper(), texto, true);
-        AgregaCampoSQL(QStringLiteral("Usuario"), trimBlanks(gUsuarioActivo).toUpper(), texto,
+        AgregaCampoSQL(QStringLiteral("Usuario"), trimBlanks(usuario).toUpper(), texto,
                        false);
         AgregaCampoSQL(QStringLiteral("Formulario"), trimBlanks(proceso).toUpper(), texto, false);
         AgregaCampoSQL(QStringLiteral("Tarea"), trimBlanks(tarea).toUpper(), texto, false);
         AgregaCampoSQL(QStringLiteral("Ingreso"),
                        ahora.toString(FmtFecha()) + u' ' + ahora.toString(FmtHora()), texto,
                        false);
-        AgregaCampoSQL(QStringLiteral("NombreUsuario"), gUsuarioActivo, texto, false);
+        AgregaCampoSQL(QStringLiteral("NombreUsuario"), usuario, texto, false);
         ArmaSentenciaSQL(gCamposSQL, gScriptSQL, QStringLiteral("Control_Acceso"), false);
     });
     steps.run([&] {

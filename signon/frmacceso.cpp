@@ -249,8 +249,6 @@ void frmAcceso::bcAceptar_Click()
     for (const QLineEdit *caja : cajas)
         respuesta.append(caja->text());
     const int plataforma = CboPlataformaDB->currentIndex();
-    gUsuarioActivo = TxtUserId->text();
-    gClaveUsuario = TxtUserPassword->text();
     Aceptar = true;
     RegistrarBases();
     for (qsizetype i = 0; i < respuesta.size(); ++i)

@@ -19,17 +19,12 @@ QString sistemasAceptados()
     return QStringLiteral("'Zq418mt', 'VORN'");
 }
 
-void quitaAdministrador()
-{
-    gEsAdministrador = false;
-    gDB_Dll().gEsAdmin = false;
-}
-
 } // namespace
 
-bool ValidaUsuario(const QString &usuario, const QString &clave)
+bool ValidaUsuario(const QString &usuario, const QString &clave, bool &esAdministrador)
 {
     DB_Dll &db = gDB_Dll();
+    esAdministrador = false;
     ado::Recordset rs;
     db.AbrirRecordset(QStringLiteral("SELECT NOMBRE, Password, Administrador FROM TA_USUARIOS "
                                      "WHERE NOMBRE = ")
@@ -38,20 +33,13 @@ bool ValidaUsuario(const QString &usuario, const QString &clave)
                       rs, std::nullopt, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
     if (rs.eof()) {
         db.CierraRecordset(rs);
-        quitaAdministrador();
         return false;
     }
-    gUsuarioActivo = usuario;
     const QString guardada = gUtil().DecodificaTexto(gUtil().TextoDeCampo(
         rs.field(QStringLiteral("Password"))));
     const bool coincide = guardada.compare(clave, Qt::CaseInsensitive) == 0;
     const QVariant administrador = rs.value(QStringLiteral("Administrador"));
     db.CierraRecordset(rs);
-    if (!coincide) {
-        quitaAdministrador();
-        return false;
-    }
-    gEsAdministrador = !administrador.isNull() && administrador.toBool();
-    db.gEsAdmin = gEsAdministrador;
-    return true;
+    esAdministrador = coincide && !administrador.isNull() && administrador.toBool();
+    return coincide;
 }

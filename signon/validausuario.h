@@ -3,7 +3,7 @@
 #include <QString>
 
 // Checks a user name and a password against TA_USUARIOS for this program family, on the main
-// connection. A user found becomes gUsuarioActivo whether or not the password matches (the
-// failed-attempt audit names it); the administrator flags are granted only with a matching
-// password. The password compares without regard to letter case. Errors reach the caller.
-bool ValidaUsuario(const QString &usuario, const QString &clave);
+// connection. The password compares without regard to letter case; `esAdministrador` is the
+// row's flag when they match, else false. Writes nothing: the sign-in makes the session from
+// the answer. Errors reach the caller.
+bool ValidaUsuario(const QString &usuario, const QString &clave, bool &esAdministrador);

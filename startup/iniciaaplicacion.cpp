@@ -2,7 +2,6 @@
 
 #include "lookup/archivoconsultas.h"
 #include "lookup/gclscons.h"
-#include "lookup/lanzador.h"
 #include "platform/text/findfile.h"
 #include "platform/text/numbertext.h"
 #include "platform/ui/dialogs.h"
@@ -12,6 +11,7 @@
 #include "services/audit.h"
 #include "errors/blanks.h"
 #include "errors/errorhandler.h"
+#include "errors/passover.h"
 #include "services/globals.h"
 #include "services/runtime.h"
 #include "errors/runtimeerror.h"
@@ -24,7 +24,6 @@
 #include "signon/controlacceso.h"
 #include "database/db_dll.h"
 #include "signon/installation.h"
-#include "signon/menuexes.h"
 #include "signon/parametrossesion.h"
 #include "signon/validausuario.h"
 #include "startup/iniciofallido.h"
@@ -42,13 +41,16 @@ const QString Rutina = QStringLiteral("IniciaAplicacion");
 // ADO's "authentication failed", the number a sign-in that did not happen is logged with.
 constexpr qint32 FalloAutenticacion = qint32(0x80040E4D);
 
-// What the parameter string names to connect with.
+// What the parameter string names to connect with, and who is to be signed in (until read:
+// the session's user and password).
 struct Conexion
 {
     QString servidor;
     QString base;
     QString usuario;
     QString clave;
+    QString usuarioActivo = gUsuarioActivo;
+    QString claveUsuario = gClaveUsuario;
 };
 
 // An unexpected failure ends the program, never silently: one line in KQERR.LOG, one message
@@ -102,19 +104,19 @@ void leeParametros(const QString &p, Conexion &c)
     steps.run([&] { readSessionParameter(p, QStringLiteral("@DbName"), c.base); });
     steps.run([&] { readSessionParameter(p, QStringLiteral("@Usuario"), c.usuario); });
     steps.run([&] {
-        if (!readSessionParameter(p, QStringLiteral("@UsuarioLogeado"), gUsuarioActivo))
-            gUsuarioActivo = trimBlanks(c.usuario);
+        if (!readSessionParameter(p, QStringLiteral("@UsuarioLogeado"), c.usuarioActivo))
+            c.usuarioActivo = trimBlanks(c.usuario);
     });
     steps.run([&] {
-        if (trimBlanks(gUsuarioActivo).isEmpty())
-            gUsuarioActivo = trimBlanks(c.usuario);
+        if (trimBlanks(c.usuarioActivo).isEmpty())
+            c.usuarioActivo = trimBlanks(c.usuario);
     });
     steps.run([&] {
         QString codificada;
         if (!readSessionParameter(p, QStringLiteral("@Password"), codificada))
             return;
         c.clave = gUtil().DecodificaTexto(codificada);
-        gClaveUsuario = c.clave;
+        c.claveUsuario = c.clave;
     });
     steps.run([&] {
         if (!readSessionParameter(p, QStringLiteral("@Caja"), gCaja))
@@ -163,8 +165,8 @@ QString faltantes(const Conexion &c)
 {
     ado::Error causa;
     causa.number = FalloAutenticacion;
-    causa.description = motivo + QStringLiteral(" (usuario ") + trimBlanks(gUsuarioActivo)
-        + u')';
+    causa.description = motivo + QStringLiteral(" (usuario ")
+        + trimBlanks(gDB_Dll().usuarioAcceso()) + u')';
     terminaInicioFallido(causa, respuesta);
 }
 
@@ -232,27 +234,42 @@ bool mismaBase(const DB_Dll::Acceso &respuesta)
         && respuesta.TxtServidor.compare(db.gServidor(), Qt::CaseInsensitive) == 0;
 }
 
-void anotaIntentoFallido()
+// The audit row names the user that was tried.
+void anotaIntentoFallido(const QString &usuario)
 {
+    Sesion intento = sesion();
+    intento.usuario = usuario;
     QString complemento = QStringLiteral("0");
-    GrabaAccionCpte(QString(), QString(), complemento, true, false, false,
+    GrabaAccionCpte(intento, QString(), QString(), complemento, true, false, false,
                     QStringLiteral("Intento de inicio de sesion fallido"), QString(), false);
+}
+
+// The user signing in on the main connection, against TA_USUARIOS. Refused, the connection
+// grants no administrator rights, whatever its opening found.
+bool validaIngreso(bool &esAdministrador)
+{
+    DB_Dll &db = gDB_Dll();
+    const bool valido = ValidaUsuario(db.usuarioAcceso(), db.claveAcceso(), esAdministrador);
+    if (!valido)
+        db.gEsAdmin = false;
+    return valido;
 }
 
 // Three attempts in the connection dialog. True: signed in. False: the user signed in to
 // another database, connected there, and failed its check (a new series follows).
 bool serieDeIntentos(Conexion &c, QString &CadenaConexion, int CursorLocation,
-                     const QString &carpeta)
+                     const QString &carpeta, bool &esAdministrador)
 {
     DB_Dll &db = gDB_Dll();
     for (int intento = 1; intento <= 3; ++intento) {
         const DB_Dll::Acceso respuesta = runAccessDialog(db.accesoOfrecido());
         if (!respuesta.Aceptar)
             sinSesion(QStringLiteral("Se canceló el inicio de sesión"), ui::AnswerCancel);
-        if (!ValidaUsuario(gUsuarioActivo, gClaveUsuario)) {
+        db.setAccesoUsuario(respuesta.TxtUserId, respuesta.TxtUserPassword);
+        if (!validaIngreso(esAdministrador)) {
             ui::msgBox(QStringLiteral("Usuario o Clave incorrecta"), ui::Information,
                        QStringLiteral("Atencion"));
-            anotaIntentoFallido();
+            anotaIntentoFallido(respuesta.TxtUserId);
             continue;
         }
         if (mismaBase(respuesta))
@@ -264,7 +281,7 @@ bool serieDeIntentos(Conexion &c, QString &CadenaConexion, int CursorLocation,
         db.gOpenFlag = false;
         conecta(c, CadenaConexion, CursorLocation);
         preparaSesion(carpeta);
-        return ValidaUsuario(gUsuarioActivo, gClaveUsuario);
+        return validaIngreso(esAdministrador);
     }
     ui::msgBox(QStringLiteral("Demasiados intentos para iniciar sesión!") + QStringLiteral("\r\n")
                    + QStringLiteral("Comuniquese con el administrador de sistemas"),
@@ -272,23 +289,43 @@ bool serieDeIntentos(Conexion &c, QString &CadenaConexion, int CursorLocation,
     sinSesion(QStringLiteral("Demasiados intentos para iniciar sesión"), ui::AnswerOk);
 }
 
-// No failure here counts as signed in: every error ends the program.
-void iniciaSesion(Conexion &c, QString &CadenaConexion, int CursorLocation,
+// No failure here counts as signed in: every error ends the program. Returns the signed-in
+// user's administrator flag.
+bool iniciaSesion(Conexion &c, QString &CadenaConexion, int CursorLocation,
                   const QString &carpeta)
 {
+    bool esAdministrador = false;
     Steps steps([](const ado::Error &error) -> int {
         gDisplay().CartelCerrar();
         terminaPorError(error);
     }, 0);
     steps.run([&] {
-        bool valido = ValidaUsuario(gUsuarioActivo, gClaveUsuario);
+        bool valido = validaIngreso(esAdministrador);
         while (!valido) {
             ui::msgBox(QStringLiteral("El usuario o clave en la base de datos es incorrecto!")
                            + QStringLiteral("\r\n") + QStringLiteral("Intentelo nuevamente"),
                        ui::Critical, QStringLiteral("Atencion!"));
-            valido = serieDeIntentos(c, CadenaConexion, CursorLocation, carpeta);
+            valido = serieDeIntentos(c, CadenaConexion, CursorLocation, carpeta,
+                                     esAdministrador);
         }
     });
+    return esAdministrador;
+}
+
+// The one place the signed-in user is written, after the password check: an empty user is
+// the database login; their business unit and sending account come with them (a failed read
+// leaves the account empty), and the database object's administrator flag follows.
+void abreSesion(DB_Dll &db, bool esAdministrador)
+{
+    Sesion nueva = sesion();
+    nueva.usuario = db.usuarioAcceso();
+    nueva.clave = db.claveAcceso();
+    nueva.usuario = usuarioOLogin(nueva, db);
+    nueva.esAdministrador = esAdministrador;
+    leeUnidadNegocio(db, nueva);
+    passingOver().run([&] { nueva.correo = leeCorreoUsuario(db, nueva.usuario); });
+    sesion() = nueva;
+    db.gEsAdmin = nueva.esAdministrador;
 }
 
 } // namespace
@@ -313,8 +350,6 @@ QString ParametrosDesdeIni()
 void IniciaAplicacion(bool UsarIni, const QString &Parametros, QString &CadenaConexion,
                       int CursorLocation)
 {
-    installSignOnHooks();
-    lookup::setLanzador(&MenuExes);
     DB_Dll &db = gDB_Dll();
     Steps steps = pasos();
     QString carpeta;
@@ -348,10 +383,13 @@ void IniciaAplicacion(bool UsarIni, const QString &Parametros, QString &CadenaCo
     });
     if (!db.gOpenFlag) {
         leeParametros(parametros, c);
+        db.setAccesoUsuario(c.usuarioActivo, c.claveUsuario);
         conecta(c, CadenaConexion, CursorLocation);
+    } else {
+        db.setAccesoUsuario(gUsuarioActivo, gClaveUsuario);
     }
     preparaSesion(carpeta);
-    iniciaSesion(c, CadenaConexion, CursorLocation, carpeta);
+    abreSesion(db, iniciaSesion(c, CadenaConexion, CursorLocation, carpeta));
     steps.run([] { GrabaControlAcceso(QString()); });
     steps.run([] { gDisplay().CartelCerrar(); });
 }

@@ -2,6 +2,7 @@
 
 #include "errors/passover.h"
 #include "windows/frmmsgbox.h"
+#include "windows/msgboxtemporal_seam.h"
 
 #include <QLabel>
 

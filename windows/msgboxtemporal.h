@@ -2,15 +2,8 @@
 
 #include <QString>
 
-#include <functional>
-
 // Shows `Mensaje` in a modal notice that closes itself after `Espera` seconds (0 or less: at the
 // button), with the picture of the message-box icon code `Estilo` (16, 32, 48, 64; anything
 // else the plain notice). Returns when the box has closed; reports nothing.
 void MostrarMsgTemporal(const QString &Mensaje, qint16 Estilo, const QString &Titulo,
                         qint16 Espera);
-
-// Tests and benchmarks record the notices in place of showing them; nullptr shows them again.
-using MostradorMsgTemporal =
-    std::function<void(const QString &mensaje, int estilo, const QString &titulo, int espera)>;
-void setMostradorMsgTemporal(MostradorMsgTemporal mostrador);

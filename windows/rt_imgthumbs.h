@@ -1,13 +1,13 @@
-// Shared windows and pictures (windows/): `MostrarMsgTemporal` shows `FrmMsgBox`, whose wait is
-// a single-shot `QTimer` (monotonic, no spinning) and whose "Aceptar" returns control at once;
-// tests and benchmarks replace the whole call with `setMostradorMsgTemporal`. The picture
-// folders (`rt_imgthumbs`: `GrabarImagenThumbs`, `GenerarThumbMedida`, `BorrarImagen`,
+// Shared windows and pictures (windows/): `MostrarMsgTemporal` shows `FrmMsgBox`, whose wait is a
+// single-shot `QTimer` (monotonic, no spinning) and whose "Aceptar" returns control at once; tests
+// and benchmarks replace the whole call with `setMostradorMsgTemporal` (its seam header). The
+// picture folders (`rt_imgthumbs`: `GrabarImagenThumbs`, `GenerarThumbMedida`, `BorrarImagen`,
 // `RutaCompletaImg` = `RutaAbsoluta`) write thumbnails as 24-bit BMP files through
 // `generaThumbnail` (Qt's image readers, PNG included; one smooth, area-averaging reduction from
 // the full-size source; transparency on white; a side never below one pixel), sized by
-// `AjustarProporcion` in single precision and rounded half to even. `PictureBox` is the
-// persistent-drawing picture box (a canvas of its own size) used by the picture viewer
-// `FrmImgNew` and the preview's page surfaces.
+// `AjustarProporcion` in single precision and rounded half to even. `PictureBox` is the persistent-
+// drawing picture box (a canvas of its own size) used by the picture viewer `FrmImgNew` and the
+// preview's page surfaces.
 
 #pragma once
 

@@ -12,6 +12,7 @@
 #include "tests/support/programfolder.h"
 #include "tests/support/pythonpeer.h"
 #include "windows/msgboxtemporal.h"
+#include "windows/msgboxtemporal_seam.h"
 
 #include <QElapsedTimer>
 #include <QFile>

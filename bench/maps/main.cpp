@@ -13,6 +13,8 @@
 #include "platform/shell/opener.h"
 #include "platform/shell/shell.h"
 #include "services/config.h"
+#include "maps/frmmapa_seam.h"
+#include "lookup/modal_seam.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -57,7 +59,7 @@ int main(int argc, char **argv)
     QFile::copy(QStringLiteral(KQ_MAPS_TEMPLATE), dir.filePath(QStringLiteral("Modelo01.html")));
     const QString csv = dir.filePath(QStringLiteral("clientes.csv"));
     escribeCsv(csv);
-    FrmMapa::setInicio([] {});
+    setInicioMapa([] {});
 
     // The choices the source window stores: the file, its table and the mapping.
     FrmArchivoMap elegir;

@@ -5,6 +5,7 @@
 #include "platform/ado/recordset.h"
 #include "platform/ado/sqlite/sqlitecreate.h"
 #include "platform/shell/shell.h"
+#include "signon/accessdialog.h"
 #include "startup/iniciaaplicacion.h"
 #include "tests/support/db/faultinjection.h"
 
@@ -28,6 +29,7 @@ int child(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     shell::setProgramFolder(QString::fromLocal8Bit(argv[2]));
+    databaseUi() = signOnWindows();
     FaultInjection counter;
     QString cadena;
     IniciaAplicacion(false, QString::fromLocal8Bit(argv[3]), cadena, 3);

@@ -2,6 +2,7 @@
 
 #include "printing/reports/gimpresion.h"
 #include "printing/reports/vornimpresion.h"
+#include "printing/vouchers/printclass_seam.h"
 
 namespace {
 

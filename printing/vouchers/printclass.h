@@ -34,5 +34,3 @@ public:
 
 // The installed print class, or the run's gImpresion().
 PrintClass &printClass();
-// Installs another print class (nullptr: back to gImpresion()); the caller keeps ownership.
-void setPrintClass(PrintClass *clase);

@@ -12,6 +12,7 @@
 #include "platform/shell/shell.h"
 #include "tests/support/dbdll/dbtest.h"
 #include "tests/support/testfiles.h"
+#include "lookup/modal_seam.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -45,7 +46,7 @@ protected:
             " ('C0001', 'Ferreteria', 'CL'), ('O''B1', 'Libreria O''Brien', 'CL'),"
             " ('P0001', 'Distribuidora', 'PR');"));
         usuarioAnterior = gUsuarioActivo;
-        gUsuarioActivo = QStringLiteral("DEMO");
+        sesion().usuario = QStringLiteral("DEMO");
         Lib_ClsCons3 &cons = gClsCons();
         cons.gRutaMascaraConsultas = folder.filePath(QStringLiteral("CONSULTAS.XQJ"));
         cons.gUsarMascarasConsultas = true;
@@ -68,7 +69,8 @@ protected:
         cons.CampoDevuelto.clear();
         contactos::setAbrirEnvio(nullptr);
         contactos::setMostrarMapa(nullptr);
-        gUsuarioActivo = usuarioAnterior;
+        sesion().usuario = usuarioAnterior;
+        sesion().correo = CorreoUsuario();
         resetDbObject(gDB_DllGrupo());
         resetDbObject(gDB_DllRemota());
         shell::setProgramFolder(carpetaAnterior);

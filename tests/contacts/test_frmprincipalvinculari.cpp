@@ -8,6 +8,7 @@
 #include "platform/shell/shell.h"
 #include "tests/support/openrecorder.h"
 #include "tests/support/scopedenv.h"
+#include "maps/frmmapa_seam.h"
 
 #include <QAction>
 #include <QApplication>
@@ -144,6 +145,7 @@ TEST_F(ListaContactos, MailAddressesTheMarkedContacts)
 
     tdb.exec(QStringLiteral("INSERT INTO TA_USUARIOS (Nombre, Sistema, Password, email_usuario) "
                             "VALUES ('DEMO', 'VORN', '', 'demo@x.com')"));
+    sesion().correo = leeCorreoUsuario(gDB_Dll(), gUsuarioActivo);
     clic(4);
     comando("mail");
     EXPECT_EQ(envio, (QStringList{QStringLiteral("demo@x.com"), QString()}));
@@ -164,7 +166,7 @@ TEST_F(ListaContactos, MapCommandOpensTheMapWindowWithTheAccounts)
 {
     // The program's wiring: the map window adds each account, shows itself and opens its page.
     contactos::setMostrarMapa(FrmMapa::mapaDeCuentas);
-    FrmMapa::setInicio([] {});
+    setInicioMapa([] {});
     OpenRecorder abiertos;
     QTemporaryDir datos;
     const ScopedEnv datosUsuario("XDG_DATA_HOME", datos.path().toUtf8());
@@ -187,7 +189,7 @@ TEST_F(ListaContactos, MapCommandOpensTheMapWindowWithTheAccounts)
     EXPECT_TRUE(readAll(pagina).contains(
         "MostrarDireccion('Mitre 7 Tigre','Mitre 7 Tigre  <BR>Libreria O\\'Brien', '2');"));
     delete &mapa;
-    FrmMapa::setInicio(nullptr);
+    setInicioMapa(nullptr);
 }
 
 TEST_F(ListaContactos, DoubleClickAndEnterOpenTheCurrentContact)

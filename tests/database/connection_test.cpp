@@ -66,7 +66,7 @@ TEST_F(Connection, ReadyTextIsUsedUnchangedAndAdminFlagsFollowTheArguments)
     for (const Case &c : cases) {
         DB_Dll otro;
         otro.setDBName(QStringLiteral("test"));
-        gUsuarioActivo = c.usuario;
+        sesion().usuario = c.usuario;
         otro.OpenServerADODB(false, 3, texto, c.validaAdmin, c.muestraError);
         EXPECT_EQ(otro.gConnString(),
                   QString(texto).replace(QStringLiteral("Pwd=test"), QStringLiteral("Pwd=****")));
@@ -76,7 +76,7 @@ TEST_F(Connection, ReadyTextIsUsedUnchangedAndAdminFlagsFollowTheArguments)
         EXPECT_EQ(copia.state(), ado::adStateOpen);
         EXPECT_EQ(otro.gEsAdmin, c.admin) << c.usuario.toStdString();
     }
-    gUsuarioActivo.clear();
+    sesion().usuario.clear();
 }
 
 TEST_F(Connection, TheDialogIsAskedAndCancelledWithoutTouchingTheConnection)
@@ -86,7 +86,7 @@ TEST_F(Connection, TheDialogIsAskedAndCancelledWithoutTouchingTheConnection)
         visto = inicial;
         return DB_Dll::Acceso();
     });
-    gUsuarioActivo = QStringLiteral("ANA");
+    sesion().usuario = QStringLiteral("ANA");
     DB_Dll otro;
     otro.setServidor(QStringLiteral("SRV02"));
     const int opens = faults.opens();
@@ -95,7 +95,7 @@ TEST_F(Connection, TheDialogIsAskedAndCancelledWithoutTouchingTheConnection)
     EXPECT_EQ(faults.opens(), opens);
     EXPECT_EQ(visto.TxtServidor, QStringLiteral("SRV02"));
     EXPECT_EQ(visto.TxtUserId, QStringLiteral("ANA"));
-    gUsuarioActivo.clear();
+    sesion().usuario.clear();
 
     // Accepted for Oracle: the server is marked and the login is named after the database.
     databaseUi().dialogoAcceso = ([](const DB_Dll::Acceso &) {

@@ -95,9 +95,9 @@ protected:
         items->addItems({QStringLiteral("uno"), QStringLiteral("dos"), QStringLiteral("tres")});
         items->setSelectionMode(QAbstractItemView::MultiSelection);
         window.setGeometry(40, 30, 500, 400);
-        gUsuarioActivo = QStringLiteral("ANA");
+        sesion().usuario = QStringLiteral("ANA");
     }
-    ~FormLayout() override { gUsuarioActivo.clear(); }
+    ~FormLayout() override { sesion().usuario.clear(); }
 
     void fill(const QString &text, Qt::CheckState state, bool on, int index)
     {
@@ -169,13 +169,13 @@ TEST_F(FormLayout, EachUserGetsBackOwnValuesAndPlace)
 {
     fill(QStringLiteral("  de Ana "), Qt::PartiallyChecked, true, 2);
     GuardaConfigForm(&window);
-    gUsuarioActivo = QStringLiteral("LUIS");
+    sesion().usuario = QStringLiteral("LUIS");
     fill(QStringLiteral("de Luis"), Qt::Unchecked, false, 1);
     window.move(100, 120);
     GuardaConfigForm(&window);
 
     fill(QStringLiteral("otro"), Qt::Checked, true, 0);
-    gUsuarioActivo = QStringLiteral("ANA");
+    sesion().usuario = QStringLiteral("ANA");
     CargaConfigForm(&window);
     EXPECT_EQ(name->text(), QStringLiteral("de Ana"));
     EXPECT_EQ(order->checkState(), Qt::PartiallyChecked);
@@ -186,7 +186,7 @@ TEST_F(FormLayout, EachUserGetsBackOwnValuesAndPlace)
     EXPECT_EQ(window.pos(), QPoint(40, 30));
     EXPECT_EQ(window.size(), QSize(500, 400));
 
-    gUsuarioActivo = QStringLiteral("LUIS");
+    sesion().usuario = QStringLiteral("LUIS");
     CargaConfigForm(&window);
     EXPECT_EQ(name->text(), QStringLiteral("de Luis"));
     EXPECT_EQ(order->checkState(), Qt::Unchecked);
@@ -213,7 +213,7 @@ TEST_F(FormLayout, SuffixWithAtIsSharedByEveryUser)
         EXPECT_TRUE(row.usuario.isEmpty());
         EXPECT_NE(row.propiedad, QStringLiteral("Top"));
     }
-    gUsuarioActivo = QStringLiteral("LUIS");
+    sesion().usuario = QStringLiteral("LUIS");
     fill(QStringLiteral("x"), Qt::Unchecked, false, 0);
     window.move(5, 5);
     CargaConfigForm(&window, suffix);

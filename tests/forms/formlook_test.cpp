@@ -277,12 +277,12 @@ protected:
         status.resize(1000, 20);
         QCoreApplication::setApplicationVersion(QStringLiteral("2.0.15"));
         gCaja.clear();
-        gUsuarioActivo.clear();
+        sesion().usuario.clear();
     }
     ~StatusBar() override
     {
         gCaja.clear();
-        gUsuarioActivo.clear();
+        sesion().usuario.clear();
     }
 
     QString text(const char *key) const
@@ -327,7 +327,7 @@ TEST_F(StatusBar, FirstCallFillsPanelsAndInsertsMissingRegister)
     EXPECT_EQ(rs.value(QStringLiteral("Descripcion")).toString(), QStringLiteral("CAJA 1"));
 
     // Later calls change the message only.
-    gUsuarioActivo = QStringLiteral("OTRO");
+    sesion().usuario = QStringLiteral("OTRO");
     db.setDBName(QStringLiteral("OTRA"));
     ArmaBarraEstado(status, QStringLiteral("Buscando"));
     EXPECT_EQ(text("MENSAJE"), QStringLiteral("Buscando"));
@@ -339,7 +339,7 @@ TEST_F(StatusBar, KnownRegisterIsShownNotInserted)
 {
     tdb.exec(QStringLiteral("INSERT INTO V_TA_Cajas VALUES ('   2', 'Caja del salón')"));
     gCaja = QStringLiteral("2");
-    gUsuarioActivo = QStringLiteral("ANA");
+    sesion().usuario = QStringLiteral("ANA");
     ArmaBarraEstado(status, QString());
     EXPECT_EQ(text("CAJA"), QStringLiteral("2 Caja del salón"));
     EXPECT_EQ(text("USUARIO"), QStringLiteral("Uid: ANA"));

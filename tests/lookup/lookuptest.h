@@ -5,6 +5,7 @@
 #include "lookup/lib_frmcons3tree.h"
 #include "lookup/modal.h"
 #include "tests/support/dbdll/dbtest.h"
+#include "lookup/modal_seam.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

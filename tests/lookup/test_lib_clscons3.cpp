@@ -324,7 +324,7 @@ TEST_F(ListaTest, F12ReportsAShortageOfTheSelectedArticleOnly)
 {
     tdb.exec(QStringLiteral("INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES "
                             "('471', 'Yerba O''Hara');"));
-    gUsuarioActivo = QStringLiteral("ANA");
+    sesion().usuario = QStringLiteral("ANA");
     Lib_FrmCons3 f;
     f.sql = QStringLiteral("SELECT DESCRIPCION, IDARTICULO FROM VT_MA_ARTICULOS");
     f.Form_Load();
@@ -345,7 +345,7 @@ TEST_F(ListaTest, F12ReportsAShortageOfTheSelectedArticleOnly)
                     QStringLiteral("IdArticulo = '                      471' AND Usuario = 'ANA'"
                                    " AND Descripcion = 'Yerba O''Hara'")),
               1);
-    gUsuarioActivo.clear();
+    sesion().usuario.clear();
 }
 
 TEST_F(ListaTest, NewRecordStartsTheMaintenanceProgramOfTheTable)

@@ -8,6 +8,7 @@
 #include "tests/support/dbdll/dbtest.h"
 #include "tests/support/pythonpeer.h"
 #include "windows/msgboxtemporal.h"
+#include "windows/msgboxtemporal_seam.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -108,6 +109,7 @@ protected:
         f.IdEvento.clear();
         setMostradorMsgTemporal(nullptr);
         sesion().usuario.clear();
+        sesion().correo = CorreoUsuario();
     }
 
     static FrmEnviar &form() { return FrmEnviar::instancia(); }

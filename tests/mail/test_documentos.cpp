@@ -148,14 +148,16 @@ TEST_F(Documentos, PreparedSendOfAPageToAnAccount)
 {
     tdb.exec(QStringLiteral("INSERT INTO MA_CUENTASADIC (Codigo, mail) VALUES "
                             "('CL001', 'a@cliente.com;b@cliente.com');"
-                            "UPDATE TA_USUARIOS SET email_usuario = 'ana@empresa.com' "
-                            "WHERE nombre = 'ANA'"));
+                            "INSERT INTO TA_USUARIOS (Nombre, Sistema, email_usuario) "
+                            "VALUES ('ANA', 'VORN', 'ana@empresa.com')"));
+    sesion().correo = leeCorreoUsuario(gDB_Dll(), sesion().usuario);
     const QString pagina = archivo(QStringLiteral("saldo.htm"),
                                    "<html>\r\n<body>Saldo</body>\r\n</html>\r\n");
     FrmEnviar &f = form();
     f.EnviarMail_Especial(QStringLiteral("CL001"), pagina);
     EXPECT_TRUE(f.isVisible());
     EXPECT_FALSE(f.isModal());
+    EXPECT_EQ(f.texto(0), QStringLiteral("ana@empresa.com"));
     EXPECT_EQ(f.texto(1), QStringLiteral("a@cliente.com;b@cliente.com"));
     EXPECT_EQ(f.texto(3), QStringLiteral("<html><body>Saldo</body></html>"));
     EXPECT_EQ(f.txtAttach->text(), pagina + u';');

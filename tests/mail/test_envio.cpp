@@ -118,6 +118,8 @@ TEST_F(Envio, TheFormLoadsTheAccountFieldByFieldAndTheRememberedBody)
     tdb.exec(QStringLiteral("INSERT INTO TA_USUARIOS (Nombre, Sistema, eMail_Server, "
                             "email_usuario, email_Password) VALUES ('ANA', 'S', 'gmail', "
                             "'ana@gmail.test', '')"));
+    // Sign-on reads the user's account.
+    sesion().correo = leeCorreoUsuario(gDB_Dll(), sesion().usuario);
     GrabaDfg(QStringLiteral("email_password"), QStringLiteral("clave"));
     GrabaDfg(QStringLiteral("Nombre"), QStringLiteral("Empresa SA"));
     GrabaDfg(QStringLiteral("UM_ANA") + exeName(), QString(),

@@ -8,6 +8,7 @@
 #include "lookup/modal.h"
 #include "platform/ui/twips.h"
 #include "tests/support/openrecorder.h"
+#include "lookup/modal_seam.h"
 
 #include <QApplication>
 #include <QCheckBox>

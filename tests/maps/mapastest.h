@@ -10,6 +10,8 @@
 #include "tests/support/programfolder.h"
 #include "tests/support/scopedenv.h"
 #include "tests/support/testfiles.h"
+#include "maps/frmmapa_seam.h"
+#include "lookup/modal_seam.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,13 +42,13 @@ protected:
             "INSERT INTO MA_CUENTAS_SUCURSALES (Codigo, Sucursal, Calle, Numero, CodPostal,"
             " Localidad, Provincia, Pais) VALUES"
             " ('C0001', '2', 'Corrientes', '10', '1000', 'CABA', 'B', 'Argentina');"));
-        FrmMapa::setInicio([this] { ++inicios; });
+        setInicioMapa([this] { ++inicios; });
     }
     ~MapasTest() override
     {
         if (FrmMapa::cargada())
             delete &FrmMapa::instancia();
-        FrmMapa::setInicio(nullptr);
+        setInicioMapa(nullptr);
         lookup::setModalRunner(nullptr);
     }
 

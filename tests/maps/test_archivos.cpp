@@ -6,6 +6,7 @@
 #include "platform/ado/exception.h"
 #include "platform/text/textfile.h"
 #include "services/config.h"
+#include "lookup/modal_seam.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -2,6 +2,7 @@
 
 #include "lookup/gclscons.h"
 #include "lookup/lib_frmcons3.h"
+#include "lookup/modal_seam.h"
 
 #include <QLineEdit>
 #include <QPushButton>

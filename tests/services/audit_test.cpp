@@ -8,8 +8,8 @@ namespace {
 class Audit : public DbTest
 {
 protected:
-    Audit() { gUsuarioActivo = QStringLiteral("D'Angelo"); }
-    ~Audit() override { gUsuarioActivo.clear(); }
+    Audit() { sesion().usuario = QStringLiteral("D'Angelo"); }
+    ~Audit() override { sesion().usuario.clear(); }
 
     QVariant last(const QString &column)
     {

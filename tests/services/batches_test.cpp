@@ -13,9 +13,9 @@ protected:
     {
         tdb.exec(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, Descripcion) "
                                 "VALUES ('2', 'dos');"));
-        gUsuarioActivo = QStringLiteral("ANA");
+        sesion().usuario = QStringLiteral("ANA");
     }
-    ~Batches() override { gUsuarioActivo.clear(); }
+    ~Batches() override { sesion().usuario.clear(); }
 
     // Two inserts and an update; with `fault` the second insert repeats an existing key.
     static QStringList statements(bool fault)

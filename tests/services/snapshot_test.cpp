@@ -14,14 +14,14 @@ class Snapshot : public DbTest
 protected:
     Snapshot()
     {
-        gUsuarioActivo = QStringLiteral("O'Brien");
+        sesion().usuario = QStringLiteral("O'Brien");
         gUNegocio.clear();
         gColorFondo = White;
         gColorLetra = 0;
     }
     ~Snapshot() override
     {
-        gUsuarioActivo.clear();
+        sesion().usuario.clear();
         gUNegocio.clear();
     }
 

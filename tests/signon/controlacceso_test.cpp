@@ -24,7 +24,7 @@ protected:
                  "[ControlAcceso]\r\nAlias=POS1:Ventas|POS2:Ventas\r\nSinTarea=Mapas|Reloj\r\n"
                  "Respaldo=Resguardo\r\n");
     }
-    ~AccessLog() override { gUsuarioActivo.clear(); }
+    ~AccessLog() override { sesion().usuario.clear(); }
 
     QStringList filas()
     {
@@ -76,7 +76,7 @@ TEST_F(AccessLog, WritesOneRowWithTheUsersTask)
     ScriptedDialogs dialogs;
     for (const Case &c : cases) {
         tdb.exec(QStringLiteral("DELETE FROM Control_Acceso"));
-        gUsuarioActivo = c.usuario;
+        sesion().usuario = c.usuario;
         db.setUsuario(c.login);
         GrabaControlAcceso(c.programa);
         EXPECT_EQ(filas(), c.fila == ninguna ? QStringList() : QStringList{c.fila})
@@ -102,7 +102,7 @@ TEST_F(AccessLog, TheTaskIsTheOneWhoseProcessContainsTheNameAsItStands)
         {QStringLiteral("Caja%"), QStringLiteral("PC-01|LUZ|CAJA%|CAJA POR CIENTO|LUZ")},
     };
     ScriptedDialogs dialogs;
-    gUsuarioActivo = QStringLiteral("LUZ");
+    sesion().usuario = QStringLiteral("LUZ");
     db.setUsuario(QStringLiteral("x"));
     for (const auto &[programa, fila] : cases) {
         tdb.exec(QStringLiteral("DELETE FROM Control_Acceso"));
@@ -115,7 +115,7 @@ TEST_F(AccessLog, TheTaskIsTheOneWhoseProcessContainsTheNameAsItStands)
 TEST_F(AccessLog, AMissingTableIsToldAndStartUpGoesOn)
 {
     tdb.exec(QStringLiteral("DROP TABLE Control_Acceso"));
-    gUsuarioActivo = QStringLiteral("ANA");
+    sesion().usuario = QStringLiteral("ANA");
     ScriptedDialogs dialogs;
     dialogs.answer(ui::AnswerOk);
     GrabaControlAcceso();

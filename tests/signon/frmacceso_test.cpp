@@ -47,14 +47,14 @@ protected:
             .setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         writeAll(folder.filePath(QStringLiteral("Instalacion.ini")),
                  "[BaseDeDatos]\r\nClaveLogin=" + cod(QStringLiteral("kq")) + "\r\n");
-        gUsuarioActivo = QStringLiteral("previo");
-        gClaveUsuario = QStringLiteral("previa");
+        sesion().usuario = QStringLiteral("previo");
+        sesion().clave = QStringLiteral("previa");
     }
     ~Acceso() override
     {
         resetDbObject(gDB_Dll());
-        gUsuarioActivo.clear();
-        gClaveUsuario.clear();
+        sesion().usuario.clear();
+        sesion().clave.clear();
     }
 
     QString bases() const { return folder.filePath(QStringLiteral("BASES.TXT")); }
@@ -237,8 +237,11 @@ TEST_F(Acceso, ChoosingAnEntryFillsServerPortAndDatabase)
     EXPECT_EQ(dlg.TxtDbName->text(), u"GESTION");
     EXPECT_TRUE(dlg.Aceptar);
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(gUsuarioActivo, QString());
-    EXPECT_EQ(gClaveUsuario, QString());
+    EXPECT_TRUE(dlg.TxtUserId->text().isEmpty());
+    EXPECT_TRUE(dlg.TxtUserPassword->text().isEmpty());
+    // The answer is the boxes; the session is the sign-in's to write.
+    EXPECT_EQ(gUsuarioActivo, u"previo");
+    EXPECT_EQ(gClaveUsuario, u"previa");
 }
 
 TEST_F(Acceso, UntouchedBoxesReadEmptyAndEnterMovesOn)
@@ -274,7 +277,7 @@ TEST_F(Acceso, UntouchedBoxesReadEmptyAndEnterMovesOn)
     QTest::keyClick(dlg.bcAceptar, Qt::Key_Return);
     EXPECT_TRUE(dlg.Aceptar);
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(gUsuarioActivo, QString());
+    EXPECT_TRUE(dlg.TxtUserId->text().isEmpty());
 
     dlg.show();
     QTest::keyClick(&dlg, Qt::Key_Escape);

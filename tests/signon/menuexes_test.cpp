@@ -25,8 +25,8 @@ protected:
         DB_Dll &db = gDB_Dll();
         db.setServidor(QStringLiteral("SRV01\\SQL2008"));
         db.setDBName(QStringLiteral("GESTION"));
-        gUsuarioActivo = QStringLiteral("ANA");
-        gClaveUsuario = QStringLiteral("cl@ve;=x");
+        sesion().usuario = QStringLiteral("ANA");
+        sesion().clave = QStringLiteral("cl@ve;=x");
         gCaja = QStringLiteral("3");
         writeAll(folder.filePath(QStringLiteral("Hermano")),
                  "#!/bin/sh\nprintf '%s' \"$1\" > \"" + linea().toUtf8() + ".tmp\"\n"
@@ -39,8 +39,8 @@ protected:
         DB_Dll &db = gDB_Dll();
         db.setServidor(QString());
         db.setDBName(QString());
-        gUsuarioActivo.clear();
-        gClaveUsuario.clear();
+        sesion().usuario.clear();
+        sesion().clave.clear();
         gCaja.clear();
     }
 

@@ -1,6 +1,7 @@
 #include "database/databaseui.h"
 #include "signon/frmreconectar.h"
 #include "tests/support/dbdll/dbtest.h"
+#include "database/db_dll_seam.h"
 
 #include <QProgressBar>
 #include <QPushButton>
@@ -104,7 +105,7 @@ TEST_F(Reconnect, ReintentarStartsANewSeries)
     dialogs.answer(ui::AnswerYes);
     faults.serverDown();
     int waits = 0;
-    DB_Dll::setEsperaReconexion([&](int ms) {
+    setEsperaReconexion([&](int ms) {
         EXPECT_EQ(ms, 500);
         ++waits;
     });

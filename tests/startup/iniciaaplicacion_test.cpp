@@ -18,6 +18,7 @@
 #include "tests/support/testfiles.h"
 #include "tests/support/unprivileged.h"
 #include "windows/gdisplay.h"
+#include "signon/accessdialog_seam.h"
 
 #include <QApplication>
 #include <QDir>
@@ -45,13 +46,14 @@ void limpiarSesion()
 {
     for (DB_Dll *d : {&gDB_Dll(), &gDB_DllEstadisticas()})
         resetDbObject(*d);
-    gUsuarioActivo.clear();
-    gClaveUsuario.clear();
-    gEsAdministrador = false;
+    sesion().usuario.clear();
+    sesion().clave.clear();
+    sesion().esAdministrador = false;
     gCaja.clear();
     gParametroAdicional.clear();
     gClaveSesion.clear();
     gMenu.clear();
+    sesion().correo = CorreoUsuario();
     gTimeOutEstadisticas = 45;
     gTituloClientes.clear();
     gClsCons() = Lib_ClsCons3();
@@ -118,14 +120,17 @@ protected:
         estadisticas = tdb.addSibling(QStringLiteral("KQ_ESTADISTICAS"));
         limpiarSesion();
         tdb.exec(QStringLiteral(
-            "INSERT INTO TA_USUARIOS (Nombre, Sistema, Password, Administrador) VALUES "
-            "('ANA', 'VORN', '%1', 1), ('LUIS', 'OTRO', '%2', 0);"
+            "INSERT INTO TA_USUARIOS (Nombre, Sistema, Password, Administrador, eMail_Server, "
+            "email_usuario) VALUES ('ANA', 'VORN', '%1', 1, 'Gmail', 'ana@x.com'), "
+            "('LUIS', 'OTRO', '%2', 0, NULL, NULL);"
             "INSERT INTO TA_CONFIGURACION (Grupo, Clave, Valor) VALUES "
             "('DATOS', 'TITULOCLIENTES', 'Clientes y amigos');"
             "INSERT INTO TA_MENU (Clave, Proceso, Nombre) VALUES "
             "('T1', 'C:\\KQ\\test_startup.exe', 'Agenda de contactos');"
             "INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES ('ANA', 'T1');")
                      .arg(cod(QStringLiteral("Secreta")), cod(QStringLiteral("luis"))));
+        // The program's wiring of the database object's windows.
+        databaseUi() = signOnWindows();
         setAccessDialogRunner([this](const DB_Dll::Acceso &inicial) {
             mostrados.append(inicial);
             if (respuestas.isEmpty()) {
@@ -138,6 +143,7 @@ protected:
     ~Startup() override
     {
         setAccessDialogRunner(nullptr);
+        databaseUi() = DatabaseUi();
         gDisplay().CartelCerrar();
         limpiarSesion();
         shell::setProgramFolder(carpetaAnterior);
@@ -254,6 +260,10 @@ TEST_F(Startup, SignsInFromTheParameterStringWithoutAsking)
     EXPECT_EQ(gUsuarioActivo, u"ANA");
     EXPECT_EQ(gClaveUsuario, u"secreta");
     EXPECT_TRUE(gEsAdministrador);
+    // The user's own sending account comes with the sign-in.
+    EXPECT_TRUE(sesion().correo.encontrado);
+    EXPECT_EQ(sesion().correo.servidor, u"Gmail");
+    EXPECT_EQ(sesion().correo.usuario, u"ana@x.com");
     EXPECT_EQ(gCaja, u"3");
     EXPECT_EQ(gParametroAdicional, u"FACT 12");
     // Computer and user name in capitals, cut to 50 characters.
@@ -337,6 +347,9 @@ TEST_F(Startup, ThreeWrongPasswordsEndTheProgramAndLeaveNoAdministrator)
                                      "FROM V_MV_CPTEACCIONES")),
               QVariantList(3, QStringLiteral("A|ANA|Intento de inicio de sesion fallido")));
     EXPECT_EQ(columna(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso")), QVariantList{0});
+    // A user found with a wrong password is never the signed-in user.
+    EXPECT_TRUE(gUsuarioActivo.isEmpty());
+    EXPECT_TRUE(gClaveUsuario.isEmpty());
     EXPECT_FALSE(gEsAdministrador);
     EXPECT_FALSE(gDB_Dll().gEsAdmin);
 }
@@ -648,7 +661,8 @@ TEST_F(Startup, AnUnexpectedFailureIsLoggedAndToldBeforeTheEnd)
     EXPECT_EQ(dialogs.exitCode(), 1);
     EXPECT_TRUE(readAll(QDir(tempDir.path()).filePath(QStringLiteral("KQERR.LOG")))
                     .contains("Rutina: - IniciaAplicacion"));
-    EXPECT_EQ(gUsuarioActivo, u"ANA");
+    // Nobody was signed in.
+    EXPECT_TRUE(gUsuarioActivo.isEmpty());
     EXPECT_FALSE(gEsAdministrador);
 }
 

@@ -9,6 +9,7 @@
 #include "printing/vouchers/imprimircomprobante.h"
 #include "printing/vouchers/preparacomprobante.h"
 #include "tests/support/pdftext.h"
+#include "printing/vouchers/printclass_seam.h"
 
 #include <QRegularExpression>
 

@@ -6,6 +6,7 @@
 #include "printing/reports/vornimpresion.h"
 #include "printing/vouchers/preparacomprobante.h"
 #include "tests/support/pdftext.h"
+#include "printing/vouchers/printclass_seam.h"
 
 #include <QProcess>
 #include <QRegularExpression>

@@ -5,6 +5,7 @@
 #include "database/session.h"
 #include "services/fileutils.h"
 #include "tests/support/dbdll/dbtest.h"
+#include "printing/vouchers/printclass_seam.h"
 
 #include <QDir>
 #include <QFile>

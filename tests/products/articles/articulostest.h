@@ -55,12 +55,12 @@ protected:
             "INSERT INTO V_MA_PRECIOSCAB VALUES ('   1', 'Lista General');"
             "INSERT INTO V_TA_Unidad VALUES ('  UD', 'UNIDAD');"));
         usuarioAnterior = gUsuarioActivo;
-        gUsuarioActivo = QStringLiteral("DEMO");
+        sesion().usuario = QStringLiteral("DEMO");
     }
     ~ArticulosTest() override
     {
         descargaFormArticulo();
-        gUsuarioActivo = usuarioAnterior;
+        sesion().usuario = usuarioAnterior;
         resetDbObject(gDB_DllGrupo());
         resetDbObject(gDB_DllRemota());
         shell::setProgramFolder(carpetaAnterior);

@@ -415,6 +415,7 @@ TEST_F(ArticulosTest, EscapeStoresTheOptions)
 #include "lookup/lib_clscons3.h"
 #include "lookup/lib_frmcons3.h"
 #include "lookup/modal.h"
+#include "lookup/modal_seam.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "tests/support/programfolder.h"
 #include "tests/support/scopedenv.h"
 #include "tests/support/scripteddialogs.h"
+#include "database/db_dll_seam.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -46,11 +47,11 @@ protected:
         db.setDBName(QStringLiteral("EMPRESA"));
         db.setLogErr(folder.filePath(QStringLiteral("dbdll.log")));
         db.OpenServerADODB(false, 3, tdb.connectionString(), false, false);
-        DB_Dll::setEsperaReconexion([](int) {});
+        setEsperaReconexion([](int) {});
     }
     ~DbTest() override
     {
-        DB_Dll::setEsperaReconexion(nullptr);
+        setEsperaReconexion(nullptr);
         resetDbObject(db);
         gTablaConfiguracion.clear();
         gConfidencialidad = false;
