@@ -26,6 +26,16 @@ QList<ResultSet> Driver::callProcedure(const QString &name, const QVariantList &
                         timeoutSeconds, errors);
 }
 
+qint64 Driver::executeWithRow(const QString &sql, const RowStore &rows, qsizetype row,
+                              const QVector<int> &fields, QList<Error> *errors)
+{
+    QVariantList parameters;
+    parameters.reserve(fields.size());
+    for (int f : fields)
+        parameters.append(rows.value(row, f));
+    return executeWithParameters(sql, parameters, errors);
+}
+
 QStringList Driver::views(QList<Error> *)
 {
     return QStringList();

@@ -57,6 +57,11 @@ public:
     // number of rows it changed.
     virtual qint64 executeWithParameters(const QString &sql, const QVariantList &parameters,
                                          QList<Error> *errors) = 0;
+    // The same, its parameters the values of `fields` of one row of `rows` (an added row's
+    // INSERT). By default they are handed over as QVariants; an engine may read them where
+    // the store holds them.
+    virtual qint64 executeWithRow(const QString &sql, const RowStore &rows, qsizetype row,
+                                  const QVector<int> &fields, QList<Error> *errors);
     // Runs a write with positional '?' parameters that must touch one row at most, inside a
     // savepoint: when it touched more, its changes are rolled back. Returns the number of rows
     // it touched.

@@ -114,7 +114,7 @@ void Field::appendChunk(const QVariant &data)
                                   : QVariant(data.toString());
     // The first piece replaces the value; the next ones add to it.
     if (d->appendField != m_index || d->editMode == adEditNone) {
-        d->setFieldValue(m_index, piece);
+        d->setFieldValue(m_index, QVariant(piece));
         d->appendField = m_index;
         return;
     }

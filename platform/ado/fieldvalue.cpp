@@ -232,7 +232,8 @@ bool convertFieldValue(const QVariant &value, int type, QVariant *out, int scale
 
 bool coerceFieldValue(QVariant *value, int type, int scale)
 {
-    // The usual cases first, kept as they are: a text for a text field, an int for an int.
+    // The usual cases first, kept as they are: a text for a text field, an int for an int, a
+    // flag for a bit.
     if (isText(*value) && (type == adVarWChar || type == adVarChar || type == adChar
                            || type == adWChar || type == adLongVarChar
                            || type == adLongVarWChar)) {
@@ -242,6 +243,8 @@ bool coerceFieldValue(QVariant *value, int type, int scale)
     }
     if (value->typeId() == QMetaType::Int && !value->isNull()
         && (type == adSmallInt || type == adInteger || type == adTinyInt))
+        return true;
+    if (value->typeId() == QMetaType::Bool && !value->isNull() && type == adBoolean)
         return true;
     QVariant converted;
     const bool ok = convertFieldValue(*value, type, &converted, scale);

@@ -3,8 +3,6 @@
 #include "platform/ado/fieldvalue.h"
 #include "platform/ado/recordsetdata.h"
 
-#include <QScopeGuard>
-
 #include <cstring>
 
 namespace ado {
@@ -49,23 +47,6 @@ bool isBareName(const QString &source)
     return true;
 }
 
-// An INSERT of the same fields as the last: the row's values are lent to its parameters and
-// taken back whatever the outcome, as copying each text would cost more.
-void executeRepeatedInsert(RecordsetData &d, ConnectionData &c, Driver &driver)
-{
-    QVariantList &parameters = d.insert.parameters;
-    const QVector<int> &fields = d.insert.valueFields;
-    for (qsizetype i = 0; i < fields.size(); ++i)
-        parameters[i] = d.rows.lend(d.position, fields.at(i));
-    const auto giveBack = qScopeGuard([&] {
-        for (qsizetype i = 0; i < fields.size(); ++i)
-            d.rows.giveBack(d.position, fields.at(i), std::move(parameters[i]));
-    });
-    c.call([&](QList<Error> *errors) {
-        driver.executeWithParameters(d.insert.sql, parameters, errors);
-    });
-}
-
 } // namespace
 
 // --- RecordsetData ---------------------------------------------------------------------------
@@ -107,10 +88,12 @@ void RecordsetData::beginEdit()
     editMode = adEditInProgress;
 }
 
-void RecordsetData::setFieldValue(int index, QVariant value)
+void RecordsetData::setFieldValue(int index, QVariant &&value)
 {
-    requireUpdatable();
-    requireCurrentRow();
+    if (state != adStateOpen || lockType == adLockReadOnly || !hasCurrentRow()) {
+        requireUpdatable();   // throw why the value cannot be set
+        requireCurrentRow();
+    }
     if (columns.at(index).baseTable.isEmpty())
         raise(errc::ErrorsOccurred, QStringLiteral("Multiple-step operation generated errors. "
                                                    "Check each status value."));
@@ -459,17 +442,16 @@ void Recordset::update()
     Driver &driver = c.openDriver();
     d->writeBackPlan(driver);
     if (d->editMode == adEditAdd) {
-        // Rows added one after another assign the same fields: their INSERT is built once.
+        // Rows added one after another assign the same fields: their INSERT is built once,
+        // and the engine reads the values where the row holds them.
         if (d->insertMask != d->dirty) {
-            d->insert = insertStatement(d->plan, d->columns, d->rows.row(d->position), d->dirty,
-                                        driver);
+            d->insert = insertStatement(d->plan, d->columns, d->dirty, driver);
             d->insertMask = d->dirty;
-            c.call([&](QList<Error> *errors) {
-                driver.executeWithParameters(d->insert.sql, d->insert.parameters, errors);
-            });
-        } else {
-            executeRepeatedInsert(*d, c, driver);
         }
+        c.call([&](QList<Error> *errors) {
+            driver.executeWithRow(d->insert.sql, d->rows, d->position, d->insert.valueFields,
+                                  errors);
+        });
         const int identity = d->plan.identityField;
         if (identity >= 0 && !d->dirty.at(identity)) {
             const QVariant id = driver.lastIdentity();

@@ -61,7 +61,7 @@ struct RecordsetData
     void requireUpdatable() const;
     // Makes the current row editable (AddNew rows are already).
     void beginEdit();
-    void setFieldValue(int index, QVariant value);
+    void setFieldValue(int index, QVariant &&value);
     // A field's value, and an assignment converted to the field's type (3421 when it cannot
     // be), as Field::value and Field::setValue.
     QVariant value(int index) const

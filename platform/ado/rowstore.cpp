@@ -3,7 +3,6 @@
 #include "platform/ado/types.h"
 
 #include <QStringEncoder>
-#include <QVarLengthArray>
 
 namespace ado {
 
@@ -88,6 +87,7 @@ RowStore &RowStore::operator=(RowStore &&other) noexcept
     m_doubles = std::move(other.m_doubles);
     m_variants = std::move(other.m_variants);
     m_freeVariants = std::move(other.m_freeVariants);
+    m_grown = other.m_grown;
     other.m_pending = 0;
     other.m_physicalRows = 0;
     other.m_reordered = false;
@@ -97,6 +97,7 @@ RowStore &RowStore::operator=(RowStore &&other) noexcept
     other.m_doubles.clear();
     other.m_variants.clear();
     other.m_freeVariants.clear();
+    other.m_grown = false;
     return *this;
 }
 
@@ -150,12 +151,32 @@ void RowStore::appendUtf8(const char *data, qsizetype size)
 RowStore::Cell RowStore::storeUtf8(const char *data, qsizetype size)
 {
     constexpr size_t blockSize = size_t(1) << kTextBlockBits;
-    if (m_texts.empty() || m_texts.back().size() + size_t(size) > blockSize)
+    if (m_texts.empty() || m_texts.back().size() + size_t(size) + 1 > blockSize)
         m_texts.push_back(takeBlock(pool.texts, blockSize));
     std::vector<char> &block = m_texts.back();
     const qint64 offset = (qint64(m_texts.size() - 1) << kTextBlockBits) + qint64(block.size());
     block.insert(block.end(), data, data + size);
+    block.push_back('\0');
     return makeCell(Utf8, (offset << 16) | size);
+}
+
+std::optional<RowStore::Cell> RowStore::storeText(const QString &text)
+{
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    const qsizetype room = encoder.requiredSpace(text.size());
+    if (text.isEmpty() || room > kLongText)
+        return std::nullopt;
+    char utf8[kLongText];
+    const char *end = encoder.appendToBuffer(utf8, text);
+    if (encoder.hasError())
+        return std::nullopt;
+    return storeUtf8(utf8, end - utf8);
+}
+
+void RowStore::letGo(Cell cell)
+{
+    m_variants[size_t(numberOf(cell))] = QVariant();
+    m_freeVariants.push_back(numberOf(cell));
 }
 
 void RowStore::appendValue(const QVariant &value)
@@ -205,6 +226,14 @@ RowStore::Cell RowStore::encode(Value &&value, Cell previous)
     case QMetaType::Bool:
     case QMetaType::Double:
         break;
+    case QMetaType::QString:
+        if (const std::optional<Cell> text = storeText(*static_cast<const QString *>(
+                read.constData()))) {
+            if (kindOf(previous) == Variant)
+                letGo(previous);
+            return *text;
+        }
+        [[fallthrough]];
     default:
         if (type >= QMetaType::User && read.metaType() == QMetaType::fromType<text::Currency>())
             break;
@@ -215,10 +244,8 @@ RowStore::Cell RowStore::encode(Value &&value, Cell previous)
         }
         return holdBeside(std::forward<Value>(value));
     }
-    if (kindOf(previous) == Variant) {
-        m_variants[size_t(numberOf(previous))] = QVariant();
-        m_freeVariants.push_back(numberOf(previous));
-    }
+    if (kindOf(previous) == Variant)
+        letGo(previous);
     if (read.isNull()) {
         // Engines hand typed Nulls (a null int column), which keep their type.
         return makeCell(TypedNull, type);
@@ -279,13 +306,8 @@ QVariant RowStore::valueOf(Cell cell) const
         return QVariant(m_doubles[size_t(number)]);
     case Amount:
         return QVariant::fromValue(text::Currency::fromRaw(number));
-    case Utf8: {
-        const qint64 offset = number >> 16;
-        const std::vector<char> &block = m_texts[size_t(offset >> kTextBlockBits)];
-        return QVariant(QString::fromUtf8(
-            block.data() + (offset & ((qint64(1) << kTextBlockBits) - 1)),
-            number & 0xffff));
-    }
+    case Utf8:
+        return QVariant(QString::fromUtf8(textOf(cell)));
     case Variant:
         return m_variants[size_t(number)];
     }
@@ -324,19 +346,13 @@ void RowStore::setRow(qsizetype row, const QVector<QVariant> &values)
         setValue(row, c, values.at(c));
 }
 
-QVariant RowStore::lend(qsizetype row, int column)
+QByteArrayView RowStore::textOf(Cell cell) const
 {
-    const Cell cell = cellAt(row, column);
-    if (kindOf(cell) != Variant)
-        return valueOf(cell);
-    return std::move(m_variants[size_t(numberOf(cell))]);
-}
-
-void RowStore::giveBack(qsizetype row, int column, QVariant &&value)
-{
-    const Cell cell = cellAt(row, column);
-    if (kindOf(cell) == Variant)
-        m_variants[size_t(numberOf(cell))] = std::move(value);
+    const qint64 number = numberOf(cell);
+    const qint64 offset = number >> 16;
+    const std::vector<char> &block = m_texts[size_t(offset >> kTextBlockBits)];
+    return QByteArrayView(block.data() + (offset & ((qint64(1) << kTextBlockBits) - 1)),
+                          number & 0xffff);
 }
 
 QVariant &RowStore::slot(qsizetype row, int column)
@@ -344,34 +360,28 @@ QVariant &RowStore::slot(qsizetype row, int column)
     Cell &cell = cellAt(row, column);
     if (kindOf(cell) != Variant)
         cell = holdBeside(valueOf(cell));
+    m_grown = true;
     return m_variants[size_t(numberOf(cell))];
 }
 
 void RowStore::compactTexts(qsizetype row)
 {
-    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-    QVarLengthArray<char, kLongText> utf8;
+    // Assigned texts are stored compactly already; only a grown one can be left.
+    if (!m_grown)
+        return;
+    m_grown = false;
     for (int c = 0; c < m_columns; ++c) {
         Cell &cell = cellAt(row, c);
         if (kindOf(cell) != Variant)
             continue;
-        QVariant &held = m_variants[size_t(numberOf(cell))];
+        const QVariant &held = m_variants[size_t(numberOf(cell))];
         if (held.typeId() != QMetaType::QString)
             continue;
-        const QString &text = *static_cast<const QString *>(held.constData());
-        // Null and empty texts keep what they are; a text UTF-8 cannot hold exactly (a lone
-        // surrogate) stays as it was assigned.
-        const qsizetype room = encoder.requiredSpace(text.size());
-        if (text.isEmpty() || room > kLongText)
-            continue;
-        encoder.resetState();
-        utf8.resize(room);
-        const char *end = encoder.appendToBuffer(utf8.data(), text);
-        if (encoder.hasError())
-            continue;
-        m_freeVariants.push_back(numberOf(cell));
-        held = QVariant();
-        cell = storeUtf8(utf8.constData(), end - utf8.constData());
+        if (const std::optional<Cell> text = storeText(*static_cast<const QString *>(
+                held.constData()))) {
+            letGo(cell);
+            cell = *text;
+        }
     }
 }
 
@@ -381,10 +391,8 @@ void RowStore::removeRow(qsizetype row)
     // is let go.
     for (int c = 0; c < m_columns; ++c) {
         const Cell cell = cellAt(row, c);
-        if (kindOf(cell) == Variant) {
-            m_variants[size_t(numberOf(cell))] = QVariant();
-            m_freeVariants.push_back(numberOf(cell));
-        }
+        if (kindOf(cell) == Variant)
+            letGo(cell);
     }
     if (!m_reordered) {
         m_order.resize(size_t(m_physicalRows));

@@ -1,7 +1,9 @@
 // Rows of a result live in a `RowStore`: one 8-byte cell per value, short texts kept as UTF-8
-// and made QStrings when read, everything else as QVariants beside; a row written back by
-// AddNew/Update gets its short texts moved to UTF-8 too (exactly, or they stay as assigned), and
-// places beside that are let go serve again. Cells and texts fill fixed-size blocks (never
+// (each followed by a NUL) and made QStrings when read, everything else as QVariants beside; an
+// assigned short text is stored as UTF-8 too (when UTF-8 holds it exactly, else as assigned), and
+// places beside that are let go serve again. An added row's INSERT (`Driver::executeWithRow`)
+// binds its texts and numbers where the store holds them, with no QVariant or QString on the
+// way. Cells and texts fill fixed-size blocks (never
 // copied as a result grows); a finished result hands its blocks, up to 32 MB per thread, to the
 // next one, because first touching fresh memory costs more than reading the rows. Amounts are
 // `text::Currency` on both engines (MONEY, decimals with 1–4 places; whole-number decimals are
@@ -14,19 +16,21 @@
 #include "platform/text/currency.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QVariant>
 #include <QVector>
 
 #include <deque>
+#include <optional>
 #include <vector>
 
 // The rows of a result, held compactly: one small cell per value, short texts as UTF-8 in
-// shared buffers (made a QString when read), and anything else (dates, binaries, long texts,
-// changed values) as a QVariant beside. A client-side recordset keeps every row of its result,
-// so this saves an allocation per row and per text. Cells and texts fill fixed-size blocks:
-// a growing result is never copied to a larger buffer, and the blocks of a closed result
-// (up to a bound) are kept for the next one of the thread, since touching fresh memory costs
-// more than filling it. Not for the program.
+// shared buffers (made a QString when read; assigned ones too, when UTF-8 holds them exactly),
+// and anything else (dates, binaries, long texts) as a QVariant beside. A client-side
+// recordset keeps every row of its result, so this saves an allocation per row and per text.
+// Cells and texts fill fixed-size blocks: a growing result is never copied to a larger
+// buffer, and the blocks of a closed result (up to a bound) are kept for the next one of the
+// thread, since touching fresh memory costs more than filling it. Not for the program.
 namespace ado {
 
 class RowStore
@@ -57,17 +61,32 @@ public:
     void appendNullRow();
 
     QVariant value(qsizetype row, int column) const { return valueOf(cellAt(row, column)); }
+    // The bytes of a short text as held, a NUL after them; nothing for any other value. Valid
+    // while the store lives (the text buffers never move), so an engine binds them in place.
+    std::optional<QByteArrayView> utf8(qsizetype row, int column) const
+    {
+        const Cell cell = cellAt(row, column);
+        if (kindOf(cell) != Utf8)
+            return std::nullopt;
+        return textOf(cell);
+    }
+    // A whole number or a flag (1 or 0) as held; nothing for any other value.
+    std::optional<qint64> integer(qsizetype row, int column) const
+    {
+        const Cell cell = cellAt(row, column);
+        const Kind kind = kindOf(cell);
+        if (kind != Int && kind != LongLong && kind != Bool)
+            return std::nullopt;
+        return numberOf(cell);
+    }
     QVector<QVariant> row(qsizetype row) const;
 
     void setValue(qsizetype row, int column, const QVariant &value);
     void setValue(qsizetype row, int column, QVariant &&value);
     void setRow(qsizetype row, const QVector<QVariant> &values);
-    // A value moved out for a moment (to a statement's parameters) and back, where a copy and
-    // its release would cost more; until it is back, the value reads as Empty.
-    QVariant lend(qsizetype row, int column);
-    void giveBack(qsizetype row, int column, QVariant &&value);
-    // A written row's short texts moved into the shared text buffers: the rows a recordset
-    // adds stay in it until it closes, and would otherwise hold an allocation per text.
+    // A written row's texts grown in place (slot) moved into the shared text buffers, as
+    // assigned ones are: the rows a recordset adds stay in it until it closes, and would
+    // otherwise hold an allocation per text.
     void compactTexts(qsizetype row);
     // The value as a QVariant changed in place (a long value growing piece by piece).
     QVariant &slot(qsizetype row, int column);
@@ -148,9 +167,15 @@ private:
     // A place beside for a value, one let go before if there is one.
     template <typename Value>
     Cell holdBeside(Value &&value);
-    // The Utf8 cell of text bytes added to the text buffers.
+    // The Utf8 cell of text bytes added to the text buffers (a NUL after them).
     Cell storeUtf8(const char *data, qsizetype size);
+    // The Utf8 cell of an assigned text; nothing for a text kept as it is (null, empty, long,
+    // or one UTF-8 cannot hold exactly: a lone surrogate).
+    std::optional<Cell> storeText(const QString &text);
+    // A place beside let go, to serve again.
+    void letGo(Cell cell);
     QVariant valueOf(Cell cell) const;
+    QByteArrayView textOf(Cell cell) const;   // of a Utf8 cell
     qsizetype physicalRow(qsizetype row) const
     {
         return m_reordered ? m_order[size_t(row)] : row;
@@ -178,6 +203,7 @@ private:
     std::vector<double> m_doubles;
     std::deque<QVariant> m_variants;
     std::vector<qint64> m_freeVariants;     // places in m_variants let go, to be used again
+    bool m_grown = false;                   // a value was taken out to grow (slot)
 };
 
 } // namespace ado

@@ -119,8 +119,7 @@ WriteBackPlan planWriteBack(const QList<ColumnInfo> &columns, Driver &driver,
 }
 
 WriteBackStatement insertStatement(const WriteBackPlan &plan, const QList<ColumnInfo> &columns,
-                                   const QVector<QVariant> &row, const QVector<bool> &dirty,
-                                   const Driver &driver)
+                                   const QVector<bool> &dirty, const Driver &driver)
 {
     WriteBackStatement s;
     QString names, marks;
@@ -132,7 +131,6 @@ WriteBackStatement insertStatement(const WriteBackPlan &plan, const QList<Column
         }
         names += driver.quoteName(c.baseColumn);
         marks += u'?';
-        s.parameters.append(row.at(f));
         s.valueFields.append(f);
     }
     const QString table = driver.quoteName(plan.table);

@@ -18,7 +18,7 @@ struct WriteBackPlan
 struct WriteBackStatement
 {
     QString sql;
-    QVariantList parameters;
+    QVariantList parameters;    // UPDATE, DELETE
     QVector<int> valueFields;   // INSERT: the fields whose values are the parameters, in order
 };
 
@@ -29,8 +29,7 @@ WriteBackPlan planWriteBack(const QList<ColumnInfo> &columns, Driver &driver,
 
 // INSERT of the assigned fields.
 WriteBackStatement insertStatement(const WriteBackPlan &plan, const QList<ColumnInfo> &columns,
-                                   const QVector<QVariant> &row, const QVector<bool> &dirty,
-                                   const Driver &driver);
+                                   const QVector<bool> &dirty, const Driver &driver);
 // UPDATE of the assigned fields, on the row found by the plan and by the assigned fields'
 // original values: a row someone changed meanwhile is not found (an optimistic conflict).
 WriteBackStatement updateStatement(const WriteBackPlan &plan, const QList<ColumnInfo> &columns,

@@ -281,6 +281,20 @@ qint64 SqliteDriver::executeWithParameters(const QString &sql, const QVariantLis
                                            QList<Error> *errors)
 {
     requireOpen(errors);
+    Binder binder(parameters);
+    return executeBound(sql, binder, errors);
+}
+
+qint64 SqliteDriver::executeWithRow(const QString &sql, const RowStore &rows, qsizetype row,
+                                    const QVector<int> &fields, QList<Error> *errors)
+{
+    requireOpen(errors);
+    Binder binder(rows, row, fields);
+    return executeBound(sql, binder, errors);
+}
+
+qint64 SqliteDriver::executeBound(const QString &sql, Binder &binder, QList<Error> *errors)
+{
     // The layer builds these itself, in SQLite's dialect: no rewrite, one statement, and the
     // same few texts again and again.
     StatementCache::Entry *cached = m_cache.acquire(sql);
@@ -293,7 +307,6 @@ qint64 SqliteDriver::executeWithParameters(const QString &sql, const QVariantLis
         }
         cached = m_cache.keep(sql, stmt);
     }
-    Binder binder(parameters);
     binder.bind(stmt);
     m_deadline = -1;
     int rc;

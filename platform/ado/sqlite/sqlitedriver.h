@@ -65,6 +65,8 @@ public:
                              QList<Error> *errors) override;
     qint64 executeWithParameters(const QString &sql, const QVariantList &parameters,
                                  QList<Error> *errors) override;
+    qint64 executeWithRow(const QString &sql, const RowStore &rows, qsizetype row,
+                          const QVector<int> &fields, QList<Error> *errors) override;
     QList<ResultSet> executeQuery(const QString &sql, const QVariantList &parameters,
                                   int timeoutSeconds, QList<Error> *errors) override;
     // Procedures are rows of the database's table kq_procedures (name, parameters, body): the
@@ -98,6 +100,9 @@ private:
     void requireOpen(QList<Error> *errors) const;
     [[noreturn]] void fail(QList<Error> *errors, int code, const QString &message);
     void setBusyTimeout(int timeoutSeconds);
+    // One statement the layer built (cached, never rewritten) run with its bound values;
+    // the number of rows it changed.
+    qint64 executeBound(const QString &sql, Binder &binder, QList<Error> *errors);
 
     QList<ResultSet> runBatch(const QStringList &entries, Binder &binder, int timeoutSeconds,
                               QList<Error> *errors);

@@ -99,14 +99,32 @@ TEST(RowStore, WrittenRowsKeepEveryValueAndFreedPlacesServeAgain)
         for (int c = 0; c < count; ++c)
             store.setValue(r, c, values.at(c));
     }
-    // Lent to a statement and given back: nothing changes.
+    // Read in place, as an engine binds them: short texts as their UTF-8 bytes with a NUL
+    // after them, whole numbers and flags as numbers, nothing else.
+    int texts = 0, numbers = 0;
     for (int c = 0; c < count; ++c) {
-        QVariant lent = store.lend(1, c);
-        expectSame(lent, values.at(c), c);
-        store.giveBack(1, c, std::move(lent));
+        if (const std::optional<QByteArrayView> utf8 = store.utf8(1, c)) {
+            ++texts;
+            EXPECT_EQ(QString::fromUtf8(*utf8), values.at(c).toString()) << c;
+            EXPECT_EQ(utf8->data()[utf8->size()], '\0') << c;
+        }
+        if (const std::optional<qint64> number = store.integer(1, c)) {
+            ++numbers;
+            EXPECT_EQ(*number, values.at(c).toLongLong()) << c;
+        }
     }
+    EXPECT_EQ(texts, 2);     // "Peña" and "a\0b"
+    EXPECT_EQ(numbers, 3);   // 7, 2^40 and true
     for (int r = 0; r < 3; ++r)
         store.compactTexts(r);
+    // A text grown in place is held as UTF-8 once its row is written.
+    store.appendNullRow();
+    store.slot(3, 0) = QVariant(QStringLiteral("Peñ"));
+    store.slot(3, 0) = QVariant(store.slot(3, 0).toString() + u'a');
+    EXPECT_FALSE(store.utf8(3, 0));
+    store.compactTexts(3);
+    EXPECT_EQ(store.utf8(3, 0).value_or(QByteArrayView()), QByteArrayView("Pe\xc3\xb1" "a"));
+    expectSame(store.value(3, 0), QVariant(QStringLiteral("Peña")), 300);
     // Row 1 changed again: its places beside are let go and taken by the new values.
     for (int c = 0; c < count; ++c)
         store.setValue(1, c, values.at((c + 3) % count));

@@ -396,6 +396,51 @@ TEST(SqliteEngine, BoundTextsKeepEveryCharacter)
     rs.cancelUpdate();
 }
 
+TEST(SqliteEngine, AddedRowsWriteEveryKindOfValue)
+{
+    // One INSERT serves every row (the same fields assigned), its values of every kind mixed:
+    // short texts, long ones, whole numbers past 32 bits, flags, dates, amounts and Null.
+    TestDatabase db;
+    Connection &c = db.connection();
+    c.execute("CREATE TABLE T_FILAS (Id INT PRIMARY KEY, Corto VARCHAR(20), Largo TEXT, "
+              "Grande BIGINT, Marca BIT, Fecha DATETIME, Importe MONEY)");
+    const QString longText = QString(QString(300, u'ñ') + u'!');
+    const QDateTime leap(QDate(2024, 2, 29), QTime(10, 30));
+    const QVariant amount = text::Currency::fromString("-12.3456").toVariant();
+    const QVector<QVector<QVariant>> rows = {
+        {1, QStringLiteral("Peña"), longText, qlonglong(1) << 40, true, leap, amount},
+        {2, QStringLiteral(""), QStringLiteral("corto"), qlonglong(-5), false, nullValue(),
+         nullValue()},
+        {3, nullValue(), QString(QStringLiteral("a") + QChar(0) + u'b'), nullValue(), nullValue(),
+         leap, amount},
+    };
+    const QStringList names = {"Id", "Corto", "Largo", "Grande", "Marca", "Fecha", "Importe"};
+    Recordset rs;
+    rs.open("SELECT * FROM T_FILAS WHERE 1 = 0", c, adOpenDynamic, adLockOptimistic);
+    for (const QVector<QVariant> &row : rows) {
+        rs.addNew();
+        for (qsizetype f = 0; f < names.size(); ++f)
+            rs.setValue(names.at(f), row.at(f));
+        rs.update();
+    }
+    Recordset back = c.execute("SELECT * FROM T_FILAS ORDER BY Id");
+    for (const Recordset &read : {rs, back}) {
+        Recordset r = read;
+        ASSERT_EQ(r.recordCount(), rows.size());
+        r.moveFirst();
+        for (const QVector<QVariant> &row : rows) {
+            for (qsizetype f = 0; f < names.size(); ++f) {
+                const QVariant value = r.value(names.at(f));
+                EXPECT_EQ(value.isNull(), row.at(f).isNull()) << r.absolutePosition() << f;
+                if (!row.at(f).isNull()) {
+                    EXPECT_EQ(value, row.at(f)) << r.absolutePosition() << f;
+                }
+            }
+            r.moveNext();
+        }
+    }
+}
+
 TEST(SqliteEngine, EachDatabaseIsTypedByItsOwnTables)
 {
     // Databases alike but for one column's type, two of them the same: the difference of two
