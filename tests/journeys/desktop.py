@@ -8,6 +8,8 @@ the program publishes, and from the pixels of a grab.
 """
 
 import ctypes
+import ctypes.util
+import functools
 import os
 import shutil
 import signal
@@ -271,6 +273,12 @@ class Desktop:
         if back_to:
             self.xdotool("windowfocus", "--sync", back_to)
 
+    def geometry(self, wid):
+        """The window's place on the screen: x, y, width, height."""
+        shell = dict(line.split("=", 1) for line in
+                     self.xdotool("getwindowgeometry", "--shell", wid).splitlines())
+        return tuple(int(shell[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
     def place(self, wid, x, y, width=None, height=None):
         self.xdotool("windowmove", "--sync", wid, x, y)
         if width:
@@ -349,9 +357,7 @@ class Desktop:
     # ---- the screen ---------------------------------------------------------------------------
     def grab(self):
         """The whole screen: (width, height, rows of (r, g, b) bytes)."""
-        data = subprocess.run(["xwd", "-root", "-silent"], env=self.env, capture_output=True,
-                              check=True).stdout
-        return _read_xwd(data)
+        return _grab_root(self.env["DISPLAY"])
 
     def pixel(self, x, y, screen=None):
         width, height, rgb = screen or self.grab()
@@ -492,22 +498,64 @@ def _regex(text):
     return "".join("\\" + c if c in ".^$*+?()[]{}|\\" else c for c in text)
 
 
-def _read_xwd(data):
-    fields = struct.unpack(">25I", data[:100])
-    header_size, width, height = fields[0], fields[4], fields[5]
-    byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
-    ncolors = fields[19]
-    start = header_size + ncolors * 12
-    size = bits_per_pixel // 8
-    if size not in (3, 4) or bytes_per_line < width * size:
-        raise JourneyError("unexpected screen format %r" % (fields,))
-    # Pixels are B G R [X] when the least significant byte comes first, else [X] R G B.
-    order = (2, 1, 0) if byte_order == 0 else tuple(i + size - 3 for i in (0, 1, 2))
+class _XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p),
+                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int)]
+
+
+@functools.lru_cache(maxsize=None)
+def _xlib():
+    x = ctypes.CDLL(ctypes.util.find_library("X11"))
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x.XDefaultRootWindow.restype = ctypes.c_ulong
+    x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x.XDefaultScreen.argtypes = [ctypes.c_void_p]
+    x.XDisplayWidth.argtypes = x.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x.XGetImage.restype = ctypes.POINTER(_XImage)
+    x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                            ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+    x.XDestroyImage.argtypes = [ctypes.POINTER(_XImage)]
+    return x
+
+
+def _grab_root(display_name):
+    """The screen as it stands: one GetImage of the root window. xwd is no fit: where a
+    window has a colormap of its own (Qt makes one for every window) it rebuilds the picture
+    window by window, and a box lying wholly over another window comes out black."""
+    x = _xlib()
+    dpy = x.XOpenDisplay(display_name.encode())
+    if not dpy:
+        raise JourneyError("cannot open display %s" % display_name)
+    try:
+        root = x.XDefaultRootWindow(dpy)
+        screen = x.XDefaultScreen(dpy)
+        width, height = x.XDisplayWidth(dpy, screen), x.XDisplayHeight(dpy, screen)
+        image = x.XGetImage(dpy, root, 0, 0, width, height, 0xFFFFFFFF, 2)   # ZPixmap
+        if not image:
+            raise JourneyError("the screen could not be read")
+        try:
+            im = image.contents
+            if im.bits_per_pixel != 32 or im.byte_order != 0:
+                raise JourneyError("unexpected screen format: %d bits, byte order %d"
+                                   % (im.bits_per_pixel, im.byte_order))
+            stride = im.bytes_per_line
+            data = ctypes.string_at(im.data, stride * height)
+        finally:
+            x.XDestroyImage(image)
+    finally:
+        x.XCloseDisplay(dpy)
+    # Least significant byte first: B G R X.
     rgb = bytearray(width * height * 3)
     for y in range(height):
-        line = data[start + y * bytes_per_line:start + y * bytes_per_line + width * size]
-        for channel, offset in enumerate(order):
-            rgb[y * width * 3 + channel:(y + 1) * width * 3:3] = line[offset::size]
+        line = data[y * stride:y * stride + width * 4]
+        for channel, offset in enumerate((2, 1, 0)):
+            rgb[y * width * 3 + channel:(y + 1) * width * 3:3] = line[offset::4]
     return width, height, bytes(rgb)
 
 

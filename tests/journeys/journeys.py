@@ -35,6 +35,19 @@ def check_equal(actual, expected, what):
         raise JourneyError("%s: expected %r, found %r" % (what, expected, actual))
 
 
+def check_readable(d, wid, what):
+    """What the window shows reaches the screen: its area holds more than one colour (a box
+    left unpainted, or grabbed wrongly, is one flat colour). A window just mapped may paint
+    a moment later."""
+    x, y, w, h = d.geometry(wid)
+
+    def colours():
+        screen = d.grab()
+        return {d.pixel(x + i, y + j, screen) for i in range(0, w, 2) for j in range(0, h, 2)}
+    wait_for(lambda: len(colours()) > 1,
+             lambda: "%s readable on the screen; its area is all %s" % (what, colours()))
+
+
 class Contactos:
     """The program's windows as a person sees them."""
 
@@ -427,7 +440,7 @@ def first_sign_in(d):
     check(not os.path.exists(os.path.join(d.folder, "BASES.TXT")), "a first run")
     stored = d.query("SELECT Password FROM TA_USUARIOS WHERE Nombre = 'DEMO'")[0][0]
     d.start(d.demo_parameters().replace("@Password=%s;" % stored, "@Password=equivocada;"))
-    d.window("Atencion!")
+    check_readable(d, d.window("Atencion!"), "the wrong password's message")
     d.shot("wrong-password")
     d.key("Return")
 
@@ -445,7 +458,7 @@ def first_sign_in(d):
         d.press(ACCESO, "Conectar")
 
     attempt("otra")
-    d.window("Atencion")
+    check_readable(d, d.window("Atencion"), "the refusal's message")
     d.shot("refused")
     d.key("Return")
     attempt(DEMO_PASSWORD)
