@@ -1,13 +1,16 @@
 #pragma once
 
+#include "lookup/pedidoconsulta.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
 // The lookup service: turns a table, view or statement into a pick-from-a-list dialog and keeps
-// the chosen row's values. One shared instance, gClsCons().
-class Lib_ClsCons3
+// the chosen row's values. One shared instance, gClsCons(). The result of the last lookup stays
+// in the members it inherits; after a cancel Valores is empty and Cancelado is set.
+class Lib_ClsCons3 : public lookup::RespuestaConsulta
 {
 public:
     // Reads the stock colours and switches from the settings.
@@ -20,13 +23,8 @@ public:
     QString MuestraStock;
     // The object's own list of further columns to bring back; callers add names and pass it.
     QStringList CmpsDevueltos;
-    // Results of the last lookup. After a cancel Valores is empty and Cancelado is set.
-    QStringList Valores;
-    QVariantList Cantidades;
-    bool Cancelado = false;
     // The next lookup offers check boxes; false again after every dialog.
     bool Checks = false;
-    QString ValorDevuelto;
     // Connection text handed to the list dialog.
     QString gConnString;
     // Full path of CONSULTAS.XQJ.
