@@ -71,8 +71,6 @@ public:
     // Box texts and their bound fields.
     QString texto(int i) const;
     void ponerTexto(int i, const QString &t);
-    static QString campoDe(const QWidget *caja);
-    static QString tagDe(const QWidget *caja);
     // The index of the box bound to `campo` (case ignored); -1 when none is.
     int IndiceCampo(const QString &campo) const;
 

@@ -103,9 +103,6 @@ public:
     void Escalar_Imagen(const QImage &Img1, QLabel *Destino);
 
     // ---- Box access -------------------------------------------------------------------------------
-    // The index of the element bound to `campo` (case ignored); -1 when none is.
-    template<typename T>
-    static int IndiceDeCampo(const QString &campo, const QList<T *> &controles);
     QLineEdit *caja(const QString &campo) const;
     QString texto(const QString &campo) const;
     void ponerTexto(const QString &campo, const QString &valor);
@@ -186,16 +183,6 @@ private:
     bool m_cargado = false;
     bool m_validando = false;
 };
-
-template<typename T>
-int FrmArtAlta::IndiceDeCampo(const QString &campo, const QList<T *> &controles)
-{
-    for (int i = 0; i < controles.size(); ++i)
-        if (controles.at(i)->property("DataField").toString().trimmed().compare(
-                campo.trimmed(), Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
 
 // The single instance, created on first use; `descargaFormArticulo` releases it.
 FrmArtAlta &formArticulo();
