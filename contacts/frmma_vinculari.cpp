@@ -11,6 +11,7 @@
 #include "errors/steps.h"
 #include "forms/formlook.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/fieldtable.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/virtualkey.h"
 
@@ -34,29 +35,22 @@ namespace {
 
 frmMA_VINCULARI *instancia = nullptr;
 
-struct Caja
-{
-    const char *campo;
-    const char *titulo;
-    const char *tag;
-};
-
-const Caja Cajas[] = {
-    {"IdContacto", "Codigo:", "MA_VINCULARI"},
-    {"Nombre_y_Apellido", "Nombre y Apellido:", ""},
-    {"Domicilio", "Domicilio:", ""},
-    {"Localidad", "Localidad:", ""},
-    {"C_Postal", "C Postal:", ""},
-    {"Provincia", "Provincia:", "TA_ESTADOS"},
-    {"NroDocumento", "Nro. Documento", ""},
-    {"Telefono", "Telefono:", ""},
-    {"Fax", "Fax:", ""},
-    {"Celular", "Celular:", ""},
-    {"email", "E-m@il:", ""},
-    {"WebSite", "Pagina Web:", ""},
-    {"Cargo", "Cargo", ""},
-    {"CuentaRel", "Cuenta Relacionada", "MA_CUENTAS"},
-    {"Observaciones", "Observaciones", ""},
+const fieldtable::Row Cajas[] = {
+    {.field = "IdContacto", .caption = "Codigo:", .tag = "MA_VINCULARI"},
+    {.field = "Nombre_y_Apellido", .caption = "Nombre y Apellido:"},
+    {.field = "Domicilio", .caption = "Domicilio:"},
+    {.field = "Localidad", .caption = "Localidad:"},
+    {.field = "C_Postal", .caption = "C Postal:"},
+    {.field = "Provincia", .caption = "Provincia:", .tag = "TA_ESTADOS"},
+    {.field = "NroDocumento", .caption = "Nro. Documento", .maxLength = 13},
+    {.field = "Telefono", .caption = "Telefono:"},
+    {.field = "Fax", .caption = "Fax:"},
+    {.field = "Celular", .caption = "Celular:"},
+    {.field = "email", .caption = "E-m@il:"},
+    {.field = "WebSite", .caption = "Pagina Web:"},
+    {.field = "Cargo", .caption = "Cargo"},
+    {.field = "CuentaRel", .caption = "Cuenta Relacionada", .tag = "MA_CUENTAS"},
+    {.field = "Observaciones", .caption = "Observaciones"},
 };
 
 int px(int twips)
@@ -122,10 +116,9 @@ void frmMA_VINCULARI::crearControles()
         QWidget *caja = i == 14 ? static_cast<QWidget *>(new QPlainTextEdit(padre))
                                 : new QLineEdit(padre);
         caja->setObjectName(QStringLiteral("txtFields_%1").arg(i));
-        caja->setProperty("DataField", QString::fromLatin1(Cajas[i].campo));
-        caja->setProperty("Tag", QString::fromLatin1(Cajas[i].tag));
+        fieldtable::bind(caja, Cajas[i]);
         caja->installEventFilter(this);
-        auto *etiqueta = new QLabel(QString::fromLatin1(Cajas[i].titulo), padre);
+        auto *etiqueta = new QLabel(QString::fromLatin1(Cajas[i].caption), padre);
         etiqueta->setObjectName(QStringLiteral("lblLabels_%1").arg(i));
         if (i == 0) {
             etiqueta->setGeometry(px(120), px(1020), px(1200), px(285));
@@ -142,15 +135,13 @@ void frmMA_VINCULARI::crearControles()
             etiqueta->setGeometry(x, y + 2, px(1500), px(285));
             caja->setGeometry(x + px(1560), y, px(i == 5 ? 700 : 2880), px(315));
         }
-        if (i == 6)
-            static_cast<QLineEdit *>(caja)->setMaxLength(13);
         txtFields.append(caja);
         lblLabels.append(etiqueta);
     }
     for (int i = 0; i < 2; ++i) {
         auto *detalle = new QLabel(QStringLiteral("..."), generales);
         detalle->setObjectName(QStringLiteral("lblDetalle_%1").arg(i));
-        detalle->setProperty("Tag", i == 0 ? QStringLiteral("v_ta_estados")
+        fieldtable::setTag(detalle, i == 0 ? QStringLiteral("v_ta_estados")
                                            : QStringLiteral("ma_cuentas"));
         lblDetalle.append(detalle);
     }
@@ -165,7 +156,7 @@ void frmMA_VINCULARI::crearControles()
     for (int i = 0; i < 3; ++i) {
         auto *chk = new QCheckBox(QString::fromLatin1(marcas[i]), generales);
         chk->setObjectName(QStringLiteral("ChkFields_%1").arg(i));
-        chk->setProperty("DataField", QString::fromLatin1(columnas[i]));
+        fieldtable::setField(chk, QString::fromLatin1(columnas[i]));
         chk->setGeometry(px(120 + i * 2200), px(2580), px(2100), px(285));
         ChkFields.append(chk);
     }
@@ -173,7 +164,7 @@ void frmMA_VINCULARI::crearControles()
     for (int i = 0; i < 5; ++i) {
         auto *otros = new QPushButton(QStringLiteral("Otros"), generales);
         otros->setObjectName(QStringLiteral("CmdOtros_%1").arg(i));
-        otros->setProperty("Tag", QString::fromLatin1(tipos[i]));
+        fieldtable::setTag(otros, QString::fromLatin1(tipos[i]));
         otros->setGeometry(px(5760), txtFields[7 + i]->y(), px(735), px(255));
         otros->setVisible(false);
         connect(otros, &QPushButton::clicked, this, [this, i] { CmdOtros_Click(i); });
@@ -242,23 +233,9 @@ void frmMA_VINCULARI::ponerTexto(int i, const QString &t)
         static_cast<QPlainTextEdit *>(caja)->setPlainText(t);
 }
 
-QString frmMA_VINCULARI::campoDe(const QWidget *caja)
-{
-    return caja->property("DataField").toString();
-}
-
-QString frmMA_VINCULARI::tagDe(const QWidget *caja)
-{
-    return caja->property("Tag").toString();
-}
-
 int frmMA_VINCULARI::IndiceCampo(const QString &campo) const
 {
-    for (int i = 0; i < txtFields.size(); ++i) {
-        if (campoDe(txtFields.at(i)).compare(campo, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    return fieldtable::indexOf(txtFields, campo, fieldtable::Blanks::Count);
 }
 
 void frmMA_VINCULARI::Form_Load()

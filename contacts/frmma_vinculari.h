@@ -2,7 +2,8 @@
 // `frmma_vinculari.cpp`; commands and the record in `frmma_vinculari_registro.cpp`; linked
 // accounts in `frmma_vinculari_cuentas.cpp`; box checks and look-ups in
 // `frmma_vinculari_campos.cpp`; the range check and the "Otros" buttons in
-// `frmma_vinculari_rangos.cpp`. Boxes carry `DataField` and `Tag` as dynamic properties.
+// `frmma_vinculari_rangos.cpp`. Boxes carry `DataField` and `Tag` as dynamic properties, bound
+// from the form's table of rows (`fieldtable::Row`).
 //
 // Saving: the row, the links (`GrabarClientesRelacionados`) and `CuentaRel` (the last listed
 // account, written with the row) go in one transaction on the main connection; the row and the
@@ -92,8 +93,6 @@ public:
     // Box texts and their bound fields.
     QString texto(int i) const;
     void ponerTexto(int i, const QString &t);
-    static QString campoDe(const QWidget *caja);
-    static QString tagDe(const QWidget *caja);
     // The index of the box bound to `campo` (case ignored); -1 when none is.
     int IndiceCampo(const QString &campo) const;
 

@@ -16,6 +16,7 @@
 #include "lookup/gclscons.h"
 #include "lookup/subconsultalike.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/fieldtable.h"
 #include "services/config.h"
 #include "services/globals.h"
 
@@ -40,7 +41,7 @@ void frmMA_VINCULARI::cajaGotFocus(int i)
 {
     CampoActual = i;
     QWidget *caja = txtFields.at(i);
-    UtilKep1->setConsultaEnabled(!tagDe(caja).trimmed().isEmpty());
+    UtilKep1->setConsultaEnabled(!fieldtable::tag(caja).trimmed().isEmpty());
     caja->setStyleSheet(QStringLiteral("background: %1; color: %2;")
                             .arg(colorCss(gColorFondo), colorCss(gColorLetra)));
     if (UtilKep1->ConsultaEnabled().toBool()) {
@@ -78,7 +79,7 @@ void frmMA_VINCULARI::TxtFields_KeyDown(int Index, int &KeyCode, int Shift)
     if (KeyCode != 13)
         return;
     CampoValida(txtFields.at(Index));
-    if (!HayError && !es(campoDe(txtFields.at(Index)), "Observaciones"))
+    if (!HayError && !es(fieldtable::field(txtFields.at(Index)), "Observaciones"))
         pasaSiguiente(txtFields.at(Index));
 }
 
@@ -100,7 +101,7 @@ void frmMA_VINCULARI::CampoValida(QWidget *Texto)
     QString mensaje;
     const int indice = txtFields.indexOf(Texto);
     const QString valor = texto(indice).trimmed();
-    const QString campo = campoDe(Texto).trimmed();
+    const QString campo = fieldtable::field(Texto).trimmed();
     DB_Dll &db = gDB_Dll();
     Steps s(QStringLiteral("Campo_valida"), Steps::RetryIgnore);
     s.run([&] {
@@ -151,7 +152,7 @@ void frmMA_VINCULARI::CampoValida(QWidget *Texto)
     });
     if (s.left())
         return;
-    if (!HayError && !tagDe(Texto).trimmed().isEmpty() && !ValidacionCompleta)
+    if (!HayError && !fieldtable::tag(Texto).trimmed().isEmpty() && !ValidacionCompleta)
         s.run([&] { ValidaCodigo(campo, mensaje); });
     if (HayError && !mensaje.isEmpty())
         mostrarMensaje(Texto, mensaje);
@@ -212,7 +213,7 @@ void frmMA_VINCULARI::ValidaCodigo(const QString &campo, QString &mensaje)
         return;
     try {
         for (QLabel *etiqueta : lblDetalle) {
-            if (es(etiqueta->property("Tag").toString().trimmed(), "MA_CUENTAS")
+            if (es(fieldtable::tag(etiqueta).trimmed(), "MA_CUENTAS")
                 && es(campo, "CuentaRel")) {
                 const QString cuenta = texto(IndiceCampo(QStringLiteral("CuentaRel"))).trimmed();
                 etiqueta->setText(gDB_Dll()
@@ -266,7 +267,7 @@ void frmMA_VINCULARI::ConsultaCampo()
 {
     m_busqueda->setVisible(false);
     CajaConsulta = txtFields.at(CampoActual);
-    QString tabla = tagDe(CajaConsulta).trimmed();
+    QString tabla = fieldtable::tag(CajaConsulta).trimmed();
     Lib_ClsCons3 &cons = gClsCons();
     bool escrito = false;
     if (es(tabla, "TA_ESTADOS")) {

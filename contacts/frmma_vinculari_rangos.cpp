@@ -8,13 +8,14 @@
 #include "errors/steps.h"
 #include "errors/utilobjects.h"
 #include "errors/vornutil.h"
+#include "platform/ui/fieldtable.h"
 
 #include <QPushButton>
 
 void frmMA_VINCULARI::CmdOtros_Click(int Index)
 {
     FrmMA_VinculariAdic &adic = formDatosAdicionales();
-    adic.pTipo = CmdOtros.at(Index)->property("Tag").toString();
+    adic.pTipo = fieldtable::tag(CmdOtros.at(Index));
     // The window belongs to the contact on the form.
     qint64 numero = 0;
     adic.IdContacto = contactos::numeroContacto(texto(0), &numero) ? qint32(numero) : 0;

@@ -11,6 +11,7 @@
 #include "errors/vornutil.h"
 #include "platform/ado/exception.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/fieldtable.h"
 #include "replication/actualizagempresas.h"
 #include "services/batches.h"
 #include "services/textutils.h"
@@ -133,18 +134,19 @@ void frmMA_VINCULARI::CargarRegistro()
     s.run([&] { ModoModificar = true; });
     s.run([&] {
         for (int i = 0; i < txtFields.size(); ++i)
-            ponerTexto(i, gUtil().TextoDeCampo(RsContacto.field(campoDe(txtFields.at(i)))));
+            ponerTexto(i, gUtil().TextoDeCampo(
+                              RsContacto.field(fieldtable::field(txtFields.at(i)))));
         contactos::numeroContacto(texto(0), &m_cargado);
     });
     s.run([&] {
         QString mensaje;
         for (QWidget *caja : txtFields)
-            ValidaCodigo(campoDe(caja), mensaje);
+            ValidaCodigo(fieldtable::field(caja), mensaje);
     });
     s.run([&] {
         for (QCheckBox *chk : ChkFields) {
             const QString valor =
-                gUtil().TextoDeCampo(RsContacto.field(chk->property("DataField").toString()));
+                gUtil().TextoDeCampo(RsContacto.field(fieldtable::field(chk)));
             chk->setChecked(!valor.isEmpty() && TextoABool(valor));
         }
     });
@@ -165,7 +167,7 @@ bool frmMA_VINCULARI::escribirRegistro()
         if (ModoNuevo)
             RsContacto.addNew();
         for (QWidget *caja : txtFields) {
-            campo = campoDe(caja);
+            campo = fieldtable::field(caja);
             // The account the contact is filed under is the last listed one, written with the
             // row so that replicas get it too.
             if (campo.compare(QStringLiteral("CuentaRel"), Qt::CaseInsensitive) == 0)
@@ -174,10 +176,10 @@ bool frmMA_VINCULARI::escribirRegistro()
                 AsignaCampoRS(RsContacto, campo, texto(txtFields.indexOf(caja)));
         }
         for (QCheckBox *chk : ChkFields) {
-            campo = chk->property("DataField").toString();
+            campo = fieldtable::field(chk);
             RsContacto.setValue(campo, chk->isChecked() ? 1 : 0);
         }
-        campo = campoDe(txtFields.at(0));
+        campo = fieldtable::field(txtFields.at(0));
         RsContacto.update();
         filaEscrita = true;
         GrabarClientesRelacionados();
@@ -226,7 +228,7 @@ void frmMA_VINCULARI::GrabarRegistro()
     if (!contactos::numeroContacto(texto(0), &numero)) {
         HayError = true;
         MensajeErrorGrabacion(ado::Error{3421, QStringLiteral("Conversion"), {}, {}, 0},
-                              campoDe(txtFields.at(0)));
+                              fieldtable::field(txtFields.at(0)));
         txtFields.at(0)->setFocus();
         return;
     }
@@ -256,7 +258,7 @@ void frmMA_VINCULARI::borrarRegistro()
         throw;
     } catch (...) {
         HayError = true;
-        MensajeErrorGrabacion(currentError(), campoDe(txtFields.at(0)));
+        MensajeErrorGrabacion(currentError(), fieldtable::field(txtFields.at(0)));
         return;
     }
     replicar(QStringLiteral("MA_VINCULARI"), 3, QString::number(numero));

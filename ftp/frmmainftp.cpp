@@ -214,6 +214,17 @@ QString frmMainFTP::nombreElegido() const
     return fila && fila->isSelected() ? fila->text(0) : QString();
 }
 
+const cDirItem *frmMainFTP::itemElegido(Elegible elegible) const
+{
+    const QString nombre = nombreElegido();
+    if (nombre.isEmpty() || nombre == Arriba)
+        return nullptr;
+    const cDirItem *item = mFTP->Directory().find(nombre);
+    if (!item || (elegible == SoloArchivo && item->Directory))
+        return nullptr;
+    return item;
+}
+
 QString frmMainFTP::segundosDesde(qint64 inicioMs) const
 {
     const double segundos = double(QDateTime::currentMSecsSinceEpoch() - inicioMs) / 1000.0;
@@ -266,18 +277,17 @@ void frmMainFTP::cmdCreateDir_Click()
 
 void frmMainFTP::cmdDelete_Click()
 {
-    const QString nombre = nombreElegido();
-    if (nombre.isEmpty() || nombre == Arriba)
+    const cDirItem *item = itemElegido(ArchivoOCarpeta);
+    if (!item)
         return;
+    // Taken before the question: the listing the entry belongs to may be read again meanwhile.
+    const QString nombre = item->Filename;
+    const bool carpeta = item->Directory;
     if (ui::msgBox(QStringLiteral("Esta usted seguro que desea eliminar") + nombre
                        + QStringLiteral("?"),
                    ui::YesNo + ui::Question, QStringLiteral("Delete?"))
         != ui::AnswerYes)
         return;
-    const cDirItem *item = mFTP->Directory().find(nombre);
-    if (!item)
-        return;
-    const bool carpeta = item->Directory;
     const bool hecho = carpeta ? mFTP->RemoveFTPDirectory(nombre) : mFTP->DeleteFTPFile(nombre);
     if (!hecho) {
         ui::msgBox(mFTP->GetLastErrorMessage());
@@ -293,12 +303,10 @@ void frmMainFTP::cmdDelete_Click()
 
 void frmMainFTP::cmdRename_Click()
 {
-    const QString nombre = nombreElegido();
-    if (nombre.isEmpty() || nombre == Arriba)
+    const cDirItem *item = itemElegido(SoloArchivo);
+    if (!item)
         return;
-    const cDirItem *item = mFTP->Directory().find(nombre);
-    if (!item || item->Directory)
-        return;
+    const QString nombre = item->Filename;
     const QString nuevo = ui::dialogs()
                               .inputBox(QStringLiteral(
                                             "Por favor ingrese un nuevo nombre para este archivo:"),
@@ -316,11 +324,8 @@ void frmMainFTP::cmdRename_Click()
 
 void frmMainFTP::cmdDownload_Click()
 {
-    const QString nombre = nombreElegido();
-    if (nombre.isEmpty() || nombre == Arriba)
-        return;
-    const cDirItem *item = mFTP->Directory().find(nombre);
-    if (!item || item->Directory)
+    const cDirItem *item = itemElegido(SoloArchivo);
+    if (!item)
         return;
     const QString remoto = item->Filename;
     const QString local = ui::dialogs().saveFileName(QString(), QString(), QString()).trimmed();

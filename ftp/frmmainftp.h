@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class cDirItem;
 class cFTP;
 class QGroupBox;
 class QLineEdit;
@@ -67,6 +68,10 @@ private:
     void construye();
     void habilitaComandos(bool habilitados);
     QString nombreElegido() const;
+    // The remote entry the commands act on: the selected one, never the way up; a folder only
+    // where the command takes folders too. nullptr when there is none.
+    enum Elegible { ArchivoOCarpeta, SoloArchivo };
+    const cDirItem *itemElegido(Elegible elegible) const;
     QString segundosDesde(qint64 inicioMs) const;
     void transfiere(bool elegido, const std::function<bool()> &copia, const QString &completa,
                     const QString &unidad);

@@ -203,10 +203,7 @@ void Lib_ClsCons3::muestraLista(const QString &sentencia, QStringList *cmpsDevue
     frm->Cancelado = true;
     lookup::muestraModal(*frm);
     Checks = false;
-    Valores = frm->Valores;
-    Cantidades = frm->Cantidades;
-    ValorDevuelto = frm->ValorDevuelto;
-    Cancelado = frm->Cancelado;
+    static_cast<lookup::RespuestaConsulta &>(*this) = *frm;
     frm->CampoDevuelto.clear();
 }
 
@@ -220,6 +217,7 @@ void Lib_ClsCons3::muestraArbol(const QString &sentencia)
     frm->Form_Load();
     frm->Cancelado = true;
     lookup::muestraModal(*frm);
+    // The tree counts nothing: the quantities of the last list stay.
     ValorDevuelto = frm->ValorDevuelto;
     Valores = frm->Valores;
     Cancelado = frm->Cancelado;

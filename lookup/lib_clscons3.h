@@ -1,6 +1,7 @@
 // Lookups (lookup/): `Lib_ClsCons3` (the shared `gClsCons()`) builds the statement and shows
 // `Lib_FrmCons3` (the list: a `QTreeWidget` with check boxes, one editable combo box per column in
-// a panel that `HScroll1` moves) or `Lib_FrmCons3Tree`. Results are plain lists: `Valores` is
+// a panel that `HScroll1` moves) or `Lib_FrmCons3Tree`; both take the same request and hand back
+// the same result (`lookup/pedidoconsulta.h`). Results are plain lists: `Valores` is
 // always a list, empty after a cancel, which also sets `Cancelado`. Every condition a lookup adds
 // to a statement goes through `lookup::agregaCondicion` (`sentenciasql.h`): in parentheses, ANDed
 // with the statement's own WHERE (itself parenthesised), before GROUP BY, HAVING and ORDER BY;
@@ -13,14 +14,17 @@
 
 #pragma once
 
+#include "lookup/pedidoconsulta.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
 // The lookup service: turns a table, view or statement into a pick-from-a-list dialog and keeps
-// the chosen row's values. One shared instance, gClsCons().
-class Lib_ClsCons3
+// the chosen row's values. One shared instance, gClsCons(). The result of the last lookup stays
+// in the members it inherits; after a cancel Valores is empty and Cancelado is set.
+class Lib_ClsCons3 : public lookup::RespuestaConsulta
 {
 public:
     // Reads the stock colours and switches from the settings.
@@ -33,13 +37,8 @@ public:
     QString MuestraStock;
     // The object's own list of further columns to bring back; callers add names and pass it.
     QStringList CmpsDevueltos;
-    // Results of the last lookup. After a cancel Valores is empty and Cancelado is set.
-    QStringList Valores;
-    QVariantList Cantidades;
-    bool Cancelado = false;
     // The next lookup offers check boxes; false again after every dialog.
     bool Checks = false;
-    QString ValorDevuelto;
     // Connection text handed to the list dialog.
     QString gConnString;
     // Full path of CONSULTAS.XQJ.

@@ -6,6 +6,7 @@
 #include "lookup/sentenciasql.h"
 #include "platform/ado/exception.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/fieldtable.h"
 #include "platform/ui/twips.h"
 #include "errors/blanks.h"
 #include "services/config.h"
@@ -222,7 +223,7 @@ void Lib_FrmCons3::Encolumnar()
             if (campo.type() == ado::adCurrency || campo.type() == ado::adNumeric)
                 caracteres = 12;
             QComboBox *caja = cajaBusqueda(i);
-            caja->setProperty("Tag", campo.name());
+            fieldtable::setTag(caja, campo.name());
             caja->setVisible(true);
             caracteres = qBound(0, caracteres, 60);
             QString titulo = campo.name();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lookup/pedidoconsulta.h"
 #include "platform/ado/recordset.h"
 
 #include <QDialog>
@@ -21,7 +22,9 @@ class VornUtil;
 
 // The list lookup window: runs one SELECT, shows its rows with one search box above each
 // column, and hands back the chosen row (or the checked rows) through its public members.
-class Lib_FrmCons3 : public QDialog
+class Lib_FrmCons3 : public QDialog,
+                     public lookup::PedidoConsulta,
+                     public lookup::RespuestaConsulta
 {
     Q_OBJECT
 
@@ -29,28 +32,14 @@ public:
     explicit Lib_FrmCons3(QWidget *parent = nullptr);
     ~Lib_FrmCons3() override;
 
-    // ---- Public members, set by the caller before the load ------------------------------
+    // ---- Public members, set by the caller before the load (besides the request) ---------
     QVariant StkNivel1;
     QVariant StkNivel2;
     QVariant StkNivel3;
     QVariant StkNivel4;
     QString MuestraStock;
-    QString sql;
-    QString CampoDevuelto;
-    QStringList CmpsDevueltos;
-    bool CheckBoxes = false;
-    QString gConnString;
-    QString ValorDevuelto;
-    QString FiltroInicial;
-    QString CampoBusqueda;
-    bool OrdenarPorLwv = false;
-    QStringList Valores;
-    QVariantList Cantidades;
-    bool UsaCantidades = false;
     QString ValoresDefault;
     bool CfgUsaConsultaLIKE = false;
-    // Set by Cancel: the user chose nothing (Valores is then empty).
-    bool Cancelado = false;
 
     // ---- Controls ------------------------------------------------------------------------
     QPushButton *CmdNuevo = nullptr;

@@ -5,6 +5,7 @@
 #include "lookup/lanzador.h"
 #include "lookup/sentenciasql.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/fieldtable.h"
 #include "errors/blanks.h"
 #include "services/globals.h"
 #include "errors/steps.h"
@@ -81,7 +82,7 @@ void Lib_FrmCons3::BuscarEnBase(int i)
         }
     });
     lookup::sinFalla([&] {
-        const QString condicion = calificador + caja->property("Tag").toString()
+        const QString condicion = calificador + fieldtable::tag(caja)
             + QStringLiteral(" LIKE ") + DB_Dll::textLiteral(patron);
         SqlBase = lookup::agregaCondicion(sql, condicion);
     });

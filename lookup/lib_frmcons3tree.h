@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lookup/pedidoconsulta.h"
 #include "platform/ado/recordset.h"
 
 #include <QDialog>
@@ -19,30 +20,17 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 // The tree lookup window: article families, or any statement of codes and descriptions
-// arranged by code prefixes. Hands back the chosen code (or the ticked codes).
-class Lib_FrmCons3Tree : public QDialog
+// arranged by code prefixes. Hands back the chosen code (or the ticked codes); CampoDevuelto
+// is "IDFAMILIA", "IDPOSICION" or "CODIGO" (any case).
+class Lib_FrmCons3Tree : public QDialog,
+                         public lookup::PedidoConsulta,
+                         public lookup::RespuestaConsulta
 {
     Q_OBJECT
 
 public:
     explicit Lib_FrmCons3Tree(QWidget *parent = nullptr);
     ~Lib_FrmCons3Tree() override;
-
-    QString sql;
-    // "IDFAMILIA", "IDPOSICION" or "CODIGO" (any case): what Aceptar returns.
-    QString CampoDevuelto;
-    QStringList CmpsDevueltos;
-    bool CheckBoxes = false;
-    QString gConnString;
-    QString ValorDevuelto;
-    QString FiltroInicial;
-    QString CampoBusqueda;
-    bool OrdenarPorLwv = false;
-    QStringList Valores;
-    QVariantList Cantidades;
-    bool UsaCantidades = false;
-    // Set by Cancelar: the user chose nothing (Valores is then empty).
-    bool Cancelado = false;
 
     QTreeWidget *TreeV = nullptr;
     QWidget *picFields = nullptr;

@@ -6,6 +6,7 @@
 #include "forms/formlayout.h"
 #include "platform/shell/opener.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/fieldtable.h"
 #include "platform/ui/twips.h"
 #include "products/articles/articulosajustes.h"
 #include "products/articles/elcodigo.h"
@@ -47,22 +48,22 @@ int px(int twips)
     return twips::toPixels(twips);
 }
 
-struct Caja
-{
-    const char *campo;
-    const char *tag;
-    int largo;
-};
-
 // By index, as the family's form numbers them.
-const Caja cajas[] = {
-    {"IdArticulo", "v_ma_articulos", 25}, {"Descripcion", "", 150}, {"Precio", "", 0},
-    {"IdUnidad", "V_ta_unidad", 4},       {"IdRubro", "v_ta_rubros", 4},
-    {"IdTipo", "v_ta_tipoArticulo", 4},   {"IdFamilia", "v_ta_familias", 4},
-    {"Costo", "", 0},                     {"Codigo", "V_MA_ARTICULOS", 25},
-    {"TasaIVA", "", 0},                   {"Utl_P1", "", 0},
-    {"CodigoArtProveedor", " ", 25},      {"CuentaProveedor", "vt_proveedores", 15},
-    {"RutaImagen", " ", 150},
+const fieldtable::Row cajas[] = {
+    {.field = "IdArticulo", .tag = "v_ma_articulos", .maxLength = 25},
+    {.field = "Descripcion", .maxLength = 150},
+    {.field = "Precio"},
+    {.field = "IdUnidad", .tag = "V_ta_unidad", .maxLength = 4},
+    {.field = "IdRubro", .tag = "v_ta_rubros", .maxLength = 4},
+    {.field = "IdTipo", .tag = "v_ta_tipoArticulo", .maxLength = 4},
+    {.field = "IdFamilia", .tag = "v_ta_familias", .maxLength = 4},
+    {.field = "Costo"},
+    {.field = "Codigo", .tag = "V_MA_ARTICULOS", .maxLength = 25},
+    {.field = "TasaIVA"},
+    {.field = "Utl_P1"},
+    {.field = "CodigoArtProveedor", .tag = " ", .maxLength = 25},
+    {.field = "CuentaProveedor", .tag = "vt_proveedores", .maxLength = 15},
+    {.field = "RutaImagen", .tag = " ", .maxLength = 150},
 };
 
 QLabel *rotulo(QWidget *padre, const QString &texto, const QRect &r, const char *nombre = nullptr)
@@ -207,10 +208,7 @@ void FrmArtAlta::crearFrame(QGroupBox *marco)
         auto *t = new QLineEdit(i == 13 ? static_cast<QWidget *>(this) : marco);
         t->setObjectName(QStringLiteral("txtfields_%1").arg(i));
         t->setProperty("Index", i);
-        t->setProperty("DataField", QLatin1String(cajas[i].campo));
-        t->setProperty("Tag", QLatin1String(cajas[i].tag));
-        if (cajas[i].largo > 0)
-            t->setMaxLength(cajas[i].largo);
+        fieldtable::bind(t, cajas[i]);
         txtfields << t;
         m_pendiente << false;
     }
@@ -226,8 +224,8 @@ void FrmArtAlta::crearFrame(QGroupBox *marco)
         auto *d = new QLineEdit(marco);
         d->setObjectName(QStringLiteral("TxtDesc_%1").arg(i));
         d->setProperty("Index", i);
-        d->setProperty("DataField", QLatin1String(descCampos[i]));
-        d->setProperty("Tag", QStringLiteral("Descripcion"));
+        fieldtable::setField(d, QLatin1String(descCampos[i]));
+        fieldtable::setTag(d, QStringLiteral("Descripcion"));
         d->setToolTip(QLatin1String(descAyudas[i]));
         TxtDesc << d;
     }
@@ -237,8 +235,8 @@ void FrmArtAlta::crearFrame(QGroupBox *marco)
     for (int i = 0; i < 5; ++i) {
         auto *l = new QLabel(QStringLiteral("..."), marco);
         l->setObjectName(QStringLiteral("lblDesc_%1").arg(i));
-        l->setProperty("DataField", QLatin1String(lblCampos[i]));
-        l->setProperty("Tag", QLatin1String(lblTags[i]));
+        fieldtable::setField(l, QLatin1String(lblCampos[i]));
+        fieldtable::setTag(l, QLatin1String(lblTags[i]));
         l->setHidden(i < 4);
         l->setEnabled(i != 3 && i != 4);
         lblDesc << l;
@@ -246,8 +244,8 @@ void FrmArtAlta::crearFrame(QGroupBox *marco)
     for (const char *texto : {"Exento de IVA", "Producto para Balanza"}) {
         auto *c = new QCheckBox(QLatin1String(texto), marco);
         c->setObjectName(QStringLiteral("ChkFields_%1").arg(ChkFields.size()));
-        c->setProperty("DataField", ChkFields.isEmpty() ? QStringLiteral("Exento")
-                                                        : QStringLiteral("Pesable"));
+        fieldtable::setField(c, ChkFields.isEmpty() ? QStringLiteral("Exento")
+                                                    : QStringLiteral("Pesable"));
         ChkFields << c;
     }
 
@@ -331,7 +329,7 @@ void FrmArtAlta::crearFrame(QGroupBox *marco)
 
 QLineEdit *FrmArtAlta::caja(const QString &campo) const
 {
-    const int i = IndiceDeCampo(campo, txtfields);
+    const int i = fieldtable::indexOf(txtfields, campo, fieldtable::Blanks::Ignored);
     return i < 0 ? nullptr : txtfields.at(i);
 }
 
@@ -349,13 +347,13 @@ void FrmArtAlta::ponerTexto(const QString &campo, const QString &valor)
 
 QLineEdit *FrmArtAlta::descripcion(const QString &campo) const
 {
-    const int i = IndiceDeCampo(campo, TxtDesc);
+    const int i = fieldtable::indexOf(TxtDesc, campo, fieldtable::Blanks::Ignored);
     return i < 0 ? nullptr : TxtDesc.at(i);
 }
 
 QLabel *FrmArtAlta::etiqueta(const QString &campo) const
 {
-    const int i = IndiceDeCampo(campo, lblDesc);
+    const int i = fieldtable::indexOf(lblDesc, campo, fieldtable::Blanks::Ignored);
     return i < 0 ? nullptr : lblDesc.at(i);
 }
 

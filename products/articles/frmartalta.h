@@ -4,8 +4,9 @@
 // the price arithmetic (`_llenado`), box checks (`_valida`), related codes and F5 (`_relacion`),
 // the save (`_alta`), the update (`_actualizar`), the product-info lookup (`_productinfo`,
 // through the form's `ProductInfoClient`) and the legacy lookup with the barcode picture
-// (`_maestra`). Boxes carry `DataField` and `Tag` as dynamic properties and are found by field
-// through `IndiceDeCampo`. Nothing in the program opens the form; hosts call `formArticulo()`.
+// (`_maestra`). Boxes carry `DataField` and `Tag` as dynamic properties (`platform/ui/fieldtable.h`),
+// bound from the form's table of rows and found by field through `fieldtable::indexOf`. Nothing
+// in the program opens the form; hosts call `formArticulo()`.
 //
 // Article ids are digit strings incremented as text (`idarticulo.h`), never through floating
 // point; a duplicate key at the insert takes the next free id (five tries).
@@ -133,9 +134,6 @@ public:
     void Escalar_Imagen(const QImage &Img1, QLabel *Destino);
 
     // ---- Box access -------------------------------------------------------------------------------
-    // The index of the element bound to `campo` (case ignored); -1 when none is.
-    template<typename T>
-    static int IndiceDeCampo(const QString &campo, const QList<T *> &controles);
     QLineEdit *caja(const QString &campo) const;
     QString texto(const QString &campo) const;
     void ponerTexto(const QString &campo, const QString &valor);
@@ -216,16 +214,6 @@ private:
     bool m_cargado = false;
     bool m_validando = false;
 };
-
-template<typename T>
-int FrmArtAlta::IndiceDeCampo(const QString &campo, const QList<T *> &controles)
-{
-    for (int i = 0; i < controles.size(); ++i)
-        if (controles.at(i)->property("DataField").toString().trimmed().compare(
-                campo.trimmed(), Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
 
 // The single instance, created on first use; `descargaFormArticulo` releases it.
 FrmArtAlta &formArticulo();

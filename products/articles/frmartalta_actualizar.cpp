@@ -7,6 +7,7 @@
 #include "database/db_dll.h"
 #include "errors/utilobjects.h"
 #include "errors/vornutil.h"
+#include "platform/ui/fieldtable.h"
 #include "products/articles/articulosajustes.h"
 #include "products/articles/elcodigo.h"
 #include "products/articles/guardadoarticulo.h"
@@ -62,7 +63,8 @@ void FrmArtAlta::ActualizarDatos()
                                       u.AlineaDerecha(valor[i], 4), desc[i], renombra[i]);
     }
 
-    const int pesable = IndiceDeCampo(QStringLiteral("Pesable"), ChkFields);
+    const int pesable =
+        fieldtable::indexOf(ChkFields, QStringLiteral("Pesable"), fieldtable::Blanks::Ignored);
     if (pesable >= 0 && ChkFields[pesable]->checkState() == Qt::Checked
         && texto(QStringLiteral("Codigo")).trimmed().isEmpty())
         ponerTexto(QStringLiteral("Codigo"),
@@ -76,7 +78,7 @@ void FrmArtAlta::ActualizarDatos()
         primero = false;
     };
     for (QLineEdit *t : txtfields) {
-        const QString f = t->property("DataField").toString().trimmed();
+        const QString f = fieldtable::field(t).trimmed();
         const QString v = t->text().trimmed();
         if (es(f, "IdArticulo"))
             agrega(QStringLiteral("IdArticulo"), id, false);
@@ -100,7 +102,7 @@ void FrmArtAlta::ActualizarDatos()
             agrega(QStringLiteral("CodigoArtProveedor"), u.AlineaDerecha(v, 25), false);
     }
     for (QCheckBox *c : ChkFields) {
-        const QString f = c->property("DataField").toString().trimmed();
+        const QString f = fieldtable::field(c).trimmed();
         if (!f.isEmpty())
             agrega(f, c->checkState() != Qt::Unchecked ? QStringLiteral("1")
                                                        : QStringLiteral("0"), false);

@@ -8,6 +8,7 @@
 #include "errors/vornutil.h"
 #include "platform/text/regional.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/fieldtable.h"
 #include "products/articles/articulosajustes.h"
 #include "windows/rt_imgthumbs.h"
 #include "services/config.h"
@@ -152,7 +153,7 @@ void FrmArtAlta::AsignarDatos()
     EsExistente = true;
     s.run([&] {
         for (QLineEdit *t : txtfields) {
-            const QString campo = t->property("DataField").toString();
+            const QString campo = fieldtable::field(t);
             if (columnas.contains(campo.toUpper()))
                 t->setText(gUtil().TextoDeCampo(columna(campo)));
         }
@@ -163,7 +164,7 @@ void FrmArtAlta::AsignarDatos()
     });
     s.run([&] {
         for (QCheckBox *c : ChkFields) {
-            const QVariant v = columna(c->property("DataField").toString());
+            const QVariant v = columna(fieldtable::field(c));
             c->setChecked(v.isValid() && !v.isNull() && v.toInt() != 0);
         }
     });
@@ -304,7 +305,8 @@ void FrmArtAlta::RecalculaPrecio(QString &Campo, bool DesdeUtilidad)
         if (T == text::Currency())
             T = importe(ajuste("PIVA"));
     });
-    const int exento = IndiceDeCampo(QStringLiteral("Exento"), ChkFields);
+    const int exento =
+        fieldtable::indexOf(ChkFields, QStringLiteral("Exento"), fieldtable::Blanks::Ignored);
     const bool conIva = !(exento >= 0 && ChkFields[exento]->isChecked())
                         && (MaestroConIvaActivo
                             || (Clase2ConIvaActivo && Campo.size() > 5

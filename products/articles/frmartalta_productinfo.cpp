@@ -7,6 +7,7 @@
 #include "errors/vornutil.h"
 #include "platform/shell/shell.h"
 #include "platform/text/regional.h"
+#include "platform/ui/fieldtable.h"
 #include "products/articles/articulosajustes.h"
 #include "products/articles/nombreseguro.h"
 #include "products/services/productinfosettings.h"
@@ -57,7 +58,7 @@ QString FrmArtAlta::ObtenerDescMaestra2025(const QString &codigo, bool, const QS
             txtfields[8]->setText(codigo);
         });
     }
-    Label9->setProperty("Tag", codigo);
+    fieldtable::setTag(Label9, codigo);
     s.run([&] {
         ProductInfo.URL_SERVICE = articulosajustes::productInfoUrl();
         ProductInfo.API_KEY = articulosajustes::productInfoApiKey();

@@ -9,6 +9,7 @@
 #include "lookup/consultatabla.h"
 #include "lookup/gclscons.h"
 #include "lookup/subconsultalike.h"
+#include "platform/ui/fieldtable.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -16,10 +17,10 @@
 void FrmArtAlta::VerRelacion()
 {
     for (QLabel *lbl : lblDesc) {
-        const QString campo = lbl->property("DataField").toString().trimmed();
+        const QString campo = fieldtable::field(lbl).trimmed();
         for (QLineEdit *t : txtfields) {
-            const QString tCampo = t->property("DataField").toString().trimmed();
-            const QString tag = t->property("Tag").toString().trimmed();
+            const QString tCampo = fieldtable::field(t).trimmed();
+            const QString tag = fieldtable::tag(t).trimmed();
             if (tCampo.isEmpty() || tag.isEmpty()
                 || tCampo.compare(campo, Qt::CaseInsensitive) != 0)
                 continue;
@@ -35,7 +36,7 @@ void FrmArtAlta::VerRelacion()
             const QString d = gDB_Dll().DatosTabla(
                 proveedor ? QStringLiteral("MA_CUENTAS") : tag, t->text().trimmed(),
                 proveedor ? QStringLiteral("DESCRIPCION")
-                          : lbl->property("Tag").toString(),
+                          : fieldtable::tag(lbl),
                 clave, ado::adBSTR, QString(), true, false).toString();
             lbl->setText(d);
             lbl->setToolTip(d);
@@ -47,7 +48,7 @@ void FrmArtAlta::Consultar()
 {
     Steps s(QStringLiteral("Consultar"), Steps::RetryIgnore);
     QLineEdit *box = txtfields.value(IndiceActual);
-    const QString tag = box ? box->property("Tag").toString() : QString();
+    const QString tag = box ? fieldtable::tag(box) : QString();
     if (tag.trimmed().isEmpty())
         return;
     QString elegido;

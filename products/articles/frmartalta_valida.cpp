@@ -8,6 +8,7 @@
 #include "errors/vornutil.h"
 #include "lookup/existecuenta.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/fieldtable.h"
 #include "services/snapshot.h"
 
 #include <QCheckBox>
@@ -34,7 +35,7 @@ void FrmArtAlta::CampoValida(QLineEdit *Texto)
         return gDB_Dll().TratamientoErrores(e, 18, QStringLiteral("CAMPO_VALIDA"));
     }, Steps::RetryIgnore);
     QString T = Texto->text();
-    const QString F = Texto->property("DataField").toString().trimmed();
+    const QString F = fieldtable::field(Texto).trimmed();
     const auto falla = [&](const QString &texto) {
         HayError = true;
         mensaje = texto;
@@ -143,7 +144,9 @@ void FrmArtAlta::CampoValida(QLineEdit *Texto)
                                              + DB_Dll::SQLValue(gUtil().AlineaDerecha(
                                                  T.trimmed(), 4), QStringLiteral("'")),
                                          rs);
-                const int pesable = IndiceDeCampo(QStringLiteral("Pesable"), ChkFields);
+                const int pesable =
+                    fieldtable::indexOf(ChkFields, QStringLiteral("Pesable"),
+                                        fieldtable::Blanks::Ignored);
                 if (rs.state() == ado::adStateOpen && !rs.eof() && pesable >= 0)
                     ChkFields[pesable]->setChecked(rs.value(QStringLiteral("Pesable")).toInt()
                                                    != 0);

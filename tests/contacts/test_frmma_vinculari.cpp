@@ -2,6 +2,7 @@
 
 #include "contacts/codesearchport.h"
 #include "controls/commandbar/utilkep.h"
+#include "platform/ui/fieldtable.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -281,7 +282,7 @@ public:
     void setVisible(bool v) override { visible = v; }
     void ActivaBusquedaCodigo(QLineEdit *host, int &KeyCode, const QString &) override
     {
-        if (!frmMA_VINCULARI::tagDe(host).isEmpty() && KeyCode >= '0')
+        if (!fieldtable::tag(host).isEmpty() && KeyCode >= '0')
             visible = true;
     }
 

@@ -149,6 +149,46 @@ TEST_F(FtpWindowTest, ConnectBrowseUploadDownloadAndDisconnect)
     EXPECT_EQ(dialogs.pendingAnswers(), 0);
 }
 
+// A command acts on the selected remote entry only: never on nothing or on the way up, and
+// rename and download take files only. Whatever it skips, it asks nothing.
+TEST_F(FtpWindowTest, CommandsSkipTheWayUpAndTheFoldersTheyDoNotTake)
+{
+    QDir(server.root()).mkpath(QStringLiteral("carpeta"));
+    ScriptedDialogs dialogs;
+    frmMainFTP w;
+    fill(w, QStringLiteral("s3creto"));
+    w.cmdConnect_Click();
+    ASSERT_TRUE(w.windowTitle().startsWith(QStringLiteral("Conectado")));
+    using Comando = void (frmMainFTP::*)();
+    const struct
+    {
+        const char *elegido;
+        Comando comando;
+        const char *nombre;
+    } casos[] = {
+        {nullptr, &frmMainFTP::cmdDelete_Click, "delete"},
+        {nullptr, &frmMainFTP::cmdRename_Click, "rename"},
+        {nullptr, &frmMainFTP::cmdDownload_Click, "download"},
+        {"..", &frmMainFTP::cmdDelete_Click, "delete"},
+        {"..", &frmMainFTP::cmdRename_Click, "rename"},
+        {"..", &frmMainFTP::cmdDownload_Click, "download"},
+        {"carpeta", &frmMainFTP::cmdRename_Click, "rename"},
+        {"carpeta", &frmMainFTP::cmdDownload_Click, "download"},
+    };
+    for (const auto &c : casos) {
+        w.lv->setCurrentItem(nullptr);
+        w.lv->clearSelection();
+        if (c.elegido)
+            select(w.lv, QString::fromLatin1(c.elegido));
+        const qsizetype antes = dialogs.asked().size();
+        (w.*c.comando)();
+        EXPECT_EQ(dialogs.asked().size(), antes)
+            << c.nombre << " on " << (c.elegido ? c.elegido : "nothing");
+    }
+    EXPECT_TRUE(QDir(server.root()).exists(QStringLiteral("carpeta")));
+    EXPECT_EQ(w.TxtDir->text(), QStringLiteral("/"));
+}
+
 TEST_F(FtpWindowTest, APasswordFoundInPlainFormIsSealedAtTheNextConnection)
 {
     {

@@ -1,6 +1,7 @@
 #include "platform/ado/odbc/odbcparameters.h"
 
 #include "platform/ado/odbc/odbcdiagnostics.h"
+#include "platform/ado/valuekind.h"
 #include "platform/text/currency.h"
 
 #include <QDate>
@@ -64,56 +65,43 @@ void OdbcParameters::bind(SQLHSTMT statement, const OdbcDiagnostics &diagnostics
 OdbcParameters::Slot OdbcParameters::slotFor(const QVariant &value)
 {
     Slot slot;
-    if (!value.isValid() || value.isNull()) {
+    switch (valueKind(value)) {
+    case ValueKind::Null:
         slot.isNull = true;
         slot.indicator = SQL_NULL_DATA;
         return slot;
-    }
-    if (value.metaType() == QMetaType::fromType<text::Currency>()) {
+    case ValueKind::Currency:
         slot.buffer = value.value<text::Currency>().toString().toLatin1();
         slot.cType = SQL_C_CHAR;
         slot.sqlType = SQL_DECIMAL;
         slot.columnSize = 19;
         slot.digits = text::Currency::Decimals;
-        slot.indicator = slot.buffer.size();
-        return slot;
-    }
-    switch (value.typeId()) {
-    case QMetaType::Bool:
+        break;
+    case ValueKind::Boolean:
         slot.buffer = bytesOf<unsigned char>(value.toBool() ? 1 : 0);
         slot.cType = SQL_C_BIT;
         slot.sqlType = SQL_BIT;
         break;
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
+    case ValueKind::Integer:
         slot.buffer = bytesOf<SQLINTEGER>(SQLINTEGER(value.toInt()));
         slot.cType = SQL_C_SLONG;
         slot.sqlType = SQL_INTEGER;
         slot.columnSize = 10;
         break;
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
+    case ValueKind::BigInteger:
         slot.buffer = bytesOf<SQLBIGINT>(SQLBIGINT(value.toLongLong()));
         slot.cType = SQL_C_SBIGINT;
         slot.sqlType = SQL_BIGINT;
         slot.columnSize = 19;
         break;
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case ValueKind::Real:
         slot.buffer = bytesOf<double>(value.toDouble());
         slot.cType = SQL_C_DOUBLE;
         slot.sqlType = SQL_DOUBLE;
         slot.columnSize = 15;
         break;
-    case QMetaType::QDateTime:
-    case QMetaType::QDate: {
+    case ValueKind::DateTime:
+    case ValueKind::Date: {
         const QDateTime stamp = value.typeId() == QMetaType::QDate
                                     ? QDateTime(value.toDate(), QTime(0, 0))
                                     : value.toDateTime();
@@ -125,7 +113,7 @@ OdbcParameters::Slot OdbcParameters::slotFor(const QVariant &value)
         slot.columnSize = slot.digits ? 23 : 19;
         break;
     }
-    case QMetaType::QTime: {
+    case ValueKind::Time: {
         const QTime time = value.toTime();
         SQL_TIME_STRUCT part = {SQLUSMALLINT(time.hour()), SQLUSMALLINT(time.minute()),
                                 SQLUSMALLINT(time.second())};
@@ -135,14 +123,14 @@ OdbcParameters::Slot OdbcParameters::slotFor(const QVariant &value)
         slot.columnSize = 8;
         break;
     }
-    case QMetaType::QByteArray: {
+    case ValueKind::Bytes: {
         slot.buffer = value.toByteArray();
         slot.cType = SQL_C_BINARY;
         slot.sqlType = slot.buffer.size() > kLongBinary ? SQL_LONGVARBINARY : SQL_VARBINARY;
         slot.columnSize = SQLULEN(qMax<qsizetype>(1, slot.buffer.size()));
         break;
     }
-    default: {
+    case ValueKind::Text: {
         const QString text = value.toString();
         slot.buffer = QByteArray(reinterpret_cast<const char *>(text.utf16()),
                                  text.size() * 2);

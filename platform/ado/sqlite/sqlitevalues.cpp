@@ -1,5 +1,7 @@
 #include "platform/ado/sqlite/sqlitevalues.h"
 
+#include "platform/ado/valuekind.h"
+
 #include <sqlite3.h>
 
 #include <cmath>
@@ -156,12 +158,11 @@ bool amountOf(qint64 value, text::Currency *out)
 
 void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value)
 {
-    if (value.isNull()) {
-        // A null QString or QByteArray still counts as Null, as ADO's variants do.
+    switch (valueKind(value)) {
+    case ValueKind::Null:
         sqlite3_bind_null(stmt, index);
-        return;
-    }
-    if (value.metaType() == QMetaType::fromType<text::Currency>()) {
+        break;
+    case ValueKind::Currency: {
         const text::Currency amount = value.value<text::Currency>();
         text::Currency back;
         if (amountOf(amount.toDouble(), &back) && back == amount) {
@@ -171,51 +172,41 @@ void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value)
             const QByteArray text = amount.toString().toLatin1();
             sqlite3_bind_blob(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
         }
-        return;
+        break;
     }
-    switch (value.typeId()) {
-    case QMetaType::Bool:
+    case ValueKind::Boolean:
         sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0);
         break;
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
+    // One integer storage class, whatever the width.
+    case ValueKind::Integer:
+    case ValueKind::BigInteger:
         sqlite3_bind_int64(stmt, index, value.toLongLong());
         break;
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case ValueKind::Real:
         sqlite3_bind_double(stmt, index, value.toDouble());
         break;
-    case QMetaType::QByteArray: {
+    case ValueKind::Bytes: {
         const QByteArray bytes = value.toByteArray();
         sqlite3_bind_blob64(stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()),
                             SQLITE_TRANSIENT);
         break;
     }
-    case QMetaType::QDate: {
+    case ValueKind::Date: {
         const QString text = isoText(value.toDate());
         sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
         break;
     }
-    case QMetaType::QDateTime: {
+    case ValueKind::DateTime: {
         const QString text = isoText(value.toDateTime());
         sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
         break;
     }
-    case QMetaType::QTime: {
+    case ValueKind::Time: {
         const QString text = value.toTime().toString(QStringLiteral("HH:mm:ss"));
         sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
         break;
     }
-    default: {
+    case ValueKind::Text: {
         const QString text = value.toString();
         sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
         break;

@@ -118,6 +118,38 @@ TEST_F(SqliteOdbc, QueriesReturnTypedValuesAndColumnMetadata)
     }
 }
 
+// Every width of integer keeps its value (the wide ones travel as 64 bits), and a date alone or a
+// time goes as what it is, not as its text.
+TEST_F(SqliteOdbc, ParametersOfEveryWidthComeBackAsSent)
+{
+    const struct
+    {
+        QVariant value;
+        const char *expected;
+    } cases[] = {
+        {QVariant::fromValue<qint16>(-32768), "-32768"},
+        {QVariant::fromValue<quint16>(65535), "65535"},
+        {QVariant::fromValue<signed char>(-7), "-7"},
+        {QVariant::fromValue<uchar>(200), "200"},
+        {QVariant::fromValue<int>(-2147483647), "-2147483647"},
+        {QVariant::fromValue<uint>(4000000000u), "4000000000"},
+        {QVariant::fromValue<qint64>(Q_INT64_C(-9000000000000)), "-9000000000000"},
+        {QVariant::fromValue<quint64>(Q_UINT64_C(9000000000000)), "9000000000000"},
+        {QVariant::fromValue<float>(0.5f), "0.5"},
+        {QVariant(QDate(2024, 2, 29)), "2024-02-29 00:00:00.000"},
+        {QVariant(QTime(13, 5, 9)), "13:05:09"},
+    };
+    for (const auto &c : cases) {
+        m_errors.clear();
+        const QList<ResultSet> results = m_driver->executeQuery(
+            QStringLiteral("SELECT CAST(? AS TEXT)"), {c.value}, 5, &m_errors);
+        ASSERT_EQ(results.size(), 1) << c.value.typeName();
+        EXPECT_EQ(results.first().rows.value(0).value(0).toString(),
+                  QString::fromLatin1(c.expected))
+            << c.value.typeName();
+    }
+}
+
 TEST_F(SqliteOdbc, ParametersBindByTypeAndLongValuesComeBackWhole)
 {
     // Long enough for several chunks, with a character outside the BMP across the pieces.
