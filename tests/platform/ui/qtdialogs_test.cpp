@@ -171,9 +171,15 @@ TEST(QtDialogs, TheOpenFilesDialogTakesSeveralFiles)
     whenModal([&](QWidget *modal) {
         auto *files = qobject_cast<QFileDialog *>(modal);
         ASSERT_NE(files, nullptr);
-        files->selectFile(QStringLiteral("\"c.pdf\" \"a.pdf\""));
-        QTest::keyClick(files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")),
-                        Qt::Key_Return);
+        // The dialog lists the folder on a thread of its own and takes only names it has
+        // listed; until its listing settles, a choice may be set aside, as a person's would.
+        QTest::qWaitFor(
+            [&] {
+                files->selectFile(QStringLiteral("\"c.pdf\" \"a.pdf\""));
+                QMetaObject::invokeMethod(files, "accept");
+                return !files->isVisible();
+            },
+            10000);
         if (files->isVisible())
             static_cast<QDialog *>(files)->reject();
     });
