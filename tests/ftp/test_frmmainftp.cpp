@@ -46,8 +46,12 @@ class FtpWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Test mode alone would share ~/.qttest with every other run of these tests on the
+        // machine: the remembered server and the sealing key live in this case's own home.
+        ASSERT_TRUE(home.isValid());
         QStandardPaths::setTestModeEnabled(true);
-        QSettings(QStringLiteral("SWFTPCliente"), QStringLiteral("SWFTPCliente")).clear();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
         ASSERT_TRUE(server.started());
     }
 
@@ -59,6 +63,8 @@ protected:
         w.txtPassword->setText(password);
     }
 
+    QTemporaryDir home;
+    ScopedEnv ownHome{"HOME", home.path().toUtf8()};
     // The developer's own desktop keyring stays out of the tests.
     ScopedEnv noBus{"DBUS_SESSION_BUS_ADDRESS", QByteArray()};
     LocalFtpServer server;
