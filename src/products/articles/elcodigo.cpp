@@ -1,4 +1,5 @@
 #include "products/articles/elcodigo.h"
+#include "products/articles/elcodigo_seam.h"
 
 #include "database/databases.h"
 #include "database/db_dll.h"

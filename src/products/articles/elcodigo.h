@@ -8,8 +8,6 @@
 
 #include <QString>
 
-#include <functional>
-
 // Turns a description into the code of a master table (brands "v_ta_tipoarticulo", rubros
 // "v_ta_rubros", units "v_ta_unidad", families "v_ta_familias", colours "Color", sizes "Talle",
 // sex and side words "Sexo"): the code of the row with that description, or a new code stored
@@ -21,10 +19,6 @@
 QString ElCodigo(const QString &Tabla, QString &Valor, bool *sinCodigo = nullptr);
 
 namespace elcodigo {
-
-// Called between a code's maximum and its insert; tests stand in for another workstation
-// there. Empty restores nothing-in-between.
-void setAntesDeInsertar(std::function<void(const QString &tabla, const QString &codigo)> f);
 
 // The next free four-character code of a code table, from the first series with room (blank,
 // 1..9, A..Z, a..z); empty when every series is full.

@@ -1,4 +1,5 @@
 #include "products/articles/elcodigo.h"
+#include "products/articles/elcodigo_seam.h"
 #include "products/articles/idarticulo.h"
 #include "tests/support/dbdll/dbtest.h"
 
