@@ -1,3 +1,4 @@
+#include "platform/ado/connection_seam.h"
 #include "platform/ado/connectionstring.h"
 #include "platform/ado/driver.h"
 #include "platform/ado/exception.h"
@@ -62,7 +63,7 @@ class OracleScript : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ado::Connection::setDriverFactory([this](const ado::ConnectionInfo &cinfo) {
+        ado::setDriverFactory([this](const ado::ConnectionInfo &cinfo) {
             EXPECT_EQ(cinfo.kind, ado::ConnectionInfo::Oracle);
             return std::make_unique<RecordingDriver>(&recorder);
         });
@@ -72,7 +73,7 @@ protected:
         db.OpenServerADODB(false, 3, QString(), false, false);
         ASSERT_TRUE(db.gOpenFlag);
     }
-    void TearDown() override { ado::Connection::setDriverFactory(nullptr); }
+    void TearDown() override { ado::setDriverFactory(nullptr); }
 
     Recorder recorder;
     DB_Dll db;

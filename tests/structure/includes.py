@@ -22,7 +22,7 @@ import sys
 # Any other cycle fails.
 KNOWN_CYCLES = [
     {'platform/ado/connection', 'platform/ado/connectiondata', 'platform/ado/field',
-     'platform/ado/recordset', 'platform/ado/recordsetdata'},
+     'platform/ado/recordset', 'platform/ado/recordsetdata', 'platform/ado/connection_seam'},
     {'platform/ui/dialogs', 'platform/ui/messageboxstyle', 'platform/ui/qtdialogs'},
 ]
 

@@ -1,4 +1,5 @@
 #include "controls/grid/printpreview.h"
+#include "controls/grid/printpreview_seam.h"
 
 #include <QPrintPreviewDialog>
 #include <QPrinter>

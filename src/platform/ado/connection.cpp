@@ -1,4 +1,5 @@
 #include "platform/ado/connection.h"
+#include "platform/ado/connection_seam.h"
 
 #include "platform/ado/connectiondata.h"
 #include "platform/ado/connectionstring.h"
@@ -319,7 +320,7 @@ std::unique_ptr<Driver> Connection::createDefaultDriver(const ConnectionInfo &ci
     return makeOdbcDriver();
 }
 
-void Connection::setDriverFactory(DriverFactory factory)
+void setDriverFactory(Connection::DriverFactory factory)
 {
     driverFactory() = std::move(factory);
 }

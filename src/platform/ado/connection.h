@@ -101,8 +101,6 @@ public:
     // The engine for a parsed connection text: SQLite for server "sqlite", ODBC otherwise.
     using DriverFactory = std::function<std::unique_ptr<Driver>(const ConnectionInfo &)>;
     static std::unique_ptr<Driver> createDefaultDriver(const ConnectionInfo &cinfo);
-    // Tests wrap the engines (a connection that breaks on demand); nullptr restores the default.
-    static void setDriverFactory(DriverFactory factory);
 
 private:
     // Both opens refuse an open connection and start with no errors.

@@ -1,5 +1,6 @@
 // The HTML print preview of the grid.
 #include "controls/grid/printpreview.h"
+#include "controls/grid/printpreview_seam.h"
 #include "platform/text/textfile.h"
 #include "tests/controls/grid/gridfixture.h"
 #include "tests/support/pdftext.h"

@@ -1,3 +1,4 @@
+#include "platform/ado/connection_seam.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/connectionstring.h"
 #include "platform/ado/driver.h"
@@ -295,14 +296,14 @@ TEST(SqlTypes, FailuresAlwaysCarryANumber)
 TEST(SqlTypes, OpenArgumentsWinOverTheText)
 {
     ConnectionInfo given;
-    Connection::setDriverFactory([&given](const ConnectionInfo &cinfo) {
+    setDriverFactory([&given](const ConnectionInfo &cinfo) {
         given = cinfo;
         return std::unique_ptr<Driver>();
     });
     Connection c;
     EXPECT_THROW(c.open("Provider=SQLOLEDB;Server=srv;Database=GESTION;UID=texto;PWD=viejo;",
                         "otro", "clave"), Exception);
-    Connection::setDriverFactory({});
+    setDriverFactory({});
     EXPECT_EQ(given.user, QString("otro"));
     EXPECT_EQ(given.password, QString("clave"));
     EXPECT_EQ(given.attributes.value("uid"), QString("otro"));

@@ -4,7 +4,7 @@
 #include "platform/ado/exception.h"
 #include "platform/ado/recordset.h"
 #include "platform/ado/sqlite/sqlitedriver.h"
-#include "platform/ado/sqlite/sqlitefilesystem.h"
+#include "platform/ado/sqlite/sqlitefilesystem_seam.h"
 #include "tests/support/db/testdatabase.h"
 
 #include <QElapsedTimer>

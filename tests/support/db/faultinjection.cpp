@@ -1,3 +1,4 @@
+#include "platform/ado/connection_seam.h"
 #include "tests/support/db/faultinjection.h"
 
 #include "platform/ado/connection.h"
@@ -177,7 +178,7 @@ FaultInjection::FaultInjection()
     : m_state(std::make_shared<State>())
 {
     std::shared_ptr<State> state = m_state;
-    ado::Connection::setDriverFactory([state](const ado::ConnectionInfo &cinfo)
+    ado::setDriverFactory([state](const ado::ConnectionInfo &cinfo)
                                           -> std::unique_ptr<ado::Driver> {
         std::unique_ptr<ado::Driver> inner = ado::Connection::createDefaultDriver(cinfo);
         if (!inner)
@@ -188,7 +189,7 @@ FaultInjection::FaultInjection()
 
 FaultInjection::~FaultInjection()
 {
-    ado::Connection::setDriverFactory(nullptr);
+    ado::setDriverFactory(nullptr);
 }
 
 void FaultInjection::serverDown() { m_state->down = true; }

@@ -1,4 +1,5 @@
 #include "platform/ado/sqlite/sqlitefilesystem.h"
+#include "platform/ado/sqlite/sqlitefilesystem_seam.h"
 
 #include <QFileInfo>
 

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <functional>
-
 namespace ado::sqlite {
 
 // The embedded engine's write-ahead log needs every process that uses a file on one computer:
@@ -14,11 +12,6 @@ namespace filesystem {
 // The name of the network file system that holds `file` ("NFS", "SMB/CIFS"...), empty when
 // it lies on a local one (or cannot be told).
 QString networkFileSystem(const QString &file);
-
-// Tests replace the reading of the type (statfs's f_type for a folder); an empty function puts
-// the real one back.
-using TypeReader = std::function<long long(const QString &folder)>;
-void setTypeReader(TypeReader reader);
 
 } // namespace filesystem
 
