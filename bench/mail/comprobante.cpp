@@ -51,7 +51,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the SMTP server did not start\n");
         return 1;
     }
-    gClaveSesion = QStringLiteral("CAJA01|ANA");
+    sesion().claveSesion = QStringLiteral("CAJA01|ANA");
     GrabaDfg(QStringLiteral("NOMBRE"), QStringLiteral("Ferretería Sur S.A."));
     gImpresion().setCarpetaReportes(QStringLiteral(KQ_DEFAULT_REPORTS_DIR "/"));
     datos(entorno.tdb);

@@ -131,7 +131,7 @@ int main(int argc, char **argv)
     fill(factura, 1, 500);
     fill(rango, 200, 20);
 
-    gClaveSesion = QStringLiteral("CAJA01|VENDEDOR");
+    sesion().claveSesion = QStringLiteral("CAJA01|VENDEDOR");
     gCantidadDecimales = QStringLiteral("2");
     gTablaConfiguracion = QStringLiteral("ta_configuracion");
     DB_Dll &db = gDB_Dll();

@@ -36,7 +36,7 @@ int main(int argc, char **argv)
         return 1;
     DB_Dll &db = gDB_Dll();
     gTablaConfiguracion = QStringLiteral("TA_CONFIGURACION");
-    gClaveSesion = QStringLiteral("BENCH|USER");
+    sesion().claveSesion = QStringLiteral("BENCH|USER");
     ado::Connection &cnn = db.gCnn;
     cnn.beginTrans();
     cnn.execute(QStringLiteral(

@@ -66,7 +66,7 @@ int main(int argc, char **argv)
     TestDatabase tdb;
     fill(tdb);
     QTemporaryDir out;
-    gClaveSesion = QStringLiteral("CAJA01|VENDEDOR");
+    sesion().claveSesion = QStringLiteral("CAJA01|VENDEDOR");
     gCantidadDecimales = QStringLiteral("2");
     gTablaConfiguracion = QStringLiteral("ta_configuracion");
     DB_Dll &db = gDB_Dll();

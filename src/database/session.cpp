@@ -22,8 +22,8 @@ QString usuarioOLogin(const Sesion &s, const DB_Dll &db)
 const QString &gUsuarioActivo = laSesion.usuario;
 const QString &gClaveUsuario = laSesion.clave;
 const bool &gEsAdministrador = laSesion.esAdministrador;
-QString &gCaja = laSesion.caja;
-QString &gUNegocio = laSesion.unidadNegocio;
-QString &gMenu = laSesion.menu;
-QString &gParametroAdicional = laSesion.parametroAdicional;
-QString &gClaveSesion = laSesion.claveSesion;
+const QString &gCaja = laSesion.caja;
+const QString &gUNegocio = laSesion.unidadNegocio;
+const QString &gMenu = laSesion.menu;
+const QString &gParametroAdicional = laSesion.parametroAdicional;
+const QString &gClaveSesion = laSesion.claveSesion;

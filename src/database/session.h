@@ -25,14 +25,14 @@ Sesion &sesion();
 // Who a row is recorded for: the signed-in user, else the database login.
 QString usuarioOLogin(const Sesion &s, const DB_Dll &db);
 
-// The names the ported code reads, each referring into sesion(). The signed-in user, password
-// and administrator flag are read-only: sign-in writes them, once, through sesion().
+// The names the ported code reads, each a read-only view into sesion(). Sign-in writes the
+// user, password and administrator flag, once; start-up writes the parameter string's values
+// and the workstation key, all through sesion().
 extern const QString &gUsuarioActivo;
 extern const QString &gClaveUsuario;
 extern const bool &gEsAdministrador;
-// Written also by the ported routines that set them (parameter string, status bar, snapshot).
-extern QString &gCaja;
-extern QString &gUNegocio;
-extern QString &gMenu;
-extern QString &gParametroAdicional;
-extern QString &gClaveSesion;
+extern const QString &gCaja;
+extern const QString &gUNegocio;
+extern const QString &gMenu;
+extern const QString &gParametroAdicional;
+extern const QString &gClaveSesion;

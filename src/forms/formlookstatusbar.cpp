@@ -71,7 +71,7 @@ void ArmaBarraEstado(PanelStatusBar &barra, const QString &mensaje)
         ponAyuda(barra, QStringLiteral("BASEDEDATOS"));
     });
     if (gCaja.isEmpty())
-        gCaja = QStringLiteral("1");
+        sesion().caja = QStringLiteral("1");
 
     QString descripcion;
     pasos.run([&] { descripcion = descripcionCaja(QStringLiteral("@Admin_V_TA_Cajas")); });

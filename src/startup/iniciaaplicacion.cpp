@@ -93,12 +93,13 @@ void leeParametros(const QString &p, Conexion &c)
 {
     Steps steps = pasos();
     steps.run([&] {
-        if (!readSessionParameter(p, QStringLiteral("@ParametroAdicional"), gParametroAdicional))
-            gParametroAdicional.clear();
+        if (!readSessionParameter(p, QStringLiteral("@ParametroAdicional"),
+                                  sesion().parametroAdicional))
+            sesion().parametroAdicional.clear();
     });
     steps.run([&] {
-        if (!readSessionParameter(p, QStringLiteral("@Menu"), gMenu))
-            gMenu.clear();
+        if (!readSessionParameter(p, QStringLiteral("@Menu"), sesion().menu))
+            sesion().menu.clear();
     });
     steps.run([&] { readSessionParameter(p, QStringLiteral("@Server"), c.servidor); });
     steps.run([&] { readSessionParameter(p, QStringLiteral("@DbName"), c.base); });
@@ -119,8 +120,8 @@ void leeParametros(const QString &p, Conexion &c)
         c.claveUsuario = c.clave;
     });
     steps.run([&] {
-        if (!readSessionParameter(p, QStringLiteral("@Caja"), gCaja))
-            gCaja = QStringLiteral("1");
+        if (!readSessionParameter(p, QStringLiteral("@Caja"), sesion().caja))
+            sesion().caja = QStringLiteral("1");
     });
 }
 
@@ -373,9 +374,9 @@ void IniciaAplicacion(bool UsarIni, const QString &Parametros, QString &CadenaCo
             parametros = ParametrosDesdeIni();
     });
     steps.run([] {
-        gClaveSesion = estacion();
+        sesion().claveSesion = estacion();
         if (trimBlanks(gClaveSesion).size() > 50)
-            gClaveSesion = gClaveSesion.left(50);
+            sesion().claveSesion = gClaveSesion.left(50);
     });
     steps.run([] {
         gFlatToolbars = int(text::leadingNumber(gIni().LeeIni(

@@ -276,12 +276,12 @@ protected:
             status.addPanel(QString::fromLatin1(key));
         status.resize(1000, 20);
         QCoreApplication::setApplicationVersion(QStringLiteral("2.0.15"));
-        gCaja.clear();
+        sesion().caja.clear();
         sesion().usuario.clear();
     }
     ~StatusBar() override
     {
-        gCaja.clear();
+        sesion().caja.clear();
         sesion().usuario.clear();
     }
 
@@ -338,7 +338,7 @@ TEST_F(StatusBar, FirstCallFillsPanelsAndInsertsMissingRegister)
 TEST_F(StatusBar, KnownRegisterIsShownNotInserted)
 {
     tdb.exec(QStringLiteral("INSERT INTO V_TA_Cajas VALUES ('   2', 'Caja del salón')"));
-    gCaja = QStringLiteral("2");
+    sesion().caja = QStringLiteral("2");
     sesion().usuario = QStringLiteral("ANA");
     ArmaBarraEstado(status, QString());
     EXPECT_EQ(text("CAJA"), QStringLiteral("2 Caja del salón"));

@@ -213,7 +213,7 @@ TEST_F(ArticuloTest, SupplierCodes)
 TEST_F(ArticuloTest, BusinessUnitCheckInSalesPrograms)
 {
     gRazonSocialPorUneg = true;
-    gUNegocio = QStringLiteral("   1");
+    sesion().unidadNegocio = QStringLiteral("   1");
     Llamada fuera{QStringLiteral("472")};
     EXPECT_TRUE(fuera());
 
@@ -240,5 +240,5 @@ TEST_F(ArticuloTest, BusinessUnitCheckInSalesPrograms)
     EXPECT_TRUE(propia());
     lookup::programasFamilia().ventas.removeLast();
     gRazonSocialPorUneg = false;
-    gUNegocio.clear();
+    sesion().unidadNegocio.clear();
 }

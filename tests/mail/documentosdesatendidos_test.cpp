@@ -22,7 +22,7 @@ protected:
         : temp("TEMP", tmp.path().toUtf8())
         , tmpVar("TMP", tmp.path().toUtf8())
     {
-        gClaveSesion = QStringLiteral("CAJA01|ANA");
+        sesion().claveSesion = QStringLiteral("CAJA01|ANA");
         gImpresion() = VornImpresion();
         gImpresion().setCarpetaReportes(QStringLiteral(KQ_DEFAULT_REPORTS_DIR "/"));
         tdb.exec(QStringLiteral(
@@ -51,7 +51,7 @@ protected:
     ~DocumentosDesatendidos() override
     {
         gImpresion() = VornImpresion();
-        gClaveSesion.clear();
+        sesion().claveSesion.clear();
     }
 
     QStringList escritos() const

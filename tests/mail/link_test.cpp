@@ -117,7 +117,7 @@ TEST_F(LinkTest, DocumentModePublishesTheBudgetAndRecordsItOnce)
     GrabaDfg(QStringLiteral("eMail_formatoadjunto"), QStringLiteral("XLS"));
     gImpresion() = VornImpresion();
     gImpresion().setCarpetaReportes(QStringLiteral(KQ_DEFAULT_REPORTS_DIR "/"));
-    gClaveSesion = QStringLiteral("CAJA01|ANA");
+    sesion().claveSesion = QStringLiteral("CAJA01|ANA");
     tdb.exec(QStringLiteral(
         "INSERT INTO V_MV_CPTE (TC, IdComprobante, IdComplemento, Fecha, Cuenta, Importe) "
         "VALUES ('PR', '000100000033A', 0, '2024-05-02 00:00:00', 'C7', 120);"
@@ -177,5 +177,5 @@ TEST_F(LinkTest, DocumentModePublishesTheBudgetAndRecordsItOnce)
     rs.moveNext();
     EXPECT_TRUE(rs.eof());
     resetDbObject(gDB_DllEstadisticas());
-    gClaveSesion.clear();
+    sesion().claveSesion.clear();
 }

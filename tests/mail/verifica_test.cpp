@@ -20,7 +20,7 @@ protected:
         : temp("TEMP", tmp.path().toUtf8())
         , tmpVar("TMP", tmp.path().toUtf8())
     {
-        gClaveSesion = QStringLiteral("CAJA01|ANA");
+        sesion().claveSesion = QStringLiteral("CAJA01|ANA");
         gImpresion() = VornImpresion();
         gImpresion().setCarpetaReportes(QStringLiteral(KQ_DEFAULT_REPORTS_DIR "/"));
         gModoEnvio = 0;
@@ -41,7 +41,7 @@ protected:
     ~VerificaTest() override
     {
         gImpresion() = VornImpresion();
-        gClaveSesion.clear();
+        sesion().claveSesion.clear();
         gModoEnvio = 0;
     }
 

@@ -15,14 +15,14 @@ protected:
     Snapshot()
     {
         sesion().usuario = QStringLiteral("O'Brien");
-        gUNegocio.clear();
+        sesion().unidadNegocio.clear();
         gColorFondo = White;
         gColorLetra = 0;
     }
     ~Snapshot() override
     {
         sesion().usuario.clear();
-        gUNegocio.clear();
+        sesion().unidadNegocio.clear();
     }
 
     void settings(const QList<std::pair<QString, QString>> &rows)

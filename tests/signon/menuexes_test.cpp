@@ -27,7 +27,7 @@ protected:
         db.setDBName(QStringLiteral("GESTION"));
         sesion().usuario = QStringLiteral("ANA");
         sesion().clave = QStringLiteral("cl@ve;=x");
-        gCaja = QStringLiteral("3");
+        sesion().caja = QStringLiteral("3");
         writeAll(folder.filePath(QStringLiteral("Hermano")),
                  "#!/bin/sh\nprintf '%s' \"$1\" > \"" + linea().toUtf8() + ".tmp\"\n"
                  "mv \"" + linea().toUtf8() + ".tmp\" \"" + linea().toUtf8() + "\"\n");
@@ -41,7 +41,7 @@ protected:
         db.setDBName(QString());
         sesion().usuario.clear();
         sesion().clave.clear();
-        gCaja.clear();
+        sesion().caja.clear();
     }
 
     QString linea() const { return folder.filePath(QStringLiteral("linea.txt")); }

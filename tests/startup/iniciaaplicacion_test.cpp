@@ -49,10 +49,10 @@ void limpiarSesion()
     sesion().usuario.clear();
     sesion().clave.clear();
     sesion().esAdministrador = false;
-    gCaja.clear();
-    gParametroAdicional.clear();
-    gClaveSesion.clear();
-    gMenu.clear();
+    sesion().caja.clear();
+    sesion().parametroAdicional.clear();
+    sesion().claveSesion.clear();
+    sesion().menu.clear();
     sesion().correo = CorreoUsuario();
     gTimeOutEstadisticas = 45;
     gTituloClientes.clear();
@@ -492,7 +492,7 @@ TEST_F(Startup, ALastFieldWithoutItsSemicolonIsLeftUnread)
     // The family's reader cannot take a value that no ";" ends: that step is skipped and the
     // cash register keeps what it held; the rest of the start goes on.
     ScriptedDialogs dialogs;
-    gCaja = QStringLiteral("7");
+    sesion().caja = QStringLiteral("7");
     inicia(QStringLiteral("@server=sqlite;@dbname=test;@usuario=ANA;@Password=%1;@Caja=5")
                .arg(cod(QStringLiteral("secreta"))));
     EXPECT_TRUE(mostrados.isEmpty());

@@ -17,7 +17,7 @@ protected:
         : computer("COMPUTERNAME", "Caja01")
         , user("USERNAME", "vendedor")
     {
-        gClaveSesion = QStringLiteral("CAJA01|VENDEDOR");
+        sesion().claveSesion = QStringLiteral("CAJA01|VENDEDOR");
         gCantidadDecimales = QStringLiteral("2");
         gMaderera = false;
         writeFile(folder.filePath(QStringLiteral("AFIP.PNG")), "afip-logo");
@@ -25,7 +25,7 @@ protected:
     }
     ~PrintDataTest() override
     {
-        gClaveSesion.clear();
+        sesion().claveSesion.clear();
         gCantidadDecimales.clear();
     }
 

@@ -20,7 +20,7 @@ class ReciboTest : public DbTest
 protected:
     ReciboTest()
     {
-        gClaveSesion = kClave;
+        sesion().claveSesion = kClave;
         tdb.exec(QStringLiteral(
             "INSERT INTO MA_CUENTAS (CODIGO, Descripcion, MEDIODEPAGO, TIPOVISTA) VALUES "
             "('CL001', 'Cliente', NULL, NULL), ('1.1.01', 'Caja', 'EF', NULL),"
@@ -31,7 +31,7 @@ protected:
             "INSERT INTO V_TA_CPTE (Codigo, SISTEMA) VALUES ('FC', 'VENTAS'), ('ND', 'VENTAS'),"
             "('FP', 'Compras');"));
     }
-    ~ReciboTest() override { gClaveSesion.clear(); }
+    ~ReciboTest() override { sesion().claveSesion.clear(); }
 
     void config(const QString &clave, const QString &valor)
     {

@@ -98,14 +98,14 @@ protected:
         : computer("COMPUTERNAME", "Caja01")
         , user("USERNAME", "vendedor")
     {
-        gClaveSesion = QStringLiteral("CAJA01|VENDEDOR");
+        sesion().claveSesion = QStringLiteral("CAJA01|VENDEDOR");
         impresion.carpeta = folder.path();
         setPrintClass(&impresion);
     }
     ~VoucherTest() override
     {
         setPrintClass(nullptr);
-        gClaveSesion.clear();
+        sesion().claveSesion.clear();
     }
 
     void setting(const QString &clave, const QString &valor, const QString &aux = QString())
