@@ -426,19 +426,14 @@ bool SqliteDriver::runTransactionVerb(const QString &verb, QList<Error> *errors)
         --m_nesting;
         return true;
     }
-    if (lost) {
-        // Kept, so that the caller's ROLLBACK that follows stays quiet.
-        const Error error = engineError(
-            errc::ErrorsInCommand, QStringLiteral("25000"), 3902,
-            QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN "
-                           "TRANSACTION: a failure rolled the transaction back."));
-        reject(errors, error);
-    }
     if (!inTransaction) {
+        // A lost transaction stays marked, so that the caller's ROLLBACK that follows is quiet.
         const Error error = engineError(
             errc::ErrorsInCommand, QStringLiteral("25000"), 3902,
             QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN "
-                           "TRANSACTION."));
+                           "TRANSACTION") + (lost ? QStringLiteral(": a failure rolled the "
+                                                                   "transaction back.")
+                                                  : QStringLiteral(".")));
         reject(errors, error);
     }
     runSimple("COMMIT", errors);
