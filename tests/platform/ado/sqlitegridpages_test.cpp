@@ -4,6 +4,7 @@
 #include "platform/ado/sqlite/sqlitedriver.h"
 #include "platform/ado/sqlite/sqlitepageplan.h"
 #include "platform/ado/sqlite/sqliteschema.h"
+#include "platform/ado/sqlite/sqlitesearchcondition.h"
 #include "tests/support/db/testdatabase.h"
 
 #include <QRegularExpression>
@@ -114,8 +115,15 @@ TEST_F(GridPages, CheaperPlanGivesTheRowsOfTheStatementAsWritten)
         const char *after;
         bool walksIndex;
     };
+    const QString everyColumn = QStringLiteral(
+        "(CONVERT(NVARCHAR,[Nombre_y_Apellido]) LIKE '%a%' OR CONVERT(NVARCHAR,[Localidad]) "
+        "LIKE '%a%' OR CONVERT(NVARCHAR,[IdContacto]) LIKE '%a%')");
+    const QByteArray everyColumnText = everyColumn.toUtf8();
+    const QByteArray everyColumnAfter = (QStringLiteral(" and ") + everyColumn).toUtf8();
     const Shape shapes[] = {
         {"", "", true},
+        // The search box over every column of the page.
+        {everyColumnText.constData(), everyColumnAfter.constData(), true},
         {"CONVERT(NVARCHAR,[Nombre_y_Apellido]) LIKE '%a%'",
          " and CONVERT(NVARCHAR,[Nombre_y_Apellido]) LIKE '%a%'", true},
         {"Localidad = '1' AND CONVERT(NVARCHAR,[Nombre_y_Apellido]) LIKE '%a%'",
@@ -233,4 +241,79 @@ TEST(GridSearch, ConversionsToTextKeepThirtyCharacters)
         {u"2147483647"_s, u"Un nombre bastante más largo q"_s, QString(), u"Un "_s},
     };
     EXPECT_EQ(rows, expected);
+}
+
+// The search box looks for its text in every column, whatever the column's type: texts to 30
+// characters, whole numbers, amounts (style 0: two decimals) and dates (style 0: "Dec 31 2024
+// 10:30AM") as CONVERT writes them, accents kept and letter case ignored, and a NULL column
+// answered as OR answers it (under NOT, a row with a NULL column and no match is left out).
+TEST(GridSearch, EveryColumnAsConvertWritesIt)
+{
+    TestDatabase db;
+    // Through the engine, which stores the dates as dates.
+    db.connection().execute(QStringLiteral(
+        "CREATE TABLE T_BUSQUEDA (Id INT PRIMARY KEY, Nombre VARCHAR(100), Importe MONEY, "
+        "Alta DATETIME, Nota NVARCHAR(50))"));
+    db.connection().execute(QStringLiteral(
+        "INSERT INTO T_BUSQUEDA (Id, Nombre, Importe, Alta, Nota) VALUES (1, 'Ana Pérez', 1234.5, '31/12/2024 10:30', NULL), "
+        "(2, 'Un nombre bastante más largo que treinta ANA', NULL, NULL, NULL), "
+        "(3, NULL, NULL, NULL, NULL), (4, 'JOSÉ', -7, '01/02/2025', 'ñandú'), "
+        "(-45, 'x', 0, NULL, 'NOTA')"));
+    struct Case
+    {
+        const char *pattern;
+        bool negated;
+        QList<int> keys;
+    };
+    const Case cases[] = {
+        {"%ana%", false, {1}},
+        {"%4.50%", false, {1}},
+        {"%Dec 31 2024 10:30AM%", false, {1}},
+        {"%Feb  1 2025%", false, {4}},
+        {"%-%", false, {-45, 4}},
+        {"%JOSé%", false, {4}},
+        {"%jose%", false, {}},
+        {"Ñ%", false, {4}},
+        {"%ANA%", true, {4}},
+    };
+    for (const Case &c : cases) {
+        QStringList tests;
+        for (const char *column : {"Id", "Nombre", "Importe", "Alta", "Nota"})
+            tests << QStringLiteral("CONVERT(NVARCHAR,[%1]) LIKE '%2'")
+                         .arg(QString::fromLatin1(column), QString::fromUtf8(c.pattern));
+        const QString sql = QStringLiteral("SELECT Id FROM T_BUSQUEDA WHERE %1(%2) ORDER BY Id")
+                                .arg(c.negated ? QStringLiteral("NOT ") : QString(),
+                                     tests.join(QStringLiteral(" OR ")));
+        SCOPED_TRACE(sql.toStdString());
+        QList<int> keys;
+        Recordset rs = db.connection().execute(sql);
+        for (; !rs.eof(); rs.moveNext())
+            keys << rs.field(0).value().toInt();
+        EXPECT_EQ(keys, c.keys);
+    }
+}
+
+// Only a group of tests of one pattern, joined by OR and nothing else, is one expression.
+TEST(GridSearch, OtherGroupsStayAsWritten)
+{
+    const QString test = QStringLiteral("kq_convert('NVARCHAR', [a], NULL, 'VARCHAR(10)') "
+                                        "LIKE '%x%'");
+    const QString cases[] = {
+        test + QStringLiteral(" OR kq_convert('NVARCHAR', [b], NULL, 'INT') LIKE '%y%'"),
+        test + QStringLiteral(" AND kq_convert('NVARCHAR', [b], NULL, 'INT') LIKE '%x%'"),
+        test + QStringLiteral(" OR [c] = 1"),
+        test + QStringLiteral(" ESCAPE '!'"),
+        QStringLiteral("kq_convert('NVARCHAR', [a], NULL, 'VARCHAR(10)') NOT LIKE '%x%'"),
+        QStringLiteral("kq_convert('NVARCHAR(10)', [a], NULL, 'VARCHAR(10)') LIKE '%x%'"),
+        QStringLiteral("kq_convert('NVARCHAR', [a], 112, 'DATETIME') LIKE '%x%'"),
+    };
+    for (const QString &group : cases) {
+        const QString sql = QStringLiteral("SELECT * FROM T WHERE (") + group + u')';
+        EXPECT_TRUE(sqlite::SearchCondition::fused(sql).isEmpty()) << sql.toStdString();
+    }
+    EXPECT_EQ(sqlite::SearchCondition::fused(
+                  QStringLiteral("SELECT * FROM T WHERE z = 2 AND (") + test
+                  + QStringLiteral(" OR kq_convert('NVARCHAR', T.[b], NULL, 'INT') LIKE '%x%')")),
+              QStringLiteral("SELECT * FROM T WHERE z = 2 AND (kq_likeany('%x%', [a], "
+                             "'VARCHAR(10)', T.[b], 'INT'))"));
 }

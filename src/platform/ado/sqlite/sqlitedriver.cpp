@@ -15,8 +15,10 @@
 #include "platform/ado/sqlite/sqliteindexes.h"
 #include "platform/ado/sqlite/sqlitelengthchecks.h"
 #include "platform/ado/sqlite/sqlitelike.h"
+#include "platform/ado/sqlite/sqlitelikeany.h"
 #include "platform/ado/sqlite/sqliteprocedurecall.h"
 #include "platform/ado/sqlite/sqliteschema.h"
+#include "platform/ado/sqlite/sqlitesearchcondition.h"
 #include "platform/ado/sqlite/sqlitetypes.h"
 #include "platform/ado/sqlite/sqlitevalues.h"
 
@@ -189,6 +191,7 @@ void SqliteDriver::prepareConnection(sqlite3 *db)
     sqlite3_extended_result_codes(db, 1);
     registerCollation(db);
     registerLike(db);
+    registerLikeAny(db);
     registerFunctions(db);
     registerProgramFunctions(db);
     registerLengthCheck(db);
@@ -320,10 +323,17 @@ void SqliteDriver::setBusyTimeout(int timeoutSeconds)
     }
 }
 
-QString SqliteDriver::planned(const QString &sql) const
+std::vector<SqliteStatement> SqliteDriver::planned(const QString &sql)
 {
     const QString cheaper = PagePlan::cheaper(sql, m_db);
-    return cheaper.isEmpty() ? sql : cheaper;
+    std::vector<SqliteStatement> statements =
+        rewriteBatch(cheaper.isEmpty() ? sql : cheaper, schema());
+    for (SqliteStatement &statement : statements) {
+        const QString fused = SearchCondition::fused(statement.text);
+        if (!fused.isEmpty())
+            statement.text = fused;
+    }
+    return statements;
 }
 
 QList<ResultSet> SqliteDriver::execute(const QString &sql, int timeoutSeconds,
@@ -331,7 +341,7 @@ QList<ResultSet> SqliteDriver::execute(const QString &sql, int timeoutSeconds,
 {
     requireOpen(errors);
     Binder none;
-    return runStatements(rewriteBatch(planned(sql), schema()), none, timeoutSeconds, errors);
+    return runStatements(planned(sql), none, timeoutSeconds, errors);
 }
 
 QList<ResultSet> SqliteDriver::executeQuery(const QString &sql, const QVariantList &parameters,
@@ -339,7 +349,7 @@ QList<ResultSet> SqliteDriver::executeQuery(const QString &sql, const QVariantLi
 {
     requireOpen(errors);
     Binder binder(parameters);
-    return runStatements(rewriteBatch(planned(sql), schema()), binder, timeoutSeconds, errors);
+    return runStatements(planned(sql), binder, timeoutSeconds, errors);
 }
 
 qint64 SqliteDriver::executeWithParameters(const QString &sql, const QVariantList &parameters,

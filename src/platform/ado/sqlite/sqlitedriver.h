@@ -29,7 +29,9 @@
 // leaves the numbers its INSERTs took used (`IdentitySequences`), as SQL Server never hands one
 // out twice. A missing database file is an error (4060), never created silently.
 // Opening a file adds the indexes of the windows' orders that it lacks (GridIndexes); a grid
-// page whose order such an index gives runs as that index's walk (PagePlan).
+// page whose order such an index gives runs as that index's walk, or, for a search, as one
+// read of the table and a sort of its matches (PagePlan). A search over many columns runs as
+// one kq_likeany call per row (SearchCondition).
 
 #pragma once
 
@@ -106,8 +108,10 @@ private:
     [[noreturn]] void fail(QList<Error> *errors, int code, const QString &message);
     static int busyMilliseconds(int timeoutSeconds);
     void setBusyTimeout(int timeoutSeconds);
-    // The text to run for `sql`: a grid page the database can serve cheaper (PagePlan), or sql.
-    QString planned(const QString &sql) const;
+    // The statements to run for `sql`, rewritten for SQLite: a grid page the database can serve
+    // cheaper as that (PagePlan), a grid's search over many columns as one call per row
+    // (SearchCondition).
+    std::vector<SqliteStatement> planned(const QString &sql);
     // One statement the layer built (cached, never rewritten) run with its bound values;
     // the number of rows it changed.
     qint64 executeBound(const QString &sql, Binder &binder, QList<Error> *errors);

@@ -45,19 +45,6 @@ void resultError(sqlite3_context *ctx, int native, const QString &text)
     sqlite3_result_error(ctx, message.constData(), int(message.size()));
 }
 
-QVariant variantOf(sqlite3_value *v)
-{
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
-    case SQLITE_TEXT: return QVariant(textOf(v).toString());
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char *>(sqlite3_value_blob(v)),
-                                   sqlite3_value_bytes(v)));
-    default: return QVariant();
-    }
-}
-
 void resultVariant(sqlite3_context *ctx, const QVariant &v)
 {
     if (v.isNull()) {

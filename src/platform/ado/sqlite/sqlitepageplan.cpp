@@ -207,6 +207,31 @@ bool hasOrderIndex(sqlite3 *db, const QString &table, const QList<OrderTerm> &te
     return false;
 }
 
+// Whether a LIKE stands between from and to (exclusive).
+bool holdsLike(const StatementText &s, int from, int to)
+{
+    for (int k = from; k < to; ++k) {
+        if (s.isKeyword(k, Keyword::Like))
+            return true;
+    }
+    return false;
+}
+
+// The ORDER BY terms from k to end (exclusive) with a "+" before each column: the same order,
+// by the column's own collation, that SQLite gives by sorting rather than by walking an index.
+QString unindexedOrder(const StatementText &s, int k, int end)
+{
+    QString order;
+    for (int term = k; term < end; ++term) {
+        if (term > k)
+            order += s.kindAt(term) == TokenKind::Comma ? QString() : QStringLiteral(" ");
+        if (term == k || s.kindAt(term - 1) == TokenKind::Comma)
+            order += u'+';
+        order += s.textAt(term);
+    }
+    return order;
+}
+
 } // namespace
 
 QString PagePlan::cheaper(const QString &sql, sqlite3 *db)
@@ -273,7 +298,14 @@ QString PagePlan::cheaper(const QString &sql, sqlite3 *db)
         QString plan = QStringLiteral("SELECT * FROM ") + s.textAt(k + 6);
         if (innerWhere)
             plan += u' ' + s.sourceBetween(k + 18, innerOrder - 1);
-        plan += QStringLiteral(" ORDER BY ") + s.sourceBetween(innerOrder + 2, innerClose - 1);
+        // A search (a LIKE, which no index serves) may keep a few rows of many: walking the
+        // index would look each row up in the table, where one read of the table and a sort of
+        // the rows it keeps, up to the page's end, give the same rows in the same order.
+        plan += QStringLiteral(" ORDER BY ");
+        if (!byKey && innerWhere && holdsLike(s, k + 19, innerOrder))
+            plan += unindexedOrder(s, innerOrder + 2, innerClose);
+        else
+            plan += s.sourceBetween(innerOrder + 2, innerClose - 1);
         if (!byKey)
             plan += QStringLiteral(", ") + s.textAt(k + 8) + direction;
         plan += QStringLiteral(" OFFSET ")

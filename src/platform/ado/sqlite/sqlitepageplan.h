@@ -23,6 +23,10 @@ namespace ado::sqlite {
 //    columns with their own collation: both ORDER BYs of the statement walk that index, whose
 //    entries end with the rowid, so ties come in key order (descending when walked backwards),
 //    which is the order the plan names with its trailing K.
+// Where c holds a LIKE (a search: no index serves it, and it may keep a few rows of many) the
+// plan orders by "+o, K" instead: SQLite then reads the table once and sorts the rows it keeps
+// up to the page's end, rather than walking the index and looking each entry's row up. A
+// column under "+" keeps its collation, so the order, ties in key order, is the index's.
 class PagePlan
 {
 public:

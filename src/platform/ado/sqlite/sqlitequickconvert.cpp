@@ -40,6 +40,44 @@ bool dateType(sqlite3_value *v)
 
 } // namespace
 
+bool quickText(sqlite3_value *value, sqlite3_value *source, QuickText *out)
+{
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_TEXT: {
+        // A text of at most 30 bytes has at most 30 characters: it stays as it is.
+        if (source && dateType(source))
+            return false;
+        const unsigned char *text = sqlite3_value_text(value);
+        const int bytes = sqlite3_value_bytes(value);
+        if (!text || bytes > defaultLength)
+            return false;
+        out->text = reinterpret_cast<const char *>(text);
+        out->bytes = bytes;
+        return true;
+    }
+    case SQLITE_INTEGER: {
+        if (!source || !wholeNumberType(source))
+            return false;
+        // Digits written backwards: a format call per row costs more than the search.
+        const sqlite3_int64 number = sqlite3_value_int64(value);
+        sqlite3_uint64 rest = number < 0 ? 0 - sqlite3_uint64(number) : sqlite3_uint64(number);
+        char *end = out->digits + sizeof out->digits;
+        char *at = end;
+        do {
+            *--at = char('0' + rest % 10);
+            rest /= 10;
+        } while (rest);
+        if (number < 0)
+            *--at = '-';
+        out->text = at;
+        out->bytes = int(end - at);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 bool convertQuickly(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     // kq_convert('TYPE', value[, style[, 'SOURCE']]), with no style
@@ -47,39 +85,11 @@ bool convertQuickly(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         return false;
     if (!textIs(argv[0], "NVARCHAR") && !textIs(argv[0], "VARCHAR"))
         return false;
-    sqlite3_value *source = argc == 4 ? argv[3] : nullptr;
-    switch (sqlite3_value_type(argv[1])) {
-    case SQLITE_TEXT: {
-        // A text of at most 30 bytes has at most 30 characters: it stays as it is.
-        if (source && dateType(source))
-            return false;
-        const unsigned char *text = sqlite3_value_text(argv[1]);
-        const int bytes = sqlite3_value_bytes(argv[1]);
-        if (!text || bytes > defaultLength)
-            return false;
-        sqlite3_result_text(ctx, reinterpret_cast<const char *>(text), bytes, SQLITE_TRANSIENT);
-        return true;
-    }
-    case SQLITE_INTEGER: {
-        if (!source || !wholeNumberType(source))
-            return false;
-        // Digits written backwards: a format call per row costs more than the search.
-        const sqlite3_int64 value = sqlite3_value_int64(argv[1]);
-        sqlite3_uint64 rest = value < 0 ? 0 - sqlite3_uint64(value) : sqlite3_uint64(value);
-        char digits[24];
-        char *at = digits + sizeof digits;
-        do {
-            *--at = char('0' + rest % 10);
-            rest /= 10;
-        } while (rest);
-        if (value < 0)
-            *--at = '-';
-        sqlite3_result_text(ctx, at, int(digits + sizeof digits - at), SQLITE_TRANSIENT);
-        return true;
-    }
-    default:
+    QuickText quick;
+    if (!quickText(argv[1], argc == 4 ? argv[3] : nullptr, &quick))
         return false;
-    }
+    sqlite3_result_text(ctx, quick.text, quick.bytes, SQLITE_TRANSIENT);
+    return true;
 }
 
 } // namespace ado::sqlite

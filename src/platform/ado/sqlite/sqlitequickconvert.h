@@ -11,4 +11,14 @@ namespace ado::sqlite {
 // answered, for any conversion that needs the general path.
 bool convertQuickly(sqlite3_context *ctx, int argc, sqlite3_value **argv);
 
+// The UTF-8 text CONVERT(NVARCHAR, value) gives, `source` the value's declared type (or null),
+// where that needs no general conversion; it lives as long as `value` or `out`.
+struct QuickText
+{
+    const char *text = nullptr;
+    int bytes = 0;
+    char digits[24];
+};
+bool quickText(sqlite3_value *value, sqlite3_value *source, QuickText *out);
+
 } // namespace ado::sqlite

@@ -223,4 +223,17 @@ QStringView textOf(sqlite3_value *value)
     return QStringView(static_cast<const char16_t *>(data), bytes / 2);
 }
 
+QVariant variantOf(sqlite3_value *v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
+    case SQLITE_TEXT: return QVariant(textOf(v).toString());
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_value_blob(v)),
+                                   sqlite3_value_bytes(v)));
+    default: return QVariant();
+    }
+}
+
 } // namespace ado::sqlite

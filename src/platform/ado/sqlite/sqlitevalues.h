@@ -36,5 +36,7 @@ void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value);
 
 // The text of an SQL value as UTF-16, without copying when possible.
 QStringView textOf(sqlite3_value *value);
+// An SQL value as a Qt one: integers, doubles, texts, blobs; NULL is an invalid QVariant.
+QVariant variantOf(sqlite3_value *value);
 
 } // namespace ado::sqlite

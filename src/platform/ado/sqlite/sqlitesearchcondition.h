@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace ado::sqlite {
+
+// A grid's search looks for one text in every column:
+//   (CONVERT(NVARCHAR,[a]) LIKE '%x%' OR CONVERT(NVARCHAR,[b]) LIKE '%x%' OR ...)
+// which the rewrite gives SQLite as two function calls per column and row. A parenthesised
+// group made only of such tests of one pattern, joined by OR (each column a name, converted to
+// NVARCHAR without length or style from its declared type), is the same expression as one
+// kq_likeany call, which reads every row once.
+class SearchCondition
+{
+public:
+    // The SQLite text with each such group as one call; empty when it holds none.
+    static QString fused(const QString &sqliteText);
+};
+
+} // namespace ado::sqlite
