@@ -5,7 +5,8 @@
 //    each a child process, the median of a few;
 //  - the window opened to its first page, against the list's query opened bare;
 //  - a text typed into the grid's search box and Enter, against the statements that search
-//    sends (its count and its page) opened bare;
+//    sends (its count and its page) opened bare: one contact's name, then a text every contact
+//    holds;
 //  - Shift-marking 1,000 rows followed by the mail command, against the e-mail addresses of
 //    those rows read bare.
 #include "app/wiring.h"
@@ -187,19 +188,33 @@ int main(int argc, char **argv)
     QString tabla = QStringLiteral("MA_VINCULARI"), orden = QStringLiteral("Nombre_y_Apellido");
     const double openBare = bench::bareQueryMs(ArmaConsultaTop(tabla, orden), true);
 
-    // A search over all pages typed into the search box: a name near the end of the order.
+    // Searches over all pages typed into the search box: a name near the end of the order (one
+    // row found), then a text every contact holds (a page of matches to sort).
     KqDbGridA *grid = lista.KqDbGridA1;
     QLineEdit *buscar = grid->findChild<QLineEdit *>(QStringLiteral("txtBuscar"));
-    const QString texto = QStringLiteral("Contacto %1").arg(Rows - 3);
-    buscar->setFocus();
-    buscar->setText(texto);
-    timer.restart();
-    QTest::keyClick(buscar, Qt::Key_Return);
-    app.processEvents();
-    const double search = bench::msSince(timer);
-    const gridquery::Statements sent = gridquery::statements(grid->consulta(), false);
-    const double searchBare = bench::bareQueryMs(sent.count) + bench::bareQueryMs(sent.page, true);
-    const int found = grid->grilla().Rows() - 1;
+    struct Search
+    {
+        double ms = 0;
+        double bare = 0;
+        int found = 0;
+    };
+    const auto searchFor = [&](const QString &texto) {
+        lista.CargarDatos();
+        app.processEvents();
+        buscar->setFocus();
+        buscar->setText(texto);
+        timer.restart();
+        QTest::keyClick(buscar, Qt::Key_Return);
+        app.processEvents();
+        Search s;
+        s.ms = bench::msSince(timer);
+        const gridquery::Statements sent = gridquery::statements(grid->consulta(), false);
+        s.bare = bench::bareQueryMs(sent.count) + bench::bareQueryMs(sent.page, true);
+        s.found = grid->grilla().Rows() - 1;
+        return s;
+    };
+    const Search one = searchFor(QStringLiteral("Contacto %1").arg(Rows - 3));
+    const Search every = searchFor(QStringLiteral("contacto"));
 
     // Back to every contact for the marking.
     lista.CargarDatos();
@@ -236,9 +251,11 @@ int main(int argc, char **argv)
     std::printf("contact list open to first page  %.1f  (target < 500)  bare list query %.1f  "
                 "ratio %.2f\n",
                 open, openBare, open / openBare);
-    std::printf("search typed, %d found            %.1f  (target < 1000)  bare count and page "
-                "%.1f  ratio %.2f\n",
-                found, search, searchBare, search / searchBare);
+    for (const Search &s : {one, every}) {
+        std::printf("search typed, %4d found         %.1f  (target < 1000)  bare count and page "
+                    "%.1f  ratio %.2f\n",
+                    s.found, s.ms, s.bare, s.ms / s.bare);
+    }
     std::printf("Shift-mark 1,000 rows and MAIL   %.1f  (target < 300)  bare address query %.1f  "
                 "ratio %.2f\n",
                 mail, mailBare, mail / mailBare);
