@@ -151,6 +151,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int Rows = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 100000;
     QTemporaryDir dir;
+    // KQ_BENCH_KEEP set keeps the prepared folder, to run or profile a child on its own.
+    if (!qEnvironmentVariableIsEmpty("KQ_BENCH_KEEP")) {
+        dir.setAutoRemove(false);
+        std::fprintf(stderr, "folder kept: %s\n", qPrintable(dir.path()));
+    }
     // The demo databases (users to sign in, settings), their contacts replaced by Rows.
     const QString schema = QStringLiteral(KQ_SCHEMA_DIR);
     const QString file = dir.filePath(QStringLiteral("demo.db"));

@@ -147,6 +147,9 @@ void KqDbGridA::crearFiltros()
 {
     FrmFiltros = new QFrame(this);
     FrmFiltros->setObjectName(QStringLiteral("FrmFiltros"));
+    // Set before the children are made: each is polished once, with the sheet.
+    FrmFiltros->setStyleSheet(QStringLiteral("QToolButton { padding: 1px 2px; } "
+                                             "QToolBar { padding: 0px; border: none; }"));
     auto *fila = new QHBoxLayout(FrmFiltros);
     fila->setContentsMargins(3, 3, 3, 3);
 
@@ -229,8 +232,6 @@ void KqDbGridA::crearFiltros()
     fila->addWidget(cmbAccion);
     fila->addWidget(Toolbar3);
     fila->setSpacing(4);
-    FrmFiltros->setStyleSheet(QStringLiteral("QToolButton { padding: 1px 2px; } "
-                                             "QToolBar { padding: 0px; border: none; }"));
 }
 
 void KqDbGridA::crearComandos()
