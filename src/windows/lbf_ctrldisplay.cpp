@@ -19,7 +19,7 @@ const QString Lbf_CtrlDisplay::Abortado = QStringLiteral("Abortado");
 
 Lbf_CtrlDisplay::Lbf_CtrlDisplay()
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
-    , ImageList1(busyFrames(CuadrosAnimacion, QSize(48, 48)))
+    , ImageList1(CuadrosAnimacion)
 {
     setObjectName(QStringLiteral("Lbf_CtrlDisplay"));
     setWindowTitle(QStringLiteral("Procesando Datos"));
@@ -82,7 +82,12 @@ void Lbf_CtrlDisplay::Timer1_Timer()
 
 void Lbf_CtrlDisplay::showFrame(int number)
 {
-    // A frame the list lacks leaves the picture as it is.
-    if (number >= 1 && number <= ImageList1.size())
-        Image1->setPixmap(ImageList1.at(number - 1));
+    // A frame the list lacks leaves the picture as it is. A frame is drawn when first shown:
+    // a banner that closes within the second never shows most of them.
+    if (number < 1 || number > ImageList1.size())
+        return;
+    QPixmap &frame = ImageList1[number - 1];
+    if (frame.isNull())
+        frame = busyFrame(number - 1, CuadrosAnimacion, QSize(48, 48));
+    Image1->setPixmap(frame);
 }
