@@ -59,12 +59,11 @@ QPushButton *boton(QWidget *parent, const char *name, const QString &text,
     return b;
 }
 
-QToolButton *imagen(QWidget *parent, const char *name, QStyle::StandardPixmap icono,
-                    const QString &tip)
+QToolButton *imagen(QWidget *parent, const char *name, const QIcon &icono, const QString &tip)
 {
     auto *b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setIcon(parent->style()->standardIcon(icono));
+    b->setIcon(icono);
     b->setToolTip(tip);
     b->setAutoRaise(true);
     return b;
@@ -278,11 +277,12 @@ void KqDbGridA::crearComandos()
         connect(menuOrden->actions().at(i), &QAction::triggered, this,
                 [this, i] { clicMenu(menuOrden, i + 1, m_Order); });
     }
-    ImgOrdenN = imagen(FrmComandos, "ImgOrdenN", QStyle::SP_BrowserReload,
+    QStyle *estilo = style();
+    ImgOrdenN = imagen(FrmComandos, "ImgOrdenN", estilo->standardIcon(QStyle::SP_BrowserReload),
                        QStringLiteral("Orden Natural"));
-    ImgOrdenAsc = imagen(FrmComandos, "ImgOrdenAsc", QStyle::SP_ArrowUp,
+    ImgOrdenAsc = imagen(FrmComandos, "ImgOrdenAsc", estilo->standardIcon(QStyle::SP_ArrowUp),
                          QStringLiteral("Orden Ascendente"));
-    ImgOrdenDesc = imagen(FrmComandos, "ImgOrdenDesc", QStyle::SP_ArrowDown,
+    ImgOrdenDesc = imagen(FrmComandos, "ImgOrdenDesc", estilo->standardIcon(QStyle::SP_ArrowDown),
                           QStringLiteral("Orden Descendente"));
     LblTotalReg = new QLabel(QStringLiteral("Total Reg: "), FrmComandos);
     LblTotalReg->setObjectName(QStringLiteral("LblTotalReg"));
@@ -326,8 +326,9 @@ void KqDbGridA::crearSelector()
     LstCampos = new QListWidget(FrmSelCol);
     LstCampos->setObjectName(QStringLiteral("LstCampos"));
     auto *flechas = new QVBoxLayout;
-    auto *subir = imagen(FrmSelCol, "ImgSubir", QStyle::SP_ArrowUp, QString());
-    auto *bajar = imagen(FrmSelCol, "ImgBajar", QStyle::SP_ArrowDown, QString());
+    // The order buttons' arrows: a style's icon is read from its files each time it is asked.
+    auto *subir = imagen(FrmSelCol, "ImgSubir", ImgOrdenAsc->icon(), QString());
+    auto *bajar = imagen(FrmSelCol, "ImgBajar", ImgOrdenDesc->icon(), QString());
     for (QToolButton *flecha : {subir, bajar}) {
         // Holding an arrow down repeats the move.
         flecha->setAutoRepeat(true);
