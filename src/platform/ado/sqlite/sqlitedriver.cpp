@@ -7,6 +7,7 @@
 #include "platform/ado/sqlite/sqlitebinder.h"
 #include "platform/ado/sqlite/sqliteliteralinsert.h"
 #include "platform/ado/sqlite/sqlitepageplan.h"
+#include "platform/ado/sqlite/sqliteprefixrange.h"
 #include "platform/ado/sqlite/sqlitecollation.h"
 #include "platform/ado/sqlite/sqliteerrors.h"
 #include "platform/ado/sqlite/sqlitefilesystem.h"
@@ -332,6 +333,9 @@ std::vector<SqliteStatement> SqliteDriver::planned(const QString &sql)
         const QString fused = SearchCondition::fused(statement.text);
         if (!fused.isEmpty())
             statement.text = fused;
+        const QString bounded = PrefixRange::bounded(statement.text);
+        if (!bounded.isEmpty())
+            statement.text = bounded;
     }
     return statements;
 }

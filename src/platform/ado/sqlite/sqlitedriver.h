@@ -31,7 +31,8 @@
 // Opening a file adds the indexes of the windows' orders that it lacks (GridIndexes); a grid
 // page whose order such an index gives runs as that index's walk, or, for a search, as one
 // read of the table and a sort of its matches (PagePlan). A search over many columns runs as
-// one kq_likeany call per row (SearchCondition).
+// one kq_likeany call per row (SearchCondition); a search by a text's start reads the range of
+// an index of its column (PrefixRange).
 
 #pragma once
 
@@ -110,7 +111,8 @@ private:
     void setBusyTimeout(int timeoutSeconds);
     // The statements to run for `sql`, rewritten for SQLite: a grid page the database can serve
     // cheaper as that (PagePlan), a grid's search over many columns as one call per row
-    // (SearchCondition).
+    // (SearchCondition), a search by a text's start bounded to a range an index can read
+    // (PrefixRange).
     std::vector<SqliteStatement> planned(const QString &sql);
     // One statement the layer built (cached, never rewritten) run with its bound values;
     // the number of rows it changed.

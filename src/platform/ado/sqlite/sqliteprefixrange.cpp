@@ -1,0 +1,118 @@
+#include "platform/ado/sqlite/sqliteprefixrange.h"
+
+#include "platform/ado/rewrite/sqltokenizer.h"
+#include "platform/ado/rewrite/statementtext.h"
+
+namespace ado::sqlite {
+
+namespace {
+
+using rewrite::Keyword;
+using rewrite::StatementText;
+using rewrite::TokenKind;
+
+// Whether the token before a LIKE's column ends what binds tighter than LIKE: the column is
+// then the whole left side.
+bool opensOperand(const StatementText &s, int k)
+{
+    const TokenKind kind = s.kindAt(k);
+    if (kind == TokenKind::Open || kind == TokenKind::Comma)
+        return true;
+    for (Keyword word : {Keyword::And, Keyword::Or, Keyword::Not, Keyword::Where, Keyword::On,
+                         Keyword::Having, Keyword::When, Keyword::Then, Keyword::Else}) {
+        if (s.isKeyword(k, word))
+            return true;
+    }
+    return false;
+}
+
+// Whether the token after the LIKE ends it: nothing that binds tighter follows.
+bool closesOperand(const StatementText &s, int k)
+{
+    if (k >= s.size())
+        return true;
+    const TokenKind kind = s.kindAt(k);
+    if (kind == TokenKind::Close || kind == TokenKind::Comma || kind == TokenKind::Semicolon)
+        return true;
+    for (Keyword word : {Keyword::And, Keyword::Or, Keyword::Then, Keyword::Else, Keyword::End,
+                         Keyword::When, Keyword::Order, Keyword::Group, Keyword::Having,
+                         Keyword::Union}) {
+        if (s.isKeyword(k, word))
+            return true;
+    }
+    return s.isWord(k, u"LIMIT");
+}
+
+bool isAsciiLetterOrDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+}
+
+// The pattern literal 'P%' as its bounds 'P' and 'U' (P with its last character, in lower case,
+// one higher); false for any other pattern.
+bool bounds(QStringView literal, QString *lower, QString *upper)
+{
+    // 'P%': the quotes, at least one character and the "%".
+    if (literal.size() < 4 || !literal.startsWith(u'\'') || !literal.endsWith(u"%'"))
+        return false;
+    const QStringView prefix = literal.mid(1, literal.size() - 3);
+    for (const QChar c : prefix) {
+        if (c == u'%' || c == u'_' || c == u'[')
+            return false;
+    }
+    const QChar last = prefix.back();
+    if (!isAsciiLetterOrDigit(last))
+        return false;
+    *lower = u'\'' + prefix.toString() + u'\'';
+    const char16_t next = char16_t(last.toLower().unicode() + 1);
+    *upper = u'\'' + prefix.chopped(1).toString() + QChar(next) + u'\'';
+    return true;
+}
+
+} // namespace
+
+QString PrefixRange::bounded(const QString &sqliteText)
+{
+    if (!sqliteText.contains(u"ESCAPE char(1)", Qt::CaseInsensitive))
+        return QString();
+    const std::vector<rewrite::SqlToken> tokens = rewrite::SqlTokenizer::tokenize(sqliteText);
+    if (tokens.empty())
+        return QString();
+    const StatementText s(sqliteText, tokens, 0, int(tokens.size()) - 1);
+    QString out;
+    int copied = 0;
+    for (int k = 1; k < s.size(); ++k) {
+        // <column> LIKE 'P%' ESCAPE char(1)
+        if (!s.isKeyword(k, Keyword::Like) || s.kindAt(k + 1) != TokenKind::String
+            || !s.isKeyword(k + 2, Keyword::Escape) || !s.isWord(k + 3, u"CHAR")
+            || s.kindAt(k + 4) != TokenKind::Open || s.textAt(k + 5) != u"1"
+            || s.kindAt(k + 6) != TokenKind::Close || !closesOperand(s, k + 7))
+            continue;
+        // The column: a name, maybe qualified, standing alone before the LIKE.
+        int first = k - 1;
+        while (first >= 2 && s.kindAt(first - 1) == TokenKind::Dot)
+            first -= 2;
+        const bool name = s.kindAt(first) == TokenKind::QuotedName
+            || (s.kindAt(first) == TokenKind::Word && s.keywordAt(first) == Keyword::None);
+        if (!name || s.endOfName(first) != k || !opensOperand(s, first - 1))
+            continue;
+        QString lower, upper;
+        if (!bounds(s.textAt(k + 1), &lower, &upper))
+            continue;
+        const QString column = s.sourceBetween(first, k - 1).toString();
+        const int from = s.at(first).start;
+        const int to = s.at(k + 6).start + s.at(k + 6).length;
+        out += QStringView(sqliteText).mid(copied, from - copied);
+        out += u'(' + QStringView(sqliteText).mid(from, to - from) + QStringLiteral(" AND ")
+            + column + QStringLiteral(" >= ") + lower + QStringLiteral(" COLLATE CI_AS AND ")
+            + column + QStringLiteral(" < ") + upper + QStringLiteral(" COLLATE CI_AS)");
+        copied = to;
+        k += 6;
+    }
+    if (copied == 0)
+        return QString();
+    return out + QStringView(sqliteText).mid(copied);
+}
+
+} // namespace ado::sqlite
