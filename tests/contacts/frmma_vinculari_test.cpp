@@ -43,6 +43,19 @@ protected:
         eligeEnLista(codigo, 1);
         form.Toolbar2->findChild<QAction *>(QStringLiteral("AGREGAR"))->trigger();
     }
+
+    // Contact 3, named Juan and linked to C0001, typed in; the server refuses every link's
+    // insert until the trigger sin_enlaces is dropped.
+    void contactoConEnlaceRechazado()
+    {
+        form.ponerTexto(0, QStringLiteral("3"));
+        enter(0);
+        agregaCuenta(QStringLiteral("C0001"));
+        form.ponerTexto(1, QStringLiteral("Juan"));
+        tdb.exec(QStringLiteral("CREATE TRIGGER sin_enlaces BEFORE INSERT ON "
+                                "MA_VINCULARI_CUENTAS BEGIN SELECT RAISE(ABORT, 'sin enlaces'); "
+                                "END"));
+    }
 };
 
 } // namespace
@@ -145,13 +158,7 @@ TEST_F(FormContacto, ANumberTakenMeanwhileIsNotOverwrittenAndTheNextOneIsPropose
 
 TEST_F(FormContacto, AFailedLinkWriteKeepsTheFormAndWritesNothing)
 {
-    form.ponerTexto(0, QStringLiteral("3"));
-    enter(0);
-    agregaCuenta(QStringLiteral("C0001"));
-    form.ponerTexto(1, QStringLiteral("Juan"));
-    // The link's insert is refused by the server.
-    tdb.exec(QStringLiteral("CREATE TRIGGER sin_enlaces BEFORE INSERT ON MA_VINCULARI_CUENTAS "
-                            "BEGIN SELECT RAISE(ABORT, 'sin enlaces'); END"));
+    contactoConEnlaceRechazado();
     dialogs.answer(ui::AnswerAbort);
     form.UtilKep1_click(QStringLiteral("GRABAR"));
 
@@ -189,12 +196,7 @@ private:
 
 TEST_F(FormContacto, RetryAfterAFailedSaveWritesOnceAndReadiesTheForm)
 {
-    form.ponerTexto(0, QStringLiteral("3"));
-    enter(0);
-    agregaCuenta(QStringLiteral("C0001"));
-    form.ponerTexto(1, QStringLiteral("Juan"));
-    tdb.exec(QStringLiteral("CREATE TRIGGER sin_enlaces BEFORE INSERT ON MA_VINCULARI_CUENTAS "
-                            "BEGIN SELECT RAISE(ABORT, 'sin enlaces'); END"));
+    contactoConEnlaceRechazado();
     {
         ReintentaSinCausa reintento([&] { tdb.exec(QStringLiteral("DROP TRIGGER sin_enlaces")); });
         form.UtilKep1_click(QStringLiteral("GRABAR"));

@@ -79,9 +79,8 @@ QString PrefixRange::bounded(const QString &sqliteText)
     const std::vector<rewrite::SqlToken> tokens = rewrite::SqlTokenizer::tokenize(sqliteText);
     if (tokens.empty())
         return QString();
-    const StatementText s(sqliteText, tokens, 0, int(tokens.size()) - 1);
-    QString out;
-    int copied = 0;
+    StatementText s(sqliteText, tokens, 0, int(tokens.size()) - 1);
+    bool bounded = false;
     for (int k = 1; k < s.size(); ++k) {
         // <column> LIKE 'P%' ESCAPE char(1)
         if (!s.isKeyword(k, Keyword::Like) || s.kindAt(k + 1) != TokenKind::String
@@ -101,18 +100,14 @@ QString PrefixRange::bounded(const QString &sqliteText)
         if (!bounds(s.textAt(k + 1), &lower, &upper))
             continue;
         const QString column = s.sourceBetween(first, k - 1).toString();
-        const int from = s.at(first).start;
-        const int to = s.at(k + 6).start + s.at(k + 6).length;
-        out += QStringView(sqliteText).mid(copied, from - copied);
-        out += u'(' + QStringView(sqliteText).mid(from, to - from) + QStringLiteral(" AND ")
-            + column + QStringLiteral(" >= ") + lower + QStringLiteral(" COLLATE CI_AS AND ")
-            + column + QStringLiteral(" < ") + upper + QStringLiteral(" COLLATE CI_AS)");
-        copied = to;
+        s.prepend(first, QStringLiteral("("));
+        s.append(k + 6, QStringLiteral(" AND ") + column + QStringLiteral(" >= ") + lower
+                            + QStringLiteral(" COLLATE CI_AS AND ") + column
+                            + QStringLiteral(" < ") + upper + QStringLiteral(" COLLATE CI_AS)"));
+        bounded = true;
         k += 6;
     }
-    if (copied == 0)
-        return QString();
-    return out + QStringView(sqliteText).mid(copied);
+    return bounded ? s.render() : QString();
 }
 
 } // namespace ado::sqlite

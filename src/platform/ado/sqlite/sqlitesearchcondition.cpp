@@ -75,23 +75,21 @@ QString SearchCondition::fused(const QString &sqliteText)
     const std::vector<rewrite::SqlToken> tokens = rewrite::SqlTokenizer::tokenize(sqliteText);
     if (tokens.empty())
         return QString();
-    const StatementText s(sqliteText, tokens, 0, int(tokens.size()) - 1);
-    QString out;
-    int copied = 0;
+    StatementText s(sqliteText, tokens, 0, int(tokens.size()) - 1);
+    bool fused = false;
     for (int k = 0; k < s.size(); ++k) {
         if (s.kindAt(k) != TokenKind::Open || s.match(k) <= k + 1)
             continue;
         const QString call = fusedGroup(s, k);
         if (call.isEmpty())
             continue;
-        const int from = s.at(k + 1).start;
-        out += QStringView(sqliteText).mid(copied, from - copied) + call;
-        copied = s.at(s.match(k)).start;
-        k = s.match(k);
+        const int close = s.match(k);
+        s.replace(k + 1, call);
+        s.drop(k + 2, close - 1);
+        fused = true;
+        k = close;
     }
-    if (copied == 0)
-        return QString();
-    return out + QStringView(sqliteText).mid(copied);
+    return fused ? s.render() : QString();
 }
 
 } // namespace ado::sqlite
