@@ -21,8 +21,10 @@ CREATE TABLE MA_VINCULARI (
     mailOC            BIT          DEFAULT 0,
     mailOT            BIT          DEFAULT 0
 );
--- The contact list orders by name: pages walk this index instead of sorting the table.
-CREATE INDEX IX_MA_VINCULARI_Nombre ON MA_VINCULARI (Nombre_y_Apellido COLLATE CI_AS);
+-- The contact list orders by name: pages walk this index instead of sorting the table, ties
+-- in number order. The list's other columns ride along, so that a page reads the index alone.
+CREATE INDEX IX_MA_VINCULARI_Nombre ON MA_VINCULARI (Nombre_y_Apellido COLLATE CI_AS,
+    IdContacto, Domicilio, Localidad, Telefono);
 
 CREATE TABLE MA_VINCULARI_CUENTAS (
     IDCONTACTO INT,

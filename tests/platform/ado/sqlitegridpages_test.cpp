@@ -187,27 +187,114 @@ TEST_F(GridPages, OtherShapesRunAsWritten)
         SCOPED_TRACE(sql.toStdString());
         EXPECT_TRUE(sqlite::PagePlan::cheaper(sql, raw.db).isEmpty());
     }
+    // Another index on the name, with ties in Localidad order, that SQLite may walk instead.
+    const QString byNamePage = page(3, 2, QString(), QString(), byName);
+    EXPECT_FALSE(sqlite::PagePlan::cheaper(byNamePage, raw.db).isEmpty());
+    sqlite3_exec(raw.db,
+                 "CREATE INDEX IX_Nombre_Localidad ON MA_VINCULARI (Nombre_y_Apellido COLLATE "
+                 "CI_AS, Localidad)",
+                 nullptr, nullptr, nullptr);
+    EXPECT_TRUE(sqlite::PagePlan::cheaper(byNamePage, raw.db).isEmpty());
 }
 
-TEST(GridIndexes, OpeningAnOlderFileAddsThem)
+// The plan reads only the columns the rest of the statement names: the list's page then comes
+// from the name index alone. A statement that may read a column without naming it keeps them all.
+TEST_F(GridPages, CheaperPlanReadsTheNamedColumnsOnly)
 {
-    TestDatabase db;
-    db.connection().close();
-    db.exec("DROP INDEX IX_MA_VINCULARI_Nombre");
-    const QString indexes = QStringLiteral(
-        "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = "
-        "'IX_MA_VINCULARI_Nombre' AND sql LIKE '%COLLATE CI_AS%'");
-    {
-        RawConnection raw(db.path());
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(raw.db, indexes.toUtf8().constData(), -1, &stmt, nullptr);
-        sqlite3_step(stmt);
-        ASSERT_EQ(sqlite3_column_int(stmt, 0), 0);
+    RawConnection raw(db.path());
+    const QString listPage = QStringLiteral(
+        "SELECT  [Nombre_y_Apellido], [Domicilio], [Localidad], [Telefono], idContacto  FROM "
+        "(SELECT TOP 4 *  FROM MA_VINCULARI WHERE idContacto NOT IN (SELECT TOP 8 idContacto "
+        "FROM MA_VINCULARI ORDER BY Nombre_y_Apellido) ORDER BY Nombre_y_Apellido) AS "
+        "Paginacion ORDER BY Nombre_y_Apellido");
+    const QString plan = sqlite::PagePlan::cheaper(listPage, raw.db);
+    EXPECT_TRUE(plan.contains(u"(SELECT [IdContacto], [Nombre_y_Apellido], [Domicilio], "
+                              "[Localidad], [Telefono] FROM MA_VINCULARI ORDER BY"))
+        << plan.toStdString();
+    const rewrite::Schema schema = sqlite::readSchema(raw.db);
+    const QString text = rewriteForSqlite(plan, &schema).join(u';');
+    sqlite3_stmt *stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw.db, ("EXPLAIN QUERY PLAN " + text).toUtf8().constData(),
+                                 -1, &stmt, nullptr),
+              SQLITE_OK);
+    QString detail;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        detail += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 3)))
+            + u'\n';
+    sqlite3_finalize(stmt);
+    EXPECT_TRUE(detail.contains(u"USING COVERING INDEX IX_MA_VINCULARI_Nombre"))
+        << detail.toStdString();
+
+    // The rows, every column, are those of the statement as written, run on the index.
+    QList<QStringList> asWritten;
+    for (QString written : rewriteForSqlite(listPage, &schema)) {
+        written.replace(QRegularExpression(QStringLiteral("FROM MA_VINCULARI\\b")),
+                        QStringLiteral("FROM MA_VINCULARI INDEXED BY IX_MA_VINCULARI_Nombre"));
+        ASSERT_EQ(sqlite3_prepare_v2(raw.db, written.toUtf8().constData(), -1, &stmt, nullptr),
+                  SQLITE_OK);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            QStringList row;
+            for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+                row << QString::fromUtf8(
+                    reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)));
+            asWritten << row;
+        }
         sqlite3_finalize(stmt);
     }
-    db.connection().open(db.connectionString());
-    Recordset rs = db.connection().execute(indexes);
-    EXPECT_EQ(rs.field(0).value().toInt(), 1);
+    QList<QStringList> rows;
+    Recordset rs = db.connection().execute(listPage);
+    for (; !rs.eof(); rs.moveNext()) {
+        QStringList row;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            row << rs.field(i).value().toString();
+        rows << row;
+    }
+    EXPECT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows, asWritten);
+
+    const QString cases[] = {
+        QStringLiteral("SELECT * FROM (SELECT TOP 4 *  FROM MA_VINCULARI WHERE idContacto NOT IN "
+                       "(SELECT TOP 8 idContacto FROM MA_VINCULARI ORDER BY Nombre_y_Apellido) "
+                       "ORDER BY Nombre_y_Apellido) AS Paginacion"),
+        QStringLiteral("SELECT Paginacion.* FROM (SELECT TOP 4 *  FROM MA_VINCULARI WHERE "
+                       "idContacto NOT IN (SELECT TOP 8 idContacto FROM MA_VINCULARI ORDER BY "
+                       "Nombre_y_Apellido) ORDER BY Nombre_y_Apellido) AS Paginacion"),
+    };
+    for (const QString &sql : cases) {
+        SCOPED_TRACE(sql.toStdString());
+        EXPECT_TRUE(sqlite::PagePlan::cheaper(sql, raw.db).contains(u"(SELECT * FROM"));
+    }
+}
+
+// A file without the index, or with the name-only one of an older build, gets the list's.
+TEST(GridIndexes, OpeningAnOlderFileAddsThem)
+{
+    const char *older[] = {
+        "DROP INDEX IX_MA_VINCULARI_Nombre",
+        "DROP INDEX IX_MA_VINCULARI_Nombre; CREATE INDEX IX_MA_VINCULARI_Nombre ON "
+        "MA_VINCULARI (Nombre_y_Apellido COLLATE CI_AS)",
+    };
+    const QString columns = QStringLiteral(
+        "SELECT group_concat(name, ',') FROM (SELECT name FROM "
+        "pragma_index_xinfo('IX_MA_VINCULARI_Nombre') WHERE key = 1 ORDER BY seqno)");
+    const QString listColumns =
+        QStringLiteral("Nombre_y_Apellido,IdContacto,Domicilio,Localidad,Telefono");
+    for (const char *statements : older) {
+        SCOPED_TRACE(statements);
+        TestDatabase db;
+        EXPECT_EQ(db.connection().execute(columns).field(0).value().toString(), listColumns);
+        db.connection().close();
+        {
+            RawConnection raw(db.path());
+            sqlite3_exec(raw.db, statements, nullptr, nullptr, nullptr);
+        }
+        db.connection().open(db.connectionString());
+        EXPECT_EQ(db.connection().execute(columns).field(0).value().toString(), listColumns);
+        Recordset rs = db.connection().execute(QStringLiteral(
+            "SELECT COUNT(*) FROM sqlite_master WHERE name = 'IX_MA_VINCULARI_Nombre' "
+            "AND sql LIKE '%Nombre_y_Apellido COLLATE CI_AS%'"));
+        EXPECT_EQ(rs.field(0).value().toInt(), 1);
+    }
 }
 
 // A grid's search converts every column to NVARCHAR (30 characters when no length is given):

@@ -4,6 +4,7 @@
 #include "platform/ado/rewrite/statementtext.h"
 
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 #include <sqlite3.h>
@@ -171,9 +172,13 @@ bool keyIsRowid(sqlite3 *db, const QString &table, const QString &key)
     return keys.size() == 1 && sameName(keys[0][0], key) && keys[0][1] == u"INTEGER";
 }
 
-// Whether `table` has an index on exactly `terms`' columns, in order, ascending, whole (not
-// partial), each with the column's own collation (the one ORDER BY a bare column sorts by).
-bool hasOrderIndex(sqlite3 *db, const QString &table, const QList<OrderTerm> &terms)
+// Whether ORDER BY `terms` on `table` walks an index whose ties come in `key` order: one
+// index, whole (not partial), ascending, starts with exactly `terms`' columns, each with the
+// column's own collation (the one ORDER BY a bare column sorts by), and ends there or goes on
+// with `key`; and no other index that starts with those columns and collations (where SQLite
+// might walk it, ties in another order) goes on with another column, descends or is partial.
+bool hasOrderIndex(sqlite3 *db, const QString &table, const QString &key,
+                   const QList<OrderTerm> &terms)
 {
     const QByteArray tableName = table.toUtf8();
     QStringList collations;
@@ -188,23 +193,59 @@ bool hasOrderIndex(sqlite3 *db, const QString &table, const QList<OrderTerm> &te
     }
     const QList<QStringList> columns = rowsOf(
         db,
-        "SELECT il.name, ix.name, ix.coll, ix.desc FROM pragma_index_list(?1) il, "
-        "pragma_index_xinfo(il.name) ix WHERE il.partial = 0 AND ix.key = 1 "
-        "ORDER BY il.name, ix.seqno",
+        "SELECT il.name, ix.name, ix.coll, ix.desc, il.partial FROM pragma_index_list(?1) il, "
+        "pragma_index_xinfo(il.name) ix WHERE ix.key = 1 ORDER BY il.name, ix.seqno",
         table);
+    bool found = false;
     for (qsizetype i = 0; i < columns.size();) {
         const QString index = columns[i][0];
-        bool fits = true;
-        qsizetype n = 0;
-        for (; i < columns.size() && columns[i][0] == index; ++i, ++n) {
-            const QStringList &c = columns[i];
-            fits = fits && n < terms.size() && sameName(c[1], terms[n].column)
-                && sameName(c[2], collations[n]) && c[3] == u"0";
+        QList<QStringList> own;
+        for (; i < columns.size() && columns[i][0] == index; ++i)
+            own << columns[i];
+        if (own.size() < terms.size())
+            continue;
+        bool starts = true;
+        bool ascending = own.first()[4] == u"0";
+        for (qsizetype n = 0; n < terms.size(); ++n) {
+            starts = starts && sameName(own[n][1], terms[n].column)
+                && sameName(own[n][2], collations[n]);
+            ascending = ascending && own[n][3] == u"0";
         }
-        if (fits && n == terms.size())
-            return true;
+        if (!starts)
+            continue;
+        const bool thenKey = own.size() == terms.size()
+            || (sameName(own[terms.size()][1], key) && own[terms.size()][3] == u"0");
+        if (!ascending || !thenKey)
+            return false;
+        found = true;
     }
-    return false;
+    return found;
+}
+
+// The columns of `table` that the statement names outside `from`..`to` (the derived table the
+// plan replaces), in the table's order; empty when it may read them without naming them (a
+// "*", a NATURAL join) or names none.
+QStringList namedColumns(sqlite3 *db, const StatementText &s, int from, int to,
+                         const QString &table)
+{
+    QSet<QString> names;
+    for (int k = 0; k < s.size(); ++k) {
+        if (k == from) {
+            k = to;
+            continue;
+        }
+        if (s.textAt(k) == u"*" || s.textAt(k).compare(u"NATURAL", Qt::CaseInsensitive) == 0)
+            return {};
+        if (s.kindAt(k) == TokenKind::QuotedName || s.kindAt(k) == TokenKind::Word)
+            names.insert(s.bareNameAt(k).toString().toLower());
+    }
+    QStringList named;
+    for (const QStringList &column :
+         rowsOf(db, "SELECT name FROM pragma_table_info(?1) ORDER BY cid", table)) {
+        if (names.contains(column[0].toLower()))
+            named << column[0];
+    }
+    return named;
 }
 
 // Whether a LIKE stands between from and to (exclusive).
@@ -291,11 +332,19 @@ QString PagePlan::cheaper(const QString &sql, sqlite3 *db)
         // An order by the key itself is the table's own: no ties, no index needed.
         const bool byKey = order.size() == 1 && sameName(order.first().column, key);
         if (inner != after || !keyIsRowid(db, table, key)
-            || (!byKey && !hasOrderIndex(db, table, order)))
+            || (!byKey && !hasOrderIndex(db, table, key, order)))
             continue;
 
+        // The rows hold only the columns the rest of the statement names, so that an index
+        // that holds them all gives the page without reading the table.
+        const QStringList named = namedColumns(db, s, k, outerClose, table);
+        QStringList quoted;
+        for (const QString &column : named)
+            quoted << u'[' + QString(column).replace(u']', QStringLiteral("]]")) + u']';
         const QString direction = descending ? QStringLiteral(" DESC") : QString();
-        QString plan = QStringLiteral("SELECT * FROM ") + s.textAt(k + 6);
+        QString plan = QStringLiteral("SELECT ")
+            + (named.isEmpty() ? QStringLiteral("*") : quoted.join(QStringLiteral(", ")))
+            + QStringLiteral(" FROM ") + s.textAt(k + 6);
         if (innerWhere)
             plan += u' ' + s.sourceBetween(k + 18, innerOrder - 1);
         // A search (a LIKE, which no index serves) may keep a few rows of many: walking the

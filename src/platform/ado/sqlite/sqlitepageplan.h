@@ -19,10 +19,14 @@ namespace ado::sqlite {
 //  - c' holds the same conditions as c, joined by AND in any order (no OR or BETWEEN at their
 //    top level), so both walks see the same rows;
 //  - o is K alone (the table's own order, without ties; the plan orders by K alone), or plain
-//    columns of T, all ascending or all descending, on which T has an index of exactly those
-//    columns with their own collation: both ORDER BYs of the statement walk that index, whose
-//    entries end with the rowid, so ties come in key order (descending when walked backwards),
-//    which is the order the plan names with its trailing K.
+//    columns of T, all ascending or all descending, on which T has an index that starts with
+//    exactly those columns with their own collation and ends there or goes on with K, and no
+//    index that starts alike goes on otherwise: both ORDER BYs of the statement walk such an
+//    index, whose entries go on with K or end with the rowid, so ties come in key order
+//    (descending when walked backwards), which is the order the plan names with its trailing K.
+// The plan's rows hold only the columns of T that the rest of the statement names (all of
+// them when it may read one without naming it): an index that holds those columns then gives
+// the page without a look-up of each row in the table.
 // Where c holds a LIKE (a search: no index serves it, and it may keep a few rows of many) the
 // plan orders by "+o, K" instead: SQLite then reads the table once and sorts the rows it keeps
 // up to the page's end, rather than walking the index and looking each entry's row up. A
