@@ -222,7 +222,7 @@ TEST_F(GridPages, CheaperPlanReadsTheNamedColumnsOnly)
         detail += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 3)))
             + u'\n';
     sqlite3_finalize(stmt);
-    EXPECT_TRUE(detail.contains(u"USING COVERING INDEX IX_MA_VINCULARI_Nombre"))
+    EXPECT_TRUE(detail.contains(u"USING COVERING INDEX IX_MA_VINCULARI_Lista"))
         << detail.toStdString();
 
     // The rows, every column, are those of the statement as written, run on the index.
@@ -266,35 +266,26 @@ TEST_F(GridPages, CheaperPlanReadsTheNamedColumnsOnly)
     }
 }
 
-// A file without the index, or with the name-only one of an older build, gets the list's.
 TEST(GridIndexes, OpeningAnOlderFileAddsThem)
 {
-    const char *older[] = {
-        "DROP INDEX IX_MA_VINCULARI_Nombre",
-        "DROP INDEX IX_MA_VINCULARI_Nombre; CREATE INDEX IX_MA_VINCULARI_Nombre ON "
-        "MA_VINCULARI (Nombre_y_Apellido COLLATE CI_AS)",
-    };
-    const QString columns = QStringLiteral(
-        "SELECT group_concat(name, ',') FROM (SELECT name FROM "
-        "pragma_index_xinfo('IX_MA_VINCULARI_Nombre') WHERE key = 1 ORDER BY seqno)");
-    const QString listColumns =
-        QStringLiteral("Nombre_y_Apellido,IdContacto,Domicilio,Localidad,Telefono");
-    for (const char *statements : older) {
-        SCOPED_TRACE(statements);
-        TestDatabase db;
-        EXPECT_EQ(db.connection().execute(columns).field(0).value().toString(), listColumns);
-        db.connection().close();
-        {
-            RawConnection raw(db.path());
-            sqlite3_exec(raw.db, statements, nullptr, nullptr, nullptr);
-        }
-        db.connection().open(db.connectionString());
-        EXPECT_EQ(db.connection().execute(columns).field(0).value().toString(), listColumns);
-        Recordset rs = db.connection().execute(QStringLiteral(
-            "SELECT COUNT(*) FROM sqlite_master WHERE name = 'IX_MA_VINCULARI_Nombre' "
-            "AND sql LIKE '%Nombre_y_Apellido COLLATE CI_AS%'"));
-        EXPECT_EQ(rs.field(0).value().toInt(), 1);
+    TestDatabase db;
+    db.connection().close();
+    db.exec("DROP INDEX IX_MA_VINCULARI_Nombre; DROP INDEX IX_MA_VINCULARI_Lista");
+    const QString indexes = QStringLiteral(
+        "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN "
+        "('IX_MA_VINCULARI_Nombre', 'IX_MA_VINCULARI_Lista') AND sql LIKE "
+        "'%(Nombre_y_Apellido COLLATE CI_AS%'");
+    {
+        RawConnection raw(db.path());
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(raw.db, indexes.toUtf8().constData(), -1, &stmt, nullptr);
+        sqlite3_step(stmt);
+        ASSERT_EQ(sqlite3_column_int(stmt, 0), 0);
+        sqlite3_finalize(stmt);
     }
+    db.connection().open(db.connectionString());
+    Recordset rs = db.connection().execute(indexes);
+    EXPECT_EQ(rs.field(0).value().toInt(), 2);
 }
 
 // A grid's search converts every column to NVARCHAR (30 characters when no length is given):

@@ -10,10 +10,9 @@ namespace ado::sqlite {
 class GridIndexes
 {
 public:
-    // Creates those of the indexes whose table the file holds and that it lacks, and replaces
-    // one it holds with other columns (an older definition). A file the engine may only read
-    // stays as it is (its pages are then sorted, as before); any other failure is SQLite's
-    // result code, SQLITE_OK when nothing failed.
+    // Creates those of the indexes whose table the file holds and that it lacks. A file the
+    // engine may only read stays as it is (its pages are then sorted, as before); any other
+    // failure is SQLite's result code, SQLITE_OK when nothing failed.
     static int upgrade(sqlite3 *db);
 };
 
