@@ -22,7 +22,18 @@ void Schema::addColumn(const QString &table, const QString &column, const SqlTyp
 
 const Schema::Table *Schema::table(QStringView name) const
 {
-    return find(m_tables, name);
+    if (const Table *known = find(m_tables, name))
+        return known;
+    if (!m_loader || find(m_unknown, name))
+        return nullptr;
+    const QString lower = name.toString().toLower();
+    Table columns;
+    if (!m_loader(lower, &columns)) {
+        m_unknown.emplace(lower, true);
+        return nullptr;
+    }
+    // Nodes of the map stay where they are: a table found earlier is still there.
+    return &m_tables.emplace(lower, std::move(columns)).first->second;
 }
 
 SqlType Schema::columnType(QStringView tableName, QStringView column) const

@@ -6,12 +6,14 @@
 #include <QStringView>
 #include <QVector>
 
+#include <functional>
 #include <unordered_map>
 
 namespace ado::rewrite {
 
 // The declared types of the columns of every table and view a database holds, as the engine
 // read them; the rewrite decides each expression's type from them. Names ignore letter case.
+// With a loader, a table not added is asked of it when first named, and kept.
 class Schema
 {
 public:
@@ -25,12 +27,14 @@ public:
 
     void addColumn(const QString &table, const QString &column, const SqlType &type,
                    bool identity = false);
+    // Fills the columns of the table of that (lower-cased) name; false when there is none.
+    using Loader = std::function<bool(const QString &name, QVector<Column> *columns)>;
+    void setLoader(Loader loader) { m_loader = std::move(loader); }
     // The table's columns in order, or nullptr for a table the schema does not know.
     const Table *table(QStringView name) const;
     // Unknown when the table or the column is not known.
     SqlType columnType(QStringView table, QStringView column) const;
     static SqlType columnType(const Table &table, QStringView column);
-    bool isEmpty() const { return m_tables.empty(); }
 
     // A function of the database, as the program declares it.
     struct Function
@@ -59,7 +63,10 @@ private:
     using ByName = std::unordered_map<QString, T, NameHash, NameEqual>;
     template <typename T>
     static const T *find(const ByName<T> &map, QStringView name);
-    ByName<Table> m_tables;  // by lower-case name
+    // By lower-case name; what the loader gave, and the names it did not know, are kept.
+    mutable ByName<Table> m_tables;
+    mutable ByName<bool> m_unknown;
+    Loader m_loader;
     ByName<Function> m_functions;
 };
 

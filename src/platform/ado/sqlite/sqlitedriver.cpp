@@ -283,6 +283,7 @@ void SqliteDriver::close()
 {
     m_cache.clear();
     m_schemaStale = true;
+    m_schema = rewrite::Schema();   // its loader reads the connection being closed
     if (m_db)
         sqlite3_close_v2(m_db);
     m_db = nullptr;
@@ -589,7 +590,7 @@ const rewrite::Schema *SqliteDriver::schema()
     if (!m_schemaStale || !m_db)
         return &m_schema;
     m_schemaStale = false;
-    m_schema = readSchema(m_db);
+    m_schema = schemaOnDemand(m_db);
     for (const ScalarFunction &f : registeredFunctions()) {
         rewrite::Schema::Function declared;
         for (const QString &type : f.argumentTypes)
