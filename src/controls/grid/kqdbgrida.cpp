@@ -394,12 +394,15 @@ void KqDbGridA::ConfigurarFlexGridModern()
     MSFlexGrid1->setShowGrid(true);
     m_model->setBackColor(QColor(250, 250, 250));
     m_model->setFixedBackColor(QColor(230, 230, 230));
-    MSFlexGrid1->setStyleSheet(QStringLiteral(
+    static const QString hoja = QStringLiteral(
         "QTableView { gridline-color: rgb(220,220,220); background: rgb(250,250,250);"
         " selection-background-color: rgb(200,220,255); selection-color: black; }"
         "QHeaderView::section { background: rgb(230,230,230); color: black;"
         " border: 0px; border-right: 1px solid rgb(180,180,180);"
-        " border-bottom: 1px solid rgb(180,180,180); padding: 2px; }"));
+        " border-bottom: 1px solid rgb(180,180,180); padding: 2px; }");
+    // Setting a sheet polishes the grid and its parts again even when it is the same one.
+    if (MSFlexGrid1->styleSheet() != hoja)
+        MSFlexGrid1->setStyleSheet(hoja);
     MSFlexGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     MSFlexGrid1->setFocusPolicy(Qt::StrongFocus);
     MSFlexGrid1->verticalHeader()->setMinimumSectionSize(twips::toPixels(300));
