@@ -4,7 +4,13 @@
 #include "platform/ado/recordset.h"
 #include "base/vornutil.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
+
+// Characters per block of bound texts; a longer text has a block of its own.
+constexpr qsizetype BlockSize = 8192;
 
 // The symbol font's two check boxes, drawn with the fonts at hand.
 QString simbolo(const QString &text)
@@ -43,6 +49,7 @@ void GridModel::setCols(int cols)
     if (cols == m_cols)
         return;
     beginResetModel();
+    unpackAll();
     m_cols = cols;
     for (QStringList &fila : m_cells)
         fila.resize(cols);
@@ -60,8 +67,9 @@ void GridModel::addRow()
 void GridModel::Clear()
 {
     beginResetModel();
+    dropBound();
     for (QStringList &fila : m_cells)
-        fila.fill(QString());
+        fila = QStringList(m_cols);
     m_colours.clear();
     m_fonts.clear();
     endResetModel();
@@ -74,16 +82,83 @@ void GridModel::check(int row, int col) const
         throw ado::Exception(381, QStringLiteral("Subscript out of range"));
 }
 
+QStringView GridModel::boundText(int row, int col) const
+{
+    const qsizetype cell = qsizetype(row - 1) * m_boundCols + (col - 1);
+    const auto after = std::upper_bound(m_blockStart.cbegin(), m_blockStart.cend(), cell);
+    const qsizetype block = (after - m_blockStart.cbegin()) - 1;
+    const qsizetype start = cell == m_blockStart.at(block) ? 0 : m_ends.at(cell - 1);
+    return QStringView(m_blocks.at(block)).sliced(start, m_ends.at(cell) - start);
+}
+
+QString GridModel::cellText(int row, int col) const
+{
+    const QStringList &fila = m_cells.at(row);
+    if (!fila.isEmpty())
+        return fila.at(col);
+    if (col == 0)
+        return m_boundFirst.at(row - 1);
+    if (m_nulls.testBit(qsizetype(row - 1) * m_boundCols + (col - 1)))
+        return QString();
+    return boundText(row, col).toString();
+}
+
+void GridModel::unpack(int row)
+{
+    QStringList &fila = m_cells[row];
+    if (!fila.isEmpty())
+        return;
+    QStringList propia(m_cols);
+    for (int c = 0; c < m_cols; ++c)
+        propia[c] = cellText(row, c);
+    fila = propia;
+}
+
+void GridModel::unpackAll()
+{
+    for (int r = 1; r < Rows(); ++r)
+        unpack(r);
+    dropBound();
+}
+
+void GridModel::dropBound()
+{
+    m_boundFirst.clear();
+    m_blocks.clear();
+    m_blockStart.clear();
+    m_ends.clear();
+    m_nulls.clear();
+    m_boundCols = 0;
+}
+
 QString GridModel::TextMatrix(int row, int col) const
 {
     check(row, col);
-    return m_cells.at(row).at(col);
+    return cellText(row, col);
+}
+
+qsizetype GridModel::TextLength(int row, int col) const
+{
+    check(row, col);
+    const QStringList &fila = m_cells.at(row);
+    if (!fila.isEmpty())
+        return fila.at(col).size();
+    return col == 0 ? m_boundFirst.at(row - 1).size() : boundText(row, col).size();
 }
 
 void GridModel::setTextMatrix(int row, int col, const QString &text)
 {
     check(row, col);
-    m_cells[row][col] = text;
+    QStringList &fila = m_cells[row];
+    if (fila.isEmpty()) {
+        if (col == 0) {
+            m_boundFirst[row - 1] = text;
+            changed(row, col);
+            return;
+        }
+        unpack(row);
+    }
+    fila[col] = text;
     changed(row, col);
 }
 
@@ -140,17 +215,46 @@ void GridModel::bind(ado::Recordset &rs)
     const int campos = rs.fieldCount();
     m_cols = campos + 1;
     m_cells.clear();
-    m_cells.reserve(qMax(rs.recordCount(), 0) + 2);
+    dropBound();
+    const qsizetype filas = qMax(rs.recordCount(), 0);
+    m_cells.reserve(filas + 2);
+    m_ends.reserve(filas * campos);
+    m_nulls = QBitArray(filas * campos);
     QStringList cabecera(m_cols);
-    for (int i = 0; i < campos; ++i)
-        cabecera[i + 1] = rs.field(i).name();
-    m_cells.append(cabecera);
-    for (; !rs.eof(); rs.moveNext()) {
-        QStringList fila(m_cols);
-        for (int i = 0; i < campos; ++i)
-            fila[i + 1] = util.TextoDeCampo(rs.field(i).value());
-        m_cells.append(fila);
+    std::vector<ado::Field> fields;
+    for (int i = 0; i < campos; ++i) {
+        fields.push_back(rs.field(i));
+        cabecera[i + 1] = fields.back().name();
     }
+    m_cells.append(cabecera);
+    QString block;
+    qsizetype cell = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        m_cells.append(QStringList());
+        for (const ado::Field &field : fields) {
+            const QString texto = util.TextoDeCampo(field.value());
+            if (block.isNull() || block.size() + texto.size() > block.capacity()) {
+                if (!block.isNull())
+                    m_blocks.append(block);
+                block = QString();
+                block.reserve(qMax(BlockSize, texto.size()));
+                m_blockStart.append(cell);
+            }
+            block.append(texto);
+            m_ends.append(qint32(block.size()));
+            if (texto.isNull()) {
+                if (cell >= m_nulls.size())
+                    m_nulls.resize(cell + 1);
+                m_nulls.setBit(cell);
+            }
+            ++cell;
+        }
+    }
+    if (!block.isNull())
+        m_blocks.append(block);
+    m_boundFirst.resize(m_cells.size() - 1);
+    m_nulls.resize(cell);
+    m_boundCols = campos;
     if (m_cells.size() < 2)
         m_cells.append(QStringList(m_cols));
     endResetModel();
@@ -175,8 +279,8 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     const quint64 k = key(row, col);
     switch (role) {
     case Qt::DisplayRole: {
-        const QString &text = m_cells.at(row).at(col);
-        return m_fonts.contains(k) ? simbolo(text) : text;
+        const QString texto = cellText(row, col);
+        return m_fonts.contains(k) ? simbolo(texto) : texto;
     }
     case Qt::BackgroundRole: {
         const auto it = m_colours.constFind(k);

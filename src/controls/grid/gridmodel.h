@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QBitArray>
 #include <QColor>
 #include <QFont>
 #include <QHash>
@@ -11,7 +12,9 @@ namespace ado { class Recordset; }
 
 // The rows of the page on screen, addressed as the family's flex grid addresses them: row 0 is
 // the header row (shown by the view's header), rows 1.. the model's rows; column 0 is the
-// ordinal or check column. Cell colours and fonts live here too.
+// ordinal or check column. Cell colours and fonts live here too. A page's rows are bound from
+// their recordset into a few large blocks of text rather than a string per cell: most of their
+// cost was in the memory a string per cell first touches.
 class GridModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -29,6 +32,8 @@ public:
 
     QString TextMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString &text);
+    // The length of a cell's text, without making the text.
+    qsizetype TextLength(int row, int col) const;
     // An invalid colour: the cell has none of its own.
     QColor CellBackColor(int row, int col) const;
     void setCellBackColor(int row, int col, const QColor &colour);
@@ -53,9 +58,28 @@ private:
     static quint64 key(int row, int col) { return (quint64(quint32(row)) << 32) | quint32(col); }
     void check(int row, int col) const;
     void changed(int row, int col);
+    // A bound row's text (see m_blocks).
+    QStringView boundText(int row, int col) const;
+    QString cellText(int row, int col) const;
+    // A bound row gets a list of all its cells, so that one of them other than its ordinal can
+    // be written.
+    void unpack(int row);
+    void unpackAll();
+    void dropBound();
 
-    QList<QStringList> m_cells;     // row 0 holds the headers
+    // Each row's own texts, row 0 the headers; an empty list is a bound row's, whose ordinal is
+    // in m_boundFirst and the rest in m_blocks.
+    QList<QStringList> m_cells;
     int m_cols = 2;
+    QStringList m_boundFirst;
+    // The data cells (columns 1 to m_boundCols) of the bound rows as bound, row by row, one
+    // after another in m_blocks: a block starts at cell m_blockStart[b], and cell i ends at
+    // m_ends[i] within its block. m_nulls marks the cells that held Null.
+    QList<QString> m_blocks;
+    QList<qsizetype> m_blockStart;
+    QList<qint32> m_ends;
+    QBitArray m_nulls;
+    int m_boundCols = 0;
     QHash<quint64, QColor> m_colours;
     QHash<quint64, QFont> m_fonts;
     QColor m_back = Qt::white;
