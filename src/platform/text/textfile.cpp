@@ -29,10 +29,23 @@ QByteArray toWindows1252(const QString &text)
     return replaced;
 }
 
+// A single-byte code page: ICU's decoder costs more to make than the program's files to read.
 QString fromWindows1252(const QByteArray &bytes)
 {
-    QStringDecoder decoder(Codec);
-    return decoder.decode(bytes);
+    // 0x80 to 0x9F; the bytes the code page leaves undefined stand for the C1 controls.
+    static const char16_t high[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    };
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        *out++ = byte >= 0x80 && byte < 0xA0 ? high[byte - 0x80] : char16_t(byte);
+    }
+    return text;
 }
 
 QString readText(const QString &path, bool *ok)

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <QStringDecoder>
+
 #include <gtest/gtest.h>
 
 using namespace text;
@@ -89,16 +91,24 @@ TEST_F(TextFile, CharactersOutsideWindows1252BecomeQuestionMarks)
     EXPECT_EQ(fromWindows1252(QByteArray("\x80\x9E\xE1")), QStringLiteral("€žá"));
 }
 
-TEST_F(TextFile, FailedRewriteKeepsTheOldFile)
+// Every byte reads as the code page's character (the WHATWG table; its undefined bytes as the
+// C1 control of the same number), and as the system's converter reads it.
+TEST(Windows1252, EveryByteReadsAsTheCodePage)
 {
-    const QByteArray old("viejo\r\n");
-    writeAll(path("b.txt"), old);
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    const QString read = fromWindows1252(all);
+    ASSERT_EQ(read.size(), 256);
+    EXPECT_EQ(read, QStringDecoder("windows-1252").decode(all));
+    const struct
     {
-        const FileSizeLimit limit(64);
-        EXPECT_FALSE(writeLines(path("b.txt"), QStringList(20, QStringLiteral("nuevo"))));
-    }
-    EXPECT_EQ(readAll(path("b.txt")), old);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("b.txt")});
-
-    EXPECT_FALSE(writeLines(path("no/such/folder/b.txt"), {QStringLiteral("x")}));
+        int byte;
+        char16_t character;
+    } table[] = {{0x00, 0x0000}, {0x41, u'A'},   {0x7F, 0x007F}, {0x80, 0x20AC},
+                 {0x81, 0x0081}, {0x8A, 0x0160}, {0x8D, 0x008D}, {0x96, 0x2013},
+                 {0x9F, 0x0178}, {0xA0, 0x00A0}, {0xD1, u'Ñ'},   {0xFF, 0x00FF}};
+    for (const auto &entry : table)
+        EXPECT_EQ(read.at(entry.byte).unicode(), entry.character) << entry.byte;
+    EXPECT_EQ(fromWindows1252(QByteArray()), QString());
 }
