@@ -5,6 +5,7 @@
 #include "platform/ado/sqlite/sqlitepageplan.h"
 #include "platform/ado/sqlite/sqliteschema.h"
 #include "platform/ado/sqlite/sqlitesearchcondition.h"
+#include "platform/ado/sqlite/sqlitesearchscan.h"
 #include "tests/support/db/testdatabase.h"
 
 #include <QRegularExpression>
@@ -47,7 +48,7 @@ QList<int> keysOf(Connection &c, const QString &sql)
 // `onIndex` both its SELECTs of the table walk the name index, whatever SQLite would choose.
 QList<int> keysAsWritten(sqlite3 *db, const QString &sql, bool onIndex)
 {
-    const rewrite::Schema schema = sqlite::readSchema(db);
+    const rewrite::Schema schema = sqlite::schemaOnDemand(db);
     QList<int> keys;
     for (QString text : rewriteForSqlite(sql, &schema)) {
         if (onIndex)
@@ -394,4 +395,60 @@ TEST(GridSearch, OtherGroupsStayAsWritten)
                   + QStringLiteral(" OR kq_convert('NVARCHAR', T.[b], NULL, 'INT') LIKE '%x%')")),
               QStringLiteral("SELECT * FROM T WHERE z = 2 AND (kq_likeany('%x%', [a], "
                              "'VARCHAR(10)', T.[b], 'INT'))"));
+}
+
+// A search over every column reads the table itself where it is the whole condition of a
+// SELECT from one table, not an index that holds the columns it names (the list's, in name
+// order, whose pages lie scattered); anything else stays as written.
+TEST(GridSearch, EveryColumnSearchReadsTheTable)
+{
+    const QString search = QStringLiteral("(kq_likeany('%x%', [a], 'VARCHAR(10)', [b], 'INT'))");
+    const struct
+    {
+        QString sql;
+        QString expected;
+    } cases[] = {
+        {u"SELECT COUNT(*) FROM (SELECT a, b FROM T where "_s + search + u" LIMIT 1000) kqCuenta"_s,
+         u"SELECT COUNT(*) FROM (SELECT a, b FROM T NOT INDEXED where "_s + search
+             + u" LIMIT 1000) kqCuenta"_s},
+        {u"SELECT * FROM [T] AS x WHERE "_s + search + u" ORDER BY +a, b LIMIT 4 OFFSET 8"_s,
+         u"SELECT * FROM [T] AS x NOT INDEXED WHERE "_s + search
+             + u" ORDER BY +a, b LIMIT 4 OFFSET 8"_s},
+        {u"SELECT a FROM T y WHERE "_s + search, u"SELECT a FROM T y NOT INDEXED WHERE "_s + search},
+        // Another condition may have an index of its own; a derived table has none.
+        {u"SELECT a FROM T WHERE z = 1 AND "_s + search, QString()},
+        {u"SELECT a FROM T WHERE "_s + search + u" AND z = 1"_s, QString()},
+        {u"SELECT a FROM (SELECT * FROM T) AS P WHERE "_s + search, QString()},
+        {u"SELECT a FROM T, U WHERE "_s + search, QString()},
+        {u"SELECT a FROM T WHERE (a LIKE '%x%')"_s, QString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(sqlite::SearchScan::wholeTable(c.sql), c.expected) << c.sql.toStdString();
+
+    // The list's search, as the engine runs it, scans the table and finds what it found.
+    TestDatabase db;
+    db.exec("INSERT INTO MA_VINCULARI (IdContacto, Nombre_y_Apellido, Localidad) VALUES "
+            "(1, 'Ana', 'Rosario'), (2, 'Bea', 'La Plata'), (3, 'Cid', 'Rosa')");
+    const QString count = QStringLiteral(
+        "SELECT COUNT(*) FROM (SELECT TOP 1000 Nombre_y_Apellido,Domicilio,Localidad,Telefono "
+        "FROM MA_VINCULARI where (CONVERT(NVARCHAR,[Nombre_y_Apellido]) LIKE '%ros%' OR "
+        "CONVERT(NVARCHAR,[Domicilio]) LIKE '%ros%' OR CONVERT(NVARCHAR,[Localidad]) LIKE "
+        "'%ros%' OR CONVERT(NVARCHAR,[Telefono]) LIKE '%ros%' OR CONVERT(NVARCHAR,[IdContacto]) "
+        "LIKE '%ros%')) kqCuenta");
+    EXPECT_EQ(db.connection().execute(count).field(0).value().toInt(), 2);
+    RawConnection raw(db.path());
+    const rewrite::Schema schema = sqlite::readSchema(raw.db);
+    QString text = rewriteForSqlite(count, &schema).join(u';');
+    text = sqlite::SearchScan::wholeTable(sqlite::SearchCondition::fused(text));
+    sqlite3_stmt *stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw.db, ("EXPLAIN QUERY PLAN " + text).toUtf8().constData(), -1,
+                                 &stmt, nullptr),
+              SQLITE_OK);
+    QString detail;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        detail += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 3)))
+            + u'\n';
+    sqlite3_finalize(stmt);
+    EXPECT_TRUE(detail.contains(u"SCAN MA_VINCULARI\n")) << detail.toStdString();
+    EXPECT_FALSE(detail.contains(u"INDEX")) << detail.toStdString();
 }

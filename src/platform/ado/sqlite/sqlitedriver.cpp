@@ -20,6 +20,7 @@
 #include "platform/ado/sqlite/sqliteprocedurecall.h"
 #include "platform/ado/sqlite/sqliteschema.h"
 #include "platform/ado/sqlite/sqlitesearchcondition.h"
+#include "platform/ado/sqlite/sqlitesearchscan.h"
 #include "platform/ado/sqlite/sqlitetypes.h"
 #include "platform/ado/sqlite/sqlitevalues.h"
 
@@ -332,8 +333,10 @@ std::vector<SqliteStatement> SqliteDriver::planned(const QString &sql)
         rewriteBatch(cheaper.isEmpty() ? sql : cheaper, schema());
     for (SqliteStatement &statement : statements) {
         const QString fused = SearchCondition::fused(statement.text);
-        if (!fused.isEmpty())
-            statement.text = fused;
+        if (!fused.isEmpty()) {
+            const QString scanned = SearchScan::wholeTable(fused);
+            statement.text = scanned.isEmpty() ? fused : scanned;
+        }
         const QString bounded = PrefixRange::bounded(statement.text);
         if (!bounded.isEmpty())
             statement.text = bounded;
