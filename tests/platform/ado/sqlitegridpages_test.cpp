@@ -65,6 +65,22 @@ QList<int> keysAsWritten(sqlite3 *db, const QString &sql, bool onIndex)
     return keys;
 }
 
+// What SQLite's EXPLAIN QUERY PLAN says of a SQLite text, a line per step.
+QString queryPlan(sqlite3 *db, const QString &text)
+{
+    sqlite3_stmt *stmt = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + text).toUtf8().constData(), -1,
+                                 &stmt, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    QString detail;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        detail += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 3)))
+            + u'\n';
+    sqlite3_finalize(stmt);
+    return detail;
+}
+
 class RawConnection
 {
 public:
@@ -213,16 +229,8 @@ TEST_F(GridPages, CheaperPlanReadsTheNamedColumnsOnly)
                               "[Localidad], [Telefono] FROM MA_VINCULARI ORDER BY"))
         << plan.toStdString();
     const rewrite::Schema schema = sqlite::readSchema(raw.db);
-    const QString text = rewriteForSqlite(plan, &schema).join(u';');
+    const QString detail = queryPlan(raw.db, rewriteForSqlite(plan, &schema).join(u';'));
     sqlite3_stmt *stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(raw.db, ("EXPLAIN QUERY PLAN " + text).toUtf8().constData(),
-                                 -1, &stmt, nullptr),
-              SQLITE_OK);
-    QString detail;
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        detail += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 3)))
-            + u'\n';
-    sqlite3_finalize(stmt);
     EXPECT_TRUE(detail.contains(u"USING COVERING INDEX IX_MA_VINCULARI_Lista"))
         << detail.toStdString();
 
@@ -440,15 +448,7 @@ TEST(GridSearch, EveryColumnSearchReadsTheTable)
     const rewrite::Schema schema = sqlite::readSchema(raw.db);
     QString text = rewriteForSqlite(count, &schema).join(u';');
     text = sqlite::SearchScan::wholeTable(sqlite::SearchCondition::fused(text));
-    sqlite3_stmt *stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(raw.db, ("EXPLAIN QUERY PLAN " + text).toUtf8().constData(), -1,
-                                 &stmt, nullptr),
-              SQLITE_OK);
-    QString detail;
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        detail += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 3)))
-            + u'\n';
-    sqlite3_finalize(stmt);
+    const QString detail = queryPlan(raw.db, text);
     EXPECT_TRUE(detail.contains(u"SCAN MA_VINCULARI\n")) << detail.toStdString();
     EXPECT_FALSE(detail.contains(u"INDEX")) << detail.toStdString();
 }

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QHash>
 
-#include <memory>
 #include <optional>
 
 #include <sqlite3.h>
@@ -11,31 +10,6 @@
 namespace ado::sqlite {
 
 namespace {
-
-rewrite::Schema readColumns(sqlite3 *db)
-{
-    rewrite::Schema schema;
-    sqlite3_stmt *stmt = nullptr;
-    // An identity column is the table's INTEGER PRIMARY KEY AUTOINCREMENT.
-    static const char sql[] =
-        "SELECT m.name, p.name, p.type, p.pk = 1 AND p.type = 'INTEGER' AND m.type = 'table' "
-        "AND m.sql LIKE '%AUTOINCREMENT%' FROM sqlite_master m, pragma_table_info(m.name) p "
-        "WHERE m.type IN ('table', 'view') UNION ALL "
-        "SELECT m.name, p.name, p.type, p.pk = 1 AND p.type = 'INTEGER' AND m.type = 'table' "
-        "AND m.sql LIKE '%AUTOINCREMENT%' FROM sqlite_temp_master m, "
-        "pragma_table_info(m.name, 'temp') p WHERE m.type IN ('table', 'view')";
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
-        auto text = [stmt](int i) {
-            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)),
-                                     sqlite3_column_bytes(stmt, i));
-        };
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            schema.addColumn(text(0), text(1), rewrite::SqlType::fromDeclaration(text(2)),
-                             sqlite3_column_int(stmt, 3) != 0);
-    }
-    sqlite3_finalize(stmt);
-    return schema;
-}
 
 // A table or view of the file or of the connection's temporary ones, as its columns are read.
 struct Source
@@ -98,12 +72,12 @@ rewrite::Schema schemaOnDemand(sqlite3 *db)
 {
     rewrite::Schema schema;
     // The names are read once, at the first table asked for.
-    auto names = std::make_shared<std::optional<QHash<QString, QList<Source>>>>();
-    schema.setLoader([db, names](const QString &name, QVector<rewrite::Schema::Column> *columns) {
-        if (!names->has_value())
-            *names = sources(db);
-        const auto it = (*names)->constFind(name);
-        if (it == (*names)->constEnd())
+    schema.setLoader([db, names = std::optional<QHash<QString, QList<Source>>>()](
+                         const QString &name, QVector<rewrite::Schema::Column> *columns) mutable {
+        if (!names)
+            names = sources(db);
+        const auto it = names->constFind(name);
+        if (it == names->constEnd())
             return false;
         for (const Source &source : it.value())
             appendColumns(db, source, columns);
@@ -114,7 +88,16 @@ rewrite::Schema schemaOnDemand(sqlite3 *db)
 
 rewrite::Schema readSchema(sqlite3 *db)
 {
-    return readColumns(db);
+    rewrite::Schema schema;
+    const QHash<QString, QList<Source>> byName = sources(db);
+    for (auto it = byName.cbegin(); it != byName.cend(); ++it) {
+        QVector<rewrite::Schema::Column> columns;
+        for (const Source &source : it.value())
+            appendColumns(db, source, &columns);
+        for (const rewrite::Schema::Column &c : columns)
+            schema.addColumn(it.key(), c.name, c.type, c.identity);
+    }
+    return schema;
 }
 
 } // namespace ado::sqlite

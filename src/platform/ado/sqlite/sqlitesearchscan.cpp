@@ -14,8 +14,7 @@ using rewrite::TokenKind;
 bool isName(const StatementText &s, int k)
 {
     return s.kindAt(k) == TokenKind::QuotedName
-        || (s.kindAt(k) == TokenKind::Word && s.keywordAt(k) == Keyword::None
-            && !s.isWord(k, u"WHERE") && !s.isWord(k, u"NOT") && !s.isWord(k, u"INDEXED"));
+        || (s.kindAt(k) == TokenKind::Word && s.keywordAt(k) == Keyword::None);
 }
 
 // Whether the condition ends at k: the statement, its parentheses or its clause ends there.
@@ -51,7 +50,7 @@ QString SearchScan::wholeTable(const QString &sqliteText)
             || !s.isWord(open + 1, u"KQ_LIKEANY") || s.kindAt(open + 2) != TokenKind::Open
             || s.match(open + 2) + 1 != s.match(open) || !endsCondition(s, s.match(open) + 1))
             continue;
-        s.replace(last, s.textAt(last) + QStringLiteral(" NOT INDEXED"));
+        s.append(last, QStringLiteral(" NOT INDEXED"));
         changed = true;
         k = s.match(open);
     }
