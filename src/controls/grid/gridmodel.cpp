@@ -22,6 +22,19 @@ QString simbolo(const QString &text)
     return text;
 }
 
+// Appends a text held as UTF-8 as QString::fromUtf8 reads it; an ASCII text, most of a page,
+// goes in without a string of its own.
+void appendUtf8(QString &block, QByteArrayView bytes)
+{
+    uchar bits = 0;
+    for (const char c : bytes)
+        bits |= uchar(c);
+    if (bits < 0x80)
+        block.append(QLatin1StringView(bytes.data(), bytes.size()));
+    else
+        block.append(QString::fromUtf8(bytes));
+}
+
 } // namespace
 
 GridModel::GridModel(QObject *parent)
@@ -232,17 +245,24 @@ void GridModel::bind(ado::Recordset &rs)
     for (; !rs.eof(); rs.moveNext()) {
         m_cells.append(QStringList());
         for (const ado::Field &field : fields) {
-            const QString texto = util.TextoDeCampo(field.value());
-            if (block.isNull() || block.size() + texto.size() > block.capacity()) {
+            // A text is its own words; only other values need the field's wording.
+            const std::optional<QByteArrayView> bytes = field.utf8();
+            const QString texto = bytes ? QString() : util.TextoDeCampo(field.value());
+            // No more UTF-16 units than UTF-8 bytes.
+            const qsizetype longitud = bytes ? bytes->size() : texto.size();
+            if (block.isNull() || block.size() + longitud > block.capacity()) {
                 if (!block.isNull())
                     m_blocks.append(block);
                 block = QString();
-                block.reserve(qMax(BlockSize, texto.size()));
+                block.reserve(qMax(BlockSize, longitud));
                 m_blockStart.append(cell);
             }
-            block.append(texto);
+            if (bytes)
+                appendUtf8(block, *bytes);
+            else
+                block.append(texto);
             m_ends.append(qint32(block.size()));
-            if (texto.isNull()) {
+            if (bytes ? bytes->isNull() : texto.isNull()) {
                 if (cell >= m_nulls.size())
                     m_nulls.resize(cell + 1);
                 m_nulls.setBit(cell);

@@ -90,6 +90,13 @@ QVariant Field::value() const
     return d->value(m_index);
 }
 
+std::optional<QByteArrayView> Field::utf8() const
+{
+    if (d->state != adStateOpen || !d->hasCurrentRow())
+        d->requireCurrentRow();
+    return d->rows.utf8(d->position, m_index);
+}
+
 void Field::setValue(const QVariant &value)
 {
     d->assign(m_index, value);

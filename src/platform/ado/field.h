@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
 namespace ado {
 
@@ -27,6 +28,9 @@ public:
     QVariant value() const;
     void setValue(const QVariant &value);
     QVariant originalValue() const;
+    // The value as the recordset holds it when that is a short text: its UTF-8 bytes, valid
+    // while the recordset stays open and the row unchanged; nothing for any other value.
+    std::optional<QByteArrayView> utf8() const;
 
     // Long binary or text values in pieces.
     void appendChunk(const QVariant &data);

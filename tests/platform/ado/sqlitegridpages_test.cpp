@@ -275,6 +275,65 @@ TEST_F(GridPages, CheaperPlanReadsTheNamedColumnsOnly)
     }
 }
 
+// The list's page sorts its rows by name once more after the page: the plan's rows come in
+// that order already (ties in key order, which a second sort keeps), so that sort goes. Any
+// other last clause stays.
+TEST_F(GridPages, LastSortByThePageOrderIsLeftOut)
+{
+    RawConnection raw(db.path());
+    const QString derived = QStringLiteral(
+        "(SELECT TOP 4 *  FROM MA_VINCULARI WHERE idContacto NOT IN (SELECT TOP 4 idContacto "
+        "FROM MA_VINCULARI ORDER BY Nombre_y_Apellido DESC) ORDER BY Nombre_y_Apellido DESC)");
+    const struct
+    {
+        QString sql;
+        bool sortLeft;
+    } cases[] = {
+        {"SELECT  [Nombre_y_Apellido], [Localidad], idContacto  FROM " + derived
+             + " AS Paginacion ORDER BY Nombre_y_Apellido DESC",
+         true},
+        {"SELECT * FROM " + derived + " Paginacion ORDER BY [Nombre_y_Apellido] Desc", true},
+        // Another order, a condition, an alias the ORDER BY would mean, a TOP of its own.
+        {"SELECT * FROM " + derived + " AS Paginacion ORDER BY Localidad", false},
+        {"SELECT * FROM " + derived + " AS Paginacion ORDER BY Nombre_y_Apellido", false},
+        {"SELECT * FROM " + derived
+             + " AS Paginacion WHERE Localidad = '1' ORDER BY Nombre_y_Apellido DESC",
+         false},
+        {"SELECT Localidad AS Nombre_y_Apellido, idContacto FROM " + derived
+             + " AS Paginacion ORDER BY Nombre_y_Apellido DESC",
+         false},
+        {"SELECT TOP 2 * FROM " + derived + " AS Paginacion ORDER BY Nombre_y_Apellido DESC",
+         false},
+    };
+    const rewrite::Schema schema = sqlite::schemaOnDemand(raw.db);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql.toStdString());
+        const QString plan = sqlite::PagePlan::cheaper(c.sql, raw.db);
+        ASSERT_FALSE(plan.isEmpty());
+        const QString last = c.sql.mid(c.sql.lastIndexOf(u')') + 1);
+        EXPECT_EQ(plan.endsWith(last), !c.sortLeft);
+        const QString detail = queryPlan(raw.db, rewriteForSqlite(plan, &schema).join(u';'));
+        EXPECT_EQ(detail.contains(u"TEMP B-TREE"), !c.sortLeft) << detail.toStdString();
+        const int key = c.sql.contains(u"[Localidad]") ? 2 : 1;
+        QList<QStringList> rows, asWritten;
+        Recordset rs = db.connection().execute(c.sql);
+        for (; !rs.eof(); rs.moveNext())
+            rows << QStringList{rs.field(0).value().toString(), rs.field(key).value().toString()};
+        for (const QString &text : rewriteForSqlite(c.sql, &schema)) {
+            sqlite3_stmt *stmt = nullptr;
+            ASSERT_EQ(sqlite3_prepare_v2(raw.db, text.toUtf8().constData(), -1, &stmt, nullptr),
+                      SQLITE_OK);
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                asWritten << QStringList{
+                    QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))),
+                    QString::fromUtf8(
+                        reinterpret_cast<const char *>(sqlite3_column_text(stmt, key)))};
+            sqlite3_finalize(stmt);
+        }
+        EXPECT_EQ(rows, asWritten);
+    }
+}
+
 TEST(GridIndexes, OpeningAnOlderFileAddsThem)
 {
     TestDatabase db;

@@ -273,6 +273,31 @@ QString unindexedOrder(const StatementText &s, int k, int end)
     return order;
 }
 
+// The ORDER of "SELECT <columns or *> FROM (page) [AS] alias ORDER BY <order>" and nothing
+// more, the page's parentheses at open and close; -1 for any other statement. Plain names in
+// the list leave no alias that the ORDER BY could mean instead of the page's column.
+int orderOverPage(const StatementText &s, int open, int close, const QList<OrderTerm> &order)
+{
+    if (!s.isKeyword(0, Keyword::Select) || !s.isKeyword(open - 1, Keyword::From)
+        || open < 3 || (open - 3) % 2 != 0)
+        return -1;
+    for (int k = 1; k < open - 1; ++k) {
+        const bool item = (k - 1) % 2 == 0;
+        if (item ? !isSimpleName(s, k) && s.textAt(k) != u"*" : s.kindAt(k) != TokenKind::Comma)
+            return -1;
+    }
+    int k = close + 1;
+    if (s.isKeyword(k, Keyword::As))
+        ++k;
+    if (!isSimpleName(s, k) || !s.isKeyword(k + 1, Keyword::Order)
+        || !s.isKeyword(k + 2, Keyword::By))
+        return -1;
+    QList<OrderTerm> terms;
+    if (!readOrder(s, k + 3, s.size(), &terms) || !sameOrder(terms, order))
+        return -1;
+    return k + 1;
+}
+
 } // namespace
 
 QString PagePlan::cheaper(const QString &sql, sqlite3 *db)
@@ -362,6 +387,12 @@ QString PagePlan::cheaper(const QString &sql, sqlite3 *db)
             + QString::number(rows) + QStringLiteral(" ROWS ONLY");
         const int from = s.at(k + 1).start;
         const int to = s.at(outerClose).start;
+        // The plan's rows come in its order, o then K; sorting them again by o alone keeps
+        // rows that tie on o as they come (SQLite's sort keeps ties in arrival order), so a
+        // last ORDER BY o over the page alone changes nothing and is left out.
+        const int resort = orderOverPage(s, k, outerClose, order);
+        if (resort >= 0)
+            return sql.left(from) + plan + sql.mid(to, s.at(resort).start - to);
         return sql.left(from) + plan + sql.mid(to);
     }
     return QString();

@@ -31,6 +31,9 @@ namespace ado::sqlite {
 // plan orders by "+o, K" instead: SQLite then reads the table once and sorts the rows it keeps
 // up to the page's end, rather than walking the index and looking each entry's row up. A
 // column under "+" keeps its collation, so the order, ties in key order, is the index's.
+// A statement that is only the page with its columns and "ORDER BY o" after it (no WHERE)
+// loses that last ORDER BY: the plan's rows already come in that order, and sorting them again
+// keeps ties as they come.
 class PagePlan
 {
 public:
