@@ -277,12 +277,17 @@ void KqDbGridA::crearComandos()
         connect(menuOrden->actions().at(i), &QAction::triggered, this,
                 [this, i] { clicMenu(menuOrden, i + 1, m_Order); });
     }
+    // The images show the style's small pictures alone: its icons read every size of each
+    // picture from its files, which costs more at start-up than the rest of the bar.
     QStyle *estilo = style();
-    ImgOrdenN = imagen(FrmComandos, "ImgOrdenN", estilo->standardIcon(QStyle::SP_BrowserReload),
+    ImgOrdenN = imagen(FrmComandos, "ImgOrdenN",
+                       QIcon(estilo->standardPixmap(QStyle::SP_BrowserReload)),
                        QStringLiteral("Orden Natural"));
-    ImgOrdenAsc = imagen(FrmComandos, "ImgOrdenAsc", estilo->standardIcon(QStyle::SP_ArrowUp),
+    ImgOrdenAsc = imagen(FrmComandos, "ImgOrdenAsc",
+                         QIcon(estilo->standardPixmap(QStyle::SP_ArrowUp)),
                          QStringLiteral("Orden Ascendente"));
-    ImgOrdenDesc = imagen(FrmComandos, "ImgOrdenDesc", estilo->standardIcon(QStyle::SP_ArrowDown),
+    ImgOrdenDesc = imagen(FrmComandos, "ImgOrdenDesc",
+                          QIcon(estilo->standardPixmap(QStyle::SP_ArrowDown)),
                           QStringLiteral("Orden Descendente"));
     LblTotalReg = new QLabel(QStringLiteral("Total Reg: "), FrmComandos);
     LblTotalReg->setObjectName(QStringLiteral("LblTotalReg"));

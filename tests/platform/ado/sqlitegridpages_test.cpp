@@ -261,6 +261,13 @@ TEST_F(GridPages, CheaperPlanReadsTheNamedColumnsOnly)
     EXPECT_EQ(rows.size(), 4);
     EXPECT_EQ(rows, asWritten);
 
+    // The first page is read from the index as it stands, no row copied on the way.
+    QString first = listPage;
+    first.replace(u"SELECT TOP 8"_s, u"SELECT TOP 0"_s);
+    const QString firstPlan = queryPlan(
+        raw.db, rewriteForSqlite(sqlite::PagePlan::cheaper(first, raw.db), &schema).join(u';'));
+    EXPECT_EQ(firstPlan, u"SCAN MA_VINCULARI USING COVERING INDEX IX_MA_VINCULARI_Lista\n"_s);
+
     const QString cases[] = {
         QStringLiteral("SELECT * FROM (SELECT TOP 4 *  FROM MA_VINCULARI WHERE idContacto NOT IN "
                        "(SELECT TOP 8 idContacto FROM MA_VINCULARI ORDER BY Nombre_y_Apellido) "

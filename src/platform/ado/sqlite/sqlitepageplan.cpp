@@ -367,7 +367,10 @@ QString PagePlan::cheaper(const QString &sql, sqlite3 *db)
         for (const QString &column : named)
             quoted << u'[' + QString(column).replace(u']', QStringLiteral("]]")) + u']';
         const QString direction = descending ? QStringLiteral(" DESC") : QString();
+        // The first page is a TOP: SQLite then reads it straight from the table or index,
+        // where an OFFSET makes it copy every row through a subquery of its own.
         QString plan = QStringLiteral("SELECT ")
+            + (skipped == 0 ? QStringLiteral("TOP %1 ").arg(rows) : QString())
             + (named.isEmpty() ? QStringLiteral("*") : quoted.join(QStringLiteral(", ")))
             + QStringLiteral(" FROM ") + s.textAt(k + 6);
         if (innerWhere)
@@ -382,9 +385,11 @@ QString PagePlan::cheaper(const QString &sql, sqlite3 *db)
             plan += s.sourceBetween(innerOrder + 2, innerClose - 1);
         if (!byKey)
             plan += QStringLiteral(", ") + s.textAt(k + 8) + direction;
-        plan += QStringLiteral(" OFFSET ")
-            + QString::number(skipped) + QStringLiteral(" ROWS FETCH NEXT ")
-            + QString::number(rows) + QStringLiteral(" ROWS ONLY");
+        if (skipped > 0) {
+            plan += QStringLiteral(" OFFSET ") + QString::number(skipped)
+                + QStringLiteral(" ROWS FETCH NEXT ") + QString::number(rows)
+                + QStringLiteral(" ROWS ONLY");
+        }
         const int from = s.at(k + 1).start;
         const int to = s.at(outerClose).start;
         // The plan's rows come in its order, o then K; sorting them again by o alone keeps

@@ -13,6 +13,7 @@ namespace ado::sqlite {
 // last page of a large table costs two walks of it. Where the database shows that the rows are
 // those of
 //   (SELECT * FROM T [WHERE c] ORDER BY o, K OFFSET s ROWS FETCH NEXT n ROWS ONLY)
+// (the first page, s = 0, as SELECT TOP n * FROM T [WHERE c] ORDER BY o, K)
 // the engine runs that instead, and otherwise the statement as written. The two agree when
 //  - K is T's INTEGER PRIMARY KEY (the rowid: unique, never NULL, so NOT IN skips exactly the
 //    s rows the subquery chose);
