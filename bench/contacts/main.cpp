@@ -2,7 +2,7 @@
 // 1000:
 //  - start-up: the program's own start (sign-in on the demo database, then the list) from
 //    process start to the list painted on screen, against a bare Qt window painting a table,
-//    each a child process, the median of a few;
+//    each a child process, the median of runs taken in turn;
 //  - the window opened to its first page, against the list's query opened bare;
 //  - a text typed into the grid's search box and Enter, against the statements that search
 //    sends (its count and its page) opened bare: one contact's name, then a text every contact
@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -99,34 +100,50 @@ int bareChild(int argc, char **argv)
     return app.exec();
 }
 
-// Median milliseconds from process start to its "shown".
-double childMs(const char *child, const QStringList &arguments, const QString &folder)
+// Milliseconds from process start to the child's "shown"; -1 when it showed nothing.
+double childRunMs(const char *child, const QStringList &arguments, const QString &folder)
 {
-    QList<qint64> times;
-    for (int i = 0; i < 5; ++i) {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("TEMP"), folder);
-        env.insert(QString::fromLatin1(childVariable), QString::fromLatin1(child));
-        env.insert(QStringLiteral("KQ_BENCH_FOLDER"), folder);
-        process.setProcessEnvironment(env);
-        QElapsedTimer clock;
-        clock.start();
-        process.start(QCoreApplication::applicationFilePath(), arguments);
-        while (!process.canReadLine() && process.waitForReadyRead(120000)) {
-        }
-        times << clock.elapsed();
-        const QByteArray line = process.readLine().trimmed();
-        process.waitForFinished(10000);
-        if (line != "shown") {
-            std::fprintf(stderr, "the %s child did not show: %s\n%s\n", child,
-                         line.constData(), process.readAllStandardError().constData());
-            return -1;
-        }
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TEMP"), folder);
+    env.insert(QString::fromLatin1(childVariable), QString::fromLatin1(child));
+    env.insert(QStringLiteral("KQ_BENCH_FOLDER"), folder);
+    process.setProcessEnvironment(env);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(QCoreApplication::applicationFilePath(), arguments);
+    while (!process.canReadLine() && process.waitForReadyRead(120000)) {
     }
+    const double ms = double(clock.elapsed());
+    const QByteArray line = process.readLine().trimmed();
+    process.waitForFinished(10000);
+    if (line != "shown") {
+        std::fprintf(stderr, "the %s child did not show: %s\n%s\n", child, line.constData(),
+                     process.readAllStandardError().constData());
+        return -1;
+    }
+    return ms;
+}
+
+double median(QList<double> times)
+{
     std::sort(times.begin(), times.end());
-    return double(times.at(times.size() / 2));
+    return times.at(times.size() / 2);
+}
+
+// The medians of the list's start-up and the bare window's, their runs taken in turn: on a
+// busy machine a slow spell then slows both alike.
+std::pair<double, double> startUpMs(const QStringList &arguments, const QString &folder)
+{
+    QList<double> list, bare;
+    for (int i = 0; i < 11; ++i) {
+        list << childRunMs("list", arguments, folder);
+        bare << childRunMs("bare", {}, folder);
+        if (list.last() < 0 || bare.last() < 0)
+            return {-1, -1};
+    }
+    return {median(list), median(bare)};
 }
 
 QString demoPassword()
@@ -176,8 +193,7 @@ int main(int argc, char **argv)
     const QString parameters = QStringLiteral("@server=sqlite;@dbname=demo.db;@usuario=DEMO;"
                                               "@Password=%1;@Caja=1;")
                                    .arg(demoPassword());
-    const double start = childMs("list", {parameters}, dir.path());
-    const double startBare = childMs("bare", {}, dir.path());
+    const auto [start, startBare] = startUpMs({parameters}, dir.path());
 
     Lib_ClsCons3 &cons = gClsCons();
     cons.gRutaMascaraConsultas = dir.filePath(QStringLiteral("CONSULTAS.XQJ"));
