@@ -168,6 +168,8 @@ void GridHostWindow::pintarFilas(int desde, int hasta, bool marca)
 void GridHostWindow::limpiarMarcas()
 {
     GridModel &m = KqDbGridA1->grilla();
+    if (!m.hasCellColours())
+        return;
     for (int fila = 1; fila < m.Rows(); ++fila) {
         // The grid's own click highlight is no mark but is cleared with them.
         for (int c = 1; c < m.Cols(); ++c) {

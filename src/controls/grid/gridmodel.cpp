@@ -159,6 +159,30 @@ qsizetype GridModel::TextLength(int row, int col) const
     return col == 0 ? m_boundFirst.at(row - 1).size() : boundText(row, col).size();
 }
 
+qsizetype GridModel::LongestText(int col) const
+{
+    check(0, col);
+    qsizetype longest = 0;
+    // The bound cells of a column come in order, so their blocks are walked along with them.
+    qsizetype block = 0;
+    for (int r = 0; r < Rows(); ++r) {
+        const QStringList &fila = m_cells.at(r);
+        qsizetype length = 0;
+        if (!fila.isEmpty()) {
+            length = fila.at(col).size();
+        } else if (col == 0) {
+            length = m_boundFirst.at(r - 1).size();
+        } else {
+            const qsizetype cell = qsizetype(r - 1) * m_boundCols + (col - 1);
+            while (block + 1 < m_blockStart.size() && m_blockStart.at(block + 1) <= cell)
+                ++block;
+            length = m_ends.at(cell) - (cell == m_blockStart.at(block) ? 0 : m_ends.at(cell - 1));
+        }
+        longest = qMax(longest, length);
+    }
+    return longest;
+}
+
 void GridModel::setTextMatrix(int row, int col, const QString &text)
 {
     check(row, col);

@@ -34,6 +34,10 @@ public:
     void setTextMatrix(int row, int col, const QString &text);
     // The length of a cell's text, without making the text.
     qsizetype TextLength(int row, int col) const;
+    // The longest TextLength of a column, headers included, read in one pass.
+    qsizetype LongestText(int col) const;
+    // Whether any cell has a colour of its own.
+    bool hasCellColours() const { return !m_colours.isEmpty(); }
     // An invalid colour: the cell has none of its own.
     QColor CellBackColor(int row, int col) const;
     void setCellBackColor(int row, int col, const QColor &colour);

@@ -226,9 +226,7 @@ void KqDbGridA::AjustarColumnas()
     for (int c = 1; c < m_model->Cols(); ++c) {
         pasoSilencioso([&] {
             const bool id = m_model->TextMatrix(0, c).trimmed().toUpper() == u"ID";
-            qsizetype largo = 0;
-            for (int r = 0; r < m_model->Rows(); ++r)
-                largo = qMax(largo, m_model->TextLength(r, c));
+            const qsizetype largo = m_model->LongestText(c);
             if (id) {
                 setColWidth(c, 0);
                 return;

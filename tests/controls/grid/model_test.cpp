@@ -98,6 +98,18 @@ void mismoTexto(const GridModel &m, int r, int c, const QString &esperado)
     EXPECT_EQ(m.TextLength(r, c), esperado.size()) << "row " << r << ", column " << c;
 }
 
+// A column's longest text, as its cells' lengths give it: bound rows over several blocks, rows
+// of their own, the headers.
+void mismoLargo(const GridModel &m)
+{
+    for (int c = 0; c < m.Cols(); ++c) {
+        qsizetype largo = 0;
+        for (int r = 0; r < m.Rows(); ++r)
+            largo = qMax(largo, m.TextLength(r, c));
+        EXPECT_EQ(m.LongestText(c), largo) << "column " << c;
+    }
+}
+
 TEST_F(BoundPage, EveryCellReadsAsItsValue)
 {
     const QList<QStringList> esperado = esperados();
@@ -125,6 +137,7 @@ TEST_F(BoundPage, EveryCellReadsAsItsValue)
                       esperado.at(r - 1).at(c - 1));
         }
     }
+    mismoLargo(m);
 }
 
 TEST_F(BoundPage, AWrittenCellChangesThatCellAlone)
@@ -153,6 +166,12 @@ TEST_F(BoundPage, AWrittenCellChangesThatCellAlone)
     EXPECT_EQ(m.TextMatrix(10, 0), QStringLiteral("10"));
     EXPECT_EQ(m.TextMatrix(51, 0), QStringLiteral("51"));
     EXPECT_EQ(m.TextMatrix(Filas + 1, 4), QStringLiteral("Total"));
+    mismoLargo(m);
+    m.setTextMatrix(100, 2, QString(9500, u'z'));
+    m.setTextMatrix(0, 5, QString(30, u'h'));
+    mismoLargo(m);
+    EXPECT_EQ(m.LongestText(2), 9500);
+    EXPECT_EQ(m.LongestText(5), 30);
 
     // Another column keeps every text; fewer rows keep those left.
     m.setCols(11);
