@@ -100,7 +100,7 @@ QStringView GridModel::boundText(int row, int col) const
     const qsizetype cell = qsizetype(row - 1) * m_boundCols + (col - 1);
     const auto after = std::upper_bound(m_blockStart.cbegin(), m_blockStart.cend(), cell);
     const qsizetype block = (after - m_blockStart.cbegin()) - 1;
-    const qsizetype start = cell == m_blockStart.at(block) ? 0 : m_ends.at(cell - 1);
+    const qsizetype start = boundStart(cell, block);
     return QStringView(m_blocks.at(block)).sliced(start, m_ends.at(cell) - start);
 }
 
@@ -176,7 +176,7 @@ qsizetype GridModel::LongestText(int col) const
             const qsizetype cell = qsizetype(r - 1) * m_boundCols + (col - 1);
             while (block + 1 < m_blockStart.size() && m_blockStart.at(block + 1) <= cell)
                 ++block;
-            length = m_ends.at(cell) - (cell == m_blockStart.at(block) ? 0 : m_ends.at(cell - 1));
+            length = m_ends.at(cell) - boundStart(cell, block);
         }
         longest = qMax(longest, length);
     }

@@ -64,6 +64,11 @@ private:
     void changed(int row, int col);
     // A bound row's text (see m_blocks).
     QStringView boundText(int row, int col) const;
+    // Where a bound cell's text starts in its block, `block`.
+    qsizetype boundStart(qsizetype cell, qsizetype block) const
+    {
+        return cell == m_blockStart.at(block) ? 0 : m_ends.at(cell - 1);
+    }
     QString cellText(int row, int col) const;
     // A bound row gets a list of all its cells, so that one of them other than its ordinal can
     // be written.

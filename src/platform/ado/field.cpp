@@ -92,9 +92,7 @@ QVariant Field::value() const
 
 std::optional<QByteArrayView> Field::utf8() const
 {
-    if (d->state != adStateOpen || !d->hasCurrentRow())
-        d->requireCurrentRow();
-    return d->rows.utf8(d->position, m_index);
+    return d->utf8(m_index);
 }
 
 void Field::setValue(const QVariant &value)

@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include <array>
+#include <optional>
 
 // What a Recordset handle and its Field handles share. Not for the program.
 namespace ado {
@@ -66,9 +67,19 @@ struct RecordsetData
     // be), as Field::value and Field::setValue.
     QVariant value(int index) const
     {
+        requireReadableRow();
+        return rows.value(position, index);
+    }
+    // A short text of the current row as held (Field::utf8); nothing for any other value.
+    std::optional<QByteArrayView> utf8(int index) const
+    {
+        requireReadableRow();
+        return rows.utf8(position, index);
+    }
+    void requireReadableRow() const
+    {
         if (state != adStateOpen || !hasCurrentRow())
             requireCurrentRow();   // throws why there is none
-        return rows.value(position, index);
     }
     void assign(int index, QVariant value);
     // The field of that name; ItemNotFound when there is none.
