@@ -4,6 +4,7 @@
 #include "contacts/neighbours.h"
 #include "controls/grid/vornplanilla.h"
 #include "database/databaseui.h"
+#include "forms/programstyle.h"
 #include "lookup/lanzador.h"
 #include "mail/envioreporte.h"
 #include "mail/frmenviar.h"
@@ -12,10 +13,13 @@
 #include "signon/accessdialog.h"
 #include "signon/menuexes.h"
 
+#include <QApplication>
 #include <QTextBrowser>
 
 void conectaPrograma()
 {
+    // The program's look, before any window is made.
+    QApplication::setStyle(new ProgramStyle);
     // The database object's windows: connection dialog, reconnection window, login password.
     databaseUi() = signOnWindows();
     // Programs a lookup window starts.

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QProxyStyle>
+
+// The program's look: the platform's style, with the few pictures that windows show at start-up
+// (a toolbar's overflow button, the grid's order pictures) drawn rather than read from image
+// files. The first image file a process reads costs it a look through every image plug-in.
+class ProgramStyle : public QProxyStyle
+{
+public:
+    ProgramStyle();
+
+    QIcon standardIcon(StandardPixmap picture, const QStyleOption *option = nullptr,
+                       const QWidget *widget = nullptr) const override;
+    QPixmap standardPixmap(StandardPixmap picture, const QStyleOption *option = nullptr,
+                           const QWidget *widget = nullptr) const override;
+};
