@@ -1,3 +1,4 @@
+#include "app/heap.h"
 #include "app/wiring.h"
 #include "contacts/mainvinculari.h"
 #include "platform/text/localzone.h"
@@ -6,6 +7,7 @@
 
 int main(int argc, char *argv[])
 {
+    reserveHeap();
     text::fijaZonaHorariaLocal();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Contactos"));

@@ -7,7 +7,8 @@ kq_test or another kq_ helper, add_library, add_executable) may include the fold
 what those may include. A test folder links what it tests, so tests/X may include what X may.
 A folder without a target of its own belongs to the nearest folder above it that has one
 (platform/ado/sqlite is platform/ado). Sources a target compiles from another folder make that
-folder reachable too (the FTP benchmark compiles the tests' FTP server).
+folder reachable too (the FTP benchmark compiles the tests' FTP server), whether named with the
+target or added by target_sources.
 
 Folders are named as the code includes them: from src/ when there is one, else from the root.
 
@@ -29,7 +30,8 @@ KNOWN_CYCLES = [
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 # The project's helpers (kq_library, kq_test, a folder's own kq_… function) name their links
 # after LIBS; CMake's own commands after a scope keyword.
-COMMAND = re.compile(r'\b(kq_\w+|add_library|add_executable|target_link_libraries)'
+COMMAND = re.compile(r'\b(kq_\w+|add_library|add_executable|target_link_libraries|'
+                     r'target_sources)'
                      r'\s*\(([^)]*)\)', re.S)
 LINK_SCOPES = {'LIBS', 'PRIVATE', 'PUBLIC', 'INTERFACE'}
 SKIPPED_DIRS = {'build', 'node_modules'}
@@ -63,6 +65,15 @@ def walk(root, names):
 def read_layers(root):
     """Each folder with a target and the folders it may include directly, from CMakeLists.txt."""
     target_folder, links, extra = {}, {}, {}
+
+    def reached(folder, source):
+        # A source compiled from another folder makes that folder reachable.
+        if source.startswith('${CMAKE_SOURCE_DIR}/'):
+            other = folder_name(os.path.join(
+                root, os.path.dirname(source[len('${CMAKE_SOURCE_DIR}/'):])), root)
+            if other:
+                extra.setdefault(folder, set()).add(other)
+
     for path in walk(root, {'CMakeLists.txt'}):
         folder = folder_name(os.path.dirname(path), root)
         if not folder:
@@ -88,16 +99,16 @@ def read_layers(root):
             if command == 'target_link_libraries':
                 links.setdefault(name, set()).update(sections.get('LIBS', []))
                 continue
+            if command == 'target_sources':
+                for source in (w for ws in sections.values() for w in ws):
+                    reached(folder, source)
+                continue
             target_folder[name] = folder
             links.setdefault(name, set()).update(sections.get('LIBS', []))
             if command == 'kq_test':
                 links[name].add('testsupport')
             for source in (w for key, ws in sections.items() if key != 'LIBS' for w in ws):
-                if source.startswith('${CMAKE_SOURCE_DIR}/'):
-                    other = folder_name(os.path.join(
-                        root, os.path.dirname(source[len('${CMAKE_SOURCE_DIR}/'):])), root)
-                    if other:
-                        extra.setdefault(folder, set()).add(other)
+                reached(folder, source)
     allowed = {}
     for name, folder in target_folder.items():
         deps = allowed.setdefault(folder, set())

@@ -43,6 +43,10 @@ CASES = [
                             'add_executable(top main.cpp ${lib}/fixture.cpp)\n'
                             'target_link_libraries(top PRIVATE mid)',
       'top/main.cpp': '#include "tests/support/fixture.h"\n'}, []),
+    ('a source added to a test from the folder it tests',
+     {'tests/top/CMakeLists.txt': 'kq_test(test_top)\n'
+                                  'target_sources(test_top PRIVATE ${CMAKE_SOURCE_DIR}/top/x.cpp)',
+      'tests/top/x_test.cpp': '#include "top/x.h"\n', 'top/x.h': ''}, []),
     ('a helper of the folder, and sources found by a pattern',
      {'top/CMakeLists.txt': 'function(kq_tool name)\nendfunction()\n'
                             'file(GLOB fixture CONFIGURE_DEPENDS '
