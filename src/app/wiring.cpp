@@ -18,8 +18,9 @@
 
 void conectaPrograma()
 {
-    // The program's look, before any window is made.
-    QApplication::setStyle(new ProgramStyle);
+    // The program's look, before any window is made, over the style Qt chose (a -style option
+    // or QT_STYLE_OVERRIDE included).
+    QApplication::setStyle(new ProgramStyle(QApplication::style()->name()));
     // The database object's windows: connection dialog, reconnection window, login password.
     databaseUi() = signOnWindows();
     // Programs a lookup window starts.

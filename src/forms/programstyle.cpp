@@ -2,7 +2,10 @@
 
 #include "forms/drawnpictures.h"
 
-ProgramStyle::ProgramStyle() = default;
+ProgramStyle::ProgramStyle(const QString &base)
+    : QProxyStyle(base)
+{
+}
 
 QIcon ProgramStyle::standardIcon(StandardPixmap picture, const QStyleOption *option,
                                  const QWidget *widget) const

@@ -8,7 +8,8 @@
 class ProgramStyle : public QProxyStyle
 {
 public:
-    ProgramStyle();
+    // `base` names the style beneath, as the style factory knows it; empty, the platform's.
+    explicit ProgramStyle(const QString &base = QString());
 
     QIcon standardIcon(StandardPixmap picture, const QStyleOption *option = nullptr,
                        const QWidget *widget = nullptr) const override;

@@ -41,6 +41,9 @@ TEST(ProgramStyle, StartUpPicturesAreDrawnAndTheOthersAreThePlatformStyles)
     EXPECT_NE(style.standardPixmap(QStyle::SP_ArrowUp).toImage(),
               style.standardPixmap(QStyle::SP_ArrowDown).toImage());
 
+    // Beneath it, the style named, or the platform's.
+    EXPECT_EQ(ProgramStyle(QStringLiteral("Windows")).baseStyle()->name(),
+              QStringLiteral("windows"));
     std::unique_ptr<QStyle> platform(QStyleFactory::create(style.baseStyle()->name()));
     EXPECT_FALSE(drawnpictures::drawn(QStyle::SP_MessageBoxWarning));
     EXPECT_EQ(style.standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32).toImage(),
