@@ -11,6 +11,7 @@
 #include "signon/conexiones.h"
 #include "signon/frmacceso.h"
 #include "database/db_dll.h"
+#include "platform/ado/sqlite/sqliteopenahead.h"
 #include "tests/support/dbdll/dbtest.h"
 #include "tests/support/printers.h"
 #include "tests/support/scopedenv.h"
@@ -253,7 +254,13 @@ protected:
 TEST_F(Startup, SignsInFromTheParameterStringWithoutAsking)
 {
     ScriptedDialogs dialogs;
+    const int abiertasAntes = ado::sqlite::OpenAhead::taken();
     inicia(parametros(QStringLiteral("test"), QStringLiteral("secreta")));
+
+    // Both databases were opened ahead, while the banner painted, and their connections took
+    // them.
+    EXPECT_EQ(ado::sqlite::OpenAhead::taken() - abiertasAntes, 2);
+    EXPECT_EQ(ado::sqlite::OpenAhead::pending(), 0);
 
     EXPECT_TRUE(mostrados.isEmpty());
     EXPECT_TRUE(dialogs.asked().isEmpty());

@@ -8,15 +8,11 @@
 #include "platform/ado/sqlite/sqliteliteralinsert.h"
 #include "platform/ado/sqlite/sqlitepageplan.h"
 #include "platform/ado/sqlite/sqliteprefixrange.h"
-#include "platform/ado/sqlite/sqlitecollation.h"
 #include "platform/ado/sqlite/sqliteerrors.h"
 #include "platform/ado/sqlite/sqlitefilesystem.h"
-#include "platform/ado/sqlite/sqlitefunctions.h"
 #include "platform/ado/sqlite/sqliteidentity.h"
-#include "platform/ado/sqlite/sqliteindexes.h"
-#include "platform/ado/sqlite/sqlitelengthchecks.h"
-#include "platform/ado/sqlite/sqlitelike.h"
-#include "platform/ado/sqlite/sqlitelikeany.h"
+#include "platform/ado/sqlite/sqliteopenahead.h"
+#include "platform/ado/sqlite/sqliteopenfile.h"
 #include "platform/ado/sqlite/sqliteprocedurecall.h"
 #include "platform/ado/sqlite/sqliteschema.h"
 #include "platform/ado/sqlite/sqlitesearchcondition.h"
@@ -24,15 +20,11 @@
 #include "platform/ado/sqlite/sqlitetypes.h"
 #include "platform/ado/sqlite/sqlitevalues.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
 
 #include <cmath>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace ado::sqlite {
 
@@ -112,35 +104,6 @@ qsizetype transactionEnd(QStringView text)
     return semi < 0 ? text.size() : semi + 1;
 }
 
-// Whether this process may write to `path`, judged by its effective user as the open was.
-bool writable(const QString &path)
-{
-    return faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
-}
-
-// Why a database file did not open, in words that point at what to fix. The engine writes
-// its journal beside the file, so a read-only folder fails every open.
-QString openFailure(const QString &file, sqlite3 *db, int rc)
-{
-    const QFileInfo info(file);
-    if (file.isEmpty())
-        return QStringLiteral("no database file named");
-    if (!info.isFile())
-        return QStringLiteral("file not found: %1").arg(info.absoluteFilePath());
-    const int primary = rc & 0xFF;
-    if (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY || primary == SQLITE_IOERR
-        || primary == SQLITE_PERM) {
-        if (!writable(info.absolutePath()))
-            return QStringLiteral("the folder %1 is read-only, and the database needs to "
-                                  "write there").arg(info.absolutePath());
-        if (!writable(info.absoluteFilePath()))
-            return QStringLiteral("the file %1 is read-only").arg(info.absoluteFilePath());
-    }
-    if (primary == SQLITE_NOTADB)
-        return QStringLiteral("%1 is not a database").arg(info.absoluteFilePath());
-    return db ? messageOf(db) : QStringLiteral("cannot open %1").arg(info.absoluteFilePath());
-}
-
 // Puts an error the engine raises itself in the list and throws it.
 [[noreturn]] void reject(QList<Error> *errors, const Error &error)
 {
@@ -190,13 +153,7 @@ SqliteDriver::~SqliteDriver()
 
 void SqliteDriver::prepareConnection(sqlite3 *db)
 {
-    sqlite3_extended_result_codes(db, 1);
-    registerCollation(db);
-    registerLike(db);
-    registerLikeAny(db);
-    registerFunctions(db);
-    registerProgramFunctions(db);
-    registerLengthCheck(db);
+    prepareHandle(db);
 }
 
 sqlite3 *SqliteDriver::openFile(const QString &file, int busyWait, QList<Error> *errors)
@@ -211,49 +168,20 @@ sqlite3 *SqliteDriver::openFile(const QString &file, int busyWait, QList<Error> 
                 .arg(QFileInfo(file).fileName(), network));
         reject(errors, error);
     }
-    sqlite3 *db = nullptr;
-    const QByteArray path = file.toUtf8();
-    int rc = SQLITE_CANTOPEN;
-    if (!file.isEmpty() && QFileInfo(file).isFile()) {
-        rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
-    }
-    if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db, busyWait);
-        // Turning a file to WAL takes its write lock, and SQLite does not wait for it there (the
-        // statement holds a read lock by then): a writer of another process is waited for here,
-        // as every later operation waits.
-        QElapsedTimer waited;
-        waited.start();
-        while ((rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr))
-                   == SQLITE_BUSY
-               && waited.elapsed() < busyWait)
-            sqlite3_sleep(20);
-    }
-    if (rc == SQLITE_OK) {
-        // A file that is no database fails here, not at the first statement. Reads go through
-        // a memory map: a query that walks a whole table (a count, a search) then neither
-        // copies every page into the cache nor asks the kernel for each.
-        rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL; "
-                              "PRAGMA foreign_keys=ON; PRAGMA mmap_size=268435456;",
-                          nullptr, nullptr, nullptr);
-    }
-    const auto refuse = [&](int failed) {
-        const QString reason = openFailure(file, db, failed);
-        sqlite3_close_v2(db);
+    // A file opened ahead for this connection is taken as it is; one that failed there is
+    // opened again here, where its failure is reported.
+    OpenedFile opened = OpenAhead::take(file);
+    if (!opened.db)
+        opened = openDatabaseFile(file, busyWait);
+    if (!opened.db) {
         const Error error = engineError(
             errc::Fail, QStringLiteral("42000"), native::CannotOpenDatabase,
             QStringLiteral("Cannot open database \"%1\" requested by the login. The login "
-                           "failed. (%2)").arg(QFileInfo(file).fileName(), reason));
+                           "failed. (%2)").arg(QFileInfo(file).fileName(), opened.reason));
         reject(errors, error);
-    };
-    if (rc != SQLITE_OK)
-        refuse(rc);
-    prepareConnection(db);
-    // A file made before the windows' indexes gets them here; they need the collation.
-    rc = GridIndexes::upgrade(db);
-    if (rc != SQLITE_OK)
-        refuse(rc);
+    }
+    sqlite3 *db = opened.db;
+    sqlite3_busy_timeout(db, busyWait);
     // Statements that run too long are stopped at the command time-out.
     sqlite3_progress_handler(
         db, 4000,

@@ -1,0 +1,110 @@
+#include "platform/ado/sqlite/sqliteopenfile.h"
+
+#include "platform/ado/sqlite/sqlitecollation.h"
+#include "platform/ado/sqlite/sqlitefunctions.h"
+#include "platform/ado/sqlite/sqliteindexes.h"
+#include "platform/ado/sqlite/sqlitelengthchecks.h"
+#include "platform/ado/sqlite/sqlitelike.h"
+#include "platform/ado/sqlite/sqlitelikeany.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace ado::sqlite {
+
+namespace {
+
+// Whether this process may write to `path`, judged by its effective user as the open was.
+bool writable(const QString &path)
+{
+    return faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+}
+
+// Why a database file did not open, in words that point at what to fix. The engine writes
+// its journal beside the file, so a read-only folder fails every open.
+QString openFailure(const QString &file, sqlite3 *db, int rc)
+{
+    const QFileInfo info(file);
+    if (file.isEmpty())
+        return QStringLiteral("no database file named");
+    if (!info.isFile())
+        return QStringLiteral("file not found: %1").arg(info.absoluteFilePath());
+    const int primary = rc & 0xFF;
+    if (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY || primary == SQLITE_IOERR
+        || primary == SQLITE_PERM) {
+        if (!writable(info.absolutePath()))
+            return QStringLiteral("the folder %1 is read-only, and the database needs to "
+                                  "write there").arg(info.absolutePath());
+        if (!writable(info.absoluteFilePath()))
+            return QStringLiteral("the file %1 is read-only").arg(info.absoluteFilePath());
+    }
+    if (primary == SQLITE_NOTADB)
+        return QStringLiteral("%1 is not a database").arg(info.absoluteFilePath());
+    return db ? QString::fromUtf8(sqlite3_errmsg(db))
+              : QStringLiteral("cannot open %1").arg(info.absoluteFilePath());
+}
+
+} // namespace
+
+void prepareHandle(sqlite3 *db)
+{
+    sqlite3_extended_result_codes(db, 1);
+    registerCollation(db);
+    registerLike(db);
+    registerLikeAny(db);
+    registerFunctions(db);
+    registerProgramFunctions(db);
+    registerLengthCheck(db);
+}
+
+OpenedFile openDatabaseFile(const QString &file, int busyWait)
+{
+    sqlite3 *db = nullptr;
+    const QByteArray path = file.toUtf8();
+    int rc = SQLITE_CANTOPEN;
+    if (!file.isEmpty() && QFileInfo(file).isFile()) {
+        rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    }
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, busyWait);
+        // Turning a file to WAL takes its write lock, and SQLite does not wait for it there (the
+        // statement holds a read lock by then): a writer of another process is waited for here,
+        // as every later operation waits.
+        QElapsedTimer waited;
+        waited.start();
+        while ((rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr))
+                   == SQLITE_BUSY
+               && waited.elapsed() < busyWait)
+            sqlite3_sleep(20);
+    }
+    if (rc == SQLITE_OK) {
+        // A file that is no database fails here, not at the first statement. Reads go through
+        // a memory map: a query that walks a whole table (a count, a search) then neither
+        // copies every page into the cache nor asks the kernel for each.
+        rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL; "
+                              "PRAGMA foreign_keys=ON; PRAGMA mmap_size=268435456;",
+                          nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK) {
+        prepareHandle(db);
+        // A file made before the windows' indexes gets them here; they need the collation.
+        rc = GridIndexes::upgrade(db);
+    }
+    OpenedFile opened;
+    if (rc != SQLITE_OK) {
+        opened.reason = openFailure(file, db, rc);
+        sqlite3_close_v2(db);
+        return opened;
+    }
+    opened.db = db;
+    return opened;
+}
+
+} // namespace ado::sqlite
