@@ -2,7 +2,7 @@
 
 #include <QProxyStyle>
 
-// The program's look: the platform's style, with the few pictures that windows show at start-up
+// The program's look: the style Qt chose, with the few pictures that windows show at start-up
 // (a toolbar's overflow button, the grid's order pictures) drawn rather than read from image
 // files. The first image file a process reads costs it a look through every image plug-in.
 class ProgramStyle : public QProxyStyle
