@@ -1,7 +1,8 @@
 // Times LoadKqDBGrid on MA_VINCULARI (100,000 rows, or the count given first) up to the first
 // page on screen, and a jump to the last page, each against the page query it ran opened bare
-// through the database layer. Every figure is the median of a few rounds. Arguments: rows, page
-// size (4000).
+// through the database layer; then, for each order of the list that no index gives, its last
+// and middle pages against its first, as the grid writes them and run bare. Every figure is the
+// median of a few rounds. Arguments: rows, page size (4000).
 #include "bench/support/benchdb.h"
 #include "controls/grid/gridmodel.h"
 #include "controls/grid/kqdbgrida.h"
@@ -74,5 +75,29 @@ int main(int argc, char **argv)
     std::printf("jump to last page           %.1f  (target < 1000)  bare page query %.1f  "
                 "ratio %.2f\n",
                 last, lastBare, last / lastBare);
+
+    // The orders no index gives: SQLite sorts for each page.
+    for (const char *column : {"Domicilio", "Localidad", "Telefono"}) {
+        GridQuery q;
+        q.base = QStringLiteral("SELECT TOP 1000 Nombre_y_Apellido, Domicilio, Localidad, "
+                                "Telefono FROM MA_VINCULARI  with(nolock)  ORDER BY "
+                                "Nombre_y_Apellido  ");
+        q.key = QStringLiteral("idContacto");
+        q.fields = QStringLiteral("[Nombre_y_Apellido], [Domicilio], [Localidad], [Telefono], "
+                                  "idContacto");
+        q.order = QStringLiteral(" Order by [%1] Asc ").arg(QString::fromLatin1(column));
+        q.pageSize = pageSize;
+        const auto pageMs = [&](int page) {
+            q.page = page;
+            const QString sql = gridquery::statements(q, false).page;
+            return bench::medianMs(Rounds, [&] { bench::bareQueryMs(sql, true); });
+        };
+        const double first = pageMs(1);
+        const double lastPage = pageMs(pages);
+        const double middle = pageMs((pages + 1) / 2);
+        std::printf("order by %-9s  first page %.1f  last page %.1f  (target < 1000)  ratio %.2f"
+                    "  middle page %.1f  ratio %.2f\n",
+                    column, first, lastPage, lastPage / first, middle, middle / first);
+    }
     return 0;
 }

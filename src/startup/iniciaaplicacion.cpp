@@ -32,6 +32,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <cstdio>
 
@@ -373,7 +374,10 @@ void IniciaAplicacion(bool UsarIni, const QString &Parametros, QString &CadenaCo
     QString parametros;
     Conexion c;
 
+    // Only the start-up's opens speak in its banner: a later open that builds an index (another
+    // database, a window's own connection) leaves whatever banner is up alone.
     ado::setIndexBuildNotice(avisaPreparacion);
+    const auto sinAviso = qScopeGuard([] { ado::setIndexBuildNotice(nullptr); });
     steps.run([] {
         bool cancelado = false;
         gDisplay().CartelInicio(QStringLiteral("Conectando Base de Datos"), false);

@@ -1,6 +1,7 @@
 #include "startup/iniciaaplicacion.h"
 
 #include "lookup/gclscons.h"
+#include "platform/ado/indexregistry.h"
 #include "platform/ado/recordset.h"
 #include "platform/shell/shell.h"
 #include "platform/text/textfile.h"
@@ -18,12 +19,14 @@
 #include "tests/support/testfiles.h"
 #include "tests/support/unprivileged.h"
 #include "windows/gdisplay.h"
+#include "windows/lbf_ctrldisplay.h"
 #include "signon/accessdialog_seam.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -38,6 +41,8 @@
 #include <thread>
 
 #include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -72,6 +77,56 @@ private:
     static inline std::atomic<int> s_aqui{0};
     static inline std::atomic<int> s_otroHilo{0};
 };
+
+// The lines of the banner as each painting showed them, while one lives.
+class LineasDelCartel : public QObject
+{
+public:
+    LineasDelCartel() { qApp->installEventFilter(this); }
+    ~LineasDelCartel() override { qApp->removeEventFilter(this); }
+
+    QStringList vistas;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        auto *linea = qobject_cast<QLabel *>(objeto);
+        if (linea && evento->type() == QEvent::Paint
+            && qobject_cast<Lbf_CtrlDisplay *>(linea->window()) && !linea->text().isEmpty()
+            && !vistas.contains(linea->text()))
+            vistas << linea->text();
+        return false;
+    }
+};
+
+// The banners in existence, shown or not.
+QList<Lbf_CtrlDisplay *> carteles()
+{
+    QList<Lbf_CtrlDisplay *> hallados;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *cartel = qobject_cast<Lbf_CtrlDisplay *>(w))
+            hallados << cartel;
+    }
+    return hallados;
+}
+
+// A table of 100,000 rows made before its index, which the program declares: a file whose
+// first open builds the index for a while.
+void tablaSinIndice(const QString &archivo, const QString &tabla)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(archivo.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const QString sql = QStringLiteral(
+        "CREATE TABLE %1 (Id INTEGER PRIMARY KEY, Nombre VARCHAR(50)); "
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+        "INSERT INTO %1 SELECT i, 'Contacto ' || (i * 7919 % 100000) FROM n").arg(tabla);
+    EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close_v2(db);
+    ado::declareIndex({tabla, u"IX_"_s + tabla,
+                       QStringLiteral("CREATE INDEX IX_%1 ON %1 (Nombre COLLATE CI_AS)")
+                           .arg(tabla)});
+}
 
 void limpiarSesion()
 {
@@ -783,3 +838,52 @@ TEST_F(Startup, TheIniFileBuildsTheParameterString)
 }
 
 } // namespace
+
+// The start banner tells of an index being built on a file the start opens. Once started, an
+// open that builds one (another database, a window's own connection) leaves the banner that is
+// up alone, and makes none when there is none.
+TEST_F(Startup, OnlyTheStartTellsOfAnIndexBeingBuilt)
+{
+    ScriptedDialogs dialogs;
+    tablaSinIndice(tdb.path(), u"T_GRANDE_INICIO"_s);
+    const QString otra = tdb.addSibling(u"OTRA"_s);
+    tablaSinIndice(otra, u"T_GRANDE_DESPUES"_s);
+    const auto abre = [](const QString &archivo) {
+        ado::Connection c;
+        c.open(u"Provider=SQLOLEDB;Server=sqlite;Database="_s + archivo);
+        const bool construido = c.execute(u"SELECT COUNT(*) FROM sqlite_master WHERE name = "
+                                          "'IX_T_GRANDE_DESPUES'"_s)
+                                    .field(0).value().toInt() == 1;
+        c.close();
+        return construido;
+    };
+    {
+        LineasDelCartel lineas;
+        inicia(parametros(u"test"_s, u"secreta"_s));
+        EXPECT_TRUE(lineas.vistas.contains(u"Preparando la base de datos…"_s))
+            << lineas.vistas.join(u" | ").toStdString();
+    }
+    EXPECT_TRUE(carteles().isEmpty());
+
+    // Another operation's banner is up while the other file is opened for the first time.
+    bool cancelado = false;
+    gDisplay().CartelInicio(u"Imprimiendo"_s, false);
+    gDisplay().CartelMostrar(cancelado, u"Comprobante 1 de 3"_s, u"Espere"_s);
+    {
+        LineasDelCartel lineas;
+        EXPECT_TRUE(abre(otra));
+        EXPECT_FALSE(lineas.vistas.contains(u"Preparando la base de datos…"_s));
+    }
+    ASSERT_EQ(carteles().size(), 1);
+    EXPECT_EQ(carteles().first()->LblCtrol[0]->text(), u"Comprobante 1 de 3");
+    gDisplay().CartelCerrar();
+
+    // And with no banner up, none appears.
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(otra.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    EXPECT_EQ(sqlite3_exec(db, "DROP INDEX IX_T_GRANDE_DESPUES", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close_v2(db);
+    EXPECT_TRUE(abre(otra));
+    EXPECT_TRUE(carteles().isEmpty());
+}

@@ -327,6 +327,79 @@ TEST_F(GridPages, LastSortByThePageOrderTiesByKey)
     }
 }
 
+// Where no index gives the order, SQLite sorts every row to skip the first ones: a page past
+// the middle of the rows is read from the other end instead (the order and the key turned,
+// the smaller offset, the page turned back), with the rows counted as the engine runs the
+// count. The first two pages are read from the start without counting; a page past the end
+// stays as written. The rows of each page are the ones EveryRowOnOnePageTiesByKey checks.
+TEST_F(GridPages, PagesPastTheMiddleReadFromTheOtherEnd)
+{
+    RawConnection raw(db.path());
+    QStringList counted;
+    const auto count = [&](const QString &countSql) -> qint64 {
+        counted << countSql;
+        return db.connection().execute(countSql).field(0).value().toLongLong();
+    };
+    const QString name = QStringLiteral("CONVERT(NVARCHAR,[Nombre_y_Apellido]) LIKE '%a%'");
+    const struct
+    {
+        int size;
+        int number;
+        QString condition;  // of the 16 rows, 11 names hold an "a", 3 of them in town 1
+        QString order;
+        QString read;       // the derived table's order and rows, as the plan writes them
+        bool counts;
+    } cases[] = {
+        {4, 2, {}, u" ORDER BY Nombre_y_Apellido "_s,
+         u"ORDER BY Nombre_y_Apellido, idContacto OFFSET 4 ROWS FETCH NEXT 4 ROWS ONLY"_s, false},
+        {4, 3, {}, u" ORDER BY Nombre_y_Apellido "_s,
+         u"ORDER BY [Nombre_y_Apellido] DESC, idContacto DESC OFFSET 4 ROWS FETCH NEXT 4 ROWS "
+         "ONLY) AS kqPagina ORDER BY Nombre_y_Apellido, idContacto)"_s, true},
+        {3, 6, {}, u" Order by [Localidad] Asc , [Nombre_y_Apellido] Desc "_s,
+         u"SELECT TOP 1 * FROM (SELECT [IdContacto], [Nombre_y_Apellido], [Localidad] FROM "
+         "MA_VINCULARI ORDER BY [Localidad] DESC, "
+         "[Nombre_y_Apellido], idContacto DESC OFFSET 0 ROWS FETCH NEXT 1 ROWS ONLY) AS "
+         "kqPagina ORDER BY [Localidad] Asc , [Nombre_y_Apellido] Desc, idContacto)"_s, true},
+        {1, 8, {}, u" Order by [Localidad] Desc "_s,
+         u"ORDER BY [Localidad] Desc, idContacto DESC OFFSET 7 ROWS FETCH NEXT 1 ROWS ONLY"_s,
+         true},
+        {1, 9, {}, u" Order by [Localidad] Desc "_s,
+         u"ORDER BY [Localidad], idContacto OFFSET 7 ROWS FETCH NEXT 1 ROWS ONLY) AS kqPagina "
+         "ORDER BY [Localidad] Desc, idContacto DESC)"_s, true},
+        {4, 5, {}, u" ORDER BY idContacto "_s,
+         u"OFFSET 16 ROWS FETCH NEXT 4 ROWS ONLY"_s, true},
+        // A search reads the table and sorts what it keeps, from either end.
+        {2, 4, name, u" ORDER BY Nombre_y_Apellido "_s,
+         u"ORDER BY +[Nombre_y_Apellido] DESC, idContacto DESC OFFSET 3 ROWS FETCH NEXT 2 ROWS "
+         "ONLY) AS kqPagina ORDER BY Nombre_y_Apellido, idContacto)"_s, true},
+        {1, 3, u"Localidad = '1' AND "_s + name, u" ORDER BY idContacto DESC "_s,
+         u"ORDER BY [idContacto] OFFSET 0 ROWS FETCH NEXT 1 ROWS ONLY) AS kqPagina ORDER BY "
+         "idContacto DESC)"_s, true},
+    };
+    for (const auto &c : cases) {
+        const QString sql = page(c.size, c.number, c.condition,
+                                 c.condition.isEmpty() ? QString() : u" and "_s + c.condition,
+                                 c.order);
+        SCOPED_TRACE(sql.toStdString());
+        counted.clear();
+        const QString plan = sqlite::PagePlan::cheaper(sql, raw.db, count);
+        EXPECT_TRUE(plan.contains(c.read)) << plan.toStdString();
+        EXPECT_EQ(counted.size(), c.counts ? 1 : 0);
+    }
+    EXPECT_EQ(counted, QStringList{u"SELECT COUNT(*) FROM MA_VINCULARI where Localidad = '1' AND "_s
+                                   + name});
+
+    // The engine counts as it runs: the last page of 16 rows, 3 to a page, is one row.
+    const rewrite::Schema schema = sqlite::readSchema(raw.db);
+    QStringList texts;
+    for (const SqliteStatement &statement : sqlite::SpeedPlans::planned(
+             page(3, 6, QString(), QString(), u" ORDER BY Nombre_y_Apellido "_s), raw.db,
+             [&](const QString &text) { return rewriteBatch(text, &schema); }))
+        texts << statement.text;
+    EXPECT_TRUE(texts.join(u';').contains(u"DESC LIMIT 1 OFFSET 0)"))
+        << texts.join(u';').toStdString();
+}
+
 // A grid's search converts every column to NVARCHAR (30 characters when no length is given):
 // the quick answer for texts and whole numbers is the general one.
 TEST(GridSearch, ConversionsToTextKeepThirtyCharacters)

@@ -5,12 +5,14 @@
 #include "platform/ado/recordset.h"
 #include "platform/ado/sqlite/sqlitedriver.h"
 #include "tests/support/db/testdatabase.h"
+#include "tests/support/testfiles.h"
 
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 
 #include <atomic>
 
@@ -197,5 +199,55 @@ TEST_F(DeclaredIndexes, AFullDiskLeavesTheFileAsItWas)
     EXPECT_EQ(rows, 2);
     EXPECT_FALSE(hasIndex(db.path(), "IX_T_ANTIGUA_Nombre"));
     EXPECT_EQ(openAndCount(), 2);
+    EXPECT_TRUE(hasIndex(db.path(), "IX_T_ANTIGUA_Nombre"));
+}
+
+// Connections opened while one lives keep their temporary files in memory, as a temporary
+// folder on another disk would: the database's own files are the ones that meet a full disk.
+class TemporaryFilesElsewhere
+{
+public:
+    TemporaryFilesElsewhere() { sqlite3_auto_extension(entry()); }
+    ~TemporaryFilesElsewhere() { sqlite3_cancel_auto_extension(entry()); }
+
+private:
+    static int inMemory(sqlite3 *db, const char **, const void *)
+    {
+        sqlite3_exec(db, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
+        return SQLITE_OK;
+    }
+    static void (*entry())() { return reinterpret_cast<void (*)()>(inMemory); }
+};
+
+// A disk that fills while the index is built, the file staying open afterwards (a shared file
+// is open all day): the pages the build wrote before it failed do not keep the room in the
+// file's log. The disk is a limit on the size of the files this process writes.
+TEST_F(DeclaredIndexes, AFailedBuildGivesTheRoomBack)
+{
+    TemporaryFilesElsewhere temporaryFiles;
+    sqlite3 *raw = nullptr;
+    sqlite3_open_v2(db.path().toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "WITH RECURSIVE n(i) AS (SELECT 3 UNION ALL SELECT i + 1 FROM n WHERE "
+                           "i < 40000) INSERT INTO T_ANTIGUA SELECT i, printf('Contacto %08d "
+                           "de la lista', i * 7919 % 40000) FROM n",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close_v2(raw);
+    const QString log = db.path() + QStringLiteral("-wal");
+    ASSERT_FALSE(QFileInfo::exists(log));
+
+    Connection c;
+    {
+        FileSizeLimit full(256 * 1024);
+        c.open(db.connectionString());
+    }
+    EXPECT_FALSE(hasIndex(db.path(), "IX_T_ANTIGUA_Nombre"));
+    EXPECT_EQ(QFileInfo(log).size(), 0);
+    EXPECT_EQ(c.execute(QStringLiteral("SELECT COUNT(*) FROM T_ANTIGUA")).field(0).value().toInt(),
+              40000);
+    c.close();
+    // With room again, the next open builds it.
+    EXPECT_EQ(openAndCount(), 40000);
     EXPECT_TRUE(hasIndex(db.path(), "IX_T_ANTIGUA_Nombre"));
 }

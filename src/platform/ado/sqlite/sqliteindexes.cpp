@@ -51,6 +51,18 @@ sqlite3_int64 rowsOf(sqlite3 *db, const QString &table)
     return number(db, sql.toUtf8().constData(), table);
 }
 
+// After a build that failed: the pages it wrote before it failed stay in the -wal file, which
+// SQLite keeps at its largest while the file is open (a disk it filled stays full all day).
+// Ending the transaction, should SQLite have left it open, and a truncating checkpoint give
+// the room back; where another process reads the file meanwhile, the log stays until the next
+// checkpoint.
+void giveBackLog(sqlite3 *db)
+{
+    if (!sqlite3_get_autocommit(db))
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
 } // namespace
 
 void DeclaredIndexes::upgrade(sqlite3 *db, int busyWait)
@@ -66,7 +78,9 @@ void DeclaredIndexes::upgrade(sqlite3 *db, int busyWait)
         if (large)
             noticeIndexBuild(true);
         // One statement, one transaction: a failure leaves the file as it was.
-        sqlite3_exec(db, index.create.toUtf8().constData(), nullptr, nullptr, nullptr);
+        if (sqlite3_exec(db, index.create.toUtf8().constData(), nullptr, nullptr, nullptr)
+            != SQLITE_OK)
+            giveBackLog(db);
         if (large)
             noticeIndexBuild(false);
     }

@@ -223,6 +223,23 @@ QString unindexedOrder(const StatementText &s, int k, int end)
     return order;
 }
 
+QString bracketed(const QString &name)
+{
+    return u'[' + QString(name).replace(u']', QStringLiteral("]]")) + u']';
+}
+
+// The order's terms each turned the other way, a "+" before each column where `unindexed`
+// (as unindexedOrder writes them).
+QString reversedOrder(const QList<OrderTerm> &order, bool unindexed)
+{
+    QStringList terms;
+    for (const OrderTerm &term : order) {
+        terms << (unindexed ? QStringLiteral("+") : QString()) + bracketed(term.column)
+                + (term.descending ? QString() : QStringLiteral(" DESC"));
+    }
+    return terms.join(QStringLiteral(", "));
+}
+
 // The end of the statement's last ORDER BY over the page, when it stands after the derived
 // table at close, at the top level, orders by `order` and ends the statement; -1 otherwise.
 int finalOrder(const StatementText &s, int close, const QList<OrderTerm> &order)
@@ -236,7 +253,7 @@ int finalOrder(const StatementText &s, int close, const QList<OrderTerm> &order)
 
 } // namespace
 
-QString PagePlan::cheaper(const QString &sql, sqlite3 *db)
+QString PagePlan::cheaper(const QString &sql, sqlite3 *db, const RowCount &count)
 {
     // Most statements are not pages: leave them before tokenizing.
     if (!db || !sql.contains(u"NOT IN", Qt::CaseInsensitive))
@@ -303,28 +320,63 @@ QString PagePlan::cheaper(const QString &sql, sqlite3 *db)
         QStringList named = namedColumns(db, s, k, outerClose, table);
         if (!named.isEmpty() && !named.contains(key, Qt::CaseInsensitive))
             named.prepend(key);
+        // A page read from the other end is sorted back by its order's columns.
+        for (const OrderTerm &term : order) {
+            if (!named.isEmpty() && !named.contains(term.column, Qt::CaseInsensitive))
+                named << term.column;
+        }
         QStringList quoted;
         for (const QString &column : named)
-            quoted << u'[' + QString(column).replace(u']', QStringLiteral("]]")) + u']';
-        // The first page is a TOP: SQLite then reads it straight from the table or index,
-        // where an OFFSET makes it copy every row through a subquery of its own.
-        QString plan = QStringLiteral("SELECT ")
-            + (skipped == 0 ? QStringLiteral("TOP %1 ").arg(rows) : QString())
-            + (named.isEmpty() ? QStringLiteral("*") : quoted.join(QStringLiteral(", ")))
-            + QStringLiteral(" FROM ") + s.textAt(k + 6);
-        if (innerWhere)
-            plan += u' ' + s.sourceBetween(k + 18, innerOrder - 1);
+            quoted << bracketed(column);
+        const QString columns = named.isEmpty() ? QStringLiteral("*")
+                                                : quoted.join(QStringLiteral(", "));
+        const QString where = innerWhere
+            ? QStringLiteral(" ") + s.sourceBetween(k + 18, innerOrder - 1).toString()
+            : QString();
+        const QString writtenOrder = s.sourceBetween(innerOrder + 2, innerClose - 1).toString();
         // A search (a LIKE, which no index serves) may keep a few rows of many: walking an
         // index would look each row up in the table, where one read of the table and a sort of
         // the rows it keeps, up to the page's end, give the same rows in the same order.
-        plan += QStringLiteral(" ORDER BY ");
-        if (!byKey && innerWhere && holdsLike(s, k + 19, innerOrder))
-            plan += unindexedOrder(s, innerOrder + 2, innerClose);
-        else
-            plan += s.sourceBetween(innerOrder + 2, innerClose - 1);
+        const bool search = !byKey && innerWhere && holdsLike(s, k + 19, innerOrder);
+
+        // A page past the middle of the rows is read from the other end, with the smaller
+        // offset. The first pages are read from the start without counting.
+        qint64 fromEnd = -1;
+        qint64 fetched = rows;
+        if (count && skipped >= 2 * rows) {
+            const qint64 total = count(QStringLiteral("SELECT COUNT(*) FROM ") + s.textAt(k + 6)
+                                       + where);
+            if (total > skipped && total - skipped - rows < skipped) {
+                fromEnd = std::max<qint64>(0, total - skipped - rows);
+                fetched = std::min(rows, total - skipped);
+            }
+        }
+
+        QString plan;
+        if (fromEnd >= 0) {
+            plan = QStringLiteral("SELECT TOP %1 * FROM (SELECT ").arg(fetched) + columns
+                + QStringLiteral(" FROM ") + s.textAt(k + 6) + where
+                + QStringLiteral(" ORDER BY ") + reversedOrder(order, search);
+            if (!byKey)
+                plan += QStringLiteral(", ") + s.textAt(k + 8)
+                    + (descending ? QString() : QStringLiteral(" DESC"));
+            plan += QStringLiteral(" OFFSET %1 ROWS FETCH NEXT %2 ROWS ONLY) AS kqPagina "
+                                   "ORDER BY ")
+                        .arg(fromEnd)
+                        .arg(fetched)
+                + writtenOrder;
+        } else {
+            // The first page is a TOP: SQLite then reads it straight from the table or index,
+            // where an OFFSET makes it copy every row through a subquery of its own.
+            plan = QStringLiteral("SELECT ")
+                + (skipped == 0 ? QStringLiteral("TOP %1 ").arg(rows) : QString()) + columns
+                + QStringLiteral(" FROM ") + s.textAt(k + 6) + where
+                + QStringLiteral(" ORDER BY ")
+                + (search ? unindexedOrder(s, innerOrder + 2, innerClose) : writtenOrder);
+        }
         if (!byKey)
             plan += QStringLiteral(", ") + keyTerm;
-        if (skipped > 0) {
+        if (skipped > 0 && fromEnd < 0) {
             plan += QStringLiteral(" OFFSET ") + QString::number(skipped)
                 + QStringLiteral(" ROWS FETCH NEXT ") + QString::number(rows)
                 + QStringLiteral(" ROWS ONLY");

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 struct sqlite3;
 
 namespace ado::sqlite {
@@ -30,11 +32,22 @@ namespace ado::sqlite {
 // column under "+" keeps its collation, so the order is the same.
 // A last "ORDER BY o" over the page (the grid sorts its page again) orders ties by the page's
 // key as well.
+// Where no index gives o, SQLite sorts every row to skip s of them, keeping the first s + n
+// in a sorter of that size: the last page of a large table sorts it whole. A page past the
+// middle of the N rows is read from the other end: o and K each turned the other way, the
+// offset N - s - n, and the page's rows turned back, which is the same page (the order with
+// the key has no ties, and each of its terms turned, NULLs included, is its exact reverse).
+// N comes from `count` (a COUNT(*) of T [WHERE c], in SQL Server's dialect), asked only from
+// the third page on; without it the page is read from the start. Rows another process writes
+// between the count and the page move that page as they move any page read later.
 class PagePlan
 {
 public:
+    // The rows of a SQL Server COUNT(*) statement; a negative number when it cannot tell.
+    using RowCount = std::function<qint64(const QString &countSql)>;
+
     // The statement to run in place of `sql`; empty when `sql` has no such page.
-    static QString cheaper(const QString &sql, sqlite3 *db);
+    static QString cheaper(const QString &sql, sqlite3 *db, const RowCount &count = {});
 };
 
 } // namespace ado::sqlite

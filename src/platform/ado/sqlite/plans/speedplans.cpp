@@ -7,11 +7,37 @@
 #include "platform/ado/sqlite/plans/searchcondition.h"
 #include "platform/ado/sqlite/plans/searchscan.h"
 
+#include <sqlite3.h>
+
 #include <atomic>
 
 namespace ado::sqlite {
 
 namespace {
+
+// The number a COUNT(*) statement of the page plan answers, run as the engine runs it; -1 when
+// it cannot be run here (a failure, a parameter), and the page is then read from the start.
+qint64 rowCount(sqlite3 *db, const QString &countSql, const SpeedPlans::Rewrite &rewrite)
+{
+    std::vector<SqliteStatement> statements;
+    try {
+        statements = rewrite(countSql);
+    } catch (...) {
+        return -1;
+    }
+    if (statements.size() != 1 || statements[0].refusal != 0)
+        return -1;
+    const QString planned = SpeedPlans::planText(statements[0].text);
+    const QByteArray text = (planned.isEmpty() ? statements[0].text : planned).toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    qint64 rows = -1;
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) == SQLITE_OK
+        && sqlite3_bind_parameter_count(stmt) == 0 && sqlite3_step(stmt) == SQLITE_ROW
+        && sqlite3_column_type(stmt, 0) == SQLITE_INTEGER)
+        rows = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    return rows;
+}
 
 std::atomic<bool> &switchedOn()
 {
@@ -61,7 +87,9 @@ std::vector<SqliteStatement> SpeedPlans::planned(const QString &sql, sqlite3 *db
 {
     if (!enabled())
         return rewrite(sql);
-    const QString page = PagePlan::cheaper(sql, db);
+    const QString page = PagePlan::cheaper(sql, db, [&](const QString &countSql) {
+        return rowCount(db, countSql, rewrite);
+    });
     std::vector<SqliteStatement> statements = rewrite(page.isEmpty() ? sql : page);
     for (SqliteStatement &statement : statements) {
         const QString text = planText(statement.text);
