@@ -714,13 +714,88 @@ def first_sign_in(d):
     check(lists, "the connection registered in a BASES.TXT")
 
 
+# ---- a slow mail followed and stopped -------------------------------------------------------
+
+ENVIO = "Formulario Envio de eMail"
+
+
+def slow_mail_stopped(d):
+    """A mail with a large attachment to a server that reads slowly: the form's percentage
+    label moves while it goes; Esc asks whether to stop it, Sí stops it within seconds, the
+    notice says nothing went, the register has the row and the server got nothing."""
+    import re
+    import subprocess
+    mail = os.path.join(d.source_dir, "tests", "mail")
+    received = os.path.join(d.root, "recibidos")
+    os.makedirs(received)
+    peer = d._spawn(["/usr/bin/python3", os.path.join(mail, "smtpserver.py"), received, "plain",
+                     "demo@example.com", "clave", os.path.join(mail, "localhost-cert.pem"),
+                     os.path.join(mail, "localhost-key.pem"), "slow:40000"],
+                    d.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    port = peer.stdout.readline().decode().strip()
+    check(port.isdigit(), "the mail server's port")
+    for key, value in [("email_server", "Otro"), ("email_password", "clave"),
+                       ("eMail_OtroServer", "127.0.0.1"), ("email_puerto", port),
+                       ("eMail_SSL", "NO")]:
+        d.execute("INSERT OR REPLACE INTO TA_CONFIGURACION (Grupo, Clave, Valor) "
+                  "VALUES ('DATOS', ?, ?)", key, value)
+    attachment = os.path.join(d.root, "planos.bin")
+    with open(attachment, "wb") as f:
+        f.write(b"p" * 600000)
+
+    c = Contactos(d)
+    d.start()
+    c.open_list()
+    c.mark_rows("Belén Molina")
+    check_equal(c.mail_recipients(), "bmolina@example.com", "Para")
+    form = d.top(ENVIO)
+    d.click_on(box_beside(form, "Asunto:"))
+    d.type("Planos de la obra")
+    d.click_on(box_beside(form, "Adjunto:"))
+    d.type(attachment)
+    d.key("F2")
+
+    def share():
+        for label in descendants(d.top(ENVIO), "label"):
+            m = re.match(r"^(\d+)%$", label.get_name() or "")
+            if m and 0 < int(m.group(1)) < 100:
+                return int(m.group(1))
+        return None
+    wait_for(share, "the share sent in the form's percentage label")
+    d.shot("sending")
+    d.key("Escape")
+    d.window("Aviso al operador")
+    question = " ".join(a.get_name() for a in descendants(d.top("Aviso al operador"), "label")
+                        if a.get_name())
+    check("¿Detiene el envío?" in question, "the question to stop: %r" % question)
+    d.shot("asked")
+    d.press("Aviso al operador", "Sí")
+    started = time.monotonic()
+    d.window("Envío detenido")
+    check(time.monotonic() - started < 5, "the send to stop within seconds")
+    d.shot("stopped")
+    notice = " ".join(a.get_name() for a in descendants(d.top("Envío detenido"), "label")
+                      if a.get_name())
+    check("Se detuvo el envío: el mensaje no se envió" in notice, "the notice: %r" % notice)
+    d.key("Return")
+    d.gone("Envío detenido")
+    rows = d.query("SELECT Status FROM V_MA_EMAILMOV")
+    check(len(rows) == 1 and rows[0][0].startswith("Se detuvo el envío"),
+          "the register's row: %r" % rows)
+    check(not [f for f in os.listdir(received) if f.endswith(".eml")],
+          "nothing received by the server")
+    check(d.windows(ENVIO), "the send form still open")
+    d.shot("after")
+
+
 JOURNEYS = {f.__name__: f for f in [open_edit_and_save, new_contact, code_changed_without_enter,
                                      remove_link_after_code_change, marks_map_and_mail,
                                      preview_keeps_the_marks, save_key_opens_no_search,
                                      code_typed_then_left, escape_in_list, first_contact,
                                      first_sign_in, every_page_reachable,
                                      marks_survive_page_fills, tied_order_pages,
-                                     deleted_by_another_copy]}
+                                     deleted_by_another_copy,
+                                     slow_mail_stopped]}
 
 
 def main():
