@@ -277,9 +277,12 @@ QString FrmEnviar::texto(int indice)
 void FrmEnviar::setTexto(int indice, const QString &valor)
 {
     carga();
-    // A new list: what an earlier one left out is no longer in question.
-    if (indice == 1)
+    // A new list: what an earlier one left out is no longer in question, and no character of
+    // it is taken for one typed.
+    if (indice == 1) {
         m_paraFuera.clear();
+        m_paraAnterior.clear();
+    }
     QWidget *caja = txtfields.value(indice);
     if (auto *linea = qobject_cast<QLineEdit *>(caja))
         linea->setText(valor);

@@ -171,9 +171,9 @@ bool FrmEnviar::EnviarTzMail()
             correo.setCertificados(instalacionCorreo::certificados());
             correo.setEspera(instalacionCorreo::esperaServidorMs());
             bool conectado = false;
-            esperaServidor(QStringLiteral("Conectando con el servidor de correo..."), [&] {
-                conectado = correo.Conectar(host, UsuarioCorreo, PasswordCorreo, puerto);
-            });
+            esperaServidor(
+                QStringLiteral("Conectando con el servidor de correo... (Esc detiene el envío)"),
+                [&] { conectado = correo.Conectar(host, UsuarioCorreo, PasswordCorreo, puerto); });
             if (!conectado && correo.UltimoResultado().kind == smtp::Result::Stopped) {
                 avisoDetenido(correo.UltimoError());
                 m_enviando = false;
@@ -289,12 +289,14 @@ bool FrmEnviar::EnviarTzMail()
             connect(&avance, &QTimer::timeout, this, [&] {
                 const qint64 total = correo.bytesTotales();
                 if (total > 0)
-                    MuestraProgreso(qint32(qMin<qint64>(100, correo.bytesEnviados() * 100 / total)));
+                    MuestraProgreso(
+                        qint32(qMin<qint64>(100, correo.bytesEnviados() * 100 / total)));
             });
             MuestraProgreso(0);
             avance.start(200);
-            esperaServidor(QStringLiteral("Enviando el correo, aguarde por favor..."),
-                           [&] { enviado = correo.Enviar(); });
+            esperaServidor(
+                QStringLiteral("Enviando el correo, aguarde por favor... (Esc detiene el envío)"),
+                [&] { enviado = correo.Enviar(); });
             avance.stop();
             if (!enviado && correo.UltimoResultado().kind == smtp::Result::Stopped) {
                 avisoDetenido(correo.UltimoError());

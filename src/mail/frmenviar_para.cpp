@@ -17,6 +17,17 @@ QString algunas(const QStringList &direcciones)
     return texto;
 }
 
+// Whether `despues` is `antes` with one character put in: what typing does.
+bool unaLetraMas(const QString &antes, const QString &despues)
+{
+    if (despues.size() != antes.size() + 1)
+        return false;
+    qsizetype i = 0;
+    while (i < antes.size() && antes.at(i) == despues.at(i))
+        ++i;
+    return QStringView(despues).mid(i + 1) == QStringView(antes).mid(i);
+}
+
 } // namespace
 
 // Whatever put the text there (typing, pasting, dropping, an opener): a character typed past
@@ -34,7 +45,7 @@ void FrmEnviar::recortaPara()
             m_paraFuera.clear();
         return;
     }
-    if (texto.size() == m_paraAnterior.size() + 1) {
+    if (unaLetraMas(m_paraAnterior, texto)) {
         para->setText(m_paraAnterior);
         return;
     }

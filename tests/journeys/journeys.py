@@ -748,11 +748,14 @@ def slow_mail_stopped(d):
     c.open_list()
     c.mark_rows("Belén Molina")
     check_equal(c.mail_recipients(), "bmolina@example.com", "Para")
+    # Whole on the screen, its attachment box included.
+    d.place(d.window(ENVIO), 0, 0)
     form = d.top(ENVIO)
     d.click_on(box_beside(form, "Asunto:"))
     d.type("Planos de la obra")
     d.click_on(box_beside(form, "Adjunto:"))
     d.type(attachment)
+    d.shot("composed")
     d.key("F2")
 
     def share():

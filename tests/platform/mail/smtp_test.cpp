@@ -603,7 +603,8 @@ TEST(Smtp, AWatchedSendCanBeStopped)
         bool moving; // the message was going out when stopped
     };
     const Case cases[] = {
-        {"slow:100000", 600000, "Se detuvo el envío: el mensaje no se envió (habían salido", true},
+        {"slow:100000", 600000, "Se detuvo el envío: el mensaje no se envió (habían salido",
+         true},
         {"mute", 1000, "Se detuvo el envío antes de mandar el mensaje: no se envió", false},
     };
     QTemporaryDir dir;
