@@ -394,7 +394,7 @@ QString droppedWords(const Dialogue &d)
                               "el mensaje. El mensaje no se envió.");
     return QStringLiteral("Se cortó la conexión con el servidor de correo mientras se enviaba "
                           "el mensaje (se habían enviado %1 de %2 KB). El mensaje no se envió.")
-        .arg(d.uploaded / 1024)
+        .arg(d.acknowledged() / 1024)
         .arg((d.uploadTotal + 1023) / 1024);
 }
 
