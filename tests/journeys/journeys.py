@@ -791,6 +791,43 @@ def slow_mail_stopped(d):
     d.shot("after")
 
 
+
+def marked_list_longer_than_para(d):
+    """Fourteen marked contacts, whose addresses pass the Para box's 150 characters: the box
+    keeps the whole addresses that fit, and F2 asks before anything is sent, naming how many
+    were left out; No sends and records nothing and leaves the form as it was."""
+    c = Contactos(d)
+    d.start()
+    c.open_list()
+    names = [r["Nombre_y_Apellido"] for r in c.rows()[:14]]
+    c.click_row(names[0])
+    c.click_row(names[-1], modifiers=["shift"])
+    wait_for(lambda: c.marked() == names, lambda: "%r marked (marked: %r)" % (names, c.marked()))
+    emails = [r[0] for n in names for r in d.query(
+        "SELECT email FROM MA_VINCULARI WHERE Nombre_y_Apellido = ? AND TRIM(IFNULL(email, '')) "
+        "<> ''", n)]
+    check(len(";".join(emails)) > 150, "the marked addresses longer than the Para box")
+    para = c.mail_recipients()
+    kept = para.split(";")
+    check(len(para) <= 150 and kept == emails[:len(kept)],
+          "Para to keep the whole first addresses: %r" % para)
+    d.place(d.window(ENVIO), 0, 0)
+    d.click_on(box_beside(d.top(ENVIO), "Asunto:"))
+    d.type("Lista de precios")
+    d.key("F2")
+    d.window("Aviso al operador")
+    text = " ".join(a.get_name() for a in descendants(d.top("Aviso al operador"), "label")
+                    if a.get_name())
+    check("quedaron afuera %d direcciones" % (len(emails) - len(kept)) in text,
+          "the question to name what was left out: %r" % text)
+    d.shot("asked")
+    d.press("Aviso al operador", "No")
+    d.gone("Aviso al operador")
+    check(d.query("SELECT COUNT(*) FROM V_MA_EMAILMOV")[0][0] == 0, "no register row")
+    check_equal(text_of(box_beside(d.top(ENVIO), "Para:")), para, "Para after No")
+    d.shot("after")
+
+
 JOURNEYS = {f.__name__: f for f in [open_edit_and_save, new_contact, code_changed_without_enter,
                                      remove_link_after_code_change, marks_map_and_mail,
                                      preview_keeps_the_marks, save_key_opens_no_search,
@@ -798,7 +835,7 @@ JOURNEYS = {f.__name__: f for f in [open_edit_and_save, new_contact, code_change
                                      first_sign_in, every_page_reachable,
                                      marks_survive_page_fills, tied_order_pages,
                                      deleted_by_another_copy,
-                                     slow_mail_stopped]}
+                                     slow_mail_stopped, marked_list_longer_than_para]}
 
 
 def main():
