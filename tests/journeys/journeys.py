@@ -719,6 +719,11 @@ def first_sign_in(d):
 ENVIO = "Formulario Envio de eMail"
 
 
+def message_text(d, title):
+    """The words of the message box titled `title`."""
+    return " ".join(a.get_name() for a in descendants(d.top(title), "label") if a.get_name())
+
+
 def slow_mail_stopped(d):
     """A mail with a large attachment to a server that reads slowly: the form's percentage
     label moves while it goes; Esc asks whether to stop it, Sí stops it within seconds, the
@@ -768,8 +773,7 @@ def slow_mail_stopped(d):
     d.shot("sending")
     d.key("Escape")
     d.window("Aviso al operador")
-    question = " ".join(a.get_name() for a in descendants(d.top("Aviso al operador"), "label")
-                        if a.get_name())
+    question = message_text(d, "Aviso al operador")
     check("¿Detiene el envío?" in question, "the question to stop: %r" % question)
     d.shot("asked")
     d.press("Aviso al operador", "Sí")
@@ -777,8 +781,7 @@ def slow_mail_stopped(d):
     d.window("Envío detenido")
     check(time.monotonic() - started < 5, "the send to stop within seconds")
     d.shot("stopped")
-    notice = " ".join(a.get_name() for a in descendants(d.top("Envío detenido"), "label")
-                      if a.get_name())
+    notice = message_text(d, "Envío detenido")
     check("Se detuvo el envío: el mensaje no se envió" in notice, "the notice: %r" % notice)
     d.key("Return")
     d.gone("Envío detenido")
@@ -816,8 +819,7 @@ def marked_list_longer_than_para(d):
     d.type("Lista de precios")
     d.key("F2")
     d.window("Aviso al operador")
-    text = " ".join(a.get_name() for a in descendants(d.top("Aviso al operador"), "label")
-                    if a.get_name())
+    text = message_text(d, "Aviso al operador")
     check("quedaron afuera %d direcciones" % (len(emails) - len(kept)) in text,
           "the question to name what was left out: %r" % text)
     d.shot("asked")
