@@ -121,7 +121,11 @@ void FrmEnviar::construye()
             caja = texto;
         } else {
             auto *linea = new QLineEdit;
-            linea->setMaxLength(i == 2 ? 250 : 150);
+            // "Para" is held to its length by recortaPara, which keeps whole addresses.
+            if (i != 1)
+                linea->setMaxLength(i == 2 ? 250 : LargoPara);
+            else
+                connect(linea, &QLineEdit::textChanged, this, &FrmEnviar::recortaPara);
             caja = linea;
         }
         caja->setObjectName(QStringLiteral("txtfields"));
@@ -273,6 +277,12 @@ QString FrmEnviar::texto(int indice)
 void FrmEnviar::setTexto(int indice, const QString &valor)
 {
     carga();
+    // A new list: what an earlier one left out is no longer in question, and no character of
+    // it is taken for one typed.
+    if (indice == 1) {
+        m_paraFuera.clear();
+        m_paraAnterior.clear();
+    }
     QWidget *caja = txtfields.value(indice);
     if (auto *linea = qobject_cast<QLineEdit *>(caja))
         linea->setText(valor);
@@ -319,6 +329,8 @@ void FrmEnviar::limpiaControles()
     for (QLineEdit *caja : {txtAttach, TxtNombre, TxtCargo, TxtTelefono, txtParaWhatsapp})
         caja->clear();
     txtMensajeWhatsapp->clear();
+    m_paraFuera.clear();
+    m_paraAnterior.clear();
     lstStatus->clear();
     lblProgress->setText(QStringLiteral("%"));
     ChkAutomatico->setChecked(false);
@@ -441,9 +453,12 @@ bool FrmEnviar::esPrograma(const QString &nombre) const
 void FrmEnviar::Form_KeyDown(int KeyCode, int Shift)
 {
     Q_UNUSED(Shift);
-    // The form's keys wait while a send talks to the server.
-    if (m_enviando)
+    // The form's keys wait while a send talks to the server; Esc offers to stop it.
+    if (m_enviando) {
+        if (KeyCode == Qt::Key_Escape)
+            preguntaDetener();
         return;
+    }
     const bool email = optMetodoEnvio[0]->isChecked();
     switch (KeyCode) {
     case Qt::Key_F2:
@@ -498,9 +513,10 @@ void FrmEnviar::descarga()
 
 void FrmEnviar::closeEvent(QCloseEvent *event)
 {
-    // A send in progress finishes first; the window closes at its end.
+    // A send in progress finishes, or is stopped, first; the form stays to say how it ended.
     if (m_enviando) {
         event->ignore();
+        preguntaDetener();
         return;
     }
     descarga();

@@ -3,8 +3,12 @@
 //   (`texto`/`setTexto`/`carga`) and `descarga` puts it back.
 // - `VerificaeMail` e-mails a voucher's documents; outside a preview it asks nothing, and a
 //   document not made stops the e-mail with a failed register row saying why.
-// - The login and the send run on a worker thread while the form paints and takes no command;
-//   a failed send says what failed and leaves the form open with what was typed.
+// - The login and the send run on a worker thread while the form paints and takes no command
+//   but Esc and closing, which ask whether to stop it; the percentage label shows the share
+//   sent. A failed or stopped send says what failed (and what went) and leaves the form open
+//   with what was typed.
+// - The "Para" box keeps 150 characters: a longer list keeps the whole addresses that fit,
+//   and the ones left out are told before anything is sent.
 // - `EnviaReportePorCorreo`: the print class's mail destination, installed by `app/`.
 // - `TzEmail` raises the mail library's numbers; settings come from `[Correo]` of
 //   `Instalacion.ini`, nothing compiled in.
@@ -26,6 +30,7 @@ class QPushButton;
 class QRadioButton;
 class QTextBrowser;
 class Steps;
+class TzEmail;
 class UtilKep;
 
 namespace ado { struct Error; class Recordset; }
@@ -193,6 +198,9 @@ public:
     QString linkDocumento() const { return LinkDocumento; }
     void setLinkDocumento(const QString &link) { LinkDocumento = link; }
     bool enviando() const { return m_enviando; }
+    // The addresses a list too long for the "Para" box left out, until the send asked.
+    QStringList paraFuera() const { return m_paraFuera; }
+    static constexpr int LargoPara = 150;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -204,7 +212,8 @@ private:
     void construyeBarra();
     void limpiaControles();
     void CargaCuentaCorreo();
-    void AvisoEnvioCorrecto();
+    // The success notice; `detalle` adds what the person should know of how it went.
+    void AvisoEnvioCorrecto(const QString &detalle = QString());
     // The failure notice; `motivo` says what failed (the account is blamed only without one).
     void AvisoEnvioFallido(const QString &motivo = QString());
     // The failure box (with `MostrarAntes`, or `siempre`) and the register row.
@@ -217,6 +226,15 @@ private:
     // Runs a blocking call to the mail server off the form's thread, the form painting, saying
     // `estado` and taking no command meanwhile.
     void esperaServidor(const QString &estado, const std::function<void()> &llamada);
+    // Esc or closing during a send: asks whether to stop it.
+    void preguntaDetener();
+    // A stopped send: what went and what not, in a notice and the register.
+    void avisoDetenido(const QString &texto);
+    // A list too long for the "Para" box keeps its whole addresses that fit.
+    void recortaPara();
+    // False when the person (or, silent, the register) was told that the "Para" list was cut
+    // and the send must not go on.
+    bool aceptaParaRecortado();
     void errorDeEnvio(const ado::Error &error);
     bool esPrograma(const QString &nombre) const;
     // The grey texts of the empty contact boxes.
@@ -244,4 +262,8 @@ private:
     bool m_cargando = false;
     bool m_enviando = false;
     bool m_registrado = false; // the current send has written its row
+    TzEmail *m_correo = nullptr; // the library send under way
+    bool m_preguntando = false;
+    QString m_paraAnterior;
+    QStringList m_paraFuera;
 };

@@ -24,6 +24,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTimer>
 
 namespace {
 
@@ -113,6 +115,9 @@ bool FrmEnviar::EnviarTzMail()
 {
     if (m_enviando)
         return false;
+    // A list the "Para" box cut is told before anything is sent or saved.
+    if (!aceptaParaRecortado())
+        return false;
     m_enviando = true;
     m_registrado = false;
     bool resultado = true;
@@ -158,15 +163,22 @@ bool FrmEnviar::EnviarTzMail()
             EnviarDesdeOutLook();
         } else {
             TzEmail correo;
+            m_correo = &correo;
+            const auto sinCorreo = qScopeGuard([this] { m_correo = nullptr; });
             correo.setSinCifrado(!hotmail && !gmail && !propio
                                  && igual(trimBlanks(Cfg(QStringLiteral("eMail_SSL"))),
                                           QStringLiteral("NO")));
             correo.setCertificados(instalacionCorreo::certificados());
             correo.setEspera(instalacionCorreo::esperaServidorMs());
             bool conectado = false;
-            esperaServidor(QStringLiteral("Conectando con el servidor de correo..."), [&] {
-                conectado = correo.Conectar(host, UsuarioCorreo, PasswordCorreo, puerto);
-            });
+            esperaServidor(
+                QStringLiteral("Conectando con el servidor de correo... (Esc detiene el envío)"),
+                [&] { conectado = correo.Conectar(host, UsuarioCorreo, PasswordCorreo, puerto); });
+            if (!conectado && correo.UltimoResultado().kind == smtp::Result::Stopped) {
+                avisoDetenido(correo.UltimoError());
+                m_enviando = false;
+                return false;
+            }
             if (!conectado) {
                 const QString texto =
                     QStringLiteral("No se ha podido autenticar en el server SMTP con los "
@@ -204,13 +216,21 @@ bool FrmEnviar::EnviarTzMail()
             QStringList destinatarios = trimBlanks(para) == SeleccionMultiple
                 ? piezasLista(gCorreosSeleccionados.mid(1).join(u';'))
                 : piezasLista(para);
-            bool aceptados = !destinatarios.isEmpty();
-            for (const QString &direccion : destinatarios)
-                aceptados = aceptados && correo.AgregarDestinatario(direccion);
-            if (!aceptados) {
+            QString rechazada;
+            for (const QString &direccion : destinatarios) {
+                if (!correo.AgregarDestinatario(direccion)) {
+                    rechazada = direccion;
+                    break;
+                }
+            }
+            if (destinatarios.isEmpty() || !rechazada.isEmpty()) {
+                // The person must find the one address among many.
                 const QString texto =
                     QStringLiteral("No se ha podido agregar los destinatarios el correo con los "
-                                   "parametros indicados, verifiquelo y vuelva a intentarlo");
+                                   "parametros indicados, verifiquelo y vuelva a intentarlo\r\n")
+                    + (rechazada.isEmpty()
+                           ? QStringLiteral("No hay ninguna dirección de correo en Para.")
+                           : QStringLiteral("Esta dirección no es válida: ") + rechazada);
                 aviso(texto);
                 RegistrarEnvio(true, texto, QString(), false);
                 rehabilita();
@@ -253,7 +273,9 @@ bool FrmEnviar::EnviarTzMail()
                 if (!correo.Adjuntar(ruta)) {
                     const QString texto =
                         QStringLiteral("No se ha podido Adjuntar al correo con los parametros "
-                                       "indicados, verifiquelo y vuelva a intentarlo");
+                                       "indicados, verifiquelo y vuelva a intentarlo\r\nNo se "
+                                       "encuentra o no se puede leer el archivo: ")
+                        + ruta;
                     aviso(texto);
                     RegistrarEnvio(true, texto, QString(), false);
                     rehabilita();
@@ -262,8 +284,25 @@ bool FrmEnviar::EnviarTzMail()
             }
 
             bool enviado = false;
-            esperaServidor(QStringLiteral("Enviando el correo, aguarde por favor..."),
-                           [&] { enviado = correo.Enviar(); });
+            // The share sent, so that a slow send can be told from a stuck one.
+            QTimer avance;
+            connect(&avance, &QTimer::timeout, this, [&] {
+                const qint64 total = correo.bytesTotales();
+                if (total > 0)
+                    MuestraProgreso(
+                        qint32(qMin<qint64>(100, correo.bytesEnviados() * 100 / total)));
+            });
+            MuestraProgreso(0);
+            avance.start(200);
+            esperaServidor(
+                QStringLiteral("Enviando el correo, aguarde por favor... (Esc detiene el envío)"),
+                [&] { enviado = correo.Enviar(); });
+            avance.stop();
+            if (!enviado && correo.UltimoResultado().kind == smtp::Result::Stopped) {
+                avisoDetenido(correo.UltimoError());
+                rehabilita();
+                return false;
+            }
             if (!enviado) {
                 // The person learns what failed and keeps what was typed, to mend it.
                 AgregaEstado(QStringLiteral("No se envió: ") + correo.UltimoError());
@@ -271,7 +310,15 @@ bool FrmEnviar::EnviarTzMail()
                 rehabilita();
                 return false;
             }
-            AvisoEnvioCorrecto();
+            const smtp::Result &hecho = correo.UltimoResultado();
+            AvisoEnvioCorrecto(hecho.batches < 2
+                                   ? QString()
+                                   : QStringLiteral("El servidor de correo acepta hasta %1 "
+                                                    "destinatarios por mensaje: se envió a los "
+                                                    "%2 en %3 envíos.")
+                                         .arg(hecho.batchLimit)
+                                         .arg(hecho.recipients)
+                                         .arg(hecho.batches));
         }
     } catch (const ui::ProgramEnded &) {
         m_enviando = false;
@@ -318,7 +365,10 @@ void FrmEnviar::errorDeEnvio(const ado::Error &error)
         titulo = QStringLiteral("Aviso al Operador");
         break;
     case TzEmail::ErrorSinConexion:
-        texto = QStringLiteral(" No hay conexión a internet. Proceso cancelado.");
+        // The library names the server and port, or the host, and what to check.
+        texto = error.description.isEmpty()
+            ? QStringLiteral(" No hay conexión a internet. Proceso cancelado.")
+            : error.description;
         titulo = QStringLiteral("Error al enviar correo");
         break;
     case TzEmail::ErrorFaltanDatos:
@@ -340,7 +390,7 @@ void FrmEnviar::errorDeEnvio(const ado::Error &error)
         RegistrarEnvio(true, texto, QString(), false);
 }
 
-void FrmEnviar::AvisoEnvioCorrecto()
+void FrmEnviar::AvisoEnvioCorrecto(const QString &detalle)
 {
     RegistrarEnvio(false, QString(), QString(), false);
     if (!IdEvento.isEmpty()) {
@@ -348,14 +398,47 @@ void FrmEnviar::AvisoEnvioCorrecto()
         hide();
         return;
     }
-    if (gCorreosSeleccionados.size() - 1 > 1) {
+    // A send that took several batches says so even to many chosen addresses.
+    if (gCorreosSeleccionados.size() - 1 > 1 && detalle.isEmpty()) {
         lblProgress->clear();
         return;
     }
-    if (!pSilencioso)
-        MostrarMsgTemporal(QStringLiteral("Mensaje Enviado correctamente"), ui::Information,
-                           QStringLiteral("Aviso del mail"), 2);
+    if (!pSilencioso) {
+        if (!detalle.isEmpty())
+            AgregaEstado(detalle);
+        MostrarMsgTemporal(QStringLiteral("Mensaje Enviado correctamente")
+                               + (detalle.isEmpty() ? QString() : QStringLiteral("\r\n") + detalle),
+                           ui::Information, QStringLiteral("Aviso del mail"),
+                           detalle.isEmpty() ? 2 : 5);
+    }
     lblProgress->clear();
+}
+
+void FrmEnviar::preguntaDetener()
+{
+    // Only the library's send can be stopped; the outside program ends by its own limit.
+    if (!m_correo || m_correo->detenido() || m_preguntando)
+        return;
+    m_preguntando = true;
+    const int respuesta = ui::msgBox(
+        QStringLiteral("Se está enviando el correo. ¿Detiene el envío?\r\nSe le dirá qué se "
+                       "envió y qué no."),
+        ui::YesNo + ui::Question + ui::DefaultButton2, Aviso);
+    m_preguntando = false;
+    // The send may have ended while the question was open.
+    if (respuesta == ui::AnswerYes && m_correo && m_enviando) {
+        m_correo->detener();
+        AgregaEstado(QStringLiteral("Deteniendo el envío..."));
+    }
+}
+
+void FrmEnviar::avisoDetenido(const QString &texto)
+{
+    AgregaEstado(texto);
+    if (!pSilencioso)
+        ui::msgBox(texto, ui::Information, QStringLiteral("Envío detenido"));
+    lblProgress->setText(QStringLiteral("%"));
+    RegistrarEnvio(true, texto, QString(), false);
 }
 
 void FrmEnviar::AvisoEnvioFallido(const QString &motivo)

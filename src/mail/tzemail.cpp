@@ -23,9 +23,11 @@ bool TzEmail::Conectar(const QString &host, const QString &usuario, const QStrin
         m_servidor.security = m_sinCifrado ? smtp::Security::None : smtp::Security::StartTls;
     if (m_servidor.host.isEmpty())
         throw ado::Exception(ErrorFaltanDatos, QStringLiteral("Falta el servidor SMTP"), Fuente);
-    const smtp::Result resultado = smtp::checkLogin(m_servidor);
+    const smtp::Result resultado = smtp::checkLogin(m_servidor, &m_vigilancia);
+    m_resultado = resultado;
     m_ultimoError = resultado.error;
-    if (resultado.kind == smtp::Result::LoginRefused || resultado.kind == smtp::Result::Refused)
+    if (resultado.kind == smtp::Result::LoginRefused || resultado.kind == smtp::Result::Refused
+        || resultado.kind == smtp::Result::Stopped)
         return false;
     if (!resultado.ok())
         eleva(resultado);
@@ -61,7 +63,10 @@ bool TzEmail::Enviar()
     if (m_mensaje.to.isEmpty() || m_mensaje.from.isEmpty())
         throw ado::Exception(ErrorFaltanDatos, QStringLiteral("Faltan remitente o destinatarios"),
                              Fuente);
-    const smtp::Result resultado = smtp::send(m_servidor, m_mensaje);
+    m_vigilancia.sent = 0;
+    m_vigilancia.total = 0;
+    const smtp::Result resultado = smtp::send(m_servidor, m_mensaje, &m_vigilancia);
+    m_resultado = resultado;
     m_ultimoError = resultado.error;
     if (resultado.ok())
         return true;
@@ -71,6 +76,7 @@ bool TzEmail::Enviar()
     case smtp::Result::Stalled:
     case smtp::Result::Unconfirmed:
     case smtp::Result::Dropped:
+    case smtp::Result::Stopped:
     case smtp::Result::TlsFailed:
     case smtp::Result::Other:
         return false;

@@ -10,7 +10,8 @@
 // form tells apart are raised as ado::Exception with the library's numbers; the others make
 // the call return false. A certificate or TLS failure, a time-out and a dropped connection are
 // told in their own words (the description of an error of another number), never as account
-// data or a missing connection.
+// data or a missing connection. A call in progress is followed (bytes sent of the whole) and
+// stopped from another thread.
 class TzEmail
 {
 public:
@@ -43,6 +44,16 @@ public:
     // Why the last call failed: what the server refused and its answer, a server that went
     // silent, or a message it never confirmed.
     QString UltimoError() const { return m_ultimoError; }
+    // The last call's outcome: its kind, and how many recipients it reached in how many
+    // batches.
+    const smtp::Result &UltimoResultado() const { return m_resultado; }
+
+    // From another thread, while Conectar or Enviar runs: the call ends within about a second
+    // as stopped, and every later call ends the same way.
+    void detener() { m_vigilancia.stop = true; }
+    bool detenido() const { return m_vigilancia.stop; }
+    qint64 bytesEnviados() const { return m_vigilancia.sent; }
+    qint64 bytesTotales() const { return m_vigilancia.total; }
     const smtp::Message &mensaje() const { return m_mensaje; }
 
 private:
@@ -50,6 +61,8 @@ private:
 
     smtp::Server m_servidor;
     smtp::Message m_mensaje;
+    smtp::Watch m_vigilancia;
+    smtp::Result m_resultado;
     bool m_sinCifrado = false;
     QString m_ultimoError;
 };

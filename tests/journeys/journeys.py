@@ -714,13 +714,130 @@ def first_sign_in(d):
     check(lists, "the connection registered in a BASES.TXT")
 
 
+# ---- a slow mail followed and stopped -------------------------------------------------------
+
+ENVIO = "Formulario Envio de eMail"
+
+
+def message_text(d, title):
+    """The words of the message box titled `title`."""
+    return " ".join(a.get_name() for a in descendants(d.top(title), "label") if a.get_name())
+
+
+def slow_mail_stopped(d):
+    """A mail with a large attachment to a server that reads slowly: the form's percentage
+    label moves while it goes; Esc asks whether to stop it, Sí stops it within seconds, the
+    notice says nothing went, the register has the row and the server got nothing."""
+    import re
+    import subprocess
+    mail = os.path.join(d.source_dir, "tests", "mail")
+    received = os.path.join(d.root, "recibidos")
+    os.makedirs(received)
+    peer = d._spawn(["/usr/bin/python3", os.path.join(mail, "smtpserver.py"), received, "plain",
+                     "demo@example.com", "clave", os.path.join(mail, "localhost-cert.pem"),
+                     os.path.join(mail, "localhost-key.pem"), "slow:40000"],
+                    d.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    port = peer.stdout.readline().decode().strip()
+    check(port.isdigit(), "the mail server's port")
+    for key, value in [("email_server", "Otro"), ("email_password", "clave"),
+                       ("eMail_OtroServer", "127.0.0.1"), ("email_puerto", port),
+                       ("eMail_SSL", "NO")]:
+        d.execute("INSERT OR REPLACE INTO TA_CONFIGURACION (Grupo, Clave, Valor) "
+                  "VALUES ('DATOS', ?, ?)", key, value)
+    attachment = os.path.join(d.root, "planos.bin")
+    with open(attachment, "wb") as f:
+        f.write(b"p" * 600000)
+
+    c = Contactos(d)
+    d.start()
+    c.open_list()
+    c.mark_rows("Belén Molina")
+    check_equal(c.mail_recipients(), "bmolina@example.com", "Para")
+    # Whole on the screen, its attachment box included.
+    d.place(d.window(ENVIO), 0, 0)
+    form = d.top(ENVIO)
+    d.click_on(box_beside(form, "Asunto:"))
+    d.type("Planos de la obra")
+    d.click_on(box_beside(form, "Adjunto:"))
+    d.type(attachment)
+    d.shot("composed")
+    d.key("F2")
+
+    def share():
+        for label in descendants(d.top(ENVIO), "label"):
+            m = re.match(r"^(\d+)%$", label.get_name() or "")
+            if m and 0 < int(m.group(1)) < 100:
+                return int(m.group(1))
+        return None
+    wait_for(share, "the share sent in the form's percentage label")
+    d.shot("sending")
+    d.key("Escape")
+    d.window("Aviso al operador")
+    question = message_text(d, "Aviso al operador")
+    check("¿Detiene el envío?" in question, "the question to stop: %r" % question)
+    d.shot("asked")
+    d.press("Aviso al operador", "Sí")
+    started = time.monotonic()
+    d.window("Envío detenido")
+    check(time.monotonic() - started < 5, "the send to stop within seconds")
+    d.shot("stopped")
+    notice = message_text(d, "Envío detenido")
+    check("Se detuvo el envío: el mensaje no se envió" in notice, "the notice: %r" % notice)
+    d.key("Return")
+    d.gone("Envío detenido")
+    rows = d.query("SELECT Status FROM V_MA_EMAILMOV")
+    check(len(rows) == 1 and rows[0][0].startswith("Se detuvo el envío"),
+          "the register's row: %r" % rows)
+    check(not [f for f in os.listdir(received) if f.endswith(".eml")],
+          "nothing received by the server")
+    check(d.windows(ENVIO), "the send form still open")
+    d.shot("after")
+
+
+
+def marked_list_longer_than_para(d):
+    """Fourteen marked contacts, whose addresses pass the Para box's 150 characters: the box
+    keeps the whole addresses that fit, and F2 asks before anything is sent, naming how many
+    were left out; No sends and records nothing and leaves the form as it was."""
+    c = Contactos(d)
+    d.start()
+    c.open_list()
+    names = [r["Nombre_y_Apellido"] for r in c.rows()[:14]]
+    c.click_row(names[0])
+    c.click_row(names[-1], modifiers=["shift"])
+    wait_for(lambda: c.marked() == names, lambda: "%r marked (marked: %r)" % (names, c.marked()))
+    emails = [r[0] for n in names for r in d.query(
+        "SELECT email FROM MA_VINCULARI WHERE Nombre_y_Apellido = ? AND TRIM(IFNULL(email, '')) "
+        "<> ''", n)]
+    check(len(";".join(emails)) > 150, "the marked addresses longer than the Para box")
+    para = c.mail_recipients()
+    kept = para.split(";")
+    check(len(para) <= 150 and kept == emails[:len(kept)],
+          "Para to keep the whole first addresses: %r" % para)
+    d.place(d.window(ENVIO), 0, 0)
+    d.click_on(box_beside(d.top(ENVIO), "Asunto:"))
+    d.type("Lista de precios")
+    d.key("F2")
+    d.window("Aviso al operador")
+    text = message_text(d, "Aviso al operador")
+    check("quedaron afuera %d direcciones" % (len(emails) - len(kept)) in text,
+          "the question to name what was left out: %r" % text)
+    d.shot("asked")
+    d.press("Aviso al operador", "No")
+    d.gone("Aviso al operador")
+    check(d.query("SELECT COUNT(*) FROM V_MA_EMAILMOV")[0][0] == 0, "no register row")
+    check_equal(text_of(box_beside(d.top(ENVIO), "Para:")), para, "Para after No")
+    d.shot("after")
+
+
 JOURNEYS = {f.__name__: f for f in [open_edit_and_save, new_contact, code_changed_without_enter,
                                      remove_link_after_code_change, marks_map_and_mail,
                                      preview_keeps_the_marks, save_key_opens_no_search,
                                      code_typed_then_left, escape_in_list, first_contact,
                                      first_sign_in, every_page_reachable,
                                      marks_survive_page_fills, tied_order_pages,
-                                     deleted_by_another_copy]}
+                                     deleted_by_another_copy,
+                                     slow_mail_stopped, marked_list_longer_than_para]}
 
 
 def main():

@@ -3,11 +3,16 @@
 #include "base/programfolders.h"
 #include "controls/commandbar/utilkep.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 using Envio = MailTest;
 
@@ -110,22 +115,33 @@ TEST_F(Envio, ACertificateFailureIsToldWithItsReason)
     EXPECT_TRUE(filas[0].contains(QStringLiteral("certificado"))) << filas[0].toStdString();
 }
 
+// The notice and the row name the one address or file among many.
 TEST_F(Envio, ARefusedRecipientOrAttachmentStopsTheSendWithAFailedRow)
 {
     struct Case
     {
         const char *name;
         QString para;
+        QStringList elegidas; // ticked in the look-up
         bool adjuntoFalta;
         QString aviso;
+        QString nombra;
     };
     const Case cases[] = {
-        {"recipient", QStringLiteral("a@x; ;no es una dirección"), false,
-         QStringLiteral("No se ha podido agregar los destinatarios")},
-        {"only blanks", QStringLiteral(" ; "), false,
-         QStringLiteral("No se ha podido agregar los destinatarios")},
-        {"attachment", QStringLiteral("a@x"), true,
-         QStringLiteral("No se ha podido Adjuntar al correo")},
+        {"recipient", QStringLiteral("a@x; ;no es una dirección"), {}, false,
+         QStringLiteral("No se ha podido agregar los destinatarios"),
+         QStringLiteral("Esta dirección no es válida: no es una dirección")},
+        {"one of many ticked", QStringLiteral("Seleccion Multiple"),
+         {QStringLiteral("a@x"), QStringLiteral("b@y"), QStringLiteral("cliente sin arroba"),
+          QStringLiteral("d@z")},
+         false, QStringLiteral("No se ha podido agregar los destinatarios"),
+         QStringLiteral("Esta dirección no es válida: cliente sin arroba")},
+        {"only blanks", QStringLiteral(" ; "), {}, false,
+         QStringLiteral("No se ha podido agregar los destinatarios"),
+         QStringLiteral("No hay ninguna dirección de correo en Para")},
+        {"attachment", QStringLiteral("a@x"), {}, true,
+         QStringLiteral("No se ha podido Adjuntar al correo"),
+         QStringLiteral("No se encuentra o no se puede leer el archivo: /no/existe.pdf")},
     };
     SmtpPeer peer;
     ASSERT_TRUE(peer.server.started());
@@ -134,17 +150,22 @@ TEST_F(Envio, ARefusedRecipientOrAttachmentStopsTheSendWithAFailedRow)
         SCOPED_TRACE(c.name);
         tdb.exec(QStringLiteral("DELETE FROM V_MA_EMAILMOV"));
         FrmEnviar &f = abrePorMano(c.para);
+        if (!c.elegidas.isEmpty())
+            gCorreosSeleccionados = QStringList{QString()} + c.elegidas;
         f.setTexto(2, QStringLiteral("Hola"));
         f.txtAttach->setText(archivo(QStringLiteral("a.txt"), "a")
                              + (c.adjuntoFalta ? QStringLiteral(";/no/existe.pdf") : QString()));
         dialogs.answer(ui::AnswerOk);
         f.cmdSend_Click();
         ASSERT_FALSE(dialogs.asked().isEmpty());
-        EXPECT_TRUE(dialogs.asked().last().text.startsWith(c.aviso));
+        const QString told = dialogs.asked().last().text;
+        EXPECT_TRUE(told.startsWith(c.aviso));
+        EXPECT_TRUE(told.contains(c.nombra)) << told.toStdString();
         EXPECT_EQ(peer.count(), 0);
         const QStringList filas = registro();
         ASSERT_EQ(filas.size(), 1);
         EXPECT_TRUE(filas[0].split(u'|')[1].startsWith(c.aviso));
+        EXPECT_TRUE(filas[0].contains(c.nombra));
         EXPECT_TRUE(f.cargado());
         EXPECT_TRUE(f.cmdSend->isEnabled());
         f.descarga();
@@ -265,4 +286,130 @@ TEST_F(Envio, AFailedSendIsToldAndTheFormKeepsWhatWasTyped)
         EXPECT_FALSE(filas[0].contains(QStringLiteral("configuracion de la cuenta")));
         f.descarga();
     }
+}
+
+// A server that cannot be reached is named with what to check, in the notice and the
+// register row, instead of a missing internet connection.
+TEST_F(Envio, AnUnreachableServerIsNamedWithWhatToCheck)
+{
+    struct Case
+    {
+        const char *host;
+        int puerto;
+        QString words;
+    };
+    const Case cases[] = {
+        {"127.0.0.1", 1, QStringLiteral("El servidor de correo 127.0.0.1 no acepta conexiones en "
+                                        "el puerto 1. Verifique el servidor y el puerto")},
+        {"servidor-de-correo.invalid", 587,
+         QStringLiteral("No se encuentra el servidor de correo «servidor-de-correo.invalid». "
+                        "Verifique que el nombre del servidor esté bien escrito")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.host);
+        tdb.exec(QStringLiteral("DELETE FROM V_MA_EMAILMOV"));
+        cuenta(c.puerto);
+        GrabaDfg(QStringLiteral("eMail_OtroServer"), QString::fromLatin1(c.host));
+        FrmEnviar &f = abrePorMano(QStringLiteral("a@x"));
+        f.setTexto(2, QStringLiteral("Hola"));
+        dialogs.answer(ui::AnswerOk);
+        const qsizetype before = dialogs.asked().size();
+
+        f.cmdSend_Click();
+
+        ASSERT_EQ(dialogs.asked().size(), before + 1);
+        const ScriptedDialogs::Question told = dialogs.asked().last();
+        EXPECT_TRUE(told.text.contains(c.words)) << told.text.toStdString();
+        EXPECT_FALSE(told.text.contains(QStringLiteral("No hay conexión a internet")));
+        EXPECT_EQ(told.title, QStringLiteral("Error al enviar correo"));
+        const QStringList filas = registro();
+        ASSERT_EQ(filas.size(), 1);
+        EXPECT_TRUE(filas[0].contains(c.words)) << filas[0].toStdString();
+        EXPECT_TRUE(f.cargado());
+        f.descarga();
+    }
+}
+
+// A list of addresses longer than the "Para" box, pasted or put there by an opener, keeps the
+// whole addresses that fit (none cut into another address); before anything is sent the
+// person is asked, and a No sends and records nothing. Silent, the register says why nothing
+// went. A character typed past the end is refused, as the box always did.
+TEST_F(Envio, AListCutByTheParaBoxIsToldBeforeAnythingIsSent)
+{
+    QStringList direcciones;
+    for (int i = 10; i < 40; ++i)
+        direcciones << QStringLiteral("cliente.numero%1@empresa.com.ar").arg(i);
+    const QString lista = direcciones.join(u';');
+    QStringList caben;
+    while (QStringList(caben + direcciones.mid(caben.size(), 1)).join(u';').size()
+           <= FrmEnviar::LargoPara)
+        caben << direcciones[caben.size()];
+
+    struct Case
+    {
+        const char *name;
+        std::function<void(FrmEnviar &)> pone;
+        int respuesta; // 0: silent
+    };
+    const auto pega = [&](FrmEnviar &f) {
+        QApplication::clipboard()->setText(lista);
+        f.txtfields[1]->setFocus();
+        QTest::keyClick(f.txtfields[1], Qt::Key_V, Qt::ControlModifier);
+    };
+    const auto abre = [&](FrmEnviar &f) { f.setTexto(1, lista); };
+    const Case cases[] = {
+        {"pasted, No", pega, ui::AnswerNo},
+        {"pasted, Yes", pega, ui::AnswerYes},
+        {"opener, No", abre, ui::AnswerNo},
+        {"opener, silent", abre, 0},
+    };
+    SmtpPeer peer;
+    ASSERT_TRUE(peer.server.started());
+    cuenta(peer.server.port());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tdb.exec(QStringLiteral("DELETE FROM V_MA_EMAILMOV"));
+        const int before = peer.count();
+        FrmEnviar &f = abrePorMano(QString());
+        f.pSilencioso = c.respuesta == 0;
+        c.pone(f);
+        EXPECT_EQ(f.texto(1), caben.join(u';'));
+        EXPECT_EQ(f.paraFuera(), direcciones.mid(caben.size()));
+        f.setTexto(2, QStringLiteral("Lista de precios"));
+        if (c.respuesta)
+            dialogs.answer(c.respuesta);
+        const qsizetype asked = dialogs.asked().size();
+
+        f.cmdSend_Click();
+
+        const QString fuera = QStringLiteral("quedaron afuera %1 direcciones: %2")
+                                  .arg(direcciones.size() - caben.size())
+                                  .arg(direcciones[caben.size()]);
+        if (c.respuesta == 0) {
+            EXPECT_EQ(dialogs.asked().size(), asked);
+            const QStringList filas = registro();
+            ASSERT_EQ(filas.size(), 1);
+            EXPECT_TRUE(filas[0].contains(fuera)) << filas[0].toStdString();
+            EXPECT_EQ(peer.count(), before);
+        } else {
+            ASSERT_EQ(dialogs.asked().size(), asked + 1);
+            EXPECT_TRUE(dialogs.asked().last().text.contains(fuera))
+                << dialogs.asked().last().text.toStdString();
+            if (c.respuesta == ui::AnswerNo) {
+                EXPECT_EQ(peer.count(), before);
+                EXPECT_TRUE(registro().isEmpty());
+                EXPECT_TRUE(f.cargado());
+            } else {
+                ASSERT_EQ(peer.count(), before + 1);
+                EXPECT_EQ(peer.transactions().last(), caben);
+            }
+        }
+        f.pSilencioso = false;
+        f.descarga();
+    }
+
+    FrmEnviar &f = abrePorMano(QString(FrmEnviar::LargoPara - 4, u'a'));
+    QTest::keyClicks(f.txtfields[1], QStringLiteral("@x.com.ar"));
+    EXPECT_EQ(f.texto(1), QString(FrmEnviar::LargoPara - 4, u'a') + QStringLiteral("@x.c"));
+    EXPECT_TRUE(f.paraFuera().isEmpty());
 }

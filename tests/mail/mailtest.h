@@ -43,6 +43,19 @@ struct SmtpPeer
     {
         return int(QDir(out.path()).entryList({QStringLiteral("*.eml")}).size());
     }
+    // The recipients of each transaction the server took a message in.
+    QList<QStringList> transactions() const
+    {
+        QList<QStringList> lists;
+        QFile log(out.filePath(QStringLiteral("transactions.log")));
+        if (!log.open(QIODevice::ReadOnly))
+            return lists;
+        for (const QByteArray &line : log.readAll().split('\n')) {
+            if (!line.isEmpty())
+                lists << QJsonDocument::fromJson(line).toVariant().toStringList();
+        }
+        return lists;
+    }
     // The decoded message N (subject, envelope, bodies, attachments).
     QJsonObject received(int n) const
     {

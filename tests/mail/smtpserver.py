@@ -10,7 +10,12 @@ BEHAVIOUR: normal; silent-at-data (no answer to DATA); silent-after-data (the wh
 is taken and written, then no answer); refuse:ADDRESS (550 to that recipient); smtputf8
 (SMTPUTF8 offered); size:N (messages over N octets refused, SIZE announced); drop-in-data
 (the connection is reset after 64 KiB of the message); slow:N (the message is read at N
-octets a second, as over a slow line); mute (the connection is taken and nothing is said).
+octets a second, as over a slow line); mute (the connection is taken and nothing is said);
+limit:N (each transaction takes N recipients, the next one is answered "452 4.5.3 Too many
+recipients", as large providers do; limit:N+refuse:ADDRESS does both); limit552:N (the same answered "552 5.5.3", the code RFC
+821 gave); busy (the greeting is "421 4.3.2 Service not available" and the connection closes); pause:S
+(DATA is answered after S seconds).
+Every transaction's envelope is also appended to OUTDIR/transactions.log, one JSON a line.
 """
 import asyncio
 import json
@@ -18,6 +23,7 @@ import os
 import socket
 import ssl
 import sys
+import threading
 import time
 
 from aiosmtpd.controller import Controller
@@ -26,6 +32,15 @@ from aiosmtpd.smtp import AuthResult, LoginPassword, SMTP
 outdir, mode, user, password, cert, key = sys.argv[1:7]
 behaviour = sys.argv[7] if len(sys.argv) > 7 else 'normal'
 silent = behaviour.startswith('silent')
+behaviours = behaviour.split('+')  # limit:N+refuse:ADDRESS: both at once
+
+
+def option(name):
+    """The value of behaviour NAME:VALUE, or None."""
+    for b in behaviours:
+        if b.startswith(name + ':'):
+            return b[len(name) + 1:]
+    return None
 
 
 class Handler:
@@ -39,13 +54,19 @@ class Handler:
         with open(base + '.json', 'w') as f:
             json.dump({'mail_from': envelope.mail_from, 'rcpt_tos': envelope.rcpt_tos,
                        'mail_options': envelope.mail_options}, f)
+        with open(os.path.join(outdir, 'transactions.log'), 'a') as f:
+            f.write(json.dumps(envelope.rcpt_tos) + '\n')
         if behaviour == 'silent-after-data':
             await asyncio.sleep(3600)
         return '250 OK'
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
-        if behaviour == 'refuse:' + address:
+        if option('refuse') == address:
             return '550 5.1.1 <%s>: Recipient address rejected: User unknown' % address
+        if option('limit') and len(envelope.rcpt_tos) >= int(option('limit')):
+            return '452 4.5.3 Too many recipients'
+        if option('limit552') and len(envelope.rcpt_tos) >= int(option('limit552')):
+            return '552 5.5.3 Too many recipients'
         envelope.rcpt_tos.append(address)
         return '250 OK'
 
@@ -72,6 +93,8 @@ class Strict(SMTP):
     line_length_limit = 1000  # 998 octets and CR LF
 
     async def smtp_DATA(self, arg):
+        if option('pause'):
+            await asyncio.sleep(float(option('pause')))
         if behaviour == 'silent-at-data':
             await asyncio.sleep(3600)
         elif behaviour == 'drop-in-data':
@@ -107,6 +130,22 @@ def free_port():
     s.close()
     return port
 
+
+if behaviour == 'busy':
+    listener = socket.socket()
+    listener.bind(('127.0.0.1', 0))
+    listener.listen(16)
+
+    def turn_away():
+        while True:
+            connection, _ = listener.accept()
+            connection.sendall(b'421 4.3.2 Service not available\r\n')
+            connection.close()
+
+    threading.Thread(target=turn_away, daemon=True).start()
+    print(listener.getsockname()[1], flush=True)
+    sys.stdin.read()
+    sys.exit(0)
 
 if behaviour == 'mute':
     # The kernel takes connections on a listening socket that is never answered.

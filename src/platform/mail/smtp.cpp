@@ -11,6 +11,7 @@
 
 #include <curl/curl.h>
 
+#include <cerrno>
 #include <mutex>
 
 #include <linux/sockios.h>
@@ -43,6 +44,11 @@ struct Dialogue
     bool dataAccepted = false; // 354 came: the body follows
     bool finalReply = false;   // the server answered after the body
     bool stalled = false;
+    bool stopped = false;
+    int acceptedRecipients = 0; // RCPT TO commands answered 250
+    Watch *watch = nullptr;
+    qint64 bytesBefore = 0; // the earlier batches' bytes
+    int batchesLeft = 1;    // this one included
     curl_off_t uploaded = 0;
     curl_off_t uploadTotal = 0;
     // Bytes written into our socket that the server's side has not yet acknowledged.
@@ -55,6 +61,9 @@ struct Dialogue
     // Every byte, the final dot included, reached the server's side: curl hands the dot over
     // right after the body, and nothing was left waiting in our socket.
     bool wholeMessageSent() const { return bodyHandedOver() && unacknowledged == 0; }
+    // The bytes the server's side took: what curl handed over less what still waits in our
+    // socket (a loopback socket holds megabytes).
+    qint64 acknowledged() const { return qMax<qint64>(0, uploaded - qMax(0, unacknowledged)); }
 };
 
 int unacknowledgedBytes(curl_socket_t socket)
@@ -92,6 +101,8 @@ int trace(CURL *, curl_infotype type, char *data, size_t size, void *user)
     } else {
         if (d->dataAccepted)
             d->finalReply = true;
+        if (d->lastCommand.startsWith("RCPT TO:") && line.startsWith("250"))
+            ++d->acceptedRecipients;
         if (line.startsWith("354"))
             d->dataAccepted = true;
         if ((line.startsWith('4') || line.startsWith('5')) && d->refusedReply.isEmpty()) {
@@ -116,6 +127,23 @@ int progress(void *user, curl_off_t, curl_off_t, curl_off_t ultotal, curl_off_t 
     if (queued != d->unacknowledged) {
         d->unacknowledged = queued;
         d->lastProgress.restart();
+    }
+    if (d->watch) {
+        d->watch->sent = d->bytesBefore + d->acknowledged();
+        if (ultotal > 0)
+            d->watch->total = d->bytesBefore + ultotal * d->batchesLeft;
+        // Curl calls here at least once a second, also while nothing moves.
+        if (d->watch->stop) {
+            d->stopped = true;
+            // Closed with a reset: what still waits in our socket, the final dot perhaps, is
+            // dropped instead of delivered after the stop.
+            if (d->socket != CURL_SOCKET_BAD) {
+                const linger reset = {1, 0};
+                ::setsockopt(d->socket, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+                ::shutdown(d->socket, SHUT_RD);
+            }
+            return 1;
+        }
     }
     if (d->lastProgress.elapsed() > d->stallMs) {
         d->stalled = true;
@@ -144,6 +172,9 @@ struct Transfer
     char error[CURL_ERROR_SIZE] = {};
     QList<QByteArray> keep; // texts curl reads by pointer
     Dialogue dialogue;
+    QString host; // as the person wrote it, for the words
+    int port = 0;
+    QStringList attachments;
 
     Transfer()
     {
@@ -191,8 +222,11 @@ bool asciiLocalPart(const QString &address)
     return true;
 }
 
-void connect(Transfer &t, const Server &server)
+void connect(Transfer &t, const Server &server, Watch *watch)
 {
+    t.host = server.host.trimmed();
+    t.port = server.port;
+    t.dialogue.watch = watch;
     const QString scheme = server.security == Security::Implicit ? QStringLiteral("smtps")
                                                                   : QStringLiteral("smtp");
     QString host = server.host.trimmed();
@@ -240,13 +274,35 @@ QString commandAddress(const QByteArray &command)
                                  : QString::fromUtf8(command.mid(open + 1, close - open - 1));
 }
 
+// Curl's own words are English: the person reads the code instead, which names the fault.
+QString curlCode(CURLcode code)
+{
+    return QStringLiteral("código %1 de curl").arg(int(code));
+}
+
+// The reply's numbers: 452, and 4.5.3 when the server gives the detail.
+bool tooManyRecipients(const Dialogue &d)
+{
+    if (!d.refusedCommand.startsWith("RCPT TO:"))
+        return false;
+    const QList<QByteArray> words = d.refusedReply.split(' ');
+    const QByteArray code = words.value(0).left(3);
+    if (code != "452" && code != "552") // RFC 5321 §4.5.3.1.10: 552 meant the same once
+        return false;
+    static const QRegularExpression enhanced(QStringLiteral("^[245]\\.\\d{1,3}\\.\\d{1,3}$"));
+    const QString detail = QString::fromLatin1(words.value(1));
+    return !enhanced.match(detail).hasMatch() || detail.mid(1) == QStringLiteral(".5.3");
+}
+
 // The server's refusal in words: what it refused and what it answered.
-QString refusal(const Dialogue &d, const QString &curlWords)
+QString refusal(const Dialogue &d, CURLcode code)
 {
     const QString reply = QString::fromUtf8(d.refusedReply);
     const QByteArray &command = d.refusedCommand;
     if (reply.isEmpty())
-        return curlWords;
+        return QStringLiteral("El servidor de correo cortó el diálogo (%1). El mensaje no se "
+                              "envió.")
+            .arg(curlCode(code));
     if (command.startsWith("RCPT TO:"))
         return QStringLiteral("El servidor rechazó el destinatario %1: %2")
             .arg(commandAddress(command), reply);
@@ -267,11 +323,20 @@ QString refusal(const Dialogue &d, const QString &curlWords)
             .arg(commandAddress(command), reply);
     if (command.startsWith("DATA"))
         return QStringLiteral("El servidor rechazó el mensaje: %1").arg(reply);
-    return curlWords + QStringLiteral(" (") + reply + u')';
+    if (command.isEmpty())
+        return QStringLiteral("El servidor de correo no atiende: al conectarse respondió «%1». "
+                              "El mensaje no se envió.")
+            .arg(reply);
+    if (command == "AUTH")
+        return QStringLiteral("El servidor de correo no aceptó el usuario y la contraseña: %1")
+            .arg(reply);
+    return QStringLiteral("El servidor de correo rechazó el pedido %1: %2. El mensaje no se "
+                          "envió.")
+        .arg(QString::fromUtf8(command.split(' ').value(0)), reply);
 }
 
 // Why the server's certificate was not trusted, from the verification's own result.
-QString certificateReason(long verifyResult, const QString &curlWords)
+QString certificateReason(long verifyResult)
 {
     switch (verifyResult) {
     case 2:  // unable to get issuer certificate
@@ -291,11 +356,11 @@ QString certificateReason(long verifyResult, const QString &curlWords)
     case 62:
         return QStringLiteral("no corresponde al nombre del servidor");
     default:
-        return QStringLiteral("no es válido (%1)").arg(curlWords);
+        return QStringLiteral("no es válido (verificación %1)").arg(verifyResult);
     }
 }
 
-QString tlsWords(CURLcode code, const Transfer &t, const QString &curlWords)
+QString tlsWords(CURLcode code, const Transfer &t)
 {
     switch (code) {
     case CURLE_USE_SSL_FAILED:
@@ -306,16 +371,19 @@ QString tlsWords(CURLcode code, const Transfer &t, const QString &curlWords)
         curl_easy_getinfo(t.curl, CURLINFO_SSL_VERIFYRESULT, &verifyResult);
         return QStringLiteral("El certificado del servidor de correo %1. No se envió nada por "
                               "una conexión que no se pudo verificar.")
-            .arg(certificateReason(verifyResult, curlWords));
+            .arg(certificateReason(verifyResult));
     }
     case CURLE_SSL_CACERT_BADFILE:
         return QStringLiteral("No se puede leer el archivo de certificados de confianza de la "
                               "instalación (%1).")
-            .arg(curlWords);
+            .arg(curlCode(code));
     default:
         return QStringLiteral("No se pudo establecer una conexión segura con el servidor de "
-                              "correo (%1).")
-            .arg(curlWords);
+                              "correo %1 en el puerto %2 (%3). Verifique que el puerto sea el "
+                              "de la conexión segura que usa la cuenta.")
+            .arg(t.host)
+            .arg(t.port)
+            .arg(curlCode(code));
     }
 }
 
@@ -326,8 +394,60 @@ QString droppedWords(const Dialogue &d)
                               "el mensaje. El mensaje no se envió.");
     return QStringLiteral("Se cortó la conexión con el servidor de correo mientras se enviaba "
                           "el mensaje (se habían enviado %1 de %2 KB). El mensaje no se envió.")
-        .arg(d.uploaded / 1024)
+        .arg(d.acknowledged() / 1024)
         .arg((d.uploadTotal + 1023) / 1024);
+}
+
+// The server could not be reached: its name, or its port, or the way to it.
+QString connectionWords(CURLcode code, const Transfer &t)
+{
+    if (code == CURLE_COULDNT_RESOLVE_HOST)
+        return QStringLiteral("No se encuentra el servidor de correo «%1». Verifique que el "
+                              "nombre del servidor esté bien escrito en la cuenta y que haya "
+                              "conexión a internet.")
+            .arg(t.host);
+    long osError = 0;
+    curl_easy_getinfo(t.curl, CURLINFO_OS_ERRNO, &osError);
+    if (osError == ECONNREFUSED)
+        return QStringLiteral("El servidor de correo %1 no acepta conexiones en el puerto %2. "
+                              "Verifique el servidor y el puerto de la cuenta (los habituales "
+                              "son 587, 465 y 25).")
+            .arg(t.host)
+            .arg(t.port);
+    if (osError == ENETUNREACH || osError == EHOSTUNREACH)
+        return QStringLiteral("No hay camino hasta el servidor de correo %1 (puerto %2). "
+                              "Verifique la conexión a internet.")
+            .arg(t.host)
+            .arg(t.port);
+    return QStringLiteral("No se pudo conectar con el servidor de correo %1 en el puerto %2. "
+                          "Verifique el servidor, el puerto y la conexión a internet.")
+        .arg(t.host)
+        .arg(t.port);
+}
+
+// The first attachment that can no longer be read (deleted or moved while the send ran).
+QString unreadableAttachment(const Transfer &t)
+{
+    for (const QString &path : t.attachments) {
+        const QFileInfo file(path);
+        if (!file.isFile() || !file.isReadable())
+            return file.fileName();
+    }
+    return QString();
+}
+
+QString stoppedWords(const Dialogue &d)
+{
+    if (d.wholeMessageSent())
+        return QStringLiteral("Se detuvo el envío cuando el mensaje ya había salido completo "
+                              "hacia el servidor de correo, que todavía no había confirmado "
+                              "haberlo aceptado: puede que llegue igual.");
+    if (d.dataAccepted)
+        return QStringLiteral("Se detuvo el envío: el mensaje no se envió (habían salido %1 de "
+                              "%2 KB).")
+            .arg(d.acknowledged() / 1024)
+            .arg((d.uploadTotal + 1023) / 1024);
+    return QStringLiteral("Se detuvo el envío antes de mandar el mensaje: no se envió.");
 }
 
 Result outcome(CURLcode code, const Transfer &t)
@@ -338,18 +458,20 @@ Result outcome(CURLcode code, const Transfer &t)
         return result;
     }
     const Dialogue &d = t.dialogue;
-    QString curlWords = QString::fromUtf8(t.error).trimmed();
-    if (curlWords.isEmpty())
-        curlWords = QString::fromUtf8(curl_easy_strerror(code));
-    result.error = curlWords;
+    if (code == CURLE_ABORTED_BY_CALLBACK && d.stopped) {
+        result.kind = Result::Stopped;
+        result.error = stoppedWords(d);
+        return result;
+    }
     if (code == CURLE_ABORTED_BY_CALLBACK && d.stalled) {
-        // The server may hold the message: sending it again could deliver it twice.
+        // The server may hold the message: sending it again could deliver it twice. Our side
+        // knows only that the bytes left; whether the server read them it never said.
         if (d.wholeMessageSent()) {
             result.kind = Result::Unconfirmed;
             result.error = QStringLiteral(
-                "El servidor de correo recibió el mensaje completo pero no confirmó haberlo "
-                "aceptado (dejó de responder). Puede que el mensaje llegue igual: verifique "
-                "antes de enviarlo otra vez.");
+                "El mensaje salió completo hacia el servidor de correo, pero el servidor no "
+                "confirmó haberlo aceptado (dejó de responder). Puede que el mensaje llegue "
+                "igual: verifique antes de enviarlo otra vez.");
             return result;
         }
         result.kind = Result::Stalled;
@@ -358,20 +480,34 @@ Result outcome(CURLcode code, const Transfer &t)
                            .arg(d.stallMs / 1000);
         return result;
     }
+    // Curl opens an attachment only when its turn comes.
+    const QString unreadable = unreadableAttachment(t);
+    if (!unreadable.isEmpty() && d.dataAccepted && !d.finalReply) {
+        result.kind = Result::Other;
+        result.error = QStringLiteral("No se pudo leer el adjunto %1 durante el envío (se "
+                                      "borró, se movió o dejó de poder leerse). El mensaje no "
+                                      "se envió.")
+                           .arg(unreadable);
+        return result;
+    }
     switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_CONNECT:
         result.kind = Result::NoConnection;
+        result.error = connectionWords(code, t);
         break;
     case CURLE_OPERATION_TIMEDOUT:
         // Only the connection has a time bound; a slow server is not a missing connection.
         result.kind = Result::Stalled;
-        result.error = QStringLiteral("El servidor de correo no completó la conexión en %1 "
-                                      "segundos. El mensaje no se envió.")
-                           .arg(d.connectMs / 1000);
+        result.error = QStringLiteral("El servidor de correo %1 no completó la conexión en %2 "
+                                      "segundos (puerto %3). El mensaje no se envió.")
+                           .arg(t.host)
+                           .arg(d.connectMs / 1000)
+                           .arg(t.port);
         break;
     case CURLE_LOGIN_DENIED:
         result.kind = Result::LoginRefused;
+        result.error = refusal(d, code);
         break;
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
@@ -379,7 +515,7 @@ Result outcome(CURLcode code, const Transfer &t)
     case CURLE_GOT_NOTHING:
         if (!d.refusedReply.isEmpty()) {
             result.kind = Result::Refused;
-            result.error = refusal(d, curlWords);
+            result.error = refusal(d, code);
         } else if (code != CURLE_SEND_ERROR && d.bodyHandedOver()) {
             // Curl reads the last answer only once the dot is out: whether the server read it
             // before it closed cannot be known here.
@@ -399,14 +535,20 @@ Result outcome(CURLcode code, const Transfer &t)
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_CERTPROBLEM:
         result.kind = Result::TlsFailed;
-        result.error = tlsWords(code, t, curlWords);
+        result.error = tlsWords(code, t);
         break;
     case CURLE_URL_MALFORMAT:
     case CURLE_UNSUPPORTED_PROTOCOL:
         result.kind = Result::Malformed;
+        result.error = QStringLiteral("La dirección del servidor de correo «%1» no es válida. "
+                                      "Verifique el servidor de la cuenta.")
+                           .arg(t.host);
         break;
     default:
         result.kind = Result::Other;
+        result.error = QStringLiteral("No se pudo enviar el correo por una falla en la conexión "
+                                      "con el servidor %1 (%2). El mensaje no se envió.")
+                           .arg(t.host, curlCode(code));
     }
     return result;
 }
@@ -764,23 +906,72 @@ bool isAddress(const QString &address)
 }
 
 // Greets, logs in and asks NOOP: what a log-in check and the SMTPUTF8 question both need.
-static CURLcode greetAndNoop(Transfer &t, const Server &server)
+static CURLcode greetAndNoop(Transfer &t, const Server &server, Watch *watch)
 {
-    connect(t, server);
+    connect(t, server, watch);
     curl_easy_setopt(t.curl, CURLOPT_CUSTOMREQUEST, "NOOP");
     curl_easy_setopt(t.curl, CURLOPT_NOBODY, 1L);
     return curl_easy_perform(t.curl);
 }
 
-Result checkLogin(const Server &server)
+Result checkLogin(const Server &server, Watch *watch)
 {
     Transfer t;
     if (!t.curl)
         return failed(Result::Other, QStringLiteral("No se pudo iniciar la conexión SMTP"));
-    return outcome(greetAndNoop(t, server), t);
+    return outcome(greetAndNoop(t, server, watch), t);
 }
 
-Result send(const Server &server, const Message &message)
+namespace {
+
+// One transaction: the envelope to `recipients`, the message as `headers` and the parts say.
+CURLcode sendBatch(Transfer &t, const Server &server, const Message &message,
+                   const QStringList &recipients, const QByteArrayList &headers, Watch *watch,
+                   QString *unreadable)
+{
+    connect(t, server, watch);
+    curl_easy_setopt(t.curl, CURLOPT_MAIL_FROM, t.text(QString::fromUtf8(angle(message.from))));
+    for (const QString &to : recipients)
+        t.recipients = curl_slist_append(t.recipients, angle(to).constData());
+    curl_easy_setopt(t.curl, CURLOPT_MAIL_RCPT, t.recipients);
+    for (const QByteArray &line : headers)
+        t.headers = curl_slist_append(t.headers, line.constData());
+    curl_easy_setopt(t.curl, CURLOPT_HTTPHEADER, t.headers);
+
+    t.mime = curl_mime_init(t.curl);
+    curl_mime *alternative = curl_mime_init(t.curl);
+    addPart(alternative, message.text, "text/plain; charset=UTF-8");
+    addPart(alternative, message.html, "text/html; charset=UTF-8");
+    curl_mimepart *body = curl_mime_addpart(t.mime);
+    curl_mime_subparts(body, alternative);
+    curl_mime_type(body, "multipart/alternative");
+    t.attachments = message.attachments;
+    for (const QString &path : message.attachments) {
+        if (!addAttachment(t, path)) {
+            *unreadable = QFileInfo(path).fileName();
+            return CURLE_READ_ERROR;
+        }
+    }
+    curl_easy_setopt(t.curl, CURLOPT_MIMEPOST, t.mime);
+    return curl_easy_perform(t.curl);
+}
+
+// What a failure did not undo: the recipients earlier batches reached.
+Result afterBatches(Result result, int reached, int all)
+{
+    if (reached > 0)
+        result.error += QStringLiteral(" El mensaje ya había llegado a los primeros %1 de los %2 "
+                                       "destinatarios; a los otros %3 no se envió.")
+                            .arg(reached)
+                            .arg(all)
+                            .arg(all - reached);
+    result.recipients = reached;
+    return result;
+}
+
+} // namespace
+
+Result send(const Server &server, const Message &message, Watch *watch)
 {
     if (message.to.isEmpty())
         return failed(Result::Malformed, QStringLiteral("El mensaje no tiene destinatarios"));
@@ -798,7 +989,7 @@ Result send(const Server &server, const Message &message)
         Transfer probe;
         if (!probe.curl)
             return failed(Result::Other, QStringLiteral("No se pudo iniciar la conexión SMTP"));
-        const CURLcode code = greetAndNoop(probe, server);
+        const CURLcode code = greetAndNoop(probe, server, watch);
         if (code != CURLE_OK)
             return outcome(code, probe);
         if (!probe.dialogue.smtpUtf8)
@@ -810,42 +1001,62 @@ Result send(const Server &server, const Message &message)
                               .arg(address.trimmed()));
         break;
     }
-    Transfer t;
-    if (!t.curl)
-        return failed(Result::Other, QStringLiteral("No se pudo iniciar la conexión SMTP"));
-    connect(t, server);
 
-    curl_easy_setopt(t.curl, CURLOPT_MAIL_FROM, t.text(QString::fromUtf8(angle(message.from))));
-    for (const QString &to : message.to)
-        t.recipients = curl_slist_append(t.recipients, angle(to).constData());
-    curl_easy_setopt(t.curl, CURLOPT_MAIL_RCPT, t.recipients);
-
-    QByteArrayList lines;
-    lines << "Date: " + dateHeader(QDateTime::currentDateTime());
-    lines << "Message-ID: " + messageId(message.from);
-    lines << addressHeader("From", {message.from});
-    lines << addressHeader("To", message.to);
+    // Every batch carries the same message: one date, one identifier, every recipient named.
+    QByteArrayList headers;
+    headers << "Date: " + dateHeader(QDateTime::currentDateTime());
+    headers << "Message-ID: " + messageId(message.from);
+    headers << addressHeader("From", {message.from});
+    headers << addressHeader("To", message.to);
     if (!message.replyTo.trimmed().isEmpty())
-        lines << addressHeader("Reply-To", {message.replyTo});
-    lines << foldedHeader("Subject", message.subject);
-    for (const QByteArray &line : lines)
-        t.headers = curl_slist_append(t.headers, line.constData());
-    curl_easy_setopt(t.curl, CURLOPT_HTTPHEADER, t.headers);
+        headers << addressHeader("Reply-To", {message.replyTo});
+    headers << foldedHeader("Subject", message.subject);
 
-    t.mime = curl_mime_init(t.curl);
-    curl_mime *alternative = curl_mime_init(t.curl);
-    addPart(alternative, message.text, "text/plain; charset=UTF-8");
-    addPart(alternative, message.html, "text/html; charset=UTF-8");
-    curl_mimepart *body = curl_mime_addpart(t.mime);
-    curl_mime_subparts(body, alternative);
-    curl_mime_type(body, "multipart/alternative");
-    for (const QString &path : message.attachments) {
-        if (!addAttachment(t, path))
-            return failed(Result::Other, QStringLiteral("No se puede leer el adjunto ")
-                                             + QFileInfo(path).fileName());
+    const int all = int(message.to.size());
+    int limit = all;
+    int reached = 0;
+    int batches = 0;
+    qint64 bytesBefore = 0;
+    while (reached < all) {
+        const QStringList batch = message.to.mid(reached, limit);
+        Transfer t;
+        if (!t.curl)
+            return afterBatches(
+                failed(Result::Other, QStringLiteral("No se pudo iniciar la conexión SMTP")),
+                reached, all);
+        t.dialogue.bytesBefore = bytesBefore;
+        t.dialogue.batchesLeft = (all - reached + limit - 1) / limit;
+        QString unreadable;
+        const CURLcode code = sendBatch(t, server, message, batch, headers, watch, &unreadable);
+        if (!unreadable.isEmpty())
+            return afterBatches(failed(Result::Other,
+                                       QStringLiteral("No se puede leer el adjunto ") + unreadable),
+                                reached, all);
+        if (code == CURLE_OK) {
+            reached += int(batch.size());
+            ++batches;
+            bytesBefore += t.dialogue.uploadTotal;
+            continue;
+        }
+        // "Too many recipients" after some were taken: nothing went in this transaction, and
+        // the rest goes in others of as many as the server took (RFC 5321 §4.5.3.1.10).
+        const int taken = t.dialogue.acceptedRecipients;
+        if (tooManyRecipients(t.dialogue) && taken > 0 && taken < batch.size()
+            && !(watch && watch->stop)) {
+            limit = taken;
+            continue;
+        }
+        Result result = afterBatches(outcome(code, t), reached, all);
+        result.batches = batches;
+        result.batchLimit = limit < all ? limit : 0;
+        return result;
     }
-    curl_easy_setopt(t.curl, CURLOPT_MIMEPOST, t.mime);
-    return outcome(curl_easy_perform(t.curl), t);
+    Result result;
+    result.kind = Result::Ok;
+    result.recipients = reached;
+    result.batches = batches;
+    result.batchLimit = limit < all ? limit : 0;
+    return result;
 }
 
 } // namespace smtp

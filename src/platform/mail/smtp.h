@@ -13,16 +13,22 @@
 // bound holds the whole send while bytes move; a server silent for `stallTimeoutMs` since the
 // last byte either way (bytes still leaving our socket count) is given up. One that had the
 // whole message and never confirmed it is `Unconfirmed` (it may still deliver it), never a
-// dropped connection, so that nobody sends it again on a guess. Failures come back
-// as kinds (no connection, login refused, refused, TLS, malformed, invalid, stalled,
-// unconfirmed, dropped) with words that name what the server refused and its answer, never
-// the password.
+// dropped connection, so that nobody sends it again on a guess. A server that takes only so
+// many recipients (452, or 552, with x.5.3 or no detail: RFC 5321 §4.5.3.1.10) gets the
+// message in batches of as many as it took, one transaction each, the same message (date and
+// identifier) in all. A `Watch` follows the bytes from another thread and stops the send
+// within about a second. Failures come back as kinds (no connection, login refused, refused,
+// TLS, malformed, invalid, stalled, unconfirmed, dropped, stopped) with Spanish words that name
+// what failed (server and port, the host, the attachment, what the server refused and its
+// answer, how many recipients it already reached), never curl's English nor the password.
 
 #pragma once
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+
+#include <atomic>
 
 // Sending mail over SMTP through libcurl: one message per connection, the body as a
 // text/HTML alternative in UTF-8 and the attachments streamed from their files. The server's
@@ -59,6 +65,14 @@ struct Message
     QStringList attachments; // file paths
 };
 
+// A send followed and stopped from another thread.
+struct Watch
+{
+    std::atomic<qint64> sent{0};  // message bytes handed over, every batch counted
+    std::atomic<qint64> total{0}; // bytes of the whole send; 0 until known
+    std::atomic<bool> stop{false};
+};
+
 struct Result
 {
     enum Kind {
@@ -72,18 +86,23 @@ struct Result
         Stalled,     // the server stopped answering before it had the whole message
         Unconfirmed, // the whole message, its final dot included, went out but was never confirmed
         Dropped,     // the connection broke off before the whole message went out
+        Stopped,     // the watcher stopped it: `error` says what went and what did not
         Other
     };
     Kind kind = Other;
     // What went wrong, in the user's words; it never holds the password.
     QString error;
+    int recipients = 0; // recipients the message reached
+    int batches = 0;    // transactions it took
+    int batchLimit = 0; // recipients the server takes at once, when it showed a limit
     bool ok() const { return kind == Ok; }
 };
 
 // Connects, secures the connection, logs in and says NOOP.
-Result checkLogin(const Server &server);
-// Sends the message; every recipient must be accepted.
-Result send(const Server &server, const Message &message);
+Result checkLogin(const Server &server, Watch *watch = nullptr);
+// Sends the message; every recipient must be accepted, in as many batches as the server's
+// recipient limit asks.
+Result send(const Server &server, const Message &message, Watch *watch = nullptr);
 
 // An unstructured header ("Subject") folded into lines of at most 78 characters: words as
 // they are where they are plain ASCII, RFC 2047 encoded words for the rest.

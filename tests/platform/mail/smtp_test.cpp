@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 const QString Folder = QStringLiteral(KQ_MAIL_TEST_FOLDER);
@@ -96,6 +99,40 @@ QStringList unexpectedDefects(const QJsonObject &got)
             defects << d.toString();
     }
     return defects;
+}
+
+// Words of curl's own messages ("read function returned funny value", "Failed to connect to
+// host port 25 after 0 ms: Connection refused", "Got unexpected smtp-server response") found in
+// a text meant for the person.
+QString curlEnglish(const QString &text)
+{
+    static const QRegularExpression english(
+        QStringLiteral("\\b(failed|failure|funny|returned|could not|couldn't|connection "
+                       "refused|unexpected|response|after \\d+ ms|timed out)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return english.match(text).captured(0);
+}
+
+QStringList numbered(int count, const QString &pattern = QStringLiteral("d%1@example.com"))
+{
+    QStringList out;
+    for (int i = 0; i < count; ++i)
+        out << pattern.arg(i);
+    return out;
+}
+
+// The envelopes the peer took, one list of recipients per transaction.
+QList<QStringList> transactions(const Peer &peer)
+{
+    QList<QStringList> out;
+    QFile log(peer.out.filePath(QStringLiteral("transactions.log")));
+    if (!log.open(QIODevice::ReadOnly))
+        return out;
+    for (const QByteArray &line : log.readAll().split('\n')) {
+        if (!line.isEmpty())
+            out << QJsonDocument::fromJson(line).toVariant().toStringList();
+    }
+    return out;
 }
 
 } // namespace
@@ -311,7 +348,9 @@ TEST(Smtp, FailuresAreToldAsTheyAre)
     };
     const Case cases[] = {
         {"silent-at-data", 200000, smtp::Result::Stalled, "dejó de responder"},
-        {"silent-after-data", 200000, smtp::Result::Unconfirmed, "recibió el mensaje completo"},
+        // Our socket's queue emptied: the server's side took the bytes, but whether the
+        // server read them it never said.
+        {"silent-after-data", 200000, smtp::Result::Unconfirmed, "salió completo"},
         {"refuse:b@y", 200000, smtp::Result::Refused,
          "El servidor rechazó el destinatario b@y: 550 5.1.1 <b@y>: Recipient address rejected"},
         {"drop-in-data", 4000000, smtp::Result::Dropped,
@@ -319,6 +358,8 @@ TEST(Smtp, FailuresAreToldAsTheyAre)
         {"size:100000", 200000, smtp::Result::Refused,
          "es más grande de lo que acepta el servidor de correo: 552"},
         {"mute", 200000, smtp::Result::Stalled, "no completó la conexión en 1 segundos"},
+        {"busy", 200000, smtp::Result::Refused,
+         "al conectarse respondió «421 4.3.2 Service not available»"},
     };
     QTemporaryDir dir;
     for (const Case &c : cases) {
@@ -337,10 +378,10 @@ TEST(Smtp, FailuresAreToldAsTheyAre)
         EXPECT_EQ(sent.kind, c.kind) << sent.error.toStdString();
         EXPECT_TRUE(sent.error.contains(QString::fromUtf8(c.words))) << sent.error.toStdString();
         if (c.kind != smtp::Result::Unconfirmed) {
-            EXPECT_FALSE(sent.error.contains(QStringLiteral("mensaje completo")));
+            EXPECT_FALSE(sent.error.contains(QStringLiteral("completo")));
         }
-        // Curl's own English never reaches the person.
-        EXPECT_FALSE(sent.error.contains(QStringLiteral("failure"), Qt::CaseInsensitive));
+        EXPECT_FALSE(sent.error.contains(QStringLiteral("recibió")));
+        EXPECT_TRUE(curlEnglish(sent.error).isEmpty()) << sent.error.toStdString();
         EXPECT_EQ(peer.count(), c.kind == smtp::Result::Unconfirmed ? 1 : 0);
     }
 }
@@ -485,4 +526,177 @@ TEST(Smtp, AddressesBeyondAscii)
                                QStringLiteral("ab@example\u202E.com")})
         EXPECT_FALSE(smtp::isAddress(bad)) << bad.toStdString();
     EXPECT_TRUE(smtp::isAddress(QStringLiteral("josé@compañía.com.ar")));
+}
+
+// A server that takes only so many recipients in a transaction (452, or the 552 of old, with
+// x.5.3: RFC 5321 §4.5.3.1.10) gets the message in batches of as many as it took: each
+// recipient once, the same message in every batch. A permanent refusal in a later batch stops
+// the send and says how many it had reached; a limit of none is a refusal.
+TEST(Smtp, ARecipientLimitSendsInBatches)
+{
+    struct Case
+    {
+        const char *behaviour;
+        int recipients;
+        smtp::Result::Kind kind;
+        QList<int> taken; // recipients per transaction the server took the message for
+        QStringList words;
+    };
+    const Case cases[] = {
+        {"limit:100", 150, smtp::Result::Ok, {100, 50}, {}},
+        {"limit552:40", 100, smtp::Result::Ok, {40, 40, 20}, {}},
+        {"limit:3+refuse:d4@example.com", 7, smtp::Result::Refused, {3},
+         {QStringLiteral("El servidor rechazó el destinatario d4@example.com: 550"),
+          QStringLiteral("ya había llegado a los primeros 3 de los 7 destinatarios; a los otros "
+                         "4 no se envió")}},
+        {"limit:0", 5, smtp::Result::Refused, {},
+         {QStringLiteral("El servidor rechazó el destinatario d0@example.com: 452 4.5.3")}},
+    };
+    QTemporaryDir dir;
+    const QString attachment = writeFile(dir, QStringLiteral("a.txt"), "a");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        Peer peer(QStringLiteral("starttls"), QString::fromLatin1(c.behaviour));
+        ASSERT_TRUE(peer.server.started());
+        smtp::Message m = message(attachment);
+        m.to = numbered(c.recipients);
+        const smtp::Result sent = smtp::send(peer.account(smtp::Security::StartTls), m);
+        EXPECT_EQ(sent.kind, c.kind) << sent.error.toStdString();
+        for (const QString &w : c.words)
+            EXPECT_TRUE(sent.error.contains(w)) << sent.error.toStdString();
+        const QList<QStringList> got = transactions(peer);
+        QList<int> sizes;
+        QStringList reached;
+        for (const QStringList &t : got) {
+            sizes << int(t.size());
+            reached += t;
+        }
+        EXPECT_EQ(sizes, c.taken);
+        EXPECT_EQ(reached, m.to.mid(0, reached.size()));
+        EXPECT_EQ(sent.recipients, reached.size());
+        if (c.kind != smtp::Result::Ok)
+            continue;
+        EXPECT_EQ(sent.batches, c.taken.size());
+        EXPECT_EQ(sent.batchLimit, c.taken.first());
+        QStringList ids;
+        for (int n = 1; n <= peer.count(); ++n) {
+            const QJsonObject one = peer.received(n);
+            ids << one[QStringLiteral("message_id")].toString();
+            EXPECT_EQ(one[QStringLiteral("to")].toString().split(QStringLiteral(", ")).size(),
+                      c.recipients);
+        }
+        ids.removeDuplicates();
+        EXPECT_EQ(ids.size(), 1);
+    }
+}
+
+// A watcher on another thread follows the bytes and stops the send: it ends within about a
+// second, whether it was waiting for the server's greeting or sending the message, and says
+// what went.
+TEST(Smtp, AWatchedSendCanBeStopped)
+{
+    struct Case
+    {
+        const char *behaviour;
+        int attachmentSize;
+        const char *words;
+        bool moving; // the message was going out when stopped
+    };
+    const Case cases[] = {
+        {"slow:100000", 600000, "Se detuvo el envío: el mensaje no se envió (habían salido",
+         true},
+        {"mute", 1000, "Se detuvo el envío antes de mandar el mensaje: no se envió", false},
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        const QString attachment =
+            writeFile(dir, QStringLiteral("a.bin"), QByteArray(c.attachmentSize, 'a'));
+        Peer peer(QStringLiteral("plain"), QString::fromLatin1(c.behaviour));
+        ASSERT_TRUE(peer.server.started());
+        smtp::Watch watch;
+        QElapsedTimer clock;
+        clock.start();
+        qint64 stoppedAt = 0;
+        qint64 sentAtStop = 0;
+        qint64 totalAtStop = 0;
+        std::thread stopper([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            sentAtStop = watch.sent;
+            totalAtStop = watch.total;
+            stoppedAt = clock.elapsed();
+            watch.stop = true;
+        });
+        const smtp::Result sent =
+            smtp::send(peer.account(smtp::Security::None), message(attachment), &watch);
+        const qint64 ended = clock.elapsed();
+        stopper.join();
+        EXPECT_EQ(sent.kind, smtp::Result::Stopped) << sent.error.toStdString();
+        EXPECT_TRUE(sent.error.contains(QString::fromUtf8(c.words))) << sent.error.toStdString();
+        EXPECT_LT(ended - stoppedAt, 2500);
+        EXPECT_EQ(peer.count(), 0);
+        if (c.moving) {
+            EXPECT_GT(sentAtStop, 0);
+            EXPECT_LT(sentAtStop, totalAtStop);
+        }
+    }
+}
+
+// Curl opens an attachment only when its turn comes: one deleted while the send runs (here
+// while the server takes its time to answer DATA) is named, in the program's words, and
+// nothing was sent.
+TEST(Smtp, AnAttachmentDeletedDuringTheSendIsNamed)
+{
+    QTemporaryDir dir;
+    Peer peer(QStringLiteral("plain"), QStringLiteral("pause:2"));
+    ASSERT_TRUE(peer.server.started());
+    smtp::Message m = message(writeFile(dir, QStringLiteral("a.bin"), QByteArray(3000, 'a')));
+    m.attachments << writeFile(dir, QStringLiteral("remito 12.txt"), "remito");
+    std::thread remover([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        QFile::remove(m.attachments.last());
+    });
+    const smtp::Result sent = smtp::send(peer.account(smtp::Security::None), m);
+    remover.join();
+    EXPECT_EQ(sent.kind, smtp::Result::Other);
+    EXPECT_TRUE(sent.error.contains(QStringLiteral("No se pudo leer el adjunto remito 12.txt")))
+        << sent.error.toStdString();
+    EXPECT_TRUE(sent.error.contains(QStringLiteral("no se envió")));
+    EXPECT_TRUE(curlEnglish(sent.error).isEmpty()) << sent.error.toStdString();
+    EXPECT_EQ(peer.count(), 0);
+}
+
+// A port where nobody listens names the server and the port, a name that does not resolve
+// names the host: each says what to check, neither blames the internet connection alone.
+TEST(Smtp, AServerThatCannotBeReachedIsNamed)
+{
+    struct Case
+    {
+        const char *host;
+        int port;
+        QStringList words;
+    };
+    const Case cases[] = {
+        {"127.0.0.1", 1,
+         {QStringLiteral("El servidor de correo 127.0.0.1 no acepta conexiones en el puerto 1"),
+          QStringLiteral("Verifique el servidor y el puerto")}},
+        {"servidor-de-correo.invalid", 587,
+         {QStringLiteral("No se encuentra el servidor de correo «servidor-de-correo.invalid»"),
+          QStringLiteral("Verifique que el nombre del servidor esté bien escrito")}},
+    };
+    QTemporaryDir dir;
+    const QString attachment = writeFile(dir, QStringLiteral("a.txt"), "a");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.host);
+        smtp::Server server;
+        server.host = QString::fromLatin1(c.host);
+        server.port = c.port;
+        for (const smtp::Result &r :
+             {smtp::checkLogin(server), smtp::send(server, message(attachment))}) {
+            EXPECT_EQ(r.kind, smtp::Result::NoConnection);
+            for (const QString &w : c.words)
+                EXPECT_TRUE(r.error.contains(w)) << r.error.toStdString();
+            EXPECT_TRUE(curlEnglish(r.error).isEmpty()) << r.error.toStdString();
+        }
+    }
 }
