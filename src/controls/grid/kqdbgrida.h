@@ -116,7 +116,8 @@ public:
 
     // The cells of the inner grid (flex-grid addressing).
     GridModel &grilla() const { return *m_model; }
-    // The current cell of the inner grid: Row 0 is the header row.
+    // The current cell of the inner grid: Row 0 is the header row. A host's move raises the
+    // row change, as a person's does.
     int Row() const;
     int Col() const;
     void setRowCol(int row, int col);
@@ -267,6 +268,8 @@ private:
     void MarcarFila(int Fila);
     void DesmarcarFila(int Fila);
     int anchoTexto(const QString &text) const;   // twips, in the control's font
+    // The control's own move of its current cell: every one goes through here.
+    void moverCelda(int row, int col);
     QVariant botonHost(int i);
     void setBotonHost(int i, const QVariant &value);
     void marcarMenu(QMenu *menu, int elegido);
@@ -372,8 +375,9 @@ private:
     bool m_Columnas = false;
     bool m_OcultarOrdenar = false;
     bool SinRecarga = false;
-    // A page is being filled: the current cell it sets is no move of the person's.
-    bool m_llenando = false;
+    // The control moves its current cell itself (a fill, an order, a search): no move of the
+    // person's, so the host hears of no row or selection change.
+    bool m_celdaPropia = false;
     QString TablaBase;
     int m_FormatDate = 103;
     bool CancelarCarga = false;

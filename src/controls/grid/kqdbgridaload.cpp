@@ -357,7 +357,7 @@ void KqDbGridA::SincronizarControles()
     paso([&] {
         if (ColumnaOrden < 0 || ColumnaOrden >= m_model->Cols())
             return;
-        setRowCol(0, ColumnaOrden);
+        moverCelda(0, ColumnaOrden);
         if (m_OrdenSent == 1)
             m_model->setCellBackColor(0, ColumnaOrden, QColor(217, 246, 210));
         else if (m_OrdenSent == 2)
