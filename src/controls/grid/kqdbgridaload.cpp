@@ -132,45 +132,40 @@ void KqDbGridA::CargarPaginas()
     if (s.left() || CancelarCarga)
         return;
     if (CantidadRegistros == 0) {
-        gridquery::Statements consulta;
-        ado::Recordset rs;
-        s.run([&] { consulta = gridquery::statements(m_query, griddb::esOracle(baseDatos())); });
         bool contado = false;
-        s.run([&] {
-            // The rows are counted by the server; a procedure call is counted by its rows. A
-            // count the database object could not get past is this step's failure, reported in
-            // the database's words as the fill reports its own; Retry counts again.
+        // The rows are counted by the server; a procedure call is counted by its rows. A count
+        // the database object could not get past is this step's failure, reported in the
+        // database's words as the fill reports its own; Retry counts again.
+        const auto contar = [&] {
+            contado = false;
+            const gridquery::Statements consulta =
+                gridquery::statements(m_query, griddb::esOracle(baseDatos()));
             setCursor(Qt::WaitCursor);
             dejarCorrer();
-            ado::Error fallo;
-            if (consulta.count.isEmpty()) {
-                fallo = griddb::abrir(baseDatos(), consulta.rows, rs);
-                if (fallo.number == 0)
-                    CantidadRegistros = rs.recordCount();
-            } else {
-                ado::Recordset total;
-                fallo = griddb::abrir(baseDatos(), consulta.count, total);
-                if (fallo.number == 0)
-                    CantidadRegistros = total.field(0).value().toLongLong();
-                griddb::cerrar(baseDatos(), total);
+            ado::Recordset rs;
+            const ado::Error fallo = griddb::abrir(
+                baseDatos(), consulta.count.isEmpty() ? consulta.rows : consulta.count, rs);
+            if (fallo.number == 0) {
+                CantidadRegistros = consulta.count.isEmpty() ? rs.recordCount()
+                                                             : rs.field(0).value().toLongLong();
             }
+            griddb::cerrar(baseDatos(), rs);
             dejarCorrer();
             unsetCursor();
             if (fallo.number != 0)
                 throw ado::Exception(fallo);
             contado = true;
-        });
+        };
+        s.run(contar);
         s.run([&] {
-            // A count that failed is no empty result: the search stays.
-            if (CantidadRegistros != 0 || !contado)
+            // Searches that find nothing are dropped and the whole list is counted: it comes
+            // back in the order chosen, its headers and key written by the page fill that
+            // follows, from the page query. A count that failed is no empty result.
+            if (CantidadRegistros != 0 || !contado || m_query.searches.isEmpty())
                 return;
             m_query.searches.clear();
-            if (rs.state() != ado::adStateOpen)
-                griddb::abrir(baseDatos(), consulta.rows, rs);
-            encabezadosSinFilas(rs);
-            dejarCorrer();
+            contar();
         });
-        s.run([&] { griddb::cerrar(baseDatos(), rs); });
         unsetCursor();
         if (s.left())
             return;

@@ -186,6 +186,46 @@ TEST_F(GridTest, SearchesAndBaseConditionsHoldingWhereReachThePage)
     EXPECT_EQ(columna(0).last(), QStringLiteral("60"));
 }
 
+// A search that finds nothing, alone or after one that narrowed the list, brings the whole list
+// back in the order the person chose by a header, with its key column, and asks nothing.
+TEST_F(GridTest, ASearchFindingNothingBringsBackTheOrderedListWithItsKey)
+{
+    const char *columnas[] = {"Nombre_y_Apellido", "Domicilio", "Localidad", "Telefono",
+                              "idContacto"};
+    const QList<QStringList> busquedas = {{"zzz"}, {"Contacto 0", "zzz"}};
+    for (const char *titulo : columnas) {
+        for (const QStringList &textos : busquedas) {
+            const std::string caso = std::string(titulo) + " / " + textos.join(u',').toStdString();
+            grid.setOrdenSent(0);
+            cargar(50);
+            QHeaderView *header = grid.MsFlexGrid->horizontalHeader();
+            const int c = grid.IndexColGrid(QString::fromLatin1(titulo));
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(c) + 4, 4));
+            const QString orden = grid.OrderBy();
+            ASSERT_EQ(orden, QStringLiteral(" Order by [") + grid.grilla().TextMatrix(0, c)
+                                 + QStringLiteral("] Asc ")) << caso;
+            const QStringList claves = columna(grid.IndexColGrid(QStringLiteral("idContacto")));
+            const QStringList nombres = columna();
+            auto *texto = parte<QLineEdit>("txtBuscar");
+            for (const QString &t : textos) {
+                texto->setText(t);
+                QTest::keyClick(texto, Qt::Key_Return);
+            }
+            EXPECT_TRUE(dialogs.asked().isEmpty()) << caso;
+            EXPECT_EQ(grid.OrderBy(), orden) << caso;
+            EXPECT_EQ(grid.UltimaPagina(), 3) << caso;
+            EXPECT_EQ(etiquetaPagina(), QStringLiteral("Página 1 de 3")) << caso;
+            EXPECT_EQ(columna(), nombres) << caso;
+            EXPECT_EQ(columna(grid.IndexColGrid(QStringLiteral("idContacto"))), claves) << caso;
+            // The next page follows on in the same order.
+            pulsar("cmdSiguiente");
+            EXPECT_TRUE(ultimaConsultaPaginada().contains(orden)) << caso;
+            EXPECT_EQ(columna().size(), 50) << caso;
+        }
+    }
+}
+
 TEST_F(GridTest, PageSearchPaintsMatchingCells)
 {
     cargar(50);
