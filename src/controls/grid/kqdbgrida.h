@@ -288,6 +288,9 @@ private:
     void cmdUltimo();
     void tamanoElegido(int entrada);
     void tamanoEscrito();
+    // Whether the page box can number the pages of the rows counted at page size `tamano`;
+    // when not, the person is told the smallest size that can.
+    bool tamanoAdmitido(qint64 tamano);
     void SincronizarControles();
     void encabezadosSinFilas(ado::Recordset &rs);
 

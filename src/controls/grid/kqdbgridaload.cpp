@@ -10,8 +10,8 @@
 #include "controls/grid/pagingsql.h"
 #include "platform/ado/exception.h"
 #include "platform/ado/recordset.h"
+#include "platform/text/regional.h"
 #include "platform/ui/dialogs.h"
-#include "errors/runtimeerror.h"
 #include "errors/steps.h"
 
 #include <QApplication>
@@ -26,9 +26,6 @@
 
 namespace {
 
-constexpr int MaxPaginas = 32767;
-constexpr int Overflow = 6;
-
 Steps pasos()
 {
     return Steps(std::nullopt, Steps::RetryIgnore);
@@ -37,6 +34,13 @@ Steps pasos()
 void dejarCorrer()
 {
     QCoreApplication::processEvents();
+}
+
+// A row count as a sentence names it: "1.000.000 de registros", "65.535 registros".
+QString registros(qint64 filas)
+{
+    return text::regional().formatNumber(double(filas), 0, true)
+        + (filas % 1000000 == 0 ? QStringLiteral(" de registros") : QStringLiteral(" registros"));
 }
 
 } // namespace
@@ -178,10 +182,12 @@ void KqDbGridA::CargarPaginas()
         cboPagSelect->blockSignals(false);
     });
     s.run([&] {
+        // Rows counted again beyond what the size in force can page take the smallest size
+        // that can.
+        if (!tamanoAdmitido(m_query.pageSize))
+            m_query.pageSize = pagingsql::tamanoMinimo(CantidadRegistros);
         paginas = CantidadRegistros > 0 ? pagingsql::paginas(CantidadRegistros, m_query.pageSize)
                                         : 0;
-        if (paginas > MaxPaginas)
-            runtimeerror::raise(Overflow);
         QStringList numeros;
         numeros.reserve(paginas);
         for (qint64 p = 1; p <= paginas; ++p)
@@ -296,9 +302,27 @@ void KqDbGridA::CargarPagina(int Cual)
     MostrarPagina();
 }
 
+bool KqDbGridA::tamanoAdmitido(qint64 tamano)
+{
+    if (CantidadRegistros <= 0
+        || pagingsql::paginas(CantidadRegistros, tamano) <= pagingsql::MaxPaginas)
+        return true;
+    ui::msgBox(QStringLiteral("Con ") + registros(CantidadRegistros)
+                   + QStringLiteral(" el tamaño mínimo de página es ")
+                   + QString::number(pagingsql::tamanoMinimo(CantidadRegistros)) + u'.',
+               ui::Information, QStringLiteral("Aviso al Usuario"));
+    return false;
+}
+
 void KqDbGridA::tamanoElegido(int entrada)
 {
-    m_query.pageSize = CboRegistros->itemText(entrada).toInt();
+    const int tamano = CboRegistros->itemText(entrada).toInt();
+    // A size refused leaves the list, and the box, as they were.
+    if (!tamanoAdmitido(tamano)) {
+        CboRegistros->setEditText(QString::number(m_query.pageSize));
+        return;
+    }
+    m_query.pageSize = tamano;
     CancelarCarga = false;
     CargarPaginas();
 }
@@ -306,19 +330,23 @@ void KqDbGridA::tamanoElegido(int entrada)
 void KqDbGridA::tamanoEscrito()
 {
     const int numero = CboRegistros->currentText().toInt();
+    int tamano = numero;
     if (numero < 1) {
         ui::msgBox(QStringLiteral("El tamaño de la página en registos no puede ser menor a 1 "
                                   "por página."),
                    ui::Information, QStringLiteral("Aviso al Usuario"));
-        m_query.pageSize = 1;
+        tamano = 1;
     } else if (numero > 2000) {
         ui::msgBox(QStringLiteral("El tamaño de la página en registros no puede superar los 2000 "
                                   "por página."),
                    ui::Information, QStringLiteral("Aviso al Usuario"));
-        m_query.pageSize = 2000;
-    } else {
-        m_query.pageSize = numero;
+        tamano = 2000;
     }
+    if (!tamanoAdmitido(tamano)) {
+        CboRegistros->setEditText(QString::number(m_query.pageSize));
+        return;
+    }
+    m_query.pageSize = tamano;
     CancelarCarga = false;
     CargarPaginas();
     MSFlexGrid1->setFocus();

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 
+#include <QAbstractItemView>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -85,6 +86,91 @@ TEST_F(GridTest, PageSizeBoxLimitsAndCachedCount)
     EXPECT_EQ(grid.UltimaPagina(), 3);
     QTest::keyClick(grid.MsFlexGrid, Qt::Key_F9);
     EXPECT_EQ(grid.UltimaPagina(), 2);
+}
+
+// The page box numbers at most 32767 pages. A page size that would need more is refused in
+// words before anything is read, and the list stays as it was; rows counted again beyond the
+// size in force take the smallest size that numbers them, and say so.
+TEST_F(GridTest, APageSizeNeedingMorePagesThanTheBoxNumbersIsRefused)
+{
+    tdb.exec(QStringLiteral("CREATE TABLE MUCHOS (ID INTEGER PRIMARY KEY, Nombre VARCHAR(20))"));
+    tdb.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                            "WHERE i < 1000000) INSERT INTO MUCHOS SELECT i, 'N' || i FROM n"));
+    auto *tamano = parte<QComboBox>("CboRegistros");
+    const auto elegir = [&](const char *n) {
+        tamano->showPopup();
+        QAbstractItemView *v = tamano->view();
+        const QModelIndex i = v->model()->index(tamano->findText(QString::fromLatin1(n)), 0);
+        v->scrollTo(i);
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
+    };
+    const auto escribir = [&](const char *n) {
+        tamano->lineEdit()->clear();
+        QTest::keyClicks(tamano->lineEdit(), QString::fromLatin1(n));
+        QTest::keyClick(tamano->lineEdit(), Qt::Key_Return);
+    };
+    const QString menor = QStringLiteral("El tamaño de la página en registos no puede ser menor "
+                                         "a 1 por página.");
+    const struct
+    {
+        int filas;
+        std::function<void()> paso;
+        QStringList mensajes;
+        int tamanoFinal;      // 0: as it was (50)
+    } casos[] = {
+        {1000000, [&] { elegir("20"); },
+         {"Con 1.000.000 de registros el tamaño mínimo de página es 31."}, 0},
+        {1000000, [&] { escribir("30"); },
+         {"Con 1.000.000 de registros el tamaño mínimo de página es 31."}, 0},
+        {1000000, [&] { escribir("31"); }, {}, 31},
+        {65535, [&] { escribir("2"); },
+         {"Con 65.535 registros el tamaño mínimo de página es 3."}, 0},
+        {65534, [&] { escribir("2"); }, {}, 2},
+        {65534, [&] { escribir("0"); },
+         {menor, "Con 65.534 registros el tamaño mínimo de página es 2."}, 0},
+        // The rows counted again outgrow the size in force.
+        {1000000,
+         [&] {
+             auto *texto = parte<QLineEdit>("txtBuscar");
+             texto->setText(QStringLiteral("N99999"));
+             QTest::keyClick(texto, Qt::Key_Return);
+             escribir("5");
+             QTest::keyClick(grid.MsFlexGrid, Qt::Key_F9);
+         },
+         {"Con 1.000.000 de registros el tamaño mínimo de página es 31."}, 31},
+    };
+    for (const auto &caso : casos) {
+        grid.setPrimaryKey(QStringLiteral("ID"));
+        grid.setSql(QStringLiteral("Select * from MUCHOS where ID <= %1").arg(caso.filas));
+        grid.setPageSize(50);
+        grid.LoadKqDBGrid();
+        const QString etiqueta = etiquetaPagina();
+        const QStringList filas = columna();
+        const qsizetype consultas = faults.executed().size();
+        const qsizetype preguntas = dialogs.asked().size();
+        for (qsizetype i = 0; i < caso.mensajes.size(); ++i)
+            dialogs.answer(ui::AnswerOk);
+        caso.paso();
+        QStringList textos;
+        for (const auto &pregunta : dialogs.asked().mid(preguntas)) {
+            textos.append(pregunta.text);
+            EXPECT_EQ(pregunta.title, QStringLiteral("Aviso al Usuario"));
+        }
+        EXPECT_EQ(textos, caso.mensajes) << caso.filas;
+        if (caso.tamanoFinal == 0) {
+            EXPECT_EQ(grid.PageSize(), 50) << caso.filas;
+            EXPECT_EQ(tamano->currentText(), QStringLiteral("50")) << caso.filas;
+            EXPECT_EQ(etiquetaPagina(), etiqueta) << caso.filas;
+            EXPECT_EQ(columna(), filas) << caso.filas;
+            EXPECT_EQ(faults.executed().size(), consultas) << caso.filas;
+        } else {
+            const int paginas = (caso.filas + caso.tamanoFinal - 1) / caso.tamanoFinal;
+            EXPECT_EQ(grid.PageSize(), caso.tamanoFinal) << caso.filas;
+            EXPECT_EQ(tamano->currentText(), QString::number(caso.tamanoFinal)) << caso.filas;
+            EXPECT_EQ(etiquetaPagina(), QStringLiteral("Página 1 de %1").arg(paginas));
+            EXPECT_EQ(columna().size(), caso.tamanoFinal) << caso.filas;
+        }
+    }
 }
 
 TEST_F(GridTest, HeaderClickCyclesTheOrderAndThePageQueryFollows)
