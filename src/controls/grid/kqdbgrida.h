@@ -13,7 +13,14 @@
 // objectName is the key. The toolbar's spreadsheet exports and print preview are the control's
 // own unless the program installs others with `KqDbGridA::setAcciones`. The saved layout's
 // program key leaves out the command line's "@Password" value; rows saved under the old key are
-// still read, and replaced at the next save.
+// still read, and replaced at the next save. Every move the control makes of its own current
+// cell (a fill, a header click, a search on the page) goes through `moverCelda` and reaches the
+// host as no row or selection change: a host marks only what the person moves to. Searches that
+// find nothing are dropped and the whole list counted again; the page fill that follows writes
+// its headers, key included, from the page query, in the order chosen. An order on a column that
+// is not found (the ordinal column, none current) is the list's own. A page size whose pages the
+// page box cannot number (32,767) is refused in words before anything is read; rows counted
+// again beyond the size in force take the smallest size that can, with the same words.
 
 #pragma once
 
