@@ -296,8 +296,12 @@ private:
     void tamanoElegido(int entrada);
     void tamanoEscrito();
     // Whether the page box can number the pages of the rows counted at page size `tamano`;
-    // when not, the person is told the smallest size that can.
+    // when not, the size box shows the size in force again and the person is told the smallest
+    // size that can.
     bool tamanoAdmitido(qint64 tamano);
+    // The size box shows the size in force, its entry current when it has one: the box takes
+    // its text for a choice of the person's when the keyboard leaves it on another entry's.
+    void mostrarTamano();
     void SincronizarControles();
     void encabezadosSinFilas(ado::Recordset &rs);
 

@@ -307,6 +307,7 @@ bool KqDbGridA::tamanoAdmitido(qint64 tamano)
     if (CantidadRegistros <= 0
         || pagingsql::paginas(CantidadRegistros, tamano) <= pagingsql::MaxPaginas)
         return true;
+    mostrarTamano();
     ui::msgBox(QStringLiteral("Con ") + registros(CantidadRegistros)
                    + QStringLiteral(" el tamaño mínimo de página es ")
                    + QString::number(pagingsql::tamanoMinimo(CantidadRegistros)) + u'.',
@@ -314,14 +315,20 @@ bool KqDbGridA::tamanoAdmitido(qint64 tamano)
     return false;
 }
 
+void KqDbGridA::mostrarTamano()
+{
+    const QString texto = QString::number(m_query.pageSize);
+    const QSignalBlocker sinEleccion(CboRegistros);
+    CboRegistros->setCurrentIndex(CboRegistros->findText(texto));
+    CboRegistros->setEditText(texto);
+}
+
 void KqDbGridA::tamanoElegido(int entrada)
 {
     const int tamano = CboRegistros->itemText(entrada).toInt();
     // A size refused leaves the list, and the box, as they were.
-    if (!tamanoAdmitido(tamano)) {
-        CboRegistros->setEditText(QString::number(m_query.pageSize));
+    if (!tamanoAdmitido(tamano))
         return;
-    }
     m_query.pageSize = tamano;
     CancelarCarga = false;
     CargarPaginas();
@@ -342,10 +349,8 @@ void KqDbGridA::tamanoEscrito()
                    ui::Information, QStringLiteral("Aviso al Usuario"));
         tamano = 2000;
     }
-    if (!tamanoAdmitido(tamano)) {
-        CboRegistros->setEditText(QString::number(m_query.pageSize));
+    if (!tamanoAdmitido(tamano))
         return;
-    }
     m_query.pageSize = tamano;
     CancelarCarga = false;
     CargarPaginas();
@@ -362,7 +367,7 @@ void KqDbGridA::SincronizarControles()
             tamanoElegido(0);
             SinRecarga = false;
         } else {
-            CboRegistros->setEditText(QString::number(m_query.pageSize));
+            mostrarTamano();
         }
     });
     paso([&] {

@@ -4,6 +4,7 @@
 #include "controls/grid/layoutrow.h"
 #include "services/runtime.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 
 #include <QAbstractItemView>
@@ -121,6 +122,17 @@ TEST_F(GridTest, APageSizeNeedingMorePagesThanTheBoxNumbersIsRefused)
         {1000000, [&] { elegir("20"); },
          {"Con 1.000.000 de registros el tamaño mínimo de página es 31."}, 0},
         {1000000, [&] { escribir("30"); },
+         {"Con 1.000.000 de registros el tamaño mínimo de página es 31."}, 0},
+        // An entry's text typed, then the keyboard taken elsewhere: the box does not take the
+        // refused text for a choice of its own.
+        {1000000,
+         [&] {
+             grid.show();
+             QApplication::setActiveWindow(&grid);
+             tamano->setFocus();
+             escribir("20");
+             grid.MsFlexGrid->setFocus();
+         },
          {"Con 1.000.000 de registros el tamaño mínimo de página es 31."}, 0},
         {1000000, [&] { escribir("31"); }, {}, 31},
         {65535, [&] { escribir("2"); },
