@@ -9,16 +9,21 @@
 #include "tests/support/openrecorder.h"
 #include "tests/support/scopedenv.h"
 #include "maps/frmmapa_seam.h"
+#include "controls/grid/printpreview_seam.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -152,6 +157,93 @@ TEST_F(ListaContactos, PageFillsKeepThePersonsMarksAndMarkNothingElse)
     EXPECT_EQ(marcadas(), QStringList());
     lista->KqDbGridA1->findChild<QPushButton *>(QStringLiteral("cmdAnterior"))->click();
     EXPECT_EQ(marcadas(), QStringList());
+}
+
+// Every road that refills, reorders or searches the list keeps the marks of the keys it still
+// lists and marks nothing the person did not mark: the grid's own moves of its current cell are
+// no row change of the person's.
+TEST_F(ListaContactos, EveryRoadKeepsTheListedMarksAndMarksNothingElse)
+{
+    // The towns run against the names, so an order by town turns the list over.
+    tdb.exec(QStringLiteral("UPDATE MA_VINCULARI SET Localidad = 'Pueblo ' || (8 - IdContacto)"));
+    printpreview::setVisor([](QTextDocument &, QWidget *) {});
+    KqDbGridA *g = nullptr;
+    const auto boton = [&](const char *nombre) {
+        QTest::mouseClick(g->findChild<QAbstractButton *>(QString::fromLatin1(nombre)),
+                          Qt::LeftButton);
+    };
+    const auto herramienta = [&](const char *barra, const char *clave) {
+        auto *b = g->findChild<QToolBar *>(QString::fromLatin1(barra));
+        for (QAction *a : b->actions()) {
+            if (a->objectName() == QLatin1String(clave))
+                QTest::mouseClick(b->widgetForAction(a), Qt::LeftButton);
+        }
+    };
+    const auto buscar = [&](const char *texto) {
+        auto *caja = g->findChild<QLineEdit *>(QStringLiteral("txtBuscar"));
+        caja->setFocus();
+        QTest::keyClicks(caja, QString::fromLatin1(texto));
+        QTest::keyClick(caja, Qt::Key_Return);
+    };
+    const auto tamano = [&](const char *n) {
+        auto *caja = g->findChild<QComboBox *>(QStringLiteral("CboRegistros"));
+        caja->lineEdit()->clear();
+        QTest::keyClicks(caja->lineEdit(), QString::fromLatin1(n));
+        QTest::keyClick(caja->lineEdit(), Qt::Key_Return);
+    };
+    const auto encabezado = [&](const char *titulo) {
+        QHeaderView *h = vista()->horizontalHeader();
+        const int c = lista->IndexCol(QString::fromLatin1(titulo));
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(c) + 4, 4));
+    };
+    const auto F9 = [&] {
+        vista()->setFocus();
+        QTest::keyClick(vista(), Qt::Key_F9);
+    };
+    const struct
+    {
+        const char *camino;
+        std::function<void()> antes;
+        QList<int> marcas;           // the first clicked, the rest with Ctrl
+        std::function<void()> paso;
+        QStringList esperadas;
+    } casos[] = {
+        {"header click", {}, {2, 4}, [&] { encabezado("Localidad"); }, {"4", "2"}},
+        {"header click twice", {}, {2, 4},
+         [&] { encabezado("Localidad"); encabezado("Localidad"); }, {"2", "4"}},
+        {"sort button", {}, {2, 4}, [&] { boton("ImgOrdenDesc"); }, {"4", "2"}},
+        {"search", {}, {2, 4}, [&] { buscar("Contacto 2"); }, {"2"}},
+        {"search finding nothing", {}, {2, 4}, [&] { buscar("zzz"); }, {"2", "4"}},
+        {"search cleared", {}, {2, 4}, [&] { buscar("Contacto 2"); F9(); }, {"2"}},
+        {"search on the page", [&] { g->setFind(1); }, {2, 4},
+         [&] { buscar("Contacto 7"); }, {"2", "4"}},
+        {"F9", {}, {2, 4}, F9, {"2", "4"}},
+        {"page size", {}, {2, 4}, [&] { tamano("3"); }, {"2"}},
+        {"next page", [&] { tamano("3"); }, {2, 3}, [&] { boton("cmdSiguiente"); }, {}},
+        {"next and back", [&] { tamano("3"); }, {2, 3},
+         [&] { boton("cmdSiguiente"); boton("cmdAnterior"); }, {}},
+        {"last page", [&] { tamano("3"); }, {2}, [&] { boton("cmdUltimo"); }, {}},
+        {"first page", [&] { tamano("3"); boton("cmdSiguiente"); }, {5},
+         [&] { boton("cmdPrimero"); }, {}},
+        {"column chooser", {}, {2, 4}, [&] { boton("cmdColumnas"); boton("cmdTodos"); },
+         {"2", "4"}},
+        {"preview", {}, {2, 4}, [&] { herramienta("Toolbar1", "ViSTAPREVIA"); }, {"2", "4"}},
+    };
+    for (const auto &caso : casos) {
+        lista = std::make_unique<FrmPrincipalVinculari>();
+        lista->resize(900, 700);
+        lista->show();
+        QApplication::setActiveWindow(lista.get());
+        g = lista->KqDbGridA1;
+        if (caso.antes)
+            caso.antes();
+        for (int i = 0; i < caso.marcas.size(); ++i)
+            clic(caso.marcas[i], i == 0 ? Qt::NoModifier : Qt::ControlModifier);
+        caso.paso();
+        EXPECT_EQ(marcadas(), caso.esperadas) << caso.camino;
+    }
+    printpreview::setVisor(nullptr);
 }
 
 TEST_F(ListaContactos, MailAddressesTheMarkedContacts)

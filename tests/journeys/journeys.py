@@ -670,6 +670,107 @@ def deleted_by_another_copy(d):
     check_equal(c.contact(4), ("Ana Acosta", "Rivadavia 100", "011 4888-0000"), "contact 4")
 
 
+# ---- the list's marks and order through a header click and searches ----------------------------
+
+def search_list(c, text):
+    """Clicks the list's search box (the one showing its hint), types `text`, presses Enter."""
+    boxes = [b for b in descendants(c.d.top(LISTA), "text")
+             if text_of(b) == "Ingrese el texto a buscar..."]
+    check(boxes, "the list's search box")
+    c.d.click_on(boxes[0])
+    c.d.type(text)
+    c.d.key("Return")
+
+
+def program_windows(d):
+    """The titles of the program's visible windows."""
+    app = d.application()
+    titles = []
+    for i in range(app.get_child_count()):
+        w = app.get_child_at_index(i)
+        if w is not None and extents(w)[2] > 0:
+            titles.append(w.get_name())
+    return titles
+
+
+def names(c):
+    return [r["Nombre_y_Apellido"] for r in c.rows()]
+
+
+def header_click_keeps_the_marks(d):
+    """Two contacts marked on the whole list and a click on "Localidad": the same two stay
+    marked. Zulema Herrera marked in a search for Herrera and "Localidad" clicked again: she
+    alone is marked, and Mens addresses her alone."""
+    c = Contactos(d)
+    d.start()
+    c.open_list()
+    # Two contacts the list shows in name order and in town order alike.
+    marked = c.mark_rows("Ana Acosta", "Claudio Funes")
+    d.click_on(table_header(c.grid(), c.column("Localidad")))
+    towns = [t for (t,) in d.query("SELECT DISTINCT Localidad FROM MA_VINCULARI "
+                                     "ORDER BY Localidad COLLATE CI_AS")]
+    wait_for(lambda: [towns.index(r["Localidad"]) for r in c.rows()]
+             == sorted(towns.index(r["Localidad"]) for r in c.rows()),
+             "the list ordered by Localidad")
+    wait_for(lambda: c.marked() == marked,
+             lambda: "the marks to stay after the header click (marked: %r)" % c.marked())
+    d.shot("whole-list-ordered")
+
+    search_list(c, "Herrera")
+    wait_for(lambda: names(c) == ["Zulema Herrera", "Bruno Herrera"],
+             lambda: "the two Herreras by town (listed: %r)" % names(c))
+    c.click_row("Zulema Herrera")
+    wait_for(lambda: c.marked() == ["Zulema Herrera"],
+             lambda: "Zulema Herrera marked (marked: %r)" % c.marked())
+    d.click_on(table_header(c.grid(), c.column("Localidad")))
+    wait_for(lambda: names(c) == ["Bruno Herrera", "Zulema Herrera"],
+             lambda: "the Herreras by town, descending (listed: %r)" % names(c))
+    time.sleep(0.5)
+    check_equal(c.marked(), ["Zulema Herrera"], "the marks after the header click")
+    d.shot("search-ordered")
+    check_equal(c.mail_recipients(), "zherrera@example.com", "Para")
+    d.shot("mail")
+
+
+def search_finding_nothing_on_a_sorted_list(d):
+    """The list ordered by "Localidad", then a search that finds nothing, and two searches of
+    which the second finds nothing: no error box, the whole list back in the town order with
+    its key column; a double-click opens the contact and Mens addresses the marked one."""
+    c = Contactos(d)
+    d.start()
+    c.open_list()
+    d.click_on(table_header(c.grid(), c.column("Localidad")))
+    towns = [t for (t,) in d.query("SELECT DISTINCT Localidad FROM MA_VINCULARI "
+                                     "ORDER BY Localidad COLLATE CI_AS")]
+
+    def by_town():
+        places = [towns.index(r["Localidad"]) for r in c.rows()]
+        return places == sorted(places)
+    wait_for(by_town, "the list ordered by Localidad")
+    ordered = names(c)
+    total = d.query("SELECT COUNT(*) FROM MA_VINCULARI")[0][0]
+    check_equal(len(ordered), total, "contacts listed")
+    for searches in (["Zzyzx"], ["Herrera", "Zzyzx"]):
+        for text in searches:
+            search_list(c, text)
+            time.sleep(0.5)
+        wait_for(lambda: names(c) == ordered,
+                 lambda: "the whole list back in town order after %r (listed: %r)"
+                 % (searches, names(c)[:5]))
+        check_equal(program_windows(d), [LISTA], "the program's windows")
+        check("idcontacto" in [h.lower() for h in table_headers(c.grid())],
+              "the key column listed: %r" % table_headers(c.grid()))
+        d.shot("after-" + "-".join(searches))
+    c.click_row("Marta Quiroga")
+    wait_for(lambda: c.marked() == ["Marta Quiroga"], "Marta Quiroga marked")
+    check_equal(c.mail_recipients(), "mquiroga@example.com", "Para")
+    d.xdotool("windowfocus", "--sync", c.list_wid)
+    c.click_row("Ana Acosta", repeat=2)
+    c.open_form()
+    wait_for(lambda: c.form_text("Nombre y Apellido:") == "Ana Acosta", "Ana Acosta opened")
+    d.shot("opened")
+
+
 ACCESO = "Control de Acceso"
 DEMO_PASSWORD = "demo"   # what a person types; the demo database holds it encoded
 
@@ -837,7 +938,9 @@ JOURNEYS = {f.__name__: f for f in [open_edit_and_save, new_contact, code_change
                                      first_sign_in, every_page_reachable,
                                      marks_survive_page_fills, tied_order_pages,
                                      deleted_by_another_copy,
-                                     slow_mail_stopped, marked_list_longer_than_para]}
+                                     slow_mail_stopped, marked_list_longer_than_para,
+                                     header_click_keeps_the_marks,
+                                     search_finding_nothing_on_a_sorted_list]}
 
 
 def main():

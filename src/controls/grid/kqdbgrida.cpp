@@ -24,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -445,6 +446,12 @@ void KqDbGridA::setRowCol(int row, int col)
     const int fila = qMax(row, 1) - 1;
     if (fila < m_model->rowCount() && col < m_model->columnCount())
         MSFlexGrid1->setCurrentIndex(m_model->index(fila, col));
+}
+
+void KqDbGridA::moverCelda(int row, int col)
+{
+    const QScopedValueRollback<bool> propia(m_celdaPropia, true);
+    setRowCol(row, col);
 }
 
 int KqDbGridA::ColWidth(int col) const

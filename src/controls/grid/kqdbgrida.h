@@ -13,7 +13,14 @@
 // objectName is the key. The toolbar's spreadsheet exports and print preview are the control's
 // own unless the program installs others with `KqDbGridA::setAcciones`. The saved layout's
 // program key leaves out the command line's "@Password" value; rows saved under the old key are
-// still read, and replaced at the next save.
+// still read, and replaced at the next save. Every move the control makes of its own current
+// cell (a fill, a header click, a search on the page) goes through `moverCelda` and reaches the
+// host as no row or selection change: a host marks only what the person moves to. Searches that
+// find nothing are dropped and the whole list counted again; the page fill that follows writes
+// its headers, key included, from the page query, in the order chosen. An order on a column that
+// is not found (the ordinal column, none current) is the list's own. A page size whose pages the
+// page box cannot number (32,767) is refused in words before anything is read; rows counted
+// again beyond the size in force take the smallest size that can, with the same words.
 
 #pragma once
 
@@ -116,7 +123,8 @@ public:
 
     // The cells of the inner grid (flex-grid addressing).
     GridModel &grilla() const { return *m_model; }
-    // The current cell of the inner grid: Row 0 is the header row.
+    // The current cell of the inner grid: Row 0 is the header row. A host's move raises the
+    // row change, as a person's does.
     int Row() const;
     int Col() const;
     void setRowCol(int row, int col);
@@ -267,6 +275,8 @@ private:
     void MarcarFila(int Fila);
     void DesmarcarFila(int Fila);
     int anchoTexto(const QString &text) const;   // twips, in the control's font
+    // The control's own move of its current cell: every one goes through here.
+    void moverCelda(int row, int col);
     QVariant botonHost(int i);
     void setBotonHost(int i, const QVariant &value);
     void marcarMenu(QMenu *menu, int elegido);
@@ -285,6 +295,13 @@ private:
     void cmdUltimo();
     void tamanoElegido(int entrada);
     void tamanoEscrito();
+    // Whether the page box can number the pages of the rows counted at page size `tamano`;
+    // when not, the size box shows the size in force again and the person is told the smallest
+    // size that can.
+    bool tamanoAdmitido(qint64 tamano);
+    // The size box shows the size in force, its entry current when it has one: the box takes
+    // its text for a choice of the person's when the keyboard leaves it on another entry's.
+    void mostrarTamano();
     void SincronizarControles();
     void encabezadosSinFilas(ado::Recordset &rs);
 
@@ -372,8 +389,9 @@ private:
     bool m_Columnas = false;
     bool m_OcultarOrdenar = false;
     bool SinRecarga = false;
-    // A page is being filled: the current cell it sets is no move of the person's.
-    bool m_llenando = false;
+    // The control moves its current cell itself (a fill, an order, a search): no move of the
+    // person's, so the host hears of no row or selection change.
+    bool m_celdaPropia = false;
     QString TablaBase;
     int m_FormatDate = 103;
     bool CancelarCarga = false;

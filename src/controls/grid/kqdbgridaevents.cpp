@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -70,24 +71,25 @@ void KqDbGridA::conectarGrilla()
             [this](const QModelIndex &i) { clicGrilla(i.row() + 1, i.column()); });
     connect(MSFlexGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
         // A click on a header selects its whole column: the selection ends on the last row.
-        setRowCol(1, c);
+        moverCelda(1, c);
         clicGrilla(0, c);
     });
     connect(MSFlexGrid1, &QTableView::doubleClicked, this, [this] { Q_EMIT MsFlexGridDblClick(); });
-    // The cell a page fill makes current reaches the host as no row change: a host marks the
-    // row a person moves to.
+    // A cell the control makes current itself reaches the host as no row change: a host marks
+    // the row a person moves to.
     connect(MSFlexGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         Q_EMIT MSFlexGridLeaveCell();
         Q_EMIT MsFlexGridEnterCell();
-        if (!m_llenando)
+        if (!m_celdaPropia)
             Q_EMIT MSFlexGridRowColChange();
     });
     connect(MSFlexGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (!m_llenando)
+        if (!m_celdaPropia)
             Q_EMIT MsFlexGridSelChange();
     });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         // A new page: the view's selection model stays the same object.
+        const QScopedValueRollback<bool> propia(m_celdaPropia, true);
         MSFlexGrid1->setCurrentIndex(QModelIndex());
     });
 
@@ -208,6 +210,7 @@ void KqDbGridA::irAColumnaVisible(int paso)
     int c = Col();
     while (c >= 0 && c < m_model->Cols() && ColWidth(c) <= 20)
         c += paso;
+    // The person's arrow key: the host hears of the move.
     if (c >= 0 && c < m_model->Cols())
         setRowCol(Row(), c);
     Q_EMIT MsFlexGridEnterCell();

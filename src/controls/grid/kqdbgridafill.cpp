@@ -53,7 +53,7 @@ QString importePagina(const QString &texto)
 
 void KqDbGridA::CargarGrid()
 {
-    const QScopedValueRollback<bool> llenando(m_llenando, true);
+    const QScopedValueRollback<bool> llenando(m_celdaPropia, true);
     QString consulta;
     Steps s(std::nullopt, Steps::RetryIgnore);
     s.run([&] {
@@ -186,7 +186,7 @@ void KqDbGridA::AsignarOrdinal()
             return;
         m_model->addRow();
         const int fila = m_model->Rows() - 1;
-        setRowCol(fila, Col());
+        moverCelda(fila, Col());
         for (int i = 0; i < columnas.size(); ++i) {
             m_model->setTextMatrix(fila, columnas[i], importePagina(textoImporte(sumas[i])));
             m_model->setCellBackColor(fila, columnas[i], QColor(255, 255, 0));
@@ -202,7 +202,7 @@ void KqDbGridA::AsignarOrdinal()
     });
     pasoSilencioso([&] {
         if (Row() == 0)
-            setRowCol(1, Col());
+            moverCelda(1, Col());
     });
     pasoSilencioso([&] {
         if (!pCheckList || m_model->Rows() <= 1)
@@ -215,7 +215,7 @@ void KqDbGridA::AsignarOrdinal()
             m_model->setCellFont(r, 0, simbolos);
             m_model->setTextMatrix(r, 0, QStringLiteral("q"));
         }
-        setRowCol(1, Col());
+        moverCelda(1, Col());
     });
     pasoSilencioso([&] {
         MSFlexGrid1->setFocus();
@@ -297,7 +297,7 @@ void KqDbGridA::TotalizadorFinal()
     s.run([&] {
         m_model->addRow();
         fila = m_model->Rows() - 1;
-        setRowCol(fila, destino);
+        moverCelda(fila, destino);
         m_model->setCellBackColor(fila, destino, colorOle(gColorTot));
     });
     s.run([&] {

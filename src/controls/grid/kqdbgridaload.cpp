@@ -10,8 +10,8 @@
 #include "controls/grid/pagingsql.h"
 #include "platform/ado/exception.h"
 #include "platform/ado/recordset.h"
+#include "platform/text/regional.h"
 #include "platform/ui/dialogs.h"
-#include "errors/runtimeerror.h"
 #include "errors/steps.h"
 
 #include <QApplication>
@@ -26,9 +26,6 @@
 
 namespace {
 
-constexpr int MaxPaginas = 32767;
-constexpr int Overflow = 6;
-
 Steps pasos()
 {
     return Steps(std::nullopt, Steps::RetryIgnore);
@@ -37,6 +34,13 @@ Steps pasos()
 void dejarCorrer()
 {
     QCoreApplication::processEvents();
+}
+
+// A row count as a sentence names it: "1.000.000 de registros", "65.535 registros".
+QString registros(qint64 filas)
+{
+    return text::regional().formatNumber(double(filas), 0, true)
+        + (filas % 1000000 == 0 ? QStringLiteral(" de registros") : QStringLiteral(" registros"));
 }
 
 } // namespace
@@ -132,45 +136,40 @@ void KqDbGridA::CargarPaginas()
     if (s.left() || CancelarCarga)
         return;
     if (CantidadRegistros == 0) {
-        gridquery::Statements consulta;
-        ado::Recordset rs;
-        s.run([&] { consulta = gridquery::statements(m_query, griddb::esOracle(baseDatos())); });
         bool contado = false;
-        s.run([&] {
-            // The rows are counted by the server; a procedure call is counted by its rows. A
-            // count the database object could not get past is this step's failure, reported in
-            // the database's words as the fill reports its own; Retry counts again.
+        // The rows are counted by the server; a procedure call is counted by its rows. A count
+        // the database object could not get past is this step's failure, reported in the
+        // database's words as the fill reports its own; Retry counts again.
+        const auto contar = [&] {
+            contado = false;
+            const gridquery::Statements consulta =
+                gridquery::statements(m_query, griddb::esOracle(baseDatos()));
             setCursor(Qt::WaitCursor);
             dejarCorrer();
-            ado::Error fallo;
-            if (consulta.count.isEmpty()) {
-                fallo = griddb::abrir(baseDatos(), consulta.rows, rs);
-                if (fallo.number == 0)
-                    CantidadRegistros = rs.recordCount();
-            } else {
-                ado::Recordset total;
-                fallo = griddb::abrir(baseDatos(), consulta.count, total);
-                if (fallo.number == 0)
-                    CantidadRegistros = total.field(0).value().toLongLong();
-                griddb::cerrar(baseDatos(), total);
+            ado::Recordset rs;
+            const ado::Error fallo = griddb::abrir(
+                baseDatos(), consulta.count.isEmpty() ? consulta.rows : consulta.count, rs);
+            if (fallo.number == 0) {
+                CantidadRegistros = consulta.count.isEmpty() ? rs.recordCount()
+                                                             : rs.field(0).value().toLongLong();
             }
+            griddb::cerrar(baseDatos(), rs);
             dejarCorrer();
             unsetCursor();
             if (fallo.number != 0)
                 throw ado::Exception(fallo);
             contado = true;
-        });
+        };
+        s.run(contar);
         s.run([&] {
-            // A count that failed is no empty result: the search stays.
-            if (CantidadRegistros != 0 || !contado)
+            // Searches that find nothing are dropped and the whole list is counted: it comes
+            // back in the order chosen, its headers and key written by the page fill that
+            // follows, from the page query. A count that failed is no empty result.
+            if (CantidadRegistros != 0 || !contado || m_query.searches.isEmpty())
                 return;
             m_query.searches.clear();
-            if (rs.state() != ado::adStateOpen)
-                griddb::abrir(baseDatos(), consulta.rows, rs);
-            encabezadosSinFilas(rs);
-            dejarCorrer();
+            contar();
         });
-        s.run([&] { griddb::cerrar(baseDatos(), rs); });
         unsetCursor();
         if (s.left())
             return;
@@ -183,10 +182,12 @@ void KqDbGridA::CargarPaginas()
         cboPagSelect->blockSignals(false);
     });
     s.run([&] {
+        // Rows counted again beyond what the size in force can page take the smallest size
+        // that can.
+        if (!tamanoAdmitido(m_query.pageSize))
+            m_query.pageSize = pagingsql::tamanoMinimo(CantidadRegistros);
         paginas = CantidadRegistros > 0 ? pagingsql::paginas(CantidadRegistros, m_query.pageSize)
                                         : 0;
-        if (paginas > MaxPaginas)
-            runtimeerror::raise(Overflow);
         QStringList numeros;
         numeros.reserve(paginas);
         for (qint64 p = 1; p <= paginas; ++p)
@@ -301,9 +302,34 @@ void KqDbGridA::CargarPagina(int Cual)
     MostrarPagina();
 }
 
+bool KqDbGridA::tamanoAdmitido(qint64 tamano)
+{
+    if (CantidadRegistros <= 0
+        || pagingsql::paginas(CantidadRegistros, tamano) <= pagingsql::MaxPaginas)
+        return true;
+    mostrarTamano();
+    ui::msgBox(QStringLiteral("Con ") + registros(CantidadRegistros)
+                   + QStringLiteral(" el tamaño mínimo de página es ")
+                   + QString::number(pagingsql::tamanoMinimo(CantidadRegistros)) + u'.',
+               ui::Information, QStringLiteral("Aviso al Usuario"));
+    return false;
+}
+
+void KqDbGridA::mostrarTamano()
+{
+    const QString texto = QString::number(m_query.pageSize);
+    const QSignalBlocker sinEleccion(CboRegistros);
+    CboRegistros->setCurrentIndex(CboRegistros->findText(texto));
+    CboRegistros->setEditText(texto);
+}
+
 void KqDbGridA::tamanoElegido(int entrada)
 {
-    m_query.pageSize = CboRegistros->itemText(entrada).toInt();
+    const int tamano = CboRegistros->itemText(entrada).toInt();
+    // A size refused leaves the list, and the box, as they were.
+    if (!tamanoAdmitido(tamano))
+        return;
+    m_query.pageSize = tamano;
     CancelarCarga = false;
     CargarPaginas();
 }
@@ -311,19 +337,21 @@ void KqDbGridA::tamanoElegido(int entrada)
 void KqDbGridA::tamanoEscrito()
 {
     const int numero = CboRegistros->currentText().toInt();
+    int tamano = numero;
     if (numero < 1) {
         ui::msgBox(QStringLiteral("El tamaño de la página en registos no puede ser menor a 1 "
                                   "por página."),
                    ui::Information, QStringLiteral("Aviso al Usuario"));
-        m_query.pageSize = 1;
+        tamano = 1;
     } else if (numero > 2000) {
         ui::msgBox(QStringLiteral("El tamaño de la página en registros no puede superar los 2000 "
                                   "por página."),
                    ui::Information, QStringLiteral("Aviso al Usuario"));
-        m_query.pageSize = 2000;
-    } else {
-        m_query.pageSize = numero;
+        tamano = 2000;
     }
+    if (!tamanoAdmitido(tamano))
+        return;
+    m_query.pageSize = tamano;
     CancelarCarga = false;
     CargarPaginas();
     MSFlexGrid1->setFocus();
@@ -339,7 +367,7 @@ void KqDbGridA::SincronizarControles()
             tamanoElegido(0);
             SinRecarga = false;
         } else {
-            CboRegistros->setEditText(QString::number(m_query.pageSize));
+            mostrarTamano();
         }
     });
     paso([&] {
@@ -357,7 +385,7 @@ void KqDbGridA::SincronizarControles()
     paso([&] {
         if (ColumnaOrden < 0 || ColumnaOrden >= m_model->Cols())
             return;
-        setRowCol(0, ColumnaOrden);
+        moverCelda(0, ColumnaOrden);
         if (m_OrdenSent == 1)
             m_model->setCellBackColor(0, ColumnaOrden, QColor(217, 246, 210));
         else if (m_OrdenSent == 2)

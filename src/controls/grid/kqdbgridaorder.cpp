@@ -29,7 +29,8 @@ void KqDbGridA::ArmarOrderBy()
         o.OrdenSent = m_OrdenSent;
         o.Order = m_Order;
         o.sql = m_query.base;
-        if (m_OrdenSent == 1 || m_OrdenSent == 2)
+        const bool columnaDatos = ColumnaOrden >= 1 && ColumnaOrden < m_model->Cols();
+        if ((m_OrdenSent == 1 || m_OrdenSent == 2) && columnaDatos)
             o.campo = EquiCampo(fieldlists::campoDeTitulo(
                                     m_model->TextMatrix(0, ColumnaOrden),
                                     m_query.dateColumns.contains(ColumnaOrden - 1)),

@@ -85,7 +85,7 @@ void KqDbGridA::pintarCoincidencias(int columna, const QString &texto)
 {
     for (int r = 1; r < m_model->Rows(); ++r) {
         if (m_model->TextMatrix(r, columna).contains(texto, Qt::CaseInsensitive)) {
-            setRowCol(r, columna);
+            moverCelda(r, columna);
             m_model->setCellBackColor(r, columna, Coincidencia);
         }
     }

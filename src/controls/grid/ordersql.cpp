@@ -7,7 +7,11 @@ QString ArmarOrderBy(const Ordenamiento &o, const QString &OrderBy)
 {
     if (o.OrdenSent == 3)
         return OrderBy;
-    if (o.OrdenSent == 0) {
+    // A column that is not found (no title: the ordinal column, or none current) orders as the
+    // list itself does.
+    QString nombre = o.campo;
+    nombre.remove(u'[').remove(u']');
+    if (o.OrdenSent == 0 || trimBlanks(nombre).isEmpty()) {
         if (!gridtext::contiene(o.sql, QStringLiteral("Order by")))
             return QString();
         // An order keyword without a blank before it cannot be cut out.

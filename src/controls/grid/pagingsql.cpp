@@ -151,4 +151,9 @@ qint64 paginas(qint64 filas, qint64 PageSize)
     return (filas + PageSize - 1) / PageSize;
 }
 
+qint64 tamanoMinimo(qint64 filas)
+{
+    return qMax<qint64>(1, (filas + MaxPaginas - 1) / MaxPaginas);
+}
+
 } // namespace pagingsql

@@ -52,5 +52,9 @@ QString cuenta(const QString &consulta);
 
 // Pages for a row count: rounded up, 1 for no rows or a page size below 1.
 qint64 paginas(qint64 filas, qint64 PageSize);
+// The most pages the page box numbers (its numbers are 16-bit).
+constexpr qint64 MaxPaginas = 32767;
+// The smallest page size whose pages for `filas` rows the page box numbers.
+qint64 tamanoMinimo(qint64 filas);
 
 } // namespace pagingsql

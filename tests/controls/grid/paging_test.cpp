@@ -4,8 +4,10 @@
 #include "controls/grid/layoutrow.h"
 #include "services/runtime.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 
+#include <QAbstractItemView>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -85,6 +87,102 @@ TEST_F(GridTest, PageSizeBoxLimitsAndCachedCount)
     EXPECT_EQ(grid.UltimaPagina(), 3);
     QTest::keyClick(grid.MsFlexGrid, Qt::Key_F9);
     EXPECT_EQ(grid.UltimaPagina(), 2);
+}
+
+// The page box numbers at most 32767 pages. A page size that would need more is refused in
+// words before anything is read, and the list stays as it was; rows counted again beyond the
+// size in force take the smallest size that numbers them, and say so.
+TEST_F(GridTest, APageSizeNeedingMorePagesThanTheBoxNumbersIsRefused)
+{
+    tdb.exec(QStringLiteral("CREATE TABLE MUCHOS (ID INTEGER PRIMARY KEY, Nombre VARCHAR(20))"));
+    tdb.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                            "WHERE i < 1000000) INSERT INTO MUCHOS SELECT i, 'N' || i FROM n"));
+    auto *tamano = parte<QComboBox>("CboRegistros");
+    const auto elegir = [&](const char *n) {
+        tamano->showPopup();
+        QAbstractItemView *v = tamano->view();
+        const QModelIndex i = v->model()->index(tamano->findText(QString::fromLatin1(n)), 0);
+        v->scrollTo(i);
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
+    };
+    const auto escribir = [&](const char *n) {
+        tamano->lineEdit()->clear();
+        QTest::keyClicks(tamano->lineEdit(), QString::fromLatin1(n));
+        QTest::keyClick(tamano->lineEdit(), Qt::Key_Return);
+    };
+    const QString menor = QStringLiteral("El tamaño de la página en registos no puede ser menor "
+                                         "a 1 por página.");
+    const struct
+    {
+        int filas;
+        std::function<void()> paso;
+        QStringList mensajes;
+        int tamanoFinal;      // 0: as it was (50)
+    } casos[] = {
+        {1000000, [&] { elegir("20"); },
+         {"Con 1.000.000 de registros el tamaño mínimo de página es 31."}, 0},
+        {1000000, [&] { escribir("30"); },
+         {"Con 1.000.000 de registros el tamaño mínimo de página es 31."}, 0},
+        // An entry's text typed, then the keyboard taken elsewhere: the box does not take the
+        // refused text for a choice of its own.
+        {1000000,
+         [&] {
+             grid.show();
+             QApplication::setActiveWindow(&grid);
+             tamano->setFocus();
+             escribir("20");
+             grid.MsFlexGrid->setFocus();
+         },
+         {"Con 1.000.000 de registros el tamaño mínimo de página es 31."}, 0},
+        {1000000, [&] { escribir("31"); }, {}, 31},
+        {65535, [&] { escribir("2"); },
+         {"Con 65.535 registros el tamaño mínimo de página es 3."}, 0},
+        {65534, [&] { escribir("2"); }, {}, 2},
+        {65534, [&] { escribir("0"); },
+         {menor, "Con 65.534 registros el tamaño mínimo de página es 2."}, 0},
+        // The rows counted again outgrow the size in force.
+        {1000000,
+         [&] {
+             auto *texto = parte<QLineEdit>("txtBuscar");
+             texto->setText(QStringLiteral("N99999"));
+             QTest::keyClick(texto, Qt::Key_Return);
+             escribir("5");
+             QTest::keyClick(grid.MsFlexGrid, Qt::Key_F9);
+         },
+         {"Con 1.000.000 de registros el tamaño mínimo de página es 31."}, 31},
+    };
+    for (const auto &caso : casos) {
+        grid.setPrimaryKey(QStringLiteral("ID"));
+        grid.setSql(QStringLiteral("Select * from MUCHOS where ID <= %1").arg(caso.filas));
+        grid.setPageSize(50);
+        grid.LoadKqDBGrid();
+        const QString etiqueta = etiquetaPagina();
+        const QStringList filas = columna();
+        const qsizetype consultas = faults.executed().size();
+        const qsizetype preguntas = dialogs.asked().size();
+        for (qsizetype i = 0; i < caso.mensajes.size(); ++i)
+            dialogs.answer(ui::AnswerOk);
+        caso.paso();
+        QStringList textos;
+        for (const auto &pregunta : dialogs.asked().mid(preguntas)) {
+            textos.append(pregunta.text);
+            EXPECT_EQ(pregunta.title, QStringLiteral("Aviso al Usuario"));
+        }
+        EXPECT_EQ(textos, caso.mensajes) << caso.filas;
+        if (caso.tamanoFinal == 0) {
+            EXPECT_EQ(grid.PageSize(), 50) << caso.filas;
+            EXPECT_EQ(tamano->currentText(), QStringLiteral("50")) << caso.filas;
+            EXPECT_EQ(etiquetaPagina(), etiqueta) << caso.filas;
+            EXPECT_EQ(columna(), filas) << caso.filas;
+            EXPECT_EQ(faults.executed().size(), consultas) << caso.filas;
+        } else {
+            const int paginas = (caso.filas + caso.tamanoFinal - 1) / caso.tamanoFinal;
+            EXPECT_EQ(grid.PageSize(), caso.tamanoFinal) << caso.filas;
+            EXPECT_EQ(tamano->currentText(), QString::number(caso.tamanoFinal)) << caso.filas;
+            EXPECT_EQ(etiquetaPagina(), QStringLiteral("Página 1 de %1").arg(paginas));
+            EXPECT_EQ(columna().size(), caso.tamanoFinal) << caso.filas;
+        }
+    }
 }
 
 TEST_F(GridTest, HeaderClickCyclesTheOrderAndThePageQueryFollows)
@@ -184,6 +282,46 @@ TEST_F(GridTest, SearchesAndBaseConditionsHoldingWhereReachThePage)
     EXPECT_EQ(columna().size(), 25);
     pulsar("cmdUltimo");
     EXPECT_EQ(columna(0).last(), QStringLiteral("60"));
+}
+
+// A search that finds nothing, alone or after one that narrowed the list, brings the whole list
+// back in the order the person chose by a header, with its key column, and asks nothing.
+TEST_F(GridTest, ASearchFindingNothingBringsBackTheOrderedListWithItsKey)
+{
+    const char *columnas[] = {"Nombre_y_Apellido", "Domicilio", "Localidad", "Telefono",
+                              "idContacto"};
+    const QList<QStringList> busquedas = {{"zzz"}, {"Contacto 0", "zzz"}};
+    for (const char *titulo : columnas) {
+        for (const QStringList &textos : busquedas) {
+            const std::string caso = std::string(titulo) + " / " + textos.join(u',').toStdString();
+            grid.setOrdenSent(0);
+            cargar(50);
+            QHeaderView *header = grid.MsFlexGrid->horizontalHeader();
+            const int c = grid.IndexColGrid(QString::fromLatin1(titulo));
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(c) + 4, 4));
+            const QString orden = grid.OrderBy();
+            ASSERT_EQ(orden, QStringLiteral(" Order by [") + grid.grilla().TextMatrix(0, c)
+                                 + QStringLiteral("] Asc ")) << caso;
+            const QStringList claves = columna(grid.IndexColGrid(QStringLiteral("idContacto")));
+            const QStringList nombres = columna();
+            auto *texto = parte<QLineEdit>("txtBuscar");
+            for (const QString &t : textos) {
+                texto->setText(t);
+                QTest::keyClick(texto, Qt::Key_Return);
+            }
+            EXPECT_TRUE(dialogs.asked().isEmpty()) << caso;
+            EXPECT_EQ(grid.OrderBy(), orden) << caso;
+            EXPECT_EQ(grid.UltimaPagina(), 3) << caso;
+            EXPECT_EQ(etiquetaPagina(), QStringLiteral("Página 1 de 3")) << caso;
+            EXPECT_EQ(columna(), nombres) << caso;
+            EXPECT_EQ(columna(grid.IndexColGrid(QStringLiteral("idContacto"))), claves) << caso;
+            // The next page follows on in the same order.
+            pulsar("cmdSiguiente");
+            EXPECT_TRUE(ultimaConsultaPaginada().contains(orden)) << caso;
+            EXPECT_EQ(columna().size(), 50) << caso;
+        }
+    }
 }
 
 TEST_F(GridTest, PageSearchPaintsMatchingCells)

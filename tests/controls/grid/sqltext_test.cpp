@@ -255,6 +255,10 @@ TEST(GridOrder, OrderClauseSequence)
         {1, 2, "[A]", " Order by N ", " Order by N , [A] Asc "},
         {0, 2, "[A]", " Order by [A] Asc ", " Order by N "},
         {3, 1, "[A]", " Order by X ", " Order by X "},
+        // A column not found (no title, the ordinal column) orders as the list itself does.
+        {1, 1, "[]", " Order by [A] Asc ", " Order by N "},
+        {2, 2, "[ ]", " Order by [A] Asc ", " Order by N "},
+        {1, 1, "", "", " Order by N "},
     };
     for (const OrderCase &c : casos) {
         const Ordenamiento o{c.sentido, c.modo, sql, QString::fromUtf8(c.campo)};
@@ -263,6 +267,9 @@ TEST(GridOrder, OrderClauseSequence)
     }
     // Natural order: none without a clause, and a clause that cannot be cut out stays.
     EXPECT_EQ(ArmarOrderBy({0, 1, QStringLiteral("Select * from T "), {}}, QStringLiteral("x")),
+              QString());
+    EXPECT_EQ(ArmarOrderBy({1, 1, QStringLiteral("Select * from T "), QStringLiteral("[]")},
+                           QStringLiteral(" Order by [A] Asc ")),
               QString());
     EXPECT_EQ(ArmarOrderBy({0, 1, QStringLiteral("Select * from T\nOrder by N"), {}},
                            QStringLiteral(" Order by Z ")),
