@@ -255,6 +255,13 @@ TEST_F(ReportTest, FailuresAreClearAndLeaveNoOutput)
     const auto variant = [](QByteArray from, const char *what) {
         return from.replace("\"{CLIENTES.NOMBRE}\"", what);
     };
+    // A rest's rounding read apart only where it is kept apart.
+    const auto totals = [](const char *rest) {
+        const QByteArray named = QByteArray("\"totals\": {\"S\": {\"sum\": \"{VENTAS.IMPORTE}\"},"
+                                            " \"R\": ")
+                                 + rest + QByteArray("}, \"bands\"");
+        return salesReport().replace("\"bands\"", named);
+    };
     struct Case
     {
         const char *name;
@@ -287,6 +294,12 @@ TEST_F(ReportTest, FailuresAreClearAndLeaveNoOutput)
          {}, report::ErrBadPicture, "{VENTAS.FOTO}"},
         {"badjson", "{\"data\": {\"from\": \"VENTAS\"},\n \"bands\": [}", {}, {},
          report::ErrBadReportFile, "línea 2"},
+        {"foldedpart",
+         totals(R"({"from": "{VENTAS.IMPORTE}", "less": ["S"], "roundingInto": ["S"], "part": "rounding"})"),
+         {}, {}, report::ErrBadReportFile, "el total R: \"part\" va con \"roundingOf\""},
+        {"twoways",
+         totals(R"({"from": "{VENTAS.IMPORTE}", "less": ["S"], "roundingInto": ["S"], "roundingOf": ["S"]})"),
+         {}, {}, report::ErrBadReportFile, "\"roundingInto\" o \"roundingOf\""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
