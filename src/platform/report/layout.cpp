@@ -10,8 +10,8 @@
 #include <QFontMetricsF>
 #include <QFileInfo>
 #include <QImageReader>
-
 #include <QSet>
+
 #include <algorithm>
 
 namespace report {

@@ -93,8 +93,10 @@ void CorridaComprobantes::grabaTareas()
             const QString total = cifra(texto(rs, QStringLiteral("Total")));
             const QString alicuota = AlicuotaIVASQL(conIvaHora, sinIvaHora);
             const bool sumaIva = lineasConIva(tc) && alicuota != u"NULL" && alicuota != u"0";
+            // A task kept without its net rate has only the one it has.
+            const QString precioNeto = alicuota == u"NULL" ? conIvaHora : sinIvaHora;
             const QString montos[] = {
-                sumaIva ? conIva(conIvaHora, QStringLiteral("0")) : sinIvaHora, // to the cent
+                sumaIva ? conIva(conIvaHora, QStringLiteral("0")) : precioNeto, // to the cent
                 sumaIva ? conIva(total, alicuota) : total,
                 sinIvaHora,
             };
