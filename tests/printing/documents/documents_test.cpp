@@ -1,7 +1,7 @@
 // Every shipped report file as the document a customer or supplier receives: the voucher's
 // print data prepared by the real run, printed through the driver with the shipped form to a
 // PDF, and read back as text.
-#include "voucherfixture.h"
+#include "tests/printing/vouchers/voucherfixture.h"
 
 #include "printing/receipts/formulasreporte.h"
 #include "printing/reports/gimpresion.h"
