@@ -21,3 +21,13 @@ QImage pdfPage(const QString &pdf, int page, int dpi)
     p.waitForFinished(30000);
     return QImage(prefix + QStringLiteral(".png"));
 }
+
+QString qrText(const QString &png)
+{
+    QProcess zbar;
+    zbar.start(QStringLiteral("zbarimg"),
+               {QStringLiteral("--raw"), QStringLiteral("-q"), QStringLiteral("-Sdisable"),
+                QStringLiteral("-Sqrcode.enable"), png});
+    zbar.waitForFinished(20000);
+    return QString::fromLatin1(zbar.readAllStandardOutput()).trimmed();
+}

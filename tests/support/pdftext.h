@@ -7,3 +7,6 @@
 // (pdftoppm at `dpi`).
 QString pdfText(const QString &pdf);
 QImage pdfPage(const QString &pdf, int page, int dpi);
+// What a phone's QR reader finds in a picture file (zbarimg reading QR codes only, so that a
+// voucher's digits are never taken for a barcode): each code's text on a line of its own.
+QString qrText(const QString &png);

@@ -104,10 +104,16 @@ struct NamedTotal
     bool unsignedBase = false; // the base taken without its sign
     QStringList less; // names in capitals
     int round = -1; // decimals a sum is rounded to (-1: none)
-    // Totals of `less` whose rounding the rest may be: a negative rest, or one of at most half
-    // a cent for each row they summed (a cent at least), goes into the largest of them, so
-    // that the rest never shows the cents their rows were rounded by.
+    // Totals whose rounding the rest may be: a rest of at most a cent for each of them that is
+    // not zero (one cent per VAT rate) is rounding, and anything else is not (a perception, or
+    // when negative a fault of the data). Folded, the rounding goes into them a cent each,
+    // largest first, so that each stays within a cent of its base at its rate; not folded, it
+    // stays apart for a line of its own.
     QStringList roundingInto; // names in capitals
+    bool foldRounding = true;
+    // The total reads the rest's rounding kept apart (zero when the rest is not rounding)
+    // instead of the rest beyond it (zero when the rest is rounding).
+    bool roundingPart = false;
 
     static constexpr QLatin1StringView table{"Total"};
 };

@@ -12,6 +12,8 @@
 #include <QImageReader>
 #include <QSet>
 
+#include <algorithm>
+
 namespace report {
 
 namespace {
@@ -106,16 +108,18 @@ struct Layout::Flow
         if (t.field.isValid()) {
             // The rounding another total's rest gave up to this one.
             for (const NamedTotal &other : def->totals)
-                if (other.roundingInto.contains(t.name)) {
+                if (other.foldRounding && other.roundingInto.contains(t.name)) {
                     const Rest r = rest(row, level, other);
-                    if (r.intoRounding && r.into == t.name)
-                        v = (text::Currency::fromVariant(v) + r.amount).toVariant();
+                    if (r.intoRounding)
+                        v = (text::Currency::fromVariant(v) + r.shares.value(t.name)).toVariant();
                 }
             return v;
         }
         if (t.roundingInto.isEmpty() || !v.isValid())
             return v;
         const Rest r = rest(row, level, t);
+        if (t.roundingPart)
+            return (r.intoRounding ? r.amount : text::Currency()).toVariant();
         return r.intoRounding ? text::Currency().toVariant() : r.amount.toVariant();
     }
     // A total as its rows or its base make it, before any rounding moves between totals.
@@ -142,30 +146,34 @@ struct Layout::Flow
     {
         text::Currency amount;
         bool intoRounding = false;
-        QString into;
+        QHash<QString, text::Currency> shares; // what each total takes of a folded rounding
     };
-    // A base total's rest, and whether it is the rounding of its `roundingInto` totals.
+    // A base total's rest, and whether it is the rounding of its `roundingInto` totals: at most
+    // a cent for each of them that is not zero.
     Rest rest(int row, int level, const NamedTotal &t) const
     {
         Rest r;
         r.amount = text::Currency::fromVariant(raw(row, level, t));
-        qint64 rowsSummed = 0;
-        text::Currency largest;
+        const auto size = [](text::Currency c) { return c < text::Currency() ? -c : c; };
+        std::vector<std::pair<text::Currency, QString>> rates;
         for (const QString &name : t.roundingInto) {
             const NamedTotal *into = def->namedTotal({QString(NamedTotal::table), name});
-            rowsSummed += levels[level].value(totalKey(*into)).count;
             const text::Currency c = text::Currency::fromVariant(raw(row, level, *into));
-            const text::Currency size = c < text::Currency() ? text::Currency() - c : c;
-            if (r.into.isEmpty() || size > largest) {
-                r.into = name;
-                largest = size;
-            }
+            if (c != text::Currency())
+                rates.emplace_back(size(c), name);
         }
-        const text::Currency tolerance =
-            text::Currency::fromDouble(qMax(0.01, 0.005 * double(rowsSummed)));
-        const text::Currency size = r.amount < text::Currency() ? text::Currency() - r.amount
-                                                                : r.amount;
-        r.intoRounding = rowsSummed > 0 && (r.amount < text::Currency() || size <= tolerance);
+        const text::Currency cent = text::Currency::fromRaw(text::Currency::Scale / 100);
+        r.intoRounding = !rates.empty() && size(r.amount) <= cent * qint64(rates.size());
+        if (!r.intoRounding)
+            return r;
+        std::stable_sort(rates.begin(), rates.end(),
+                         [](const auto &a, const auto &b) { return a.first > b.first; });
+        text::Currency left = size(r.amount);
+        for (const auto &[_, name] : rates) {
+            const text::Currency share = qMin(left, cent);
+            r.shares.insert(name, r.amount < text::Currency() ? -share : share);
+            left -= share;
+        }
         return r;
     }
     static QString totalKey(const NamedTotal &t) { return u'#' + t.name; }

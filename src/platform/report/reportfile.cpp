@@ -222,6 +222,21 @@ public:
             if (!t.less.contains(into))
                 bad(where + QStringLiteral(": \"roundingInto\" nombra ") + into
                     + QStringLiteral(", que no está en \"less\""));
+        if (o.contains(u"roundingOf")) {
+            if (!t.roundingInto.isEmpty())
+                bad(where + QStringLiteral(": un total lleva \"roundingInto\" o \"roundingOf\""));
+            for (const QJsonValue &l : o.value(u"roundingOf").toArray())
+                t.roundingInto << l.toString().trimmed().toUpper();
+            t.foldRounding = false;
+        }
+        const QString part = o.value(u"part").toString().trimmed();
+        if (part.compare(u"rounding", Qt::CaseInsensitive) == 0)
+            t.roundingPart = true;
+        else if (!part.isEmpty())
+            bad(where + QStringLiteral(": \"part\" es \"rounding\" o nada"));
+        // Folded rounding is the rates': apart it has a line of its own to read.
+        if (t.roundingPart && (t.roundingInto.isEmpty() || t.foldRounding))
+            bad(where + QStringLiteral(": \"part\" va con \"roundingOf\""));
         if (t.field.isValid() == t.base.isValid())
             bad(where + QStringLiteral(": un total lleva \"sum\" o \"from\""));
         return t;

@@ -12,8 +12,10 @@
 #include "errors/steps.h"
 #include "platform/ado/exception.h"
 #include "platform/text/numbertext.h"
+#include "platform/text/regional.h"
 #include "platform/ui/dialogs.h"
 #include "services/config.h"
+#include "services/textutils.h"
 
 namespace {
 
@@ -22,6 +24,14 @@ bool esCodigoFCE(const QString &codigo)
 {
     static const QList<int> codigos{201, 202, 203, 206, 207, 208, 211, 212, 213};
     return codigos.contains(int(text::leadingNumber(codigo)));
+}
+
+// Credit notes by their type or their tax-authority code.
+bool esNotaCredito(const QString &tc, const QString &codigo)
+{
+    static const QList<int> codigos{3, 8, 13, 53, 203, 208, 213};
+    return tc.trimmed().startsWith(u"NC", Qt::CaseInsensitive)
+           || codigos.contains(int(text::leadingNumber(codigo)));
 }
 
 } // namespace
@@ -144,6 +154,34 @@ QString CorridaComprobantes::importe(const QString &texto)
     return texto.trimmed().isEmpty() ? QStringLiteral("0") : texto;
 }
 
+QString CorridaComprobantes::cifra(const QString &texto) const
+{
+    QString t = importe(texto).trimmed();
+    if (m_notaCredito && t.startsWith(u'-'))
+        t.remove(0, 1);
+    return t;
+}
+
+bool CorridaComprobantes::lineasConIva(const QString &tcLinea) const
+{
+    if (m_robaIvaProforma
+        && (tcLinea.compare(u"FP", Qt::CaseInsensitive) == 0
+            || tcLinea.compare(u"NCFP", Qt::CaseInsensitive) == 0)
+        && texto(QStringLiteral("CondicionIva")).trimmed() == u"1")
+        return true;
+    return m_letraCpte.compare(u"B", Qt::CaseInsensitive) == 0;
+}
+
+QString CorridaComprobantes::conIva(const QString &importe, const QString &alicuota)
+{
+    const VornUtil &util = gUtil();
+    const double base = util.TextoAImporte(importe).toDouble();
+    const double tasa = util.TextoAImporte(alicuota).toDouble();
+    return FmtMoneda(text::regional().formatNumber(
+                         text::Currency::fromDouble(base + base * tasa / 100).rounded(2), 2, false),
+                     -1);
+}
+
 QString CorridaComprobantes::condicionFilas() const
 {
     return QStringLiteral(" WHERE USUARIO = ") + DB_Dll::textLiteral(m_clavePuesto.trimmed())
@@ -181,6 +219,8 @@ void CorridaComprobantes::preparaComprobante()
     m_cotizacion.clear();
     m_tieneCAE = false;
     m_esFCE = false;
+    m_notaCredito = false;
+    m_discriminaIva = false;
     m_importeLetras.clear();
     m_encabezadoLeido = false;
     paso(rutina, [&] {
@@ -205,7 +245,13 @@ void CorridaComprobantes::preparaComprobante()
                     .trimmed();
         m_tieneCAE = !m_cae.isEmpty();
     });
-    paso(rutina, [&] { m_esFCE = esCodigoFCE(texto(QStringLiteral("CodCpteAfip"))); });
+    paso(rutina, [&] {
+        const QString codigo = texto(QStringLiteral("CodCpteAfip"));
+        m_esFCE = esCodigoFCE(codigo);
+        m_notaCredito = esNotaCredito(tc, codigo);
+        m_discriminaIva = m_letraCpte.compare(u"A", Qt::CaseInsensitive) == 0
+                          || m_letraCpte.compare(u"M", Qt::CaseInsensitive) == 0;
+    });
     paso(rutina, [&] {
         m_moneda = texto(QStringLiteral("Moneda"));
         if (m_moneda.trimmed().isEmpty())

@@ -79,6 +79,14 @@ private:
     QList<CampoValor> camposClave(const QString &tipo) const;
     void bloqueTitulo();
     static QString importe(const QString &texto);
+    // An amount of one of the voucher's lines as it prints: a credit note's without its sign,
+    // whichever of its rows the data keep negative.
+    QString cifra(const QString &texto) const;
+    // The voucher's lines print with their VAT (letter B, and proformas when the company says
+    // so), so that they add up to its total.
+    bool lineasConIva(const QString &tcLinea) const;
+    // An amount plus its VAT at a rate, to the cent: what a price including VAT prints.
+    static QString conIva(const QString &importe, const QString &alicuota);
 
     // ---- Sections ---------------------------------------------------------------------------
     void grabaEncabezado();
@@ -106,6 +114,9 @@ private:
     QString descripcionMoneda(const QString &codigo);
     QString codigoMonedaAfip(const QString &codigo);
     QString cotizacionDelDia(const QString &codigo, const QDate &fecha);
+    QString cotizacionDelComprobante(const QString &codigo);
+    // The TASA column of a query's first row, empty when it has none.
+    QString primeraTasa(const QString &sql);
     void grabaResumenLotes(const QString &resumen);
 
     DB_Dll &m_db;
@@ -131,6 +142,8 @@ private:
     QString m_cae;
     bool m_tieneCAE = false;
     bool m_esFCE = false;
+    bool m_notaCredito = false;
+    bool m_discriminaIva = false; // letters A and M: net amounts, VAT apart
     QString m_moneda;
     QString m_importe;          // the voucher's amount without its sign
     QString m_cotizacion;       // the rate of a foreign currency, empty in pesos

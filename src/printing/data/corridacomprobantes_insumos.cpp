@@ -18,16 +18,6 @@ QString sinApostrofes(const QString &texto)
     return gUtil().Reemplaza(texto, QStringLiteral("'"));
 }
 
-// An amount plus its VAT, computed as the family does (floating point, then four decimals).
-QString conIva(const QString &importe, const QString &alicuota)
-{
-    const VornUtil &util = gUtil();
-    const double base = util.TextoAImporte(importe).toDouble();
-    const double tasa = util.TextoAImporte(alicuota).toDouble();
-    return text::regional().formatNumber(text::Currency::fromDouble(base + base * tasa / 100), 4,
-                                         false);
-}
-
 } // namespace
 
 QString CorridaComprobantes::codigoProveedor(const QString &idArticulo)
@@ -85,21 +75,15 @@ void CorridaComprobantes::filaInsumo(ado::Recordset &rs, QString &resumenLotes)
     }
 
     const QString tcLinea = campo("TC");
-    const QString importeLinea = importe(campo("Importe"));
-    const QString totalLinea = importe(campo("Total"));
-    const QString sinIva = importe(campo("Importe_S_IVA"));
+    const QString importeLinea = cifra(campo("Importe"));
+    const QString totalLinea = cifra(campo("Total"));
+    const QString sinIva = cifra(campo("Importe_S_IVA"));
     const QString alicuota = campo("AlicIVA");
-    const bool mismoPrecio = util.TextoAImporte(importeLinea) == util.TextoAImporte(sinIva);
-    const bool gravado = util.TextoAImporte(alicuota) > text::Currency();
-    bool sumaIva = false;
-    if (m_robaIvaProforma && (tcLinea.compare(u"FP", Qt::CaseInsensitive) == 0
-                              || tcLinea.compare(u"NCFP", Qt::CaseInsensitive) == 0))
-        sumaIva = texto(QStringLiteral("CondicionIva")).trimmed() == u"1" && mismoPrecio
-                  && gravado;
-    if (!sumaIva && (tcLinea.compare(u"FC", Qt::CaseInsensitive) == 0
-                     || tcLinea.compare(u"NC", Qt::CaseInsensitive) == 0))
-        sumaIva = campo("IdComprobante").endsWith(u'B', Qt::CaseInsensitive) && mismoPrecio
-                  && gravado;
+    // A line kept before VAT on a voucher whose lines print with it; one kept with it already
+    // has a price that differs from its net price.
+    const bool sumaIva = lineasConIva(tcLinea)
+                         && util.TextoAImporte(importeLinea) == util.TextoAImporte(sinIva)
+                         && util.TextoAImporte(alicuota) > text::Currency();
 
     QList<CampoValor> campos = camposClave(QStringLiteral("IN"));
     auto agrega = [&](const char *columna, const QString &literal) {

@@ -39,9 +39,9 @@ void CorridaComprobantes::grabaOtrosConceptos()
             auto monto = [&](const QString &valor) {
                 if (m_ignoraCerosEnOC && util.TextoAImporte(valor) == text::Currency())
                     return QStringLiteral("''");
-                return DB_Dll::textLiteral(FmtMoneda(importe(valor), -1, false, 0));
+                return DB_Dll::textLiteral(FmtMoneda(cifra(valor), -1, false, 0));
             };
-            const bool letraA = campo("IdComprobante").endsWith(u'A', Qt::CaseInsensitive);
+            // A and M vouchers print their concepts before VAT, as their items.
             const QString sinIva = campo("Importe_S_IVA");
             QList<CampoValor> campos = camposClave(QStringLiteral("OC"));
             campos.append({QStringLiteral("Columna1"), QStringLiteral("''")});
@@ -51,12 +51,14 @@ void CorridaComprobantes::grabaOtrosConceptos()
             campos.append({QStringLiteral("Columna3"), cero});
             campos.append({QStringLiteral("Columna4"), cero});
             campos.append({QStringLiteral("Columna5"), cero});
-            campos.append({QStringLiteral("Columna6"), monto(letraA ? sinIva : campo("Importe"))});
+            campos.append(
+                {QStringLiteral("Columna6"), monto(m_discriminaIva ? sinIva : campo("Importe"))});
             campos.append({QStringLiteral("Columna7"), monto(sinIva)});
             campos.append({QStringLiteral("Columna8"), cero});
             campos.append({QStringLiteral("Columna12"), DB_Dll::textLiteral(campo("fechavj"))});
             campos.append({QStringLiteral("Columna13"), DB_Dll::textLiteral(campo("NroViaje"))});
-            campos.append({QStringLiteral("ALICIVA"), AlicuotaIVASQL(campo("Importe"), sinIva)});
+            campos.append({QStringLiteral("ALICIVA"),
+                           AlicuotaIVASQL(cifra(campo("Importe")), cifra(sinIva))});
             insertaFila(campos, rutina);
         });
     }

@@ -71,6 +71,19 @@ QString CorridaComprobantes::codigoMonedaAfip(const QString &codigo)
                              .arg(codigo, descripcionMoneda(codigo)));
 }
 
+// The TASA of a query's first row, empty when it has none.
+QString CorridaComprobantes::primeraTasa(const QString &sql)
+{
+    QString consulta = sql;
+    ado::Recordset rs;
+    m_db.AbrirRecordset(consulta, rs);
+    QString tasa;
+    if (rs.state() == ado::adStateOpen && !rs.eof())
+        tasa = texto(rs, QStringLiteral("TASA"));
+    m_db.CierraRecordset(rs);
+    return tasa;
+}
+
 // The rate of a foreign currency for the voucher's day: the last one of that day, else the
 // last one before it. Without any, the voucher cannot be printed in pesos' place.
 QString CorridaComprobantes::cotizacionDelDia(const QString &codigo, const QDate &fecha)
@@ -89,20 +102,33 @@ QString CorridaComprobantes::cotizacionDelDia(const QString &codigo, const QDate
     const QString columna = QStringLiteral("MONEDA%1").arg(n);
     // 'yyyymmdd' reads as the same day whatever date order the server's login uses.
     const QString dia = DB_Dll::textLiteral(fecha.toString(QStringLiteral("yyyyMMdd")));
-    ado::Recordset rs;
-    m_db.AbrirRecordset(QStringLiteral("SELECT TOP 1 ") + columna
-                            + QStringLiteral(" AS TASA FROM TA_COTIZACION WITH(NOLOCK) WHERE "
-                                             "DBO.FN_SOLO_FECHA(FECHA_HORA) <= ")
-                            + dia + QStringLiteral(" AND ") + columna
-                            + QStringLiteral(" > 0 ORDER BY FECHA_HORA DESC, ID DESC"),
-                        rs);
-    QString tasa;
-    if (rs.state() == ado::adStateOpen && !rs.eof())
-        tasa = texto(rs, QStringLiteral("TASA"));
-    m_db.CierraRecordset(rs);
+    const QString tasa
+        = primeraTasa(QStringLiteral("SELECT TOP 1 ") + columna
+                      + QStringLiteral(" AS TASA FROM TA_COTIZACION WITH(NOLOCK) WHERE "
+                                       "DBO.FN_SOLO_FECHA(FECHA_HORA) <= ")
+                      + dia + QStringLiteral(" AND ") + columna
+                      + QStringLiteral(" > 0 ORDER BY FECHA_HORA DESC, ID DESC"));
     if (gUtil().TextoAImporte(tasa) <= text::Currency())
         throw sinCotizacion();
     return tasa;
+}
+
+// The rate the voucher was booked at, as its journal lines in its currency keep it; empty when
+// they keep none. A rate entered later, even the same day, never changes a voucher issued.
+QString CorridaComprobantes::cotizacionDelComprobante(const QString &codigo)
+{
+    bool esNumero = false;
+    const int n = codigo.toInt(&esNumero);
+    if (!esNumero)
+        return {};
+    const QString tasa = primeraTasa(
+        QStringLiteral("SELECT TOP 1 Cotizacion AS TASA FROM MV_ASIENTOS WITH(NOLOCK) WHERE TC = ")
+        + DB_Dll::textLiteral(tc.trimmed()) + QStringLiteral(" AND SUCURSAL = ")
+        + DB_Dll::textLiteral(m_sucursalCpte) + QStringLiteral(" AND NUMERO = ")
+        + DB_Dll::textLiteral(m_numeroCpte) + QStringLiteral(" AND LETRA = ")
+        + DB_Dll::textLiteral(m_letraCpte) + QStringLiteral(" AND Moneda = ") + QString::number(n)
+        + QStringLiteral(" AND Cotizacion > 0 ORDER BY ID"));
+    return gUtil().TextoAImporte(tasa) > text::Currency() ? tasa : QString();
 }
 
 void CorridaComprobantes::grabaQR()
@@ -124,7 +150,9 @@ void CorridaComprobantes::grabaQR()
         const QString moneda = codigoMonedaAfip(codigo);
         QVariant cotizacion = QVariant::fromValue<qint16>(1);
         if (codigo != u"1") {
-            const QString tasa = cotizacionDelDia(codigo, fecha);
+            QString tasa = cotizacionDelComprobante(codigo);
+            if (tasa.isEmpty())
+                tasa = cotizacionDelDia(codigo, fecha);
             cotizacion = FmtNroFijo(tasa, 13, 6);
             m_cotizacion = tasa;
         }

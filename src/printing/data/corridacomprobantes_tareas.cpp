@@ -86,14 +86,24 @@ void CorridaComprobantes::grabaTareas()
             campos.append({QStringLiteral("Columna3"), QStringLiteral("' '")});
             campos.append({QStringLiteral("Columna4"),
                            DB_Dll::textLiteral(horas(texto(rs, QStringLiteral("Horas"))))});
-            const char *importes[] = {"ValorHora", "Total", "valorHora_S_Iva"};
+            // Price and amount of a line say the same thing: with VAT where the voucher's lines
+            // carry it, the total (kept before VAT) taken at the rate its two prices give.
+            const QString conIvaHora = cifra(texto(rs, QStringLiteral("ValorHora")));
+            const QString sinIvaHora = cifra(texto(rs, QStringLiteral("valorHora_S_Iva")));
+            const QString total = cifra(texto(rs, QStringLiteral("Total")));
+            const QString alicuota = AlicuotaIVASQL(conIvaHora, sinIvaHora);
+            const bool sumaIva = lineasConIva(tc) && alicuota != u"NULL" && alicuota != u"0";
+            // A task kept without its net rate has only the one it has.
+            const QString precioNeto = alicuota == u"NULL" ? conIvaHora : sinIvaHora;
+            const QString montos[] = {
+                sumaIva ? conIva(conIvaHora, QStringLiteral("0")) : precioNeto, // to the cent
+                sumaIva ? conIva(total, alicuota) : total,
+                sinIvaHora,
+            };
             for (int i = 0; i < 3; ++i)
                 campos.append({QStringLiteral("Columna%1").arg(5 + i),
-                               DB_Dll::textLiteral(FmtMoneda(
-                                   importe(texto(rs, QString::fromLatin1(importes[i]))), -1))});
-            campos.append({QStringLiteral("ALICIVA"),
-                           AlicuotaIVASQL(texto(rs, QStringLiteral("ValorHora")),
-                                          texto(rs, QStringLiteral("valorHora_S_Iva")))});
+                               DB_Dll::textLiteral(FmtMoneda(montos[i], -1))});
+            campos.append({QStringLiteral("ALICIVA"), alicuota});
             if (!insertaFila(campos, rutina))
                 return;
             QString adicional = texto(rs, QStringLiteral("descripcionadicional"));

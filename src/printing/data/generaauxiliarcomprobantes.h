@@ -25,7 +25,14 @@
 // other-concept row's VAT rate, which the forms sum VAT by), `MONEDA` and `COTIZACION` (a
 // foreign-currency voucher's currency and rate). The QR's currency code comes from the setting
 // `MonedaAFIP<code>` (group DATOS; `ta_monedas` has no column for it), else PES for 1 and DOL
-// for 2.
+// for 2. The rate is the one the voucher was booked at, the `Cotizacion` of its journal lines
+// in its currency (`MV_ASIENTOS`), and only where they keep none the rate table's for its day.
+//
+// Lines print so that they add up on every letter: on letter B (and proformas when
+// `RobaIvaProforma` says so) items, tasks and other concepts carry their VAT, prices and
+// amounts rounded to the cent; on A and M they are before VAT, other concepts included; a
+// task's price is the one of its amount (`Columna5` with `Columna6`). A credit note's amounts
+// are written without sign, whichever rows the data keep negative.
 
 #pragma once
 

@@ -255,6 +255,13 @@ TEST_F(ReportTest, FailuresAreClearAndLeaveNoOutput)
     const auto variant = [](QByteArray from, const char *what) {
         return from.replace("\"{CLIENTES.NOMBRE}\"", what);
     };
+    // A rest's rounding read apart only where it is kept apart.
+    const auto totals = [](const char *rest) {
+        const QByteArray named = QByteArray("\"totals\": {\"S\": {\"sum\": \"{VENTAS.IMPORTE}\"},"
+                                            " \"R\": ")
+                                 + rest + QByteArray("}, \"bands\"");
+        return salesReport().replace("\"bands\"", named);
+    };
     struct Case
     {
         const char *name;
@@ -287,6 +294,12 @@ TEST_F(ReportTest, FailuresAreClearAndLeaveNoOutput)
          {}, report::ErrBadPicture, "{VENTAS.FOTO}"},
         {"badjson", "{\"data\": {\"from\": \"VENTAS\"},\n \"bands\": [}", {}, {},
          report::ErrBadReportFile, "línea 2"},
+        {"foldedpart",
+         totals(R"({"from": "{VENTAS.IMPORTE}", "less": ["S"], "roundingInto": ["S"], "part": "rounding"})"),
+         {}, {}, report::ErrBadReportFile, "el total R: \"part\" va con \"roundingOf\""},
+        {"twoways",
+         totals(R"({"from": "{VENTAS.IMPORTE}", "less": ["S"], "roundingInto": ["S"], "roundingOf": ["S"]})"),
+         {}, {}, report::ErrBadReportFile, "\"roundingInto\" o \"roundingOf\""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -309,8 +322,8 @@ TEST_F(ReportTest, FailuresAreClearAndLeaveNoOutput)
 }
 
 // A rate's total rounded to cents; what a base leaves beyond its totals is their rounding when
-// it is negative or within half a cent a row, and goes into the largest of them; a base read
-// without its sign; a price with the decimals it carries.
+// it is within a cent a rate, and goes into them; a base read without its sign; a price with
+// the decimals it carries.
 TEST_F(ReportTest, RoundingBetweenTotalsUnsignedBaseAndDecimalsCarried)
 {
     tdb.exec(QStringLiteral(
@@ -347,6 +360,62 @@ TEST_F(ReportTest, RoundingBetweenTotalsUnsignedBaseAndDecimalsCarried)
           "precio 100,00 precio 50,00 D3 IVA 21,00 otros 30,00 total 201,00"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
                                                                 << text.toStdString();
+}
+
+// Only a cent per rate is rounding: it goes into the rates a cent each, or, told apart, reads
+// as rounding of its own; more is the rest as it is, a small perception over many rows or a
+// negative fault of the data.
+TEST_F(ReportTest, RoundingIsACentPerRateAndAnyOtherRestIsWhatItIs)
+{
+    tdb.exec(QStringLiteral("CREATE TABLE LINEAS (ID INTEGER PRIMARY KEY, DOC VARCHAR(5) COLLATE"
+                            " CI_AS, NETO MONEY, TASA FLOAT, TOTAL MONEY)"));
+    const struct
+    {
+        const char *doc;
+        std::vector<std::pair<double, double>> lineas; // net, rate
+        double total;
+        const char *impreso;
+    } casos[] = {
+        {"E1", std::vector<std::pair<double, double>>(20, {10, 21}), 242.08,
+         "E1 iva21 42,00 iva105 0,00 otros 0,08 aparte 0,08 0,00"},
+        {"E2", {{100, 21}, {100, 10.5}}, 231.52, "E2 iva21 21,01 iva105 10,51 otros 0,00"},
+        {"E3", {{100, 21}}, 115, "E3 iva21 21,00 iva105 0,00 otros -6,00"},
+        {"E4", {{10.01, 21}, {10.01, 21}, {10.01, 21}}, 36.33,
+         "E4 iva21 6,30 iva105 0,00 otros 0,00 aparte 0,00 -0,01"},
+        {"E5", {{10.01, 21}, {10.01, 21}, {10.01, 21}}, 36.36,
+         "E5 iva21 6,31 iva105 0,00 otros 0,02 aparte 0,02 0,00"},
+    };
+    int id = 0;
+    for (const auto &c : casos)
+        for (const auto &[neto, tasa] : c.lineas)
+            tdb.exec(QStringLiteral("INSERT INTO LINEAS VALUES (%1, '%2', %3, %4, %5)")
+                         .arg(++id)
+                         .arg(QString::fromUtf8(c.doc))
+                         .arg(neto)
+                         .arg(tasa)
+                         .arg(c.total));
+    writeReport(QStringLiteral("resto.kqr"), R"({
+      "data": {"from": "LINEAS", "sort": ["+{LINEAS.ID}"]},
+      "totals": {
+        "Neto": {"sum": "{LINEAS.NETO}"},
+        "IVA21": {"sum": "{LINEAS.NETO}", "where": "{LINEAS.TASA} = 21", "rate": 21, "round": 2},
+        "IVA105": {"sum": "{LINEAS.NETO}", "where": "{LINEAS.TASA} = 10.5", "rate": 10.5, "round": 2},
+        "Otros": {"from": "{LINEAS.TOTAL}", "less": ["Neto", "IVA21", "IVA105"],
+                  "roundingInto": ["IVA21", "IVA105"]},
+        "Aparte": {"from": "{LINEAS.TOTAL}", "less": ["Neto", "IVA21", "IVA105"],
+                   "roundingOf": ["IVA21", "IVA105"]},
+        "RedondeoAparte": {"from": "{LINEAS.TOTAL}", "less": ["Neto", "IVA21", "IVA105"],
+                           "roundingOf": ["IVA21", "IVA105"], "part": "rounding"}},
+      "groups": ["{LINEAS.DOC}"],
+      "bands": [
+        {"band": "groupFooter", "group": 1, "height": 5, "items": [
+          {"text": "{LINEAS.DOC} iva21 {Total.IVA21} iva105 {Total.IVA105} otros {Total.Otros} aparte {Total.Aparte} {Total.RedondeoAparte}",
+           "at": [0, 0, 190, 5], "format": {"decimals": 2}}]}]})");
+    renderTo(request(QStringLiteral("resto")), 31, path(QStringLiteral("resto.pdf")));
+    const QString text = squeezed(pdfText(path(QStringLiteral("resto.pdf"))));
+    for (const auto &c : casos)
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.impreso))) << c.impreso << "\n"
+                                                                 << text.toStdString();
 }
 
 // A page broken inside a group carries the group's running sum at its foot and at the head of

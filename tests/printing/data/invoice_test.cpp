@@ -2,6 +2,8 @@
 // row with a QR that decodes to the tax authority's JSON, the logos, and a second run.
 #include "printdatafixture.h"
 
+#include "tests/support/pdftext.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -61,11 +63,7 @@ protected:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("qr.png"));
         writeFile(path, png);
-        QProcess zbar;
-        zbar.start(QStringLiteral("zbarimg"),
-                   {QStringLiteral("--raw"), QStringLiteral("-q"), path});
-        zbar.waitForFinished(20000);
-        return QString::fromLatin1(zbar.readAllStandardOutput()).trimmed();
+        return qrText(path);
     }
 };
 

@@ -94,4 +94,40 @@ TEST_F(TasksTest, RunForOneTaskAndEmptyCounts)
     EXPECT_EQ(kinds(rows()), (QStringList{"3", "M", "3"}));
 }
 
+// A task's price and amount say the same thing on every letter: with VAT on B (two hours at
+// 100 before VAT and 121 with it), before it on A, M and work orders, and a task kept without
+// its net rate prices at the one it has.
+TEST_F(TasksTest, PriceAndAmountSayTheSameOnEveryLetter)
+{
+    const struct
+    {
+        const char *tc, *numero, *valorHora, *sinIva, *total;
+        const char *precio, *importe;
+    } casos[] = {
+        {"FC", "000100000030B", "121", "100", "200", "121,00", "242,00"},
+        {"NC", "000100000031B", "-121", "-100", "-200", "121,00", "242,00"},
+        {"FC", "000100000032A", "121", "100", "200", "100,00", "200,00"},
+        {"FC", "000100000033M", "121", "100", "200", "100,00", "200,00"},
+        {"OT", "000100000034X", "121", "100", "200", "100,00", "200,00"},
+        {"OT", "000100000035X", "121", "NULL", "242", "121,00", "242,00"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.numero);
+        const QString tc = QString::fromUtf8(c.tc);
+        const QString numero = QString::fromUtf8(c.numero);
+        addVoucher(tc, numero);
+        tdb.exec(QStringLiteral("INSERT INTO V_MV_CPTETAREAS (TC, IdComprobante, IdComplemento,"
+                                " IDTAREA, Descripcion, Horas, ValorHora, Total, valorHora_S_Iva)"
+                                " VALUES ('%1', '%2', 0, 'T1', 'Mano de obra', 120, %3, %4, %5)")
+                     .arg(tc, numero, QString::fromUtf8(c.valorHora), QString::fromUtf8(c.total),
+                          QString::fromUtf8(c.sinIva)));
+        ASSERT_EQ(printOne(tc, numero), 0);
+        const auto rs = rows();
+        ASSERT_EQ(kinds(rs).count(QStringLiteral("TA")), 1);
+        const auto &tarea = rs[kinds(rs).indexOf(QStringLiteral("TA"))];
+        EXPECT_EQ(tarea["COLUMNA5"].toString(), QString::fromUtf8(c.precio));
+        EXPECT_EQ(tarea["COLUMNA6"].toString(), QString::fromUtf8(c.importe));
+    }
+}
+
 } // namespace

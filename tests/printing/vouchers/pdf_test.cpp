@@ -46,10 +46,7 @@ QString decodeQr(const QImage &page, const QString &folder)
 {
     const QString png = folder + QStringLiteral("/page.png");
     page.save(png);
-    QProcess zbar;
-    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), png});
-    zbar.waitForFinished(20000);
-    return QString::fromLatin1(zbar.readAllStandardOutput()).trimmed();
+    return qrText(png);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Every shipped report file as the document a customer or supplier receives: the voucher's
 // print data prepared by the real run, printed through the driver with the shipped form to a
 // PDF, and read back as text.
-#include "voucherfixture.h"
+#include "tests/printing/vouchers/voucherfixture.h"
 
 #include "printing/receipts/formulasreporte.h"
 #include "printing/reports/gimpresion.h"
@@ -136,15 +136,32 @@ protected:
         const QString png = tempDir.filePath(QStringLiteral("qr.png"));
         pdfPage(ultimoPdf, int(ultimoCrudo.split(u'\f', Qt::SkipEmptyParts).size()), 200)
             .save(png);
-        QProcess zbar;
-        zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), png});
-        zbar.waitForFinished(20000);
-        const QString leido = QString::fromLatin1(zbar.readAllStandardOutput()).trimmed();
+        const QString leido = qrText(png);
         const QString base = QStringLiteral("https://www.afip.gob.ar/fe/qr/?p=");
         if (!leido.startsWith(base))
             return {};
         return QJsonDocument::fromJson(QByteArray::fromBase64(leido.mid(base.size()).toLatin1()))
             .object();
+    }
+
+    // A sales voucher's header without lines, and its lines, each as the row gives them.
+    void cabecera(const char *tc, const char *numero, double importe)
+    {
+        tdb.exec(QStringLiteral(
+                     "INSERT INTO V_MV_CPTE (TC, IdComprobante, IdComplemento, Fecha, Cuenta,"
+                     " RazonSocial, CodCpteAfip, Moneda, Importe, DocumentoTipo,"
+                     " DocumentoNumero, UNegocio, CondicionIva) VALUES ('%1', '%2', 0,"
+                     " '2024-12-05 00:00:00', 'CL0042', 'Ferretería El Tornillo S.R.L.', '',"
+                     " '1', %3, 'CUIT', '30-70999888-1', '', '1')")
+                     .arg(QString::fromUtf8(tc), QString::fromUtf8(numero),
+                          QString::number(importe, 'f', 2)));
+    }
+    void linea(const char *tc, const char *numero, const QString &valores)
+    {
+        tdb.exec(QStringLiteral("INSERT INTO V_MV_CPTEINSUMOS (TC, IdComprobante, IdArticulo,"
+                                " Descripcion, IdUnidad, Cantidad, Importe, Total,"
+                                " Importe_S_IVA, AlicIVA) VALUES ('%1', '%2', %3)")
+                     .arg(QString::fromUtf8(tc), QString::fromUtf8(numero), valores));
     }
 
     // Vouchers as an inspector or an accountant reads them: a consumer's DNI with its dots,
@@ -176,25 +193,11 @@ protected:
             "UPDATE V_MV_CPTE SET Moneda = '3' WHERE IdComprobante = '000100000131A';"
             "UPDATE V_MV_CPTE SET Moneda = '2', Fecha = '2024-12-07 00:00:00' WHERE"
             " IdComprobante = '000100000132A';"));
-        auto cabecera = [&](const char *numero, double importe) {
-            tdb.exec(QStringLiteral(
-                         "INSERT INTO V_MV_CPTE (TC, IdComprobante, IdComplemento, Fecha, Cuenta,"
-                         " RazonSocial, CodCpteAfip, Moneda, Importe, DocumentoTipo,"
-                         " DocumentoNumero, UNegocio, CondicionIva) VALUES ('FC', '%1', 0,"
-                         " '2024-12-05 00:00:00', 'CL0042', 'Ferretería El Tornillo S.R.L.', '',"
-                         " '1', %2, 'CUIT', '30-70999888-1', '', '1')")
-                         .arg(QString::fromUtf8(numero), QString::number(importe, 'f', 2)));
-        };
-        auto linea = [&](const char *numero, const QString &valores) {
-            tdb.exec(QStringLiteral("INSERT INTO V_MV_CPTEINSUMOS (TC, IdComprobante, IdArticulo,"
-                                    " Descripcion, IdUnidad, Cantidad, Importe, Total,"
-                                    " Importe_S_IVA, AlicIVA) VALUES ('FC', '%1', %2)")
-                         .arg(QString::fromUtf8(numero), valores));
-        };
         // 200 + 500 exempt of items, 200 of labour and 300 of freight at 21 %, 30 of perception.
-        cabecera("000100000133A", 1377);
-        linea("000100000133A", "'A1', 'Tornillo 6 mm', 'UN', 2, 100, 200, 100, 21");
-        linea("000100000133A", "'A4', 'Libro técnico de instalaciones', 'UN', 1, 500, 500, 500, 0");
+        cabecera("FC", "000100000133A", 1377);
+        linea("FC", "000100000133A", "'A1', 'Tornillo 6 mm', 'UN', 2, 100, 200, 100, 21");
+        linea("FC", "000100000133A",
+              "'A4', 'Libro técnico de instalaciones', 'UN', 1, 500, 500, 500, 0");
         tdb.exec(QStringLiteral(
             "INSERT INTO V_MV_CPTETAREAS (TC, IdComprobante, IDTAREA, Descripcion, Horas,"
             " ValorHora, Total, valorHora_S_Iva) VALUES ('FC', '000100000133A', 'T01',"
@@ -203,27 +206,31 @@ protected:
             " Importe_S_IVA) VALUES ('FC', '000100000133A', 'OC', 'Flete a domicilio', 363, 300)"));
         electronico(QStringLiteral("FC"), QStringLiteral("000100000133A"), QStringLiteral("1"));
         // Three lines of 10,01: 2,10 of VAT each, 6,30 in all as the voucher keeps it.
-        cabecera("000100000134A", 36.33);
+        cabecera("FC", "000100000134A", 36.33);
         for (int i = 0; i < 3; ++i)
-            linea("000100000134A", QStringLiteral("'A5', 'Arandela', 'UN', 1, 10.01, 10.01, 10.01, 21"));
+            linea("FC", "000100000134A",
+                  QStringLiteral("'A5', 'Arandela', 'UN', 1, 10.01, 10.01, 10.01, 21"));
         // 30 lines of 10 to 300 before VAT.
-        cabecera("000100000135A", 5626.5);
+        cabecera("FC", "000100000135A", 5626.5);
         for (int i = 1; i <= 30; ++i)
-            linea("000100000135A", QStringLiteral("'P%1', 'Producto %1', 'UN', 1, %2, %2, %2, 21")
-                                       .arg(i, 2, 10, QChar(u'0'))
-                                       .arg(i * 10));
+            linea("FC", "000100000135A",
+                  QStringLiteral("'P%1', 'Producto %1', 'UN', 1, %2, %2, %2, 21")
+                      .arg(i, 2, 10, QChar(u'0'))
+                      .arg(i * 10));
         electronico(QStringLiteral("FC"), QStringLiteral("000100000135A"), QStringLiteral("1"));
         // 45 lines kept with their VAT, a million and more in all.
-        cabecera("000100000139B", 1001016);
+        cabecera("FC", "000100000139B", 1001016);
         for (int i = 1; i <= 45; ++i)
-            linea("000100000139B", QStringLiteral("'P%1', 'Producto %1', 'UN', 1, %2, %2, %3, 21")
-                                       .arg(i, 2, 10, QChar(u'0'))
-                                       .arg(i == 45 ? 33016 : 22000)
-                                       .arg(i == 45 ? 27285.95 : 18181.82));
+            linea("FC", "000100000139B",
+                  QStringLiteral("'P%1', 'Producto %1', 'UN', 1, %2, %2, %3, 21")
+                      .arg(i, 2, 10, QChar(u'0'))
+                      .arg(i == 45 ? 33016 : 22000)
+                      .arg(i == 45 ? 27285.95 : 18181.82));
         // Prices of four decimals, a quantity with a decimal and one in thousands.
-        cabecera("000100000140B", 148.4);
-        linea("000100000140B", "'A6', 'Cable por metro', 'MT', 1000, 0.1234, 123.4, 0.102, 21");
-        linea("000100000140B", "'A2', 'Caja', 'UN', 2.5, 10, 25, 8.26, 21");
+        cabecera("FC", "000100000140B", 148.4);
+        linea("FC", "000100000140B",
+              "'A6', 'Cable por metro', 'MT', 1000, 0.1234, 123.4, 0.102, 21");
+        linea("FC", "000100000140B", "'A2', 'Caja', 'UN', 2.5, 10, 25, 8.26, 21");
         // A customer with a long name and address.
         comprobante(QStringLiteral("FC"), QStringLiteral("000100000143B"), false, 302.5);
         tdb.exec(QStringLiteral(
@@ -234,10 +241,111 @@ protected:
             " ('CL0099', 'Avenida 7 entre 47 y 48, Departamento 12 B, Torre Norte', '1234',"
             " 'B1900ABC', 'La Plata, Partido de La Plata, Prov. de Bs. As.')"));
         // An M invoice: 1.000 at 21 % and 100 of an untaxed line.
-        cabecera("000100000141M", 1310);
-        linea("000100000141M", "'A1', 'Tornillo 6 mm', 'UN', 10, 100, 1000, 100, 21");
-        linea("000100000141M", "'A7', 'Seguro de carga', 'UN', 1, 100, 100, 100, NULL");
+        cabecera("FC", "000100000141M", 1310);
+        linea("FC", "000100000141M", "'A1', 'Tornillo 6 mm', 'UN', 10, 100, 1000, 100, 21");
+        linea("FC", "000100000141M", "'A7', 'Seguro de carga', 'UN', 1, 100, 100, 100, NULL");
         electronico(QStringLiteral("FC"), QStringLiteral("000100000141M"), QStringLiteral("51"));
+    }
+
+    // The shapes every letter must add up in: a B invoice with labour, one whose prices with
+    // VAT round to the cent, one with a perception; an A invoice of many lines with a small
+    // perception, an M invoice with freight, an A credit note stored negative line by line, a
+    // dollar invoice whose day got a later rate, a credit invoice with long notes, an A
+    // invoice whose total is short of its lines and VAT, and a receipt of 40 invoices.
+    void formasQueSumanEnCadaLetra()
+    {
+        auto cabeceraElectronica = [&](const char *tc, const char *numero, double importe,
+                                       const char *afip) {
+            cabecera(tc, numero, importe);
+            electronico(QString::fromUtf8(tc), QString::fromUtf8(numero), QString::fromUtf8(afip));
+        };
+        // Two screws before VAT and two hours of labour at 100 an hour before VAT.
+        cabeceraElectronica("FC", "000100000160B", 484, "6");
+        linea("FC", "000100000160B", "'A1', 'Tornillo 6 mm', 'UN', 2, 100, 200, 100, 21");
+        tdb.exec(QStringLiteral(
+            "INSERT INTO V_MV_CPTETAREAS (TC, IdComprobante, IDTAREA, Descripcion, Horas,"
+            " ValorHora, Total, valorHora_S_Iva) VALUES ('FC', '000100000160B', 'T01',"
+            " 'Mano de obra', 120, 121, 200, 100)"));
+        // Three lines of 10,0045 before VAT: 12,105445 each with it, 36,32 in all as kept.
+        cabeceraElectronica("FC", "000100000161B", 36.32, "6");
+        for (int i = 0; i < 3; ++i)
+            linea("FC", "000100000161B",
+                  QStringLiteral("'A5', 'Arandela', 'UN', 1, 10.0045, 10.0045, 10.0045, 21"));
+        // 1.000 before VAT and 30 of a gross-income perception.
+        cabeceraElectronica("FC", "000100000162B", 1240, "6");
+        linea("FC", "000100000162B", "'A8', 'Taladro', 'UN', 1, 1000, 1000, 1000, 21");
+        // 20 lines of 10: 200 and 42 of VAT, and a perception of 0,08.
+        cabeceraElectronica("FC", "000100000163A", 242.08, "1");
+        for (int i = 1; i <= 20; ++i)
+            linea("FC", "000100000163A",
+                  QStringLiteral("'P%1', 'Producto %1', 'UN', 1, 10, 10, 10, 21")
+                      .arg(i, 2, 10, QChar(u'0')));
+        // 1.000 of screws and 300 of freight before VAT: 1.300 and 273 of VAT.
+        cabeceraElectronica("FC", "000100000164M", 1573, "51");
+        linea("FC", "000100000164M", "'A1', 'Tornillo 6 mm', 'UN', 10, 100, 1000, 100, 21");
+        tdb.exec(QStringLiteral(
+            "INSERT INTO V_MV_CPTE_Observ (TC, IdComprobante, Tipo_Obs, Observacion, Importe,"
+            " Importe_S_IVA) VALUES ('FC', '000100000164M', 'OC', 'Flete a domicilio', 363, 300)"));
+        // A credit note whose lines are kept negative as well as its total.
+        cabeceraElectronica("NC", "000100000165A", -302.5, "3");
+        linea("NC", "000100000165A", "'A1', 'Tornillo 6 mm', 'UN', 2, -100, -200, -100, 21");
+        linea("NC", "000100000165A", "'A2', 'Caja', 'UN', 1, -50, -50, -50, 21");
+        // Dollars booked at 1.100 in the morning; 1.120 entered in the afternoon.
+        cabeceraElectronica("FC", "000100000166A", 302.5, "1");
+        linea("FC", "000100000166A", "'A1', 'Tornillo 6 mm', 'UN', 2, 100, 200, 100, 21");
+        linea("FC", "000100000166A", "'A2', 'Caja', 'UN', 1, 50, 50, 50, 21");
+        tdb.exec(QStringLiteral(
+            "UPDATE V_MV_CPTE SET Moneda = '2', Fecha = '2024-12-10 00:00:00' WHERE IdComprobante"
+            " = '000100000166A';"
+            "INSERT INTO TA_COTIZACION (FECHA_HORA, MONEDA2, MONEDA3) VALUES"
+            " ('2024-12-10 17:30:00', 1120, 1170);"
+            "INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, Cuenta, Importe, [Debe-Haber],"
+            " Moneda, Cotizacion) VALUES ('FC', '0001', '00000166', 'A', 'CL0042', 302.5, 'D', 2,"
+            " 1100)"));
+        // A credit invoice with a header note and a payment note of several lines.
+        comprobante(QStringLiteral("FCE"), QStringLiteral("000100000167A"), false, 302.5);
+        electronico(QStringLiteral("FCE"), QStringLiteral("000100000167A"), QStringLiteral("201"));
+        tdb.exec(QStringLiteral(
+            "INSERT INTO V_MV_CPTE_Observ (TC, IdComprobante, Tipo_Obs, Observacion) VALUES"
+            " ('FCE', '000100000167A', 'EN', 'Entrega en obra de calle 7 y 48 entre las 8 y las"
+            " 12 horas, con aviso previo de 24 horas al capataz, presentando remito y orden de"
+            " compra firmada por el responsable de la obra. Nota de encabezado completa.'),"
+            " ('FCE', '000100000167A', 'PP', 'Pago por transferencia a la cuenta del emisor"
+            " dentro de los 30 días de recibida la factura. Pasado ese plazo la factura podrá"
+            " transmitirse al agente de depósito colectivo y negociarse en el mercado de"
+            " capitales. Los intereses por mora se calculan a la tasa activa del banco de la"
+            " Nación Argentina desde el vencimiento hasta el pago. Reclamos dentro de los 15"
+            " días de recibida. Nota de pago completa.')"));
+        // An A invoice kept for 300,00 whose lines and VAT come to 302,50.
+        comprobante(QStringLiteral("FC"), QStringLiteral("000100000168A"), false, 300);
+        electronico(QStringLiteral("FC"), QStringLiteral("000100000168A"), QStringLiteral("1"));
+        // A collection of 100 from each of 40 invoices, paid in cash.
+        for (int i = 1; i <= 40; ++i) {
+            const QString nro = QStringLiteral("%1").arg(400 + i, 8, 10, QChar(u'0'));
+            tdb.exec(QStringLiteral(
+                         "INSERT INTO V_MV_CPTE (TC, IdComprobante, Fecha, Cuenta, RazonSocial,"
+                         " Importe, DocumentoTipo, DocumentoNumero, CondicionIva, UNegocio) VALUES"
+                         " ('FC', '0001%1A', '2024-11-20 00:00:00', 'CL0042', 'Ferretería', 100,"
+                         " '', '', '1', '');"
+                         "INSERT INTO MV_APLICACION (TC, IDCOMPROBANTE, CUENTA, TCO_ORIGEN,"
+                         " SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, TC_PRINT,"
+                         " IDCOMPROBANTE_PRINT, IMPORTE) VALUES ('CB', '000100000201X', 'CL0042',"
+                         " 'FC', '0001', '%1', 'A', 'CB', '000100000201X', 100);"
+                         "INSERT INTO VE_SALDOAPLICACION VALUES ('FC', '0001', '%1', 'A', 'CL0042',"
+                         " 0)")
+                         .arg(nro));
+        }
+        tdb.exec(QStringLiteral(
+            "INSERT INTO V_MV_CPTE (TC, IdComprobante, Fecha, Cuenta, RazonSocial, Importe,"
+            " DocumentoTipo, DocumentoNumero, CondicionIva, UNegocio) VALUES ('CB',"
+            " '000100000201X', '2024-12-10 00:00:00', 'CL0042', 'Ferretería El Tornillo S.R.L.',"
+            " 4000, 'CUIT', '30-70999888-1', '1', '');"
+            "UPDATE V_MV_CPTE SET RETIBR_Importe = 0, RetGan_Importe = 0, RetIVA_importe = 0,"
+            " retsuss_importe = 0 WHERE TC = 'CB' AND IdComprobante = '000100000201X';"
+            "INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, Cuenta, Importe, [Debe-Haber],"
+            " Moneda, Cotizacion, LIVA_Ret_IBtos) VALUES"
+            " ('CB', '0001', '00000201', 'X', 'CL0042', 4000, 'H', 1, 1, 0),"
+            " ('CB', '0001', '00000201', 'X', '1.1.01', 4000, 'D', 1, 1, 0)"));
     }
 
     QString ultimoPdf;
@@ -344,12 +452,18 @@ double total(const QString &texto)
     return m.hasMatch() ? importe(m.captured(1)) : 0.0;
 }
 
-// Every page of a voucher adds up: what it carries in plus its lines is what it carries out
-// ("Transporte") or, on the last, the subtotal; then the subtotal, VAT by rate and other taxes
-// make the total, and on A and M vouchers the taxed, exempt and untaxed amounts the subtotal.
-void sumasCuadran(const QString &crudo, const QString &texto)
+// Every page of a voucher adds up: each line is its quantity times its price, what a page
+// carries in plus its lines is what it carries out ("Transporte") or, on the last, the
+// subtotal; then the subtotal, VAT by rate, other taxes, rounding and a fault of the data, each
+// under its own name, make the total. A and M vouchers show the taxed, exempt and untaxed
+// amounts of the subtotal and a VAT that is its base at its rate within a cent; B vouchers,
+// whose prices include it, show none, and their rounding is a few cents at most.
+void sumasCuadran(const QString &crudo, const QString &texto, QChar letra)
 {
     const QRegularExpression monto(QStringLiteral("\\s(-?\\d{1,3}(?:\\.\\d{3})*,\\d{2})\\s*$"));
+    const QRegularExpression cantidadPorPrecio(QStringLiteral(
+        "\\s(\\d{1,3}(?:\\.\\d{3})*(?:,\\d+)?|\\d+:\\d\\d)\\s+(-?\\d{1,3}(?:\\.\\d{3})*,\\d{2,6})"
+        "\\s+(-?\\d{1,3}(?:\\.\\d{3})*,\\d{2})\\s*$"));
     double llevado = -1;
     double subtotal = -1;
     double todasLasLineas = 0;
@@ -379,6 +493,16 @@ void sumasCuadran(const QString &crudo, const QString &texto)
             } else {
                 hayLineas = true;
                 lineas += valor;
+                if (const auto l = cantidadPorPrecio.match(linea); l.hasMatch()) {
+                    const QString c = l.captured(1);
+                    const double cantidad = c.contains(u':')
+                                                ? c.section(u':', 0, 0).toDouble()
+                                                      + c.section(u':', 1).toDouble() / 60
+                                                : importe(c);
+                    EXPECT_NEAR(cantidad * importe(l.captured(2)), valor,
+                                0.005 * cantidad + 0.005)
+                        << linea.toStdString();
+                }
             }
         }
         if (!cuerpo)
@@ -392,15 +516,72 @@ void sumasCuadran(const QString &crudo, const QString &texto)
     EXPECT_LT(llevado, 0) << "la última página no lleva nada a otra";
     EXPECT_GT(todasLasLineas, 0);
     EXPECT_NEAR(subtotal, todasLasLineas, 0.001);
-    double impuestos = valor(texto, "Percepciones y otros impuestos");
-    const QRegularExpression iva(QStringLiteral("IVA [\\d,]+ % ([\\d.,]+)"));
-    for (auto it = iva.globalMatch(texto); it.hasNext();)
-        impuestos += importe(it.next().captured(1));
+    const double redondeo = valor(texto, "Redondeo");
+    double impuestos = valor(texto, "Percepciones y otros impuestos") + redondeo
+                       + valor(texto, "Diferencia (error en los datos)");
+    const QRegularExpression iva(QStringLiteral("IVA ([\\d,]+) % ([\\d.,]+)"));
+    QList<std::pair<double, double>> tasas; // rate, VAT
+    for (auto it = iva.globalMatch(texto); it.hasNext();) {
+        const auto m = it.next();
+        tasas.append({importe(m.captured(1)), importe(m.captured(2))});
+        impuestos += tasas.last().second;
+    }
     EXPECT_NEAR(subtotal + impuestos, total(texto), 0.001);
+    EXPECT_GE(valor(texto, "Percepciones y otros impuestos"), 0);
+    EXPECT_LE(valor(texto, "Diferencia (error en los datos)"), 0);
     const double partes = valor(texto, "Neto gravado") + valor(texto, "Exento")
                           + valor(texto, "No gravado");
-    if (partes != 0)
-        EXPECT_NEAR(partes, subtotal, 0.001);
+    if (letra == u'A' || letra == u'M') {
+        EXPECT_EQ(redondeo, 0) << "el redondeo va en el IVA";
+        if (partes != 0)
+            EXPECT_NEAR(partes, subtotal, 0.001);
+        if (tasas.size() == 1)
+            EXPECT_NEAR(tasas[0].second, valor(texto, "Neto gravado") * tasas[0].first / 100,
+                        0.01 + 1e-6);
+    } else {
+        EXPECT_TRUE(tasas.isEmpty()) << "los precios incluyen el IVA";
+        EXPECT_EQ(partes, 0);
+        EXPECT_LT(std::abs(redondeo), 0.05);
+    }
+}
+
+// A receipt of several pages carries its applied sum and its values' sum from each page to the
+// next, and what a page brings in plus what it applies is what it carries out or, on the last,
+// the amount applied.
+void reciboLleva(const QString &crudo, const QString &texto)
+{
+    const QRegularExpression transporte(QStringLiteral(
+        "Transporte\\s+([\\d.]+,\\d\\d)\\s+Transporte\\s+([\\d.]+,\\d\\d)"));
+    const QRegularExpression aplicado(QStringLiteral(
+        "\\d\\d/\\d\\d/\\d{4}\\s+\\S+\\s+\\d{4}-\\d{8}-\\w\\s+[\\d.]+,\\d\\d\\s+([\\d.]+,\\d\\d)"));
+    const QStringList paginas = crudo.split(u'\f', Qt::SkipEmptyParts);
+    double aplicadoLlevado = 0;
+    double valoresLlevados = 0;
+    for (qsizetype n = 0; n < paginas.size(); ++n) {
+        const QString &pagina = paginas[n];
+        QList<QRegularExpressionMatch> carros;
+        for (auto it = transporte.globalMatch(pagina); it.hasNext();)
+            carros.append(it.next());
+        double lineas = 0;
+        for (auto it = aplicado.globalMatch(pagina); it.hasNext();)
+            lineas += importe(it.next().captured(1));
+        const bool primera = n == 0;
+        const bool ultima = n == paginas.size() - 1;
+        ASSERT_EQ(carros.size(), int(!primera) + int(!ultima)) << pagina.toStdString();
+        double entra = 0;
+        if (!primera) {
+            entra = importe(carros.first().captured(1));
+            EXPECT_NEAR(entra, aplicadoLlevado, 0.001) << "lo que la página trae";
+            EXPECT_NEAR(importe(carros.first().captured(2)), valoresLlevados, 0.001);
+        }
+        if (!ultima) {
+            aplicadoLlevado = importe(carros.last().captured(1));
+            valoresLlevados = importe(carros.last().captured(2));
+            EXPECT_NEAR(entra + lineas, aplicadoLlevado, 0.001) << pagina.toStdString();
+        } else {
+            EXPECT_NEAR(entra + lineas, valor(texto, "Aplicado"), 0.001) << pagina.toStdString();
+        }
+    }
 }
 
 // The part of a text a pattern's first group matches, empty when none does.
@@ -519,6 +700,7 @@ TEST_F(DocumentsTest, EveryShippedFileIsACompleteDocument)
     electronico(QStringLiteral("FC"), QStringLiteral("000100000125A"), QStringLiteral("1"));
     formasQueUnInspectorMira();
     cobranzaYPago();
+    formasQueSumanEnCadaLetra();
     // An order note for the kitchen and bar, a production order, and two stock movements.
     comprobante(QStringLiteral("PE"), QStringLiteral("000100000060X"), false, 250);
     comprobante(QStringLiteral("OP"), QStringLiteral("000100000070X"), false, 250);
@@ -612,6 +794,44 @@ TEST_F(DocumentsTest, EveryShippedFileIsACompleteDocument)
         // A credit note kept negative prints, says and encodes its amount without a sign.
         {"NC", Venta, "NC", "000100000138B", "NC", "NC",
          {"Total 302,50", son, cae}, false, {"menos", "-302", "-60"}},
+        // Labour on a B invoice is priced and summed with its VAT, as the items are.
+        {"FC", Venta, "FC", "000100000160B", "FC", "",
+         {"T01 Mano de obra 02:00 121,00 242,00", "A1 Tornillo 6 mm UN 2 121,00 242,00",
+          "Subtotal 484,00", "Total 484,00", cae}},
+        // Prices with VAT to the cent; the cent the lines' rounding leaves against the total
+        // kept prints as rounding.
+        {"FC", Venta, "FC", "000100000161B", "FC", "",
+         {"A5 Arandela UN 1 12,11 12,11", "Subtotal 36,33", "Redondeo -0,01", "Total 36,32", cae},
+         false, {"12,1054", "Percepciones"}},
+        {"FC", Venta, "FC", "000100000162B", "FC", "",
+         {"Subtotal 1.210,00", "Percepciones y otros impuestos 30,00", "Total 1.240,00", cae}},
+        // Eight cents over 20 lines are a perception, not the VAT's rounding.
+        {"FC", Venta, "FC", "000100000163A", "FC", "",
+         {"Subtotal 200,00", "IVA 21 % 42,00", "Percepciones y otros impuestos 0,08",
+          "Total 242,08", cae}},
+        // Freight on an M invoice stands before VAT, its VAT under its rate.
+        {"FC", Venta, "FC", "000100000164M", "FC", "",
+         {"Flete a domicilio 300,00", "Neto gravado 1.300,00", "IVA 21 % 273,00",
+          "Total 1.573,00", cae},
+         false, {"363,00", "Percepciones"}},
+        {"NC", Venta, "NC", "000100000165A", "NC", "NC",
+         {"A1 Tornillo 6 mm UN 2 100,00 200,00", "Subtotal 250,00", "Neto gravado 250,00",
+          "IVA 21 % 52,50", "Total 302,50", cae},
+         false, {"Percepciones", "605"}},
+        // The rate the voucher was booked at, not one entered later that day.
+        {"FC", Venta, "FC", "000100000166A", "FC", "",
+         {"Fecha de emisión: 10/12/2024", "Moneda: Dólares - Tipo de cambio: 1.100,00",
+          "Total Dólares 302,50", cae},
+         false, {"1.120"}, {{"moneda", "DOL"}, {"ctz", "1100"}}},
+        // Notes as long as they are written.
+        {"FCE", Venta, "FCE", "000100000167A", "FCE", "FCE",
+         {"Factura de crédito electrónica MiPyMEs (FCE)", "Nota de encabezado completa.",
+          "Reclamos dentro de los 15 días de recibida. Nota de pago completa.", "Total 302,50",
+          cae}},
+        // A total short of its lines and VAT is a fault of the data, and says so.
+        {"FC", Venta, "FC", "000100000168A", "FC", "",
+         {"Subtotal 250,00", "IVA 21 % 52,50", "Diferencia (error en los datos) -2,50",
+          "Total 300,00", cae}},
         {"FP", Venta, "FP", "000100000011X", "FP", "FP", {"Factura", "Comp. N°: 00000011", "Total 250,00"}},
         {"NC", Venta, "NC", "000100000012B", "NC", "NC",
          {"Nota de crédito", "Cód. 8", "Comp. N°: 00000012", "Total 302,50", son, cae,
@@ -639,6 +859,9 @@ TEST_F(DocumentsTest, EveryShippedFileIsACompleteDocument)
           "Caja", "450,00", "Aplicado 500,00", "A cuenta (anticipo) 0,00",
           "Medios de pago 450,00", "Ret. Ganancias 50,00", "Total recibido 500,00",
           "Recibimos la suma de: Quinientos Pesos Con 00/100"}},
+        // 40 invoices: the second page takes the running sums the first carries.
+        {"CB", Cobro, "CB", "000100000201X", "CB", "CB",
+         {"Recibo", "Transporte", "Aplicado 4.000,00", "Total recibido 4.000,00"}},
         {"CBCT", Cobro, "CB", "000100000200X", "CB", "CBCT", {"Recibo", "Total recibido 500,00"}},
         {"CBFP", Cobro, "CB", "000100000200X", "CB", "CBFP", {"Recibo", "Total recibido 500,00"}},
         {"LiqOPG", Pago, "PG", "000100000050X", "LiqOPG", "",
@@ -757,7 +980,16 @@ TEST_F(DocumentsTest, EveryShippedFileIsACompleteDocument)
             } else {
                 EXPECT_TRUE(qrDelDocumento().isEmpty());
             }
-            sumasCuadran(ultimoCrudo, texto);
+            sumasCuadran(ultimoCrudo, texto, numero.back());
+            // A credit note prints every figure without sign.
+            if (tc.startsWith(u"NC"))
+                EXPECT_FALSE(texto.contains(QRegularExpression(QStringLiteral("(^|\\s)-\\d"))))
+                    << texto.toStdString();
+            // A fault of the data only where the row has one.
+            const bool conFalla = std::any_of(d.textos.begin(), d.textos.end(), [](const char *t) {
+                return QString::fromUtf8(t).startsWith(u"Diferencia");
+            });
+            EXPECT_EQ(texto.contains(QStringLiteral("Diferencia")), conFalla) << texto.toStdString();
             // The totals stand together: the page with the total has the subtotal too.
             for (const QString &pagina : ultimoCrudo.split(u'\f', Qt::SkipEmptyParts))
                 EXPECT_EQ(pagina.contains(QRegularExpression(QStringLiteral("\\bTotal\\b"))),
@@ -780,8 +1012,10 @@ TEST_F(DocumentsTest, EveryShippedFileIsACompleteDocument)
             << texto.toStdString();
         for (const char *rotulo : {"Condición de venta", "Concepto:"})
             EXPECT_FALSE(texto.contains(QString::fromUtf8(rotulo))) << texto.toStdString();
-        if (d.familia == Cobro || d.familia == Pago)
+        if (d.familia == Cobro || d.familia == Pago) {
             reciboCuadra(texto, d.familia == Cobro ? "Total recibido" : "Total pagado");
+            reciboLleva(ultimoCrudo, texto);
+        }
         // The copy label in its own place, not after the gross-income number.
         EXPECT_FALSE(texto.contains(
             QRegularExpression(QStringLiteral("Ingresos Brutos: [\\d-]* ?(ORIGINAL|DUPLICADO)"))))
