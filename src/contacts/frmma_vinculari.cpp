@@ -37,6 +37,11 @@ namespace {
 
 frmMA_VINCULARI *instancia = nullptr;
 
+bool esComando(Qt::KeyboardModifiers teclas)
+{
+    return teclas & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+
 const fieldtable::Row Cajas[] = {
     {.field = "IdContacto", .caption = "Codigo:", .tag = "MA_VINCULARI"},
     {.field = "Nombre_y_Apellido", .caption = "Nombre y Apellido:"},
@@ -446,8 +451,10 @@ bool frmMA_VINCULARI::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto *tecla = static_cast<QKeyEvent *>(event);
+        // Whether it is typing or a command (Ctrl+A selects the box's text) is decided by the
+        // keys held as it goes down: Ctrl may be let go before the key itself.
         if (indice >= 0)
-            m_pulsadas.insert({indice, tecla->key()});
+            m_pulsadas.insert({indice, tecla->key()}, esComando(tecla->modifiers()));
         // A key the focused control leaves goes on to its parents: handled once.
         if (!static_cast<QWidget *>(watched)->hasFocus())
             return false;
@@ -467,19 +474,21 @@ bool frmMA_VINCULARI::eventFilter(QObject *watched, QEvent *event)
         if (indice >= 0) {
             const auto *tecla = static_cast<QKeyEvent *>(event);
             // Only a key pressed in this box: the release of F2, whose save moved the focus
-            // here, is no search key of this box. A key held with Ctrl or Alt is a command of
-            // the box (Ctrl+A selects its text), not typing to search for.
-            const bool comando =
-                tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-            if (m_pulsadas.remove({indice, tecla->key()}) && !comando)
+            // here, is no search key of this box. A key pressed or released with Ctrl, Alt or
+            // Meta held is a command of the box, not typing to search for.
+            const auto pulsada = m_pulsadas.constFind({indice, tecla->key()});
+            const bool tecleada = pulsada != m_pulsadas.cend() && !pulsada.value()
+                && !esComando(tecla->modifiers());
+            m_pulsadas.remove({indice, tecla->key()});
+            if (tecleada)
                 cajaKeyUp(indice, ui::virtualKey(tecla->key(), tecla->modifiers()));
         }
         return false;
     case QEvent::FocusIn:
         if (indice >= 0) {
             // A key pressed here before the box lost the focus was released elsewhere.
-            m_pulsadas.removeIf([indice](const std::pair<int, int> &p) {
-                return p.first == indice;
+            m_pulsadas.removeIf([indice](const auto &pulsada) {
+                return pulsada.key().first == indice;
             });
             cajaGotFocus(indice);
         }

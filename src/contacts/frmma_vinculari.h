@@ -17,10 +17,15 @@
 // holds), and only one that exists. New numbers are above both `MA_VINCULARI` and
 // `MA_VINCULARI_CUENTAS`, so a new contact never inherits links left by a deleted one. QUITAR
 // deletes the link and sets `CuentaRel` to what a save would set from the links left (the last
-// listed, none when none is left) in one transaction, through `RsContacto`, and replicates both.
-// After any rollback the form's row is read again, so that a retry is checked against what is
-// stored. A row changed by another user meanwhile is told in the program's words, with no retry;
-// a loaded row deleted by another user is created again only when the person says so.
+// stored, none when none is left) in one transaction, through `RsContacto`, and replicates both.
+// Every write (Grabar, its links, QUITAR, Borrar) is checked against the row the boxes show
+// (QUITAR and Borrar through `requireUnchanged`), and a save does not put back a link it read
+// that another user removed since. What stops a write (another user's change or delete, the
+// database busy past the command's time-out, a database that may only be read) is told by one
+// place, `impedimento.h`; the wait cursor shows while a write waits, and what was typed stays.
+// After a rollback the row is read again only when the form's own write of it went with it, so
+// it is never re-read under boxes not reloaded with it; a loaded row deleted by another user is
+// created again only when the person says so.
 //
 // `MA_VINCULARI.IdContacto` is `INTEGER PRIMARY KEY`: explicit numbers are kept and an insert
 // without one gets the next.
@@ -30,8 +35,8 @@
 #include "platform/ado/recordset.h"
 #include "replication/operacion.h"
 
+#include <QHash>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -155,6 +160,11 @@ private:
     void Toolbar2_Click(const QString &clave);
     void agregarCuenta();
     void quitarCuenta();
+    // Removes the stored link and refiles the contact, in one transaction; false when it did
+    // not go through (the person was told why).
+    bool quitarEnlace(qint64 numero, const QString &cuenta);
+    // The accounts stored as linked to contact `numero`, in the order read.
+    QStringList cuentasGuardadas(qint64 numero) const;
     void replicarEnlaces(qint64 numero);
     void ofrecerCuentaRel(qint64 numero);
     QString ultimaCuentaListada() const;
@@ -200,8 +210,9 @@ private:
     int m_cajaBusqueda = -1;
     // A code chosen in the code-search box is being handed to its box.
     bool m_eligiendo = false;
-    // Keys pressed in a box and not yet released there: (box index, Qt key).
-    QSet<std::pair<int, int>> m_pulsadas;
+    // Keys pressed in a box and not yet released there, (box index, Qt key), each with whether
+    // Ctrl, Alt or Meta was held as it went down.
+    QHash<std::pair<int, int>, bool> m_pulsadas;
 };
 
 // The single instance, created on first use; its unload releases it.

@@ -6,11 +6,15 @@
 #include "base/utilobjects.h"
 #include "base/vornutil.h"
 #include "contacts/contactlookup.h"
+#include "contacts/impedimento.h"
 #include "database/databases.h"
 #include "database/db_dll.h"
 #include "errors/errorhandler.h"
 #include "errors/passover.h"
+#include "forms/cursorespera.h"
 #include "lookup/gclscons.h"
+#include "platform/ado/exception.h"
+#include "platform/ado/transaction.h"
 #include "platform/ui/dialogs.h"
 #include "replication/actualizagempresas.h"
 
@@ -66,12 +70,8 @@ bool frmMA_VINCULARI::numeroEnlaces(qint64 *numero) const
     return contactos::numeroContacto(texto(IndiceCampo(QStringLiteral("IdContacto"))), numero);
 }
 
-void frmMA_VINCULARI::CargarList()
+QStringList frmMA_VINCULARI::cuentasGuardadas(qint64 numero) const
 {
-    LstClientes->clear();
-    qint64 numero = 0;
-    if (!numeroEnlaces(&numero))
-        return;
     DB_Dll &db = gDB_Dll();
     ado::Recordset rs;
     db.AbrirRecordset(QStringLiteral("SELECT CUENTA FROM MA_VINCULARI_CUENTAS WHERE IDCONTACTO = ")
@@ -83,8 +83,21 @@ void frmMA_VINCULARI::CargarList()
             cuentas.append(gUtil().TextoDeCampo(rs.field(0)));
     }
     db.CierraRecordset(rs);
-    for (const QString &cuenta : cuentas)
+    return cuentas;
+}
+
+void frmMA_VINCULARI::CargarList()
+{
+    LstClientes->clear();
+    qint64 numero = 0;
+    if (!numeroEnlaces(&numero))
+        return;
+    for (const QString &cuenta : cuentasGuardadas(numero))
         CargarCliente(cuenta);
+    // What was read, apart from what the person adds: a save that no longer finds one of these
+    // links stored meets another user's removal and does not undo it.
+    for (int i = 0; i < LstClientes->topLevelItemCount(); ++i)
+        LstClientes->topLevelItem(i)->setData(0, Qt::UserRole, true);
 }
 
 void frmMA_VINCULARI::CargarCliente(const QString &Codigo)
@@ -160,24 +173,39 @@ void frmMA_VINCULARI::quitarCuenta()
         return;
     // Only the loaded contact's link goes, whatever box 0 holds now; a contact never saved has
     // none stored.
-    const qint64 numero = m_cargado;
-    if (numero >= 0) {
-        DB_Dll &db = gDB_Dll();
+    if (m_cargado >= 0 && !quitarEnlace(m_cargado, cuenta))
+        return;
+    if (cuenta.compare(CuentaRel, Qt::CaseInsensitive) == 0)
+        CuentaRelQuitada = true;
+    passingOver().run([&] { CargarList(); });
+}
+
+bool frmMA_VINCULARI::quitarEnlace(qint64 numero, const QString &cuenta)
+{
+    DB_Dll &db = gDB_Dll();
+    for (;;) {
         qint32 borradas = 0;
+        bool filaEscrita = false;
         try {
-            db.gCnn.beginTrans();
+            const CursorEspera espera;
+            ado::Transaction transaccion(db.gCnn);
+            // The contact is refiled below through the form's row, so that a later save finds
+            // it as it now stands: the row must still be the one the boxes show.
+            RsContacto.requireUnchanged();
             db.gCnn.execute(QStringLiteral("DELETE FROM MA_VINCULARI_CUENTAS")
                                 + condicionEnlace(numero, cuenta),
                             &borradas);
-            // The contact stays filed under what a save would file it under: the last of the
-            // links left, none when none is left. Written through the form's row, so that a
-            // later save of the form finds the row as it now stands.
-            CargarList();
-            if (RsContacto.state() == ado::adStateOpen && !RsContacto.eof()) {
-                RsContacto.setValue(QStringLiteral("CuentaRel"), ultimaCuentaListada());
-                RsContacto.update();
-            }
-            db.gCnn.commitTrans();
+            if (borradas == 0)
+                throw ado::Exception(ado::errc::ConcurrencyViolation,
+                                     QStringLiteral("Row cannot be located for deletion."));
+            // Filed under what a save would file it under: the last of the links left, none
+            // when none is left.
+            const QStringList quedan = cuentasGuardadas(numero);
+            RsContacto.setValue(QStringLiteral("CuentaRel"),
+                                quedan.isEmpty() ? QString() : quedan.last());
+            RsContacto.update();
+            filaEscrita = true;
+            transaccion.commit();
         } catch (const ui::ProgramEnded &) {
             throw;
         } catch (...) {
@@ -186,21 +214,21 @@ void frmMA_VINCULARI::quitarCuenta()
                 if (RsContacto.editMode() != ado::adEditNone)
                     RsContacto.cancelUpdate();
             });
-            passingOver().run([&] { db.gCnn.rollbackTrans(); });
-            releerFila();
+            // Our own write went with the rollback: the row is stored as the form read it.
+            if (filaEscrita)
+                releerFila();
             // Nothing left this database, so nothing goes to the replicas.
-            ManejaError(error, ui::OkOnly | ui::Critical, QStringLiteral("Quitar"));
-            passingOver().run([&] { CargarList(); });
-            return;
+            const impedimento::Causa causa = impedimento::causa(db, error, numero);
+            if (causa == impedimento::Causa::Ninguna)
+                ManejaError(error, ui::OkOnly | ui::Critical, QStringLiteral("Quitar"));
+            else if (impedimento::avisa(db, causa, numero, true))
+                continue;
+            return false;
         }
-        if (borradas > 0)
-            replicarEnlace(replica::Baja, numero, cuenta);
+        replicarEnlace(replica::Baja, numero, cuenta);
         replicarContacto(numero);
+        return true;
     }
-    if (cuenta.compare(CuentaRel, Qt::CaseInsensitive) == 0)
-        CuentaRelQuitada = true;
-    if (numero < 0)
-        passingOver().run([&] { CargarList(); });
 }
 
 void frmMA_VINCULARI::GrabarClientesRelacionados()
@@ -210,9 +238,15 @@ void frmMA_VINCULARI::GrabarClientesRelacionados()
     if (!contactos::numeroContacto(texto(IndiceCampo(QStringLiteral("IdContacto"))), &numero))
         return;
     for (int i = 0; i < LstClientes->topLevelItemCount(); ++i) {
-        const QString cuenta = LstClientes->topLevelItem(i)->text(0);
+        const QTreeWidgetItem *item = LstClientes->topLevelItem(i);
+        const QString cuenta = item->text(0);
         replica::Operacion operacion = replica::Modificacion;
         if (!existeEnlace(numero, cuenta)) {
+            // A link read with the contact and removed since by another user is not put back
+            // unseen; a contact created again on the person's word takes its list whole.
+            if (ModoModificar && item->data(0, Qt::UserRole).toBool())
+                throw ado::Exception(ado::errc::ConcurrencyViolation,
+                                     QStringLiteral("Row cannot be located for updating."));
             insertarEnlace(numero, cuenta);
             operacion = replica::Alta;
         }

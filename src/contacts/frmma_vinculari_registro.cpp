@@ -4,11 +4,13 @@
 #include "base/utilobjects.h"
 #include "base/vornutil.h"
 #include "contacts/contactlookup.h"
+#include "contacts/impedimento.h"
 #include "database/databases.h"
 #include "database/db_dll.h"
 #include "errors/errorhandler.h"
 #include "errors/passover.h"
 #include "errors/steps.h"
+#include "forms/cursorespera.h"
 #include "platform/ado/exception.h"
 #include "platform/ado/transaction.h"
 #include "platform/ui/dialogs.h"
@@ -73,9 +75,18 @@ void frmMA_VINCULARI::borrar()
                    ui::YesNo | ui::Exclamation | ui::DefaultButton2, QStringLiteral("Atención!"));
     if (respuesta != ui::AnswerYes)
         return;
+    const bool modificaba = ModoModificar;
+    const bool eraNuevo = ModoNuevo;
     ModoBorrar = true;
     ModoNuevo = ModoModificar = false;
     GrabarRegistro();
+    if (HayError) {
+        // Still editing the contact as it was read: a later save is checked against that row.
+        ModoBorrar = false;
+        ModoModificar = modificaba;
+        ModoNuevo = eraNuevo;
+        return;
+    }
     if (!CuentaRel.trimmed().isEmpty())
         Form_Unload();
 }
@@ -166,6 +177,7 @@ frmMA_VINCULARI::Escritura frmMA_VINCULARI::escribirRegistro()
     Escritura escritura;
     DB_Dll &db = gDB_Dll();
     try {
+        const CursorEspera espera;
         ado::Transaction transaccion(db.gCnn);
         if (ModoNuevo)
             RsContacto.addNew();
@@ -236,12 +248,11 @@ void frmMA_VINCULARI::GrabarRegistro()
         if (e.filaEscrita && ModoNuevo)
             m_cargado = -1;
         HayError = true;
-        if (e.error.number == ado::errc::ConcurrencyViolation) {
-            // Saving again would meet the same stored change: the person reloads the contact,
-            // and until then what was typed stays in the form.
-            ui::msgBox(QStringLiteral("Otro usuario modificó este contacto; vuelva a cargarlo. "
-                                      "Lo escrito queda en el formulario."),
-                       ui::Exclamation, QStringLiteral("Aviso al operador..."));
+        const impedimento::Causa causa =
+            impedimento::causa(gDB_Dll(), e.error, ModoNuevo ? -1 : m_cargado);
+        if (causa != impedimento::Causa::Ninguna) {
+            if (impedimento::avisa(gDB_Dll(), causa, ModoNuevo ? numero : m_cargado, true))
+                continue;
             return;
         }
         const int respuesta = MensajeErrorGrabacion(e.error, e.campo);
@@ -268,21 +279,46 @@ void frmMA_VINCULARI::GrabarRegistro()
 
 void frmMA_VINCULARI::borrarRegistro()
 {
+    HayError = false;
     // Only the row the form loaded is deleted, whatever box 0 holds now.
     if (m_cargado < 0 || RsContacto.state() != ado::adStateOpen || RsContacto.eof()) {
         Inicializa();
         return;
     }
     const qint64 numero = m_cargado;
-    try {
-        RsContacto.deleteRecord();
-    } catch (const ui::ProgramEnded &) {
-        throw;
-    } catch (...) {
-        HayError = true;
-        MensajeErrorGrabacion(currentError(), fieldtable::field(txtFields.at(0)));
+    DB_Dll &db = gDB_Dll();
+    for (;;) {
+        bool borrada = false;
+        try {
+            const CursorEspera espera;
+            ado::Transaction transaccion(db.gCnn);
+            // A contact changed meanwhile is not deleted before the person has seen the change.
+            RsContacto.requireUnchanged();
+            RsContacto.deleteRecord();
+            borrada = true;
+            transaccion.commit();
+        } catch (const ui::ProgramEnded &) {
+            throw;
+        } catch (...) {
+            const ado::Error error = currentError();
+            if (borrada)
+                releerFila();
+            const impedimento::Causa causa = impedimento::causa(db, error, numero);
+            if (causa == impedimento::Causa::Borrado) {
+                // Gone as the person asked; its deletion was replicated by whoever deleted it.
+                impedimento::avisa(db, causa, numero, false);
+                Inicializa();
+                return;
+            }
+            HayError = true;
+            if (causa == impedimento::Causa::Ninguna)
+                MensajeErrorGrabacion(error, fieldtable::field(txtFields.at(0)));
+            else if (impedimento::avisa(db, causa, numero, true))
+                continue;
+            return;
+        }
+        replicar(QStringLiteral("MA_VINCULARI"), replica::Baja, QString::number(numero));
+        Inicializa();
         return;
     }
-    replicar(QStringLiteral("MA_VINCULARI"), replica::Baja, QString::number(numero));
-    Inicializa();
 }

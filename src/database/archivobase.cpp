@@ -34,4 +34,28 @@ QString problema(const QString &archivo)
     return QString();
 }
 
+QString soloLectura(const QString &archivo)
+{
+    const QFileInfo info(archivo);
+    if (archivo.isEmpty() || !info.isFile())
+        return QString();
+    const QString ruta = info.absoluteFilePath();
+    const auto escribible = [](const QString &camino) {
+        return faccessat(AT_FDCWD, QFile::encodeName(camino).constData(), W_OK, AT_EACCESS) == 0;
+    };
+    const QString aviso = QStringLiteral("La base de datos %1 se puede leer pero no modificar: "
+                                         "%2. Los cambios no se podrán grabar.");
+    if (!escribible(ruta))
+        return aviso.arg(ruta, QStringLiteral("el archivo es de solo lectura para este usuario"));
+    // The engine writes its log and its shared index beside the file; when both are there and
+    // may be written, a read-only folder does not stop it.
+    const QString carpeta = info.absolutePath();
+    const bool registros = escribible(ruta + QStringLiteral("-wal"))
+        && escribible(ruta + QStringLiteral("-shm"));
+    if (!escribible(carpeta) && !registros)
+        return aviso.arg(ruta, QStringLiteral("la carpeta %1 es de solo lectura para este "
+                                              "usuario").arg(carpeta));
+    return QString();
+}
+
 } // namespace archivobase

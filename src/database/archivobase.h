@@ -11,4 +11,9 @@ namespace archivobase {
 // file; empty when nothing stands in the way (a missing file is the engine's to report).
 QString problema(const QString &archivo);
 
+// Why the program may read `archivo` but not write it (the file, or the folder where the
+// engine keeps its journal beside it, is read-only for this user), in the program's words and
+// naming the path; empty when it may be written.
+QString soloLectura(const QString &archivo);
+
 } // namespace archivobase

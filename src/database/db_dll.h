@@ -87,6 +87,9 @@ public:
                                         const QString &password);
     bool AsegurarConexion();
     bool ReintentaConectar();
+    // Said when the embedded engine's file opened may be read but not written: why, naming
+    // the path; empty when it may be written (and for the other engines).
+    QString avisoSoloLectura() const;
     // The last failure of OpenServerADODB's call (number 0: none), kept after the retry
     // question clears the connection's error list.
     const ado::Error &falloApertura() const { return m_falloApertura; }

@@ -176,6 +176,13 @@ void DB_Dll::rechazaArchivoInservible()
                                     ado::native::CannotOpenDatabase});
 }
 
+QString DB_Dll::avisoSoloLectura() const
+{
+    if (m_conexion.kind != ado::ConnectionInfo::Sqlite || gCnn.state() != ado::adStateOpen)
+        return QString();
+    return archivobase::soloLectura(m_conexion.database);
+}
+
 void DB_Dll::OpenServerADODB(bool PideParametrosSQL, qint32 lCursor, const QString &ConnString,
                              bool ValidaAdmin, bool MuestraError)
 {

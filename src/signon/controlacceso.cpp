@@ -88,6 +88,8 @@ void GrabaControlAcceso(const QString &Programa)
         else if (installation::isBackupProgram(programa))
             escribe = false;
     });
+    // A database that may only be read was named so as it opened; its row could not be written.
+    steps.run([&] { escribe = escribe && gDB_Dll().avisoSoloLectura().isEmpty(); });
     if (!escribe)
         return;
     if (conTarea)

@@ -215,6 +215,12 @@ void conecta(Conexion &c, QString &CadenaConexion, int CursorLocation)
         if (!db.gOpenFlag)
             sinConexion(c);
     });
+    steps.run([&] {
+        // Before anything is typed that could not be kept.
+        const QString aviso = db.avisoSoloLectura();
+        if (!aviso.isEmpty())
+            ui::msgBox(aviso, ui::Exclamation, QStringLiteral("Atencion!"));
+    });
     steps.run(&AbreBaseEstadisticas);
     steps.run([&] {
         db.gCnn.setCommandTimeout(gTimeOutEstadisticas);

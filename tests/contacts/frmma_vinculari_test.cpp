@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QToolBar>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QTest>
 
@@ -498,10 +499,11 @@ TEST_F(FormContacto, TheCodeSearchBoxChecksAsTheUserAndFillsTheBox)
     EXPECT_FALSE(busqueda->visible);
 }
 
-// Ctrl+A in the code box, as X11 reports it (the Ctrl key's press without its own modifier,
-// the rest with it): the box's text is selected and no search opens, so what is typed next
-// replaces it.
-TEST_F(FormContacto, CtrlAInTheCodeBoxSelectsItsTextAndOpensNoSearch)
+// A key pressed in the code box with Ctrl, Alt or Meta held, as X11 reports it (the modifier's
+// press without its own flag, each later event with the flags held before it): no search
+// opens, whichever of the two keys is let go first; Ctrl+A selects the box's text, so what is
+// typed next replaces it.
+TEST_F(FormContacto, AKeyPressedWithAModifierHeldOpensNoSearchWhicheverIsReleasedFirst)
 {
     delete &form;
     BusquedaDePrueba *busqueda = nullptr;
@@ -516,18 +518,43 @@ TEST_F(FormContacto, CtrlAInTheCodeBoxSelectsItsTextAndOpensNoSearch)
     QApplication::setActiveWindow(&nuevo);
     auto *codigo = qobject_cast<QLineEdit *>(nuevo.txtFields[0]);
     codigo->setFocus();
-    codigo->setText(QStringLiteral("23"));
-    codigo->setCursorPosition(2);
-    QTest::keyPress(codigo, Qt::Key_Control, Qt::NoModifier);
-    QTest::keyPress(codigo, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyRelease(codigo, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyRelease(codigo, Qt::Key_Control, Qt::ControlModifier);
-    EXPECT_EQ(codigo->selectedText(), u"23");
-    EXPECT_FALSE(busqueda->visible);
-    QTest::keyClicks(codigo, QStringLiteral("47"));
-    EXPECT_EQ(nuevo.texto(0), u"47");
-    EXPECT_TRUE(busqueda->visible);
-    EXPECT_EQ(busqueda->buscar, u"47");
+    const struct
+    {
+        Qt::Key tecla;
+        Qt::KeyboardModifier flag;
+        bool teclaPrimero;   // A let go before the modifier
+    } casos[] = {
+        {Qt::Key_Alt, Qt::AltModifier, true},      {Qt::Key_Alt, Qt::AltModifier, false},
+        {Qt::Key_Meta, Qt::MetaModifier, true},    {Qt::Key_Meta, Qt::MetaModifier, false},
+        {Qt::Key_Control, Qt::ControlModifier, true},
+        {Qt::Key_Control, Qt::ControlModifier, false},
+    };
+    for (const auto &c : casos) {
+        const QString caso = QKeySequence(c.tecla).toString()
+            + (c.teclaPrimero ? QStringLiteral(", A let go first") : QStringLiteral(", A last"));
+        codigo->setText(QStringLiteral("23"));
+        codigo->setCursorPosition(2);
+        QTest::keyPress(codigo, c.tecla, Qt::NoModifier);
+        QTest::keyPress(codigo, Qt::Key_A, c.flag);
+        if (c.teclaPrimero) {
+            QTest::keyRelease(codigo, Qt::Key_A, c.flag);
+            QTest::keyRelease(codigo, c.tecla, c.flag);
+        } else {
+            QTest::keyRelease(codigo, c.tecla, c.flag);
+            QTest::keyRelease(codigo, Qt::Key_A, Qt::NoModifier);
+        }
+        EXPECT_FALSE(busqueda->visible) << caso.toStdString();
+        if (c.tecla == Qt::Key_Control) {
+            EXPECT_EQ(codigo->selectedText(), u"23") << caso.toStdString();
+        }
+        QTest::keyClicks(codigo, QStringLiteral("47"));
+        EXPECT_TRUE(busqueda->visible) << caso.toStdString();
+        if (c.tecla == Qt::Key_Control) {
+            EXPECT_EQ(nuevo.texto(0), u"47") << caso.toStdString();
+            EXPECT_EQ(busqueda->buscar, u"47") << caso.toStdString();
+        }
+        busqueda->visible = false;
+    }
 }
 
 TEST_F(FormContacto, RangeCheckTakesTheFirstRangeThatHoldsTheAccount)

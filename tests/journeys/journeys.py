@@ -642,16 +642,7 @@ def deleted_by_another_copy(d):
     c.type_into("Telefono:", "011 4888-0000")
     d.shot("first-typed")
 
-    second = d.start()
-    other = Contactos(d)
-    wid = d.window(LISTA, pid=second.pid)
-    d.place(wid, 0, 0, 1270, 470)
-    other.list_wid = wid
-    other.click_row("Ana Acosta", repeat=2)
-    form = d.window(FORM, pid=second.pid)
-    other.form_wid = form
-    wait_for(lambda: other.form_text("Nombre y Apellido:") == "Ana Acosta",
-             "contact 4 in the second copy")
+    second, other = second_copy_on_ana(d)
     d.key("F10")
     other.answer("Atención!", "Sí", shot="delete-asked")
     wait_for(lambda: c.contact(4) is None, "contact 4 to be deleted by the second copy")
@@ -769,6 +760,81 @@ def search_finding_nothing_on_a_sorted_list(d):
     c.open_form()
     wait_for(lambda: c.form_text("Nombre y Apellido:") == "Ana Acosta", "Ana Acosta opened")
     d.shot("opened")
+
+
+# ---- another copy's change met by QUITAR and Grabar --------------------------------------------
+
+def second_copy_on_ana(d):
+    """Starts a second copy of the program and opens Ana Acosta in it by double-click; returns
+    the copy and its windows. The desktop's program is then the second copy."""
+    second = d.start()
+    other = Contactos(d)
+    wid = d.window(LISTA, pid=second.pid)
+    d.place(wid, 0, 0, 1270, 470)
+    other.list_wid = wid
+    other.click_row("Ana Acosta", repeat=2)
+    other.form_wid = d.window(FORM, pid=second.pid)
+    wait_for(lambda: other.form_text("Nombre y Apellido:") == "Ana Acosta",
+             "contact 4 in the second copy")
+    return second, other
+
+
+def remove_first_link(d, form_title):
+    """Selects the first account of the form's list and presses "-" beside it."""
+    form = d.top(form_title)
+    accounts = [t for t in descendants(form, "tree") if visible_tree(t)][0]
+    d.click_on(table_cell(accounts, 0, 0))
+    d.click_on(one(form, "push button", "-"))
+
+
+def link_removed_by_another_copy(d):
+    """Two copies of the program on one database open Ana Acosta. The second removes her
+    account with QUITAR and saves a new phone; the first, where Cargo was typed, removes the
+    same account and then saves: both are told that another user changed her, in words, the
+    second copy's phone stays, and what the first typed stays in its form until she is opened
+    again."""
+    c = Contactos(d)
+    c.start_on_ana()
+    first = d.program
+    c.type_into("Cargo", "Compras")
+
+    second, other = second_copy_on_ana(d)
+    remove_first_link(d, FORM)
+    other.answer("Aviso al operador!!!", "Sí")
+    links = "SELECT CUENTA FROM MA_VINCULARI_CUENTAS WHERE IDCONTACTO = 4"
+    wait_for(lambda: d.query(links) == [], "the second copy to remove the link")
+    other.type_into("Telefono:", "011 4999-2222")
+    d.key("F2")
+    wait_for(lambda: c.contact(4)[2] == "011 4999-2222", "the second copy's phone to be saved")
+    d.stop(second)
+
+    d.program = first
+    d.xdotool("windowfocus", "--sync", c.form_wid)
+    d.shot("first-before-quitar")
+    remove_first_link(d, FORM)
+    c.answer("Aviso al operador!!!", "Sí")
+    message = c.answer("Aviso al operador...", shot="quitar-told")
+    check("Otro usuario modificó este contacto" in message,
+          "QUITAR tells another user's change: %r" % message)
+    check("Row cannot" not in message, "no engine message: %r" % message)
+    check_equal(c.form_text("Cargo"), "Compras", "the typed Cargo after QUITAR")
+
+    d.xdotool("windowfocus", "--sync", c.form_wid)
+    d.key("F2")
+    message = c.answer("Aviso al operador...", shot="grabar-told")
+    check("Otro usuario modificó este contacto" in message,
+          "Grabar tells another user's change: %r" % message)
+    check_equal(c.contact(4)[2], "011 4999-2222", "the second copy's phone, kept")
+    check_equal(d.query("SELECT Cargo FROM MA_VINCULARI WHERE IdContacto = 4"), [(None,)],
+                "the first copy's Cargo, not written over the other's row")
+    check_equal(c.form_text("Cargo"), "Compras", "the typed Cargo after Grabar")
+
+    # Opened again from the list, the form shows her as the other copy left her.
+    d.xdotool("windowfocus", "--sync", c.list_wid)
+    c.click_row("Ana Acosta", repeat=2)
+    wait_for(lambda: c.form_text("Telefono:") == "011 4999-2222",
+             "the form to show the other copy's phone")
+    d.shot("reloaded")
 
 
 ACCESO = "Control de Acceso"
@@ -940,7 +1006,8 @@ JOURNEYS = {f.__name__: f for f in [open_edit_and_save, new_contact, code_change
                                      deleted_by_another_copy,
                                      slow_mail_stopped, marked_list_longer_than_para,
                                      header_click_keeps_the_marks,
-                                     search_finding_nothing_on_a_sorted_list]}
+                                     search_finding_nothing_on_a_sorted_list,
+                                     link_removed_by_another_copy]}
 
 
 def main():

@@ -611,6 +611,18 @@ TEST_F(Startup, AFailedStartIsLoggedAndToldOnStandardErrorAndEndsWithOne)
         + QStringLiteral("/nada.db");
     const QString faltan = QStringLiteral("La cadena de parámetros no indica %1, y se canceló el "
                                           "diálogo de conexión");
+    // Paths the engine cannot open: it adds up to 8 bytes to the name for its journal, the
+    // system takes names of 255 bytes and the engine paths of 512.
+    tdb.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    const QString nombreLargo = QString(249, u'n') + QStringLiteral(".db");
+    ASSERT_TRUE(QFile::copy(tdb.path(), QDir(carpeta).filePath(nombreLargo)));
+    QString hondo = carpeta;
+    while (hondo.size() < 520 - 10)
+        hondo += u'/' + QString(qMin<qsizetype>(60, 520 - 10 - hondo.size() - 1), u'd');
+    hondo += u'/' + QString(520 - hondo.size() - 4, u'r') + QStringLiteral(".db");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(hondo).path()));
+    ASSERT_TRUE(QFile::copy(tdb.path(), hondo));
+    ASSERT_EQ(hondo.toUtf8().size(), 520);
     const struct {
         const char *caso;
         QString parametros;
@@ -629,6 +641,20 @@ TEST_F(Startup, AFailedStartIsLoggedAndToldOnStandardErrorAndEndsWithOne)
          {ui::AnswerNo}, 0,
          noAbre.arg(QStringLiteral("basura.db"),
                     QString(carpeta + u"/basura.db is not a database")),
+         QStringLiteral("No")},
+        {"a file name of 252 bytes",
+         parametros(QDir(carpeta).filePath(nombreLargo), QStringLiteral("secreta")),
+         {ui::AnswerNo}, 0,
+         noAbre.arg(nombreLargo,
+                    QStringLiteral("the file name %1 is 252 bytes long, and the engine needs to "
+                                   "add up to 8 bytes to it for its journal within the 255 "
+                                   "bytes a name may have").arg(nombreLargo)),
+         QStringLiteral("No")},
+        {"a path of 520 bytes", parametros(hondo, QStringLiteral("secreta")), {ui::AnswerNo}, 0,
+         noAbre.arg(QFileInfo(hondo).fileName(),
+                    QStringLiteral("the path %1 is 520 bytes long, and the engine opens no "
+                                   "path longer than 512 bytes with the up to 8 bytes it adds "
+                                   "for its journal").arg(hondo)),
          QStringLiteral("No")},
         {"no server nor database", QStringLiteral("@usuario=ANA;"), {}, 1,
          faltan.arg(QStringLiteral("el servidor ni la base de datos")),
@@ -688,6 +714,62 @@ TEST_F(Startup, AReadOnlyFolderIsNamedAsTheCause)
                                "folder %1 is read-only, and the database needs to write "
                                "there)").arg(QDir(carpeta.path()).absolutePath()),
                 QStringLiteral("No"), "read-only folder");
+}
+
+// A database file the user may read but not write opens, and the start says so before anything
+// is typed that could not be saved, naming the file; a file that may be written is not named.
+TEST_F(Startup, AFileThatMayOnlyBeReadIsSaidSoAtTheStart)
+{
+    QTemporaryDir carpeta;
+    const auto abierta = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+        | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+        | QFile::WriteOther | QFile::ExeOther;
+    for (const QString &c : {carpeta.path(), tempDir.path(), tdb.folder()})
+        QFile::setPermissions(c, abierta);
+    for (const QString &c : QDir(tdb.folder()).entryList(QDir::Files))
+        QFile::setPermissions(QDir(tdb.folder()).filePath(c), abierta & ~QFile::ExeOwner
+                                                                  & ~QFile::ExeGroup
+                                                                  & ~QFile::ExeOther);
+    // Whole files: what the journal still holds goes into them first.
+    tdb.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    const auto lectura = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const auto escritura = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    const struct
+    {
+        const char *caso;
+        QFileDevice::Permissions permisos;
+        bool avisa;
+    } casos[] = {
+        {"read-only file", lectura, true},
+        {"writable file", lectura | escritura, false},
+    };
+    for (const auto &c : casos) {
+        limpiarSesion();
+        const QString copia = QDir(carpeta.path()).absoluteFilePath(
+            QStringLiteral("%1.db").arg(QString::fromLatin1(c.caso).replace(u' ', u'_')));
+        ASSERT_TRUE(QFile::copy(tdb.path(), copia)) << c.caso;
+        QFile::setPermissions(copia, c.permisos);
+        ScriptedDialogs dialogs;
+        if (c.avisa)
+            dialogs.answer(ui::AnswerOk);
+        {
+            Unprivileged sinPrivilegios;
+            inicia(parametros(copia, QStringLiteral("secreta")));
+        }
+        EXPECT_EQ(gUsuarioActivo, u"ANA") << c.caso;
+        if (!c.avisa) {
+            EXPECT_TRUE(dialogs.asked().isEmpty()) << c.caso;
+            continue;
+        }
+        ASSERT_FALSE(dialogs.asked().isEmpty()) << c.caso;
+        EXPECT_EQ(dialogs.asked().first().text,
+                  QStringLiteral("La base de datos %1 se puede leer pero no modificar: el "
+                                 "archivo es de solo lectura para este usuario. Los cambios no "
+                                 "se podrán grabar.")
+                      .arg(copia))
+            << c.caso;
+        EXPECT_EQ(dialogs.asked().first().icon(), ui::Exclamation) << c.caso;
+    }
 }
 
 // An empty database file (an interrupted copy, a full disk) is refused before the engine

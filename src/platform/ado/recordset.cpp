@@ -522,6 +522,30 @@ void Recordset::deleteRecord()
     d->onDeletedRow = true;
 }
 
+void Recordset::requireUnchanged()
+{
+    d->requireUpdatable();
+    d->requireCurrentRow();
+    if (d->editMode == adEditAdd)
+        return;
+    ConnectionData &c = *d->connection;
+    Driver &driver = c.openDriver();
+    d->writeBackPlan(driver);
+    const QVector<QVariant> read =
+        d->editMode == adEditInProgress ? d->backup : d->rows.row(d->position);
+    const WriteBackStatement s = unchangedStatement(d->plan, d->columns, read, driver);
+    c.call([&](QList<Error> *errors) {
+        const QList<ResultSet> results =
+            driver.executeQuery(s.sql, s.parameters, c.commandTimeout, errors);
+        const bool found = !results.isEmpty() && !results.first().rows.isEmpty()
+            && results.first().rows.value(0, 0).toLongLong() > 0;
+        if (!found)
+            writeBackFailure(errors, errc::ConcurrencyViolation,
+                             QStringLiteral("Row cannot be located for updating. Some values "
+                                            "may have been changed since it was last read."));
+    });
+}
+
 int Recordset::editMode() const
 {
     d->requireOpen();

@@ -54,6 +54,10 @@ public:
     void update();
     void cancelUpdate();
     void deleteRecord();
+    // The current row is still stored as it was read (a pending edit aside): otherwise the
+    // optimistic conflict an update would meet (ConcurrencyViolation), also for a row deleted
+    // since. Lets a write that does not go through this row check it first.
+    void requireUnchanged();
     int editMode() const;
 
     QString source() const;

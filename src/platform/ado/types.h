@@ -97,6 +97,7 @@ constexpr qint32 CannotOpenDatabase = 4060;
 constexpr qint32 NoSuchDatabase = 911;
 constexpr qint32 NoSuchProcedure = 2812;
 constexpr qint32 LockTimeout = 1222;
+constexpr qint32 ReadOnlyDatabase = 3906;
 constexpr qint32 UnclosedQuote = 105;
 constexpr qint32 Overflow = 8115;
 constexpr qint32 NestedTooDeeply = 191;

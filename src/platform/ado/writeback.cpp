@@ -160,6 +160,17 @@ WriteBackStatement updateStatement(const WriteBackPlan &plan, const QList<Column
     return s;
 }
 
+WriteBackStatement unchangedStatement(const WriteBackPlan &plan, const QList<ColumnInfo> &columns,
+                                      const QVector<QVariant> &original, const Driver &driver)
+{
+    WriteBackStatement s;
+    QVector<bool> every(columns.size(), true);
+    const QString where = whereClause(plan, columns, original, &every, driver, &s.parameters);
+    s.sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
+                .arg(driver.quoteName(plan.table), where);
+    return s;
+}
+
 WriteBackStatement deleteStatement(const WriteBackPlan &plan, const QList<ColumnInfo> &columns,
                                    const QVector<QVariant> &original, const Driver &driver)
 {

@@ -36,6 +36,10 @@ WriteBackStatement updateStatement(const WriteBackPlan &plan, const QList<Column
                                    const QVector<QVariant> &row,
                                    const QVector<QVariant> &original,
                                    const QVector<bool> &dirty, const Driver &driver);
+// SELECT COUNT(*) of the row found by the plan whose every comparable base column still holds
+// its original value: 0 when someone changed or deleted it since it was read.
+WriteBackStatement unchangedStatement(const WriteBackPlan &plan, const QList<ColumnInfo> &columns,
+                                      const QVector<QVariant> &original, const Driver &driver);
 WriteBackStatement deleteStatement(const WriteBackPlan &plan, const QList<ColumnInfo> &columns,
                                    const QVector<QVariant> &original, const Driver &driver);
 

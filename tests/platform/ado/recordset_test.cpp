@@ -166,6 +166,42 @@ TEST_P(RecordsetTest, ARowChangedMeanwhileIsNotOverwritten)
     EXPECT_EQ(failureNumber([&] { rs.deleteRecord(); }), errc::ConcurrencyViolation);
 }
 
+// requireUnchanged finds the row as read in every column, a Null one too, whatever is being
+// edited; a change to any column or a delete by another connection is the conflict an update
+// would meet.
+TEST_P(RecordsetTest, ARowIsRequiredUnchangedInEveryColumn)
+{
+    const struct
+    {
+        const char *caso;
+        const char *otro;   // what another connection does first; none: nothing
+        qint32 esperado;
+    } casos[] = {
+        {"untouched", nullptr, 0},
+        {"a column the edit leaves",
+         "UPDATE MA_VINCULARI SET Cargo = 'Otro' WHERE IdContacto = 43", errc::ConcurrencyViolation},
+        {"the Null column filled",
+         "UPDATE MA_VINCULARI SET email = 'p@x.com' WHERE IdContacto = 43",
+         errc::ConcurrencyViolation},
+        {"deleted", "DELETE FROM MA_VINCULARI WHERE IdContacto = 43", errc::ConcurrencyViolation},
+    };
+    Connection other;
+    other.open(conn.connectionString());
+    for (const auto &c : casos) {
+        run("DELETE FROM MA_VINCULARI WHERE IdContacto = 43");
+        run("INSERT INTO MA_VINCULARI (IdContacto, Nombre_y_Apellido, Cargo) VALUES "
+            "(43, 'Pedro', 'Ventas')");
+        Recordset rs = openEditable("SELECT * FROM MA_VINCULARI WHERE IdContacto = 43");
+        rs.setValue("Nombre_y_Apellido", QStringLiteral("Pedro Luis"));
+        if (c.otro)
+            other.execute(QString::fromLatin1(c.otro));
+        EXPECT_EQ(failureNumber([&] { rs.requireUnchanged(); }), c.esperado) << c.caso;
+        // Asking writes nothing: the edit is still pending.
+        EXPECT_EQ(rs.editMode(), adEditInProgress) << c.caso;
+        rs.cancelUpdate();
+    }
+}
+
 TEST_P(RecordsetTest, TheFirstOfTwoFieldsWithOneNameWins)
 {
     Recordset rs = openEditable(

@@ -148,6 +148,20 @@ QList<Error> mapError(sqlite3 *db, int code, const QString &message)
     case SQLITE_INTERRUPT:
         return {engineError(errc::Timeout, QStringLiteral("HYT00"), native::Timeout,
                             QStringLiteral("Query timeout expired"))};
+    case SQLITE_READONLY:
+    case SQLITE_READONLY_DIRECTORY:
+    case SQLITE_READONLY_CANTINIT:
+    case SQLITE_READONLY_CANTLOCK:
+    case SQLITE_READONLY_RECOVERY:
+    case SQLITE_READONLY_ROLLBACK:
+    case SQLITE_READONLY_DBMOVED: {
+        // Database engine error 3906: a write to a database that may only be read.
+        const char *name = sqlite3_db_filename(db, "main");
+        return {engineError(errc::Fail, QStringLiteral("25000"), native::ReadOnlyDatabase,
+                            QStringLiteral("Failed to update database \"%1\" because the "
+                                           "database is read-only. (%2)")
+                                .arg(name ? QString::fromUtf8(name) : QString(), message))};
+    }
     case SQLITE_BUSY:
     case SQLITE_BUSY_SNAPSHOT:
     case SQLITE_LOCKED:

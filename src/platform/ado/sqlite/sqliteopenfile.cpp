@@ -20,6 +20,10 @@ namespace ado::sqlite {
 
 namespace {
 
+constexpr qsizetype journalSuffix = 8;   // "-journal"; "-wal" and "-shm" are shorter
+constexpr qsizetype maxPath = 512;
+constexpr qsizetype maxName = 255;
+
 // Whether this process may write to `path`, judged by its effective user as the open was.
 bool writable(const QString &path)
 {
@@ -43,6 +47,22 @@ QString openFailure(const QString &file, sqlite3 *db, int rc)
                                   "write there").arg(info.absolutePath());
         if (!writable(info.absoluteFilePath()))
             return QStringLiteral("the file %1 is read-only").arg(info.absoluteFilePath());
+    }
+    if (primary == SQLITE_CANTOPEN) {
+        // The engine opens files beside the database named after it with up to 8 bytes added
+        // ("-journal"), and takes paths of at most 512 bytes; the system takes names of 255.
+        const qsizetype ruta = QFile::encodeName(info.absoluteFilePath()).size();
+        const qsizetype nombre = QFile::encodeName(info.fileName()).size();
+        if (ruta + journalSuffix > maxPath)
+            return QStringLiteral("the path %1 is %2 bytes long, and the engine opens no path "
+                                  "longer than %3 bytes with the up to %4 bytes it adds for its "
+                                  "journal").arg(info.absoluteFilePath()).arg(ruta)
+                .arg(maxPath).arg(journalSuffix);
+        if (nombre + journalSuffix > maxName)
+            return QStringLiteral("the file name %1 is %2 bytes long, and the engine needs to "
+                                  "add up to %3 bytes to it for its journal within the %4 bytes "
+                                  "a name may have").arg(info.fileName()).arg(nombre)
+                .arg(journalSuffix).arg(maxName);
     }
     if (primary == SQLITE_NOTADB)
         return QStringLiteral("%1 is not a database").arg(info.absoluteFilePath());
