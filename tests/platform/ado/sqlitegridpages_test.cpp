@@ -5,6 +5,7 @@
 #include "platform/ado/sqlite/plans/pageplan.h"
 #include "platform/ado/sqlite/plans/speedplans.h"
 #include "platform/ado/sqlite/sqliteschema.h"
+#include "tests/platform/ado/writtenstatement.h"
 #include "tests/support/db/rows.h"
 #include "tests/support/db/testdatabase.h"
 
@@ -487,11 +488,13 @@ TEST(GridSearch, OtherGroupsStayAsWritten)
     };
     for (const QString &group : cases) {
         const QString sql = QStringLiteral("SELECT * FROM T WHERE (") + group + u')';
-        EXPECT_TRUE(sqlite::SpeedPlans::planText(sql).isEmpty()) << sql.toStdString();
+        EXPECT_TRUE(sqlite::SpeedPlans::planText(writtenStatement(sql, true, false)).isEmpty())
+            << sql.toStdString();
     }
-    EXPECT_EQ(sqlite::SpeedPlans::planText(
+    EXPECT_EQ(sqlite::SpeedPlans::planText(writtenStatement(
                   QStringLiteral("SELECT * FROM T WHERE z = 2 AND (") + test
-                  + QStringLiteral(" OR kq_convert('NVARCHAR', T.[b], NULL, 'INT') LIKE '%x%')")),
+                  + QStringLiteral(" OR kq_convert('NVARCHAR', T.[b], NULL, 'INT') LIKE '%x%')"),
+                  true, false)),
               QStringLiteral("SELECT * FROM T WHERE z = 2 AND (kq_likeany('%x%', [a], "
                              "'VARCHAR(10)', T.[b], 'INT'))"));
 }
@@ -532,10 +535,13 @@ TEST(GridSearch, EveryColumnSearchReadsTheTable)
              + u" ORDER BY a LIMIT 4) AND "_s + search + u" ORDER BY a LIMIT 2) AS P"_s},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(sqlite::SpeedPlans::planText(c.sql), QString(c.expected).replace(search, fused))
+        EXPECT_EQ(sqlite::SpeedPlans::planText(writtenStatement(c.sql, true, false)),
+                  QString(c.expected).replace(search, fused))
             << c.sql.toStdString();
     }
-    EXPECT_TRUE(sqlite::SpeedPlans::planText(u"SELECT a FROM T WHERE (a LIKE '%x%')"_s).isEmpty());
+    EXPECT_TRUE(sqlite::SpeedPlans::planText(
+                    writtenStatement(u"SELECT a FROM T WHERE (a LIKE '%x%')"_s, true, false))
+                    .isEmpty());
 
     // The list's search, as the engine runs it, scans the table and finds what it found.
     TestDatabase db;
@@ -550,8 +556,9 @@ TEST(GridSearch, EveryColumnSearchReadsTheTable)
     EXPECT_EQ(db.connection().execute(count).field(0).value().toInt(), 2);
     RawConnection raw(db.path());
     const rewrite::Schema schema = sqlite::readSchema(raw.db);
-    QString text = rewriteForSqlite(count, &schema).join(u';');
-    text = sqlite::SpeedPlans::planText(text);
+    const std::vector<SqliteStatement> statements = rewriteBatch(count, &schema);
+    ASSERT_EQ(statements.size(), 1u);
+    const QString text = sqlite::SpeedPlans::planText(statements[0]);
     const QString detail = queryPlan(raw.db, text);
     EXPECT_TRUE(detail.contains(u"SCAN MA_VINCULARI\n")) << detail.toStdString();
     EXPECT_FALSE(detail.contains(u"INDEX")) << detail.toStdString();

@@ -4,6 +4,7 @@
 #include "platform/ado/sqlite/sqlitedriver.h"
 #include "platform/ado/sqlite/plans/speedplans.h"
 #include "platform/ado/sqlite/sqliteschema.h"
+#include "tests/platform/ado/writtenstatement.h"
 #include "tests/support/db/rows.h"
 #include "tests/support/db/testdatabase.h"
 
@@ -60,10 +61,10 @@ TEST(PrefixSearch, FindsWhatLikeFindsThroughTheNameIndex)
     sqlite3_open_v2(db.path().toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     sqlite::SqliteDriver::prepareConnection(raw);
     const rewrite::Schema schema = sqlite::readSchema(raw);
-    const QStringList texts = rewriteForSqlite(
+    const std::vector<SqliteStatement> statements = rewriteBatch(
         QStringLiteral("SELECT * FROM MA_VINCULARI WHERE Nombre_y_Apellido LIKE 'abc%'"), &schema);
-    ASSERT_EQ(texts.size(), 1);
-    const QString bounded = sqlite::SpeedPlans::planText(texts.first());
+    ASSERT_EQ(statements.size(), 1u);
+    const QString bounded = sqlite::SpeedPlans::planText(statements[0]);
     ASSERT_FALSE(bounded.isEmpty());
     sqlite3_stmt *plan = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(raw, ("EXPLAIN QUERY PLAN " + bounded).toUtf8().constData(), -1,
@@ -91,6 +92,7 @@ TEST(PrefixSearch, OtherLikesStayAsWritten)
     };
     for (const char *condition : conditions) {
         const QString sql = QStringLiteral("SELECT * FROM T WHERE ") + QString::fromUtf8(condition);
-        EXPECT_TRUE(sqlite::SpeedPlans::planText(sql).isEmpty()) << sql.toStdString();
+        EXPECT_TRUE(sqlite::SpeedPlans::planText(writtenStatement(sql, false, true)).isEmpty())
+            << sql.toStdString();
     }
 }

@@ -19,8 +19,7 @@ namespace {
 
 bool isPlainWord(const StatementText &s, int k)
 {
-    return s.kindAt(k) == TokenKind::Word && s.keywordAt(k) == Keyword::None
-        && !s.textAt(k).startsWith(u'@');
+    return s.kindAt(k) == TokenKind::Word && s.isName(k);
 }
 
 bool hasOwnFrom(const StatementText &s)
@@ -54,6 +53,12 @@ QVector<SqlType> columnTypes(const TypedExpressions &types)
             out.append(c.type);
     }
     return out;
+}
+
+void noteWritten(SqliteStatement &statement, const TypedExpressions &types)
+{
+    statement.convertsToNvarchar = types.convertsToNvarchar();
+    statement.likeOverText = types.likeOverText();
 }
 
 void emitText(std::vector<SqliteStatement> &out, const QString &text)
@@ -109,8 +114,10 @@ void rewriteTokens(StatementText &s, const Schema *schema, std::vector<SqliteSta
     const QStringList afterTable = TableDefinition::apply(s);
     if (s.isKeyword(0, Keyword::Update))
         UpdateFrom::apply(s);
-    if (SelectInto::apply(s, types, out))
+    if (SelectInto::apply(s, types, out)) {
+        noteWritten(out.back(), types);  // the statement that holds the SELECT
         return;
+    }
     if (s.isKeyword(0, Keyword::Drop) && s.isKeyword(1, Keyword::Table)) {
         dropEach(s, out);
         return;
@@ -119,6 +126,7 @@ void rewriteTokens(StatementText &s, const Schema *schema, std::vector<SqliteSta
     statement.text = s.render();
     statement.explicitIdentityTable = IdentityInsert::explicitValueTable(s, schema);
     statement.insertWithoutIdentity = IdentityInsert::intoTableWithout(s, schema);
+    noteWritten(statement, types);
     if (s.isKeyword(0, Keyword::Select))
         statement.columnTypes = columnTypes(types);
     out.push_back(std::move(statement));

@@ -57,6 +57,14 @@ Keyword StatementText::keywordAt(int k) const
                                                                   : Keyword::None;
 }
 
+bool StatementText::isName(int k) const
+{
+    const TokenKind kind = kindAt(k);
+    return kind == TokenKind::QuotedName
+        || (kind == TokenKind::Word && keywordAt(k) == Keyword::None
+            && !textAt(k).startsWith(u'@'));
+}
+
 int StatementText::match(int k) const
 {
     if (k < 0 || k >= size())

@@ -26,6 +26,9 @@ public:
     bool isKeyword(int k, Keyword keyword) const;
     bool isWord(int k, QStringView upper) const;  // letter case ignored
     Keyword keywordAt(int k) const;
+    // A name of a table, column or alias: [quoted], or a word that is no keyword and no
+    // @variable.
+    bool isName(int k) const;
     // Position of the parenthesis paired with the one at k, -1 when there is none.
     int match(int k) const;
     // The source text from position k1 to k2 as written, blanks and comments between included.

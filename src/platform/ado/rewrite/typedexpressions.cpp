@@ -983,6 +983,7 @@ void TypedExpressions::likeBlanks(const Operand &matched, int like, int hi)
         return;
     if (!m_s.isKeyword(end + 1, Keyword::Escape)) {
         m_s.append(end, QStringLiteral(" ESCAPE char(1)"));
+        m_likeOverText = true;
         return;
     }
     const int escape = end + 2;
@@ -1136,6 +1137,7 @@ TypedExpressions::Operand TypedExpressions::convertCall(int k, int close)
         target.length = 30;
     m_s.replace(k, QStringLiteral("kq_convert"));
     m_s.replace(type, u'\'' + name + u'\'');
+    m_convertsToNvarchar = m_convertsToNvarchar || name == u"NVARCHAR";
     if (typeEnd > type)
         m_s.drop(type + 1, typeEnd);
     if (!args.empty()) {
@@ -1186,6 +1188,7 @@ TypedExpressions::Operand TypedExpressions::castCall(int k, int close)
         markLiteral(value, DateContext);
     m_s.replace(k, QStringLiteral("kq_convert"));
     m_s.append(k + 1, u'\'' + name + QStringLiteral("', "));
+    m_convertsToNvarchar = m_convertsToNvarchar || name == u"NVARCHAR";
     m_s.drop(as, close - 1);
     if (value.valid() && value.last == as - 1 && value.type.known())
         m_s.append(as - 1, QStringLiteral(", NULL, '") + value.type.name() + u'\'');

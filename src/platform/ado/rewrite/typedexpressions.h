@@ -80,6 +80,10 @@ public:
     // A SQL Server error refusing the statement before it runs (0 for none) and its text.
     int refusal() const { return m_tooDeep ? kNestedTooDeeply : m_refusal; }
     const QString &refusalText() const { return m_refusalText; }
+    // Whether it wrote a conversion to NVARCHAR without a length, and a LIKE that ignores its
+    // value's trailing blanks (ESCAPE char(1)).
+    bool convertsToNvarchar() const { return m_convertsToNvarchar; }
+    bool likeOverText() const { return m_likeOverText; }
 
     LiteralContext literalContext(int k) const { return LiteralContext(m_literal[k]); }
     // The columns of the statement's own SELECT list, empty when it returns none.
@@ -164,6 +168,8 @@ private:
     std::vector<int> m_caseEnd;  // position of each CASE's END, -1 for none
     int m_depth = 0;
     bool m_tooDeep = false;
+    bool m_convertsToNvarchar = false;
+    bool m_likeOverText = false;
     int m_refusal = 0;
     QString m_refusalText;
 };

@@ -30,18 +30,12 @@ bool sameName(QStringView a, QStringView b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-bool isName(const StatementText &s, int k)
-{
-    if (s.kindAt(k) == TokenKind::QuotedName)
-        return true;
-    return s.kindAt(k) == TokenKind::Word && s.keywordAt(k) == Keyword::None
-        && !s.textAt(k).startsWith(u'@') && !s.textAt(k).startsWith(u'#');
-}
-
-// A one-part name at k (no owner or column prefix).
+// A one-part name at k (no owner or column prefix) of the database's own: a #temporary table
+// is no grid's page.
 bool isSimpleName(const StatementText &s, int k)
 {
-    return isName(s, k) && s.kindAt(k + 1) != TokenKind::Dot && s.kindAt(k - 1) != TokenKind::Dot;
+    return s.isName(k) && !s.textAt(k).startsWith(u'#') && s.kindAt(k + 1) != TokenKind::Dot
+        && s.kindAt(k - 1) != TokenKind::Dot;
 }
 
 qint64 wholeNumber(const StatementText &s, int k)

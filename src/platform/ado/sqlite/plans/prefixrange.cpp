@@ -85,9 +85,7 @@ bool PrefixRange::bound(StatementText &s)
         int first = k - 1;
         while (first >= 2 && s.kindAt(first - 1) == TokenKind::Dot)
             first -= 2;
-        const bool name = s.kindAt(first) == TokenKind::QuotedName
-            || (s.kindAt(first) == TokenKind::Word && s.keywordAt(first) == Keyword::None);
-        if (!name || s.endOfName(first) != k || !opensOperand(s, first - 1))
+        if (!s.isName(first) || s.endOfName(first) != k || !opensOperand(s, first - 1))
             continue;
         QString lower, upper;
         if (!bounds(s.textAt(k + 1), &lower, &upper))

@@ -28,8 +28,7 @@ bool readTest(const StatementText &s, int k, Test *test)
         || s.kindAt(k + 3) != TokenKind::Comma)
         return false;
     const int name = k + 4;
-    if (s.kindAt(name) != TokenKind::QuotedName
-        && !(s.kindAt(name) == TokenKind::Word && s.keywordAt(name) == Keyword::None))
+    if (!s.isName(name))
         return false;
     const int after = s.endOfName(name);
     if (s.kindAt(after) != TokenKind::Comma || !s.isKeyword(after + 1, Keyword::Null)

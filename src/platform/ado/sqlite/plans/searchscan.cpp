@@ -12,12 +12,6 @@ using rewrite::Keyword;
 using rewrite::StatementText;
 using rewrite::TokenKind;
 
-bool isName(const StatementText &s, int k)
-{
-    return s.kindAt(k) == TokenKind::QuotedName
-        || (s.kindAt(k) == TokenKind::Word && s.keywordAt(k) == Keyword::None);
-}
-
 // Whether the condition ends at k: the statement, its parentheses or its clause ends there.
 bool endsCondition(const StatementText &s, int k)
 {
@@ -31,9 +25,9 @@ bool endsCondition(const StatementText &s, int k)
 int searchedTable(const StatementText &s, int k, const QList<int> &groups)
 {
     int last = k;
-    if (s.isKeyword(last + 1, Keyword::As) && isName(s, last + 2))
+    if (s.isKeyword(last + 1, Keyword::As) && s.isName(last + 2))
         last += 2;
-    else if (isName(s, last + 1))
+    else if (s.isName(last + 1))
         last += 1;
     const int open = last + 2;
     if (!s.isKeyword(last + 1, Keyword::Where) || !groups.contains(open)
@@ -53,7 +47,7 @@ bool SearchScan::readWholeTables(StatementText &s, const QList<int> &groups)
     QHash<QString, QList<int>> reads;
     for (int k = 0; k + 1 < s.size(); ++k) {
         if (!(s.isKeyword(k, Keyword::From) || s.isKeyword(k, Keyword::Join))
-            || !isName(s, k + 1))
+            || !s.isName(k + 1))
             continue;
         QString table = s.bareNameAt(k + 1).toString().toUpper();
         int end = s.kindAt(k + 2) == TokenKind::Dot ? -1 : searchedTable(s, k + 1, groups);

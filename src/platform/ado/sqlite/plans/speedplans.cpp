@@ -27,7 +27,7 @@ qint64 rowCount(sqlite3 *db, const QString &countSql, const SpeedPlans::Rewrite 
     }
     if (statements.size() != 1 || statements[0].refusal != 0)
         return -1;
-    const QString planned = SpeedPlans::planText(statements[0].text);
+    const QString planned = SpeedPlans::planText(statements[0]);
     const QByteArray text = (planned.isEmpty() ? statements[0].text : planned).toUtf8();
     sqlite3_stmt *stmt = nullptr;
     qint64 rows = -1;
@@ -59,18 +59,18 @@ void SpeedPlans::setEnabled(bool on)
     switchedOn().store(on);
 }
 
-QString SpeedPlans::planText(const QString &sqliteText)
+QString SpeedPlans::planText(const SqliteStatement &statement)
 {
-    // The passes look for marks the rewrite leaves: most statements hold none and are not
-    // tokenized again.
-    const bool search = sqliteText.contains(u"kq_convert('NVARCHAR'");
-    const bool prefix = sqliteText.contains(u"ESCAPE char(1)", Qt::CaseInsensitive);
+    // The rewrite says what it wrote: most statements hold nothing a pass reworks and are not
+    // read again.
+    const bool search = statement.convertsToNvarchar;
+    const bool prefix = statement.likeOverText;
     if (!search && !prefix)
         return QString();
-    const std::vector<rewrite::SqlToken> tokens = rewrite::SqlTokenizer::tokenize(sqliteText);
+    const std::vector<rewrite::SqlToken> tokens = rewrite::SqlTokenizer::tokenize(statement.text);
     if (tokens.empty())
         return QString();
-    rewrite::StatementText s(sqliteText, tokens, 0, int(tokens.size()) - 1);
+    rewrite::StatementText s(statement.text, tokens, 0, int(tokens.size()) - 1);
     bool changed = false;
     if (search) {
         const QList<int> groups = SearchCondition::fuse(s);
@@ -92,7 +92,7 @@ std::vector<SqliteStatement> SpeedPlans::planned(const QString &sql, sqlite3 *db
     });
     std::vector<SqliteStatement> statements = rewrite(page.isEmpty() ? sql : page);
     for (SqliteStatement &statement : statements) {
-        const QString text = planText(statement.text);
+        const QString text = planText(statement);
         if (!text.isEmpty())
             statement.text = text;
     }

@@ -27,8 +27,9 @@ public:
     static bool enabled();
     static void setEnabled(bool on);
 
-    // The plans of one SQLite text, read once; empty when none applies.
-    static QString planText(const QString &sqliteText);
+    // The plans of one statement the rewrite wrote, chosen by what it says it wrote and read
+    // once; empty when none applies.
+    static QString planText(const SqliteStatement &statement);
 };
 
 } // namespace ado::sqlite
