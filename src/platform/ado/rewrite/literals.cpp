@@ -31,6 +31,7 @@ void textLiteral(StatementText &s, int k, TypedExpressions::LiteralContext conte
         return;  // unterminated: SQLite reports it as SQL Server would
     const QStringView content = literal.sliced(1, literal.size() - 2);
     const QString date = context == TypedExpressions::TextContext
+            || context == TypedExpressions::ConvertedContext
         ? QString()
         : DateLiteral::storedForm(content, context == TypedExpressions::DateContext);
     if (!date.isNull()) {
@@ -40,6 +41,8 @@ void textLiteral(StatementText &s, int k, TypedExpressions::LiteralContext conte
     }
     if (national)
         s.replace(k, literal.toString());
+    if (context == TypedExpressions::ConvertedContext)
+        return;  // the conversion around it decides how it compares
     if (!s.isKeyword(k + 1, Keyword::Collate) && Collation::isComparedLiteral(s, k))
         s.append(k, Collation::clause());
 }
