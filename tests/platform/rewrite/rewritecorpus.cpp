@@ -784,10 +784,10 @@ std::vector<RewriteCase> buildCorpus()
       "(SELECT MAX(Nombre) COLLATE CI_AS FROM Montos) ESCAPE char(1) OR Nombre LIKE 'x%'"}},
     {"texts_meeting_dates",
      "SELECT Id FROM Fechas WHERE Alta = 'mañana' OR Dia = CONVERT(VARCHAR(8), Alta, 112) OR "
-     "Alta = '31/12/2024'",
+     "Alta = '31/12/2024' OR Alta IN ('x', '20241231')",
      {"SELECT Id FROM Fechas WHERE Alta = kq_convert('DATETIME', 'mañana') OR Dia = "
       "kq_convert('DATE', kq_convert('VARCHAR(8)', Alta, 112, 'DATETIME')) OR Alta = "
-      "'2024-12-31 00:00:00'"}},
+      "'2024-12-31 00:00:00' OR Alta IN (kq_convert('DATETIME', 'x'), '2024-12-31 00:00:00')"}},
     // Name = expr: the name follows the whole expression, its conversions included.
     {"named_computed_columns",
      "SELECT Total = Monto + Monto, Doble = Numero * 2 FROM Montos",

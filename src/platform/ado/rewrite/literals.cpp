@@ -59,6 +59,22 @@ void binaryLiteral(StatementText &s, int k)
                      + digits.toString() + u'\'');
 }
 
+// x IN ('a', ...) where the type pass read a member as a date: the list holds dates, which
+// compare exactly.
+bool listOfDates(const StatementText &s, int in, const TypedExpressions &types)
+{
+    const int open = in + 1;
+    const int close = s.match(open);
+    for (int j = open + 1; j < close; ++j) {
+        const TokenKind kind = s.kindAt(j);
+        if ((kind == TokenKind::String || kind == TokenKind::NString)
+            && (types.literalContext(j) == TypedExpressions::DateContext
+                || types.literalContext(j) == TypedExpressions::ConvertedContext))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void Literals::apply(StatementText &s, const TypedExpressions &types)
@@ -80,7 +96,8 @@ void Literals::apply(StatementText &s, const TypedExpressions &types)
         case TokenKind::Word:
             if (s.textAt(k).startsWith(u'#'))
                 s.replace(k, u'"' + s.textAt(k).toString() + u'"');  // #temporary
-            else if (s.keywordAt(k) == Keyword::In)
+            else if (s.keywordAt(k) == Keyword::In && s.kindAt(k + 1) == TokenKind::Open
+                     && !listOfDates(s, k, types))
                 Collation::inList(s, k);
             else if (s.keywordAt(k) == Keyword::Collate)
                 Collation::rename(s, k + 1);
