@@ -135,6 +135,43 @@ TEST(SqliteArithmetic, IntegersOutOfTheirRangeOverflow)
     });
 }
 
+// ABS (Transact-SQL), - (Negative) and / (Divide): the result has its operand's type, so int's
+// lowest value made positive by ABS, negated or divided by -1 is no int (8115), nor is
+// bigint's a bigint; every other value, and a divisor other than -1, stays within the type.
+TEST(SqliteArithmetic, TheLowestIntegerHasNoOpposite)
+{
+    TestDatabase db;
+    Connection &c = db.connection();
+    numbers(c);
+    c.execute("INSERT INTO Numeros (Id, I, B) VALUES (4, -2147483648, -9223372036854775807 - 1), "
+              "(5, -2147483647, -9223372036854775807)");
+    c.execute("INSERT INTO Numeros (Id, I) VALUES (6, -1)");
+    withPlansOnAndOff([&c] {
+        expectRefusals(c, {
+            {"SELECT CAST(-2147483648 AS INT) / -1", 8115},
+            {"SELECT -CAST(-2147483648 AS INT)", 8115},
+            {"SELECT ABS(CAST(-2147483648 AS INT))", 8115},
+            {"SELECT I / -1 FROM Numeros WHERE Id = 4", 8115},
+            {"SELECT n.I / d.I FROM Numeros n, Numeros d WHERE n.Id = 4 AND d.Id = 6", 8115},
+            {"SELECT -I FROM Numeros WHERE Id = 4", 8115},
+            {"SELECT ABS(I) FROM Numeros WHERE Id = 4", 8115},
+            {"SELECT COUNT(*) FROM Numeros WHERE -I > 0", 8115},
+            {"SELECT -B FROM Numeros WHERE Id = 4", 8115},
+            {"SELECT ABS(B) FROM Numeros WHERE Id = 4", 8115},
+            {"SELECT B / -1 FROM Numeros WHERE Id = 4", 8115},
+        });
+        expectAnswers(c, {
+            {"SELECT CAST(-2147483647 AS INT) / -1", "2147483647", adInteger, 0, 0},
+            {"SELECT -I FROM Numeros WHERE Id = 5", "2147483647", adInteger, 0, 0},
+            {"SELECT ABS(I) FROM Numeros WHERE Id = 5", "2147483647", adInteger, 0, 0},
+            {"SELECT I / 2 FROM Numeros WHERE Id = 4", "-1073741824", adInteger, 0, 0},
+            {"SELECT I % -1 FROM Numeros WHERE Id = 4", "0", adInteger, 0, 0},
+            {"SELECT -B FROM Numeros WHERE Id = 5", "9223372036854775807", adBigInt, 0, 0},
+            {"SELECT -2147483648", "-2147483648", adNumeric, 10, 0},
+        });
+    });
+}
+
 TEST(SqliteArithmetic, AverageOfIntegersIsAnInteger)
 {
     TestDatabase db;
@@ -210,6 +247,47 @@ TEST(SqliteArithmetic, LikeIgnoresTrailingBlanksOfVarcharValues)
                 .arg(QString::fromUtf8(k.where));
         EXPECT_EQ(c.execute(inCase).field(0).value().toInt(), k.count) << inCase.toStdString();
     }
+}
+
+// LIKE (Transact-SQL), pattern matching with LIKE: over char and varchar values the blanks
+// past the pattern's end do not count, whatever the pattern is (a column, a join's column, a
+// subquery, an expression); a blank the pattern asks for still takes one of the value's; over
+// nchar values, or with a Unicode pattern, every blank counts.
+TEST(SqliteArithmetic, LikeIgnoresOnlyTheBlanksPastThePatternsEnd)
+{
+    TestDatabase db;
+    Connection &c = db.connection();
+    c.execute("CREATE TABLE Valores (Id INT, C CHAR(5), V VARCHAR(10), N NCHAR(5))");
+    c.execute("CREATE TABLE Patrones (Id INT, P VARCHAR(10), Q NVARCHAR(10))");
+    c.execute("INSERT INTO Valores VALUES (1, 'Bob', 'Bob  ', N'Bob'), (2, 'ab', 'ab ', N'ab')");
+    c.execute("INSERT INTO Patrones VALUES (1, 'bob', N'bob'), (2, 'ab_', N'ab_')");
+    const struct { const char *sql; int count; } cases[] = {
+        {"SELECT COUNT(*) FROM Valores v JOIN Patrones p ON v.Id = p.Id AND v.C LIKE p.P", 2},
+        {"SELECT COUNT(*) FROM Valores v, Patrones p WHERE v.Id = p.Id AND v.C LIKE p.P", 2},
+        {"SELECT SUM(CASE WHEN v.C LIKE p.P THEN 1 ELSE 0 END) FROM Valores v "
+         "JOIN Patrones p ON v.Id = p.Id", 2},
+        {"SELECT COUNT(*) FROM Valores v WHERE EXISTS (SELECT 1 FROM Patrones p "
+         "WHERE p.Id = v.Id AND v.C LIKE p.P)", 2},
+        {"SELECT COUNT(*) FROM Valores v WHERE v.C LIKE (SELECT P FROM Patrones p "
+         "WHERE p.Id = v.Id)", 2},
+        {"SELECT COUNT(*) FROM Valores v JOIN Patrones p ON v.Id = p.Id "
+         "WHERE v.V LIKE RTRIM(p.P) + ''", 2},
+        {"SELECT COUNT(*) FROM Valores WHERE C LIKE 'ab_'", 1},
+        {"SELECT COUNT(*) FROM Valores WHERE V LIKE 'ab_'", 1},
+        {"SELECT COUNT(*) FROM Valores WHERE C LIKE 'ab  '", 1},
+        {"SELECT COUNT(*) FROM Valores WHERE C LIKE 'ab______'", 0},
+        {"SELECT COUNT(*) FROM Valores WHERE V LIKE 'ab  '", 0},
+        {"SELECT COUNT(*) FROM Valores WHERE C LIKE '%b'", 2},
+        {"SELECT COUNT(*) FROM Valores WHERE C LIKE 'a%_'", 1},
+        {"SELECT COUNT(*) FROM Valores WHERE C NOT LIKE 'ab_'", 1},
+        {"SELECT COUNT(*) FROM Valores v JOIN Patrones p ON v.Id = p.Id AND v.N LIKE p.P", 0},
+        {"SELECT COUNT(*) FROM Valores v JOIN Patrones p ON v.Id = p.Id AND v.C LIKE p.Q", 0},
+        {"SELECT COUNT(*) FROM Valores WHERE N LIKE 'bob'", 0},
+    };
+    withPlansOnAndOff([&] {
+        for (const auto &k : cases)
+            EXPECT_EQ(c.execute(k.sql).field(0).value().toInt(), k.count) << k.sql;
+    });
 }
 
 // ROUND keeps its decimal's type, decimal(p, s): a carry past p digits overflows.

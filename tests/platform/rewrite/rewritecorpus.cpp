@@ -763,6 +763,40 @@ std::vector<RewriteCase> buildCorpus()
      "ESCAPE LEFT(Codigo, 1)",
      {"SELECT Nombre FROM Montos WHERE Nombre LIKE '[0-a]%' ESCAPE char(1) OR Nombre LIKE "
       "Codigo || '!%' ESCAPE kq_left(Codigo, 1)"}},
+    // Computed texts named by the collation where rows are grouped, sorted, told apart or
+    // compared; a LIKE pattern of any char or varchar expression; texts meeting dates converted
+    // to them; int's lowest value checked where it has no opposite.
+    {"computed_texts_by_the_collation",
+     "SELECT DISTINCT UPPER(Nombre) FROM Montos\r\nSELECT LEFT(Codigo, 3), COUNT(*) FROM Montos "
+     "GROUP BY LEFT(Codigo, 3) ORDER BY LEFT(Codigo, 3)\r\nSELECT Nombre FROM Montos WHERE "
+     "UPPER(Nombre) = (SELECT MIN(RTRIM(Nombre)) FROM Montos) OR LTRIM(Nombre) IN (SELECT "
+     "Nombre FROM Montos)",
+     {"SELECT DISTINCT UPPER(Nombre) COLLATE CI_AS FROM Montos",
+      "SELECT kq_left(Codigo, 3), COUNT(*) FROM Montos GROUP BY kq_left(Codigo, 3) COLLATE "
+      "CI_AS ORDER BY kq_left(Codigo, 3) COLLATE CI_AS",
+      "SELECT Nombre FROM Montos WHERE UPPER(Nombre) COLLATE CI_AS = (SELECT MIN(RTRIM(Nombre) "
+      "COLLATE CI_AS) FROM Montos) OR LTRIM(Nombre) COLLATE CI_AS IN (SELECT Nombre FROM "
+      "Montos)"}},
+    {"like_pattern_of_any_expression",
+     "SELECT Nombre FROM Montos WHERE Codigo LIKE Nombre + '%' OR Codigo LIKE (SELECT "
+     "MAX(Nombre) FROM Montos) OR Nombre LIKE N'x%'",
+     {"SELECT Nombre FROM Montos WHERE Codigo LIKE Nombre || '%' ESCAPE char(1) OR Codigo LIKE "
+      "(SELECT MAX(Nombre) COLLATE CI_AS FROM Montos) ESCAPE char(1) OR Nombre LIKE 'x%'"}},
+    {"texts_meeting_dates",
+     "SELECT Id FROM Fechas WHERE Alta = 'mañana' OR Dia = CONVERT(VARCHAR(8), Alta, 112) OR "
+     "Alta = '31/12/2024' OR Alta IN ('x', '20241231')",
+     {"SELECT Id FROM Fechas WHERE Alta = kq_convert('DATETIME', 'mañana') OR Dia = "
+      "kq_convert('DATE', kq_convert('VARCHAR(8)', Alta, 112, 'DATETIME')) OR Alta = "
+      "'2024-12-31 00:00:00' OR Alta IN (kq_convert('DATETIME', 'x'), '2024-12-31 00:00:00')"}},
+    // Name = expr: the name follows the whole expression, its conversions included.
+    {"named_computed_columns",
+     "SELECT Total = Monto + Monto, Doble = Numero * 2 FROM Montos",
+     {"SELECT kq_dadd(Monto, Monto) AS \"Total\", kq_whole(Numero * 2, 'INT') AS \"Doble\" FROM "
+      "Montos"}},
+    {"int_without_opposite",
+     "SELECT -Numero, ABS(Numero), Numero / -1, Numero / 2, -5 FROM Montos",
+     {"SELECT kq_whole(-Numero, 'INT'), kq_whole(ABS(Numero), 'INT'), kq_whole(Numero / "
+      "kq_divisor(-1), 'INT'), Numero / 2, -5 FROM Montos"}},
     // Integer results checked against their range, divisors against zero, decimal products and
     // quotients brought to SQL Server's scale, texts converted to the number they meet.
     {"arithmetic_by_sql_server_types",

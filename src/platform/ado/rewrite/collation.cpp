@@ -6,15 +6,6 @@ namespace ado::rewrite {
 
 namespace {
 
-bool isComparisonOperator(const StatementText &s, int k)
-{
-    if (s.kindAt(k) != TokenKind::Operator)
-        return false;
-    const QStringView op = s.textAt(k);
-    return op == u"=" || op == u"<>" || op == u"!=" || op == u"<" || op == u">" || op == u"<="
-        || op == u">=";
-}
-
 // The "=" at k assigns when a name (a, T.a, @a) stands before it right after SET or a comma:
 // UPDATE T SET a = 'x', b = 'y'.
 bool isAssignment(const StatementText &s, int k)
@@ -71,7 +62,18 @@ QStringView literalContent(const StatementText &s, int k)
     return literal.sliced(1, literal.size() - 2);
 }
 
-bool isTextLiteral(const StatementText &s, int k)
+} // namespace
+
+bool Collation::isComparison(const StatementText &s, int k)
+{
+    if (s.kindAt(k) != TokenKind::Operator)
+        return false;
+    const QStringView op = s.textAt(k);
+    return op == u"=" || op == u"<>" || op == u"!=" || op == u"<" || op == u">" || op == u"<="
+        || op == u">=";
+}
+
+bool Collation::isTextLiteral(const StatementText &s, int k)
 {
     const TokenKind kind = s.kindAt(k);
     if (kind != TokenKind::String && kind != TokenKind::NString)
@@ -79,6 +81,8 @@ bool isTextLiteral(const StatementText &s, int k)
     const QStringView content = literalContent(s, k);
     return content.data() && DateLiteral::storedForm(content).isNull();
 }
+
+namespace {
 
 bool isMember(const StatementText &s, int k, int open, int close)
 {
@@ -94,9 +98,9 @@ bool Collation::isComparedLiteral(const StatementText &s, int k)
 {
     const int before = k - 1;
     const int after = k + 1;
-    if (isComparisonOperator(s, before))
+    if (isComparison(s, before))
         return !isAssignment(s, before);
-    if (isComparisonOperator(s, after) || s.isKeyword(before, Keyword::Between)
+    if (isComparison(s, after) || s.isKeyword(before, Keyword::Between)
         || s.isKeyword(after, Keyword::Between)
         || (s.isKeyword(after, Keyword::Not) && s.isKeyword(after + 1, Keyword::Between)))
         return true;

@@ -20,6 +20,12 @@ public:
     // WHEN value of a simple CASE.
     static bool isComparedLiteral(const StatementText &s, int k);
 
+    // Whether the token at k is one of =, <>, !=, <, >, <=, >=.
+    static bool isComparison(const StatementText &s, int k);
+
+    // Whether the token at k is a text literal that does not read as a date.
+    static bool isTextLiteral(const StatementText &s, int k);
+
     // "x [NOT] IN (list)" with IN at k: SQLite compares a list by the collation of x alone, so
     // x gets the clause when x or a member of the list is a text literal that is not a date.
     static void inList(StatementText &s, int k);

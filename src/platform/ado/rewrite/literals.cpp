@@ -31,6 +31,7 @@ void textLiteral(StatementText &s, int k, TypedExpressions::LiteralContext conte
         return;  // unterminated: SQLite reports it as SQL Server would
     const QStringView content = literal.sliced(1, literal.size() - 2);
     const QString date = context == TypedExpressions::TextContext
+            || context == TypedExpressions::ConvertedContext
         ? QString()
         : DateLiteral::storedForm(content, context == TypedExpressions::DateContext);
     if (!date.isNull()) {
@@ -40,6 +41,8 @@ void textLiteral(StatementText &s, int k, TypedExpressions::LiteralContext conte
     }
     if (national)
         s.replace(k, literal.toString());
+    if (context == TypedExpressions::ConvertedContext)
+        return;  // the conversion around it decides how it compares
     if (!s.isKeyword(k + 1, Keyword::Collate) && Collation::isComparedLiteral(s, k))
         s.append(k, Collation::clause());
 }
@@ -54,6 +57,22 @@ void binaryLiteral(StatementText &s, int k)
     const QStringView digits = number.sliced(2);
     s.replace(k, QStringLiteral("X'") + (digits.size() % 2 ? QStringLiteral("0") : QString())
                      + digits.toString() + u'\'');
+}
+
+// x IN ('a', ...) where the type pass read a member as a date: the list holds dates, which
+// compare exactly.
+bool listOfDates(const StatementText &s, int in, const TypedExpressions &types)
+{
+    const int open = in + 1;
+    const int close = s.match(open);
+    for (int j = open + 1; j < close; ++j) {
+        const TokenKind kind = s.kindAt(j);
+        if ((kind == TokenKind::String || kind == TokenKind::NString)
+            && (types.literalContext(j) == TypedExpressions::DateContext
+                || types.literalContext(j) == TypedExpressions::ConvertedContext))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -77,7 +96,8 @@ void Literals::apply(StatementText &s, const TypedExpressions &types)
         case TokenKind::Word:
             if (s.textAt(k).startsWith(u'#'))
                 s.replace(k, u'"' + s.textAt(k).toString() + u'"');  // #temporary
-            else if (s.keywordAt(k) == Keyword::In)
+            else if (s.keywordAt(k) == Keyword::In && s.kindAt(k + 1) == TokenKind::Open
+                     && !listOfDates(s, k, types))
                 Collation::inList(s, k);
             else if (s.keywordAt(k) == Keyword::Collate)
                 Collation::rename(s, k + 1);

@@ -71,7 +71,9 @@ std::vector<SqliteStatement> rewriteBatch(const QString &sqlServerText,
 //    text literal (SQLite compares a list by that value's collation alone). Never after a
 //    literal of LIKE, of VALUES or of a SET assignment, after one followed by its own
 //    COLLATE, nor after a date, which compares exactly. So LTRIM(RTRIM(col)) = 'abc' finds
-//    'ABC ', and 'ab1' = 'AB1 ' holds. A collation SQL Server names (COLLATE
+//    'ABC ', and 'ab1' = 'AB1 ' holds. A text computed by an expression (UPPER(x), LEFT(x, 3),
+//    x + '', a CASE) gets " COLLATE CI_AS" where it is compared with another one, grouped,
+//    sorted, partitioned, de-duplicated or taken by MIN and MAX, as a column would compare; A collation SQL Server names (COLLATE
 //    Modern_Spanish_CI_AS, DATABASE_DEFAULT) is CI_AS, a case-sensitive or binary one (_CS_,
 //    _BIN) is RTRIM;
 //  - expressions are typed by the type pass (TypedExpressions) from the declared types of
@@ -82,8 +84,9 @@ std::vector<SqliteStatement> rewriteBatch(const QString &sqlServerText,
 //    compared with a number is converted (kq_convert), a value assigned or inserted into a
 //    DECIMAL or MONEY column is brought to its scale (kq_convert, 8115 on overflow), one going
 //    into a date column is converted to its type (kq_convert) unless it is a literal the rewrite
-//    writes in the stored form within the type's range, a text compared with a SMALLDATETIME is
-//    converted to one, and an amount compared with a number is read through kq_num (a number
+//    writes in the stored form within the type's range, a text compared with a date is
+//    converted to the date's type (kq_convert: 241, 242) unless it is such a literal (a
+//    SMALLDATETIME converts every text, to the minute), and an amount compared with a number is read through kq_num (a number
 //    with more digits than a double holds is written as a text, which the exact functions read
 //    whole); ISNULL names its first argument's type when the replacement must be converted to
 //    it, DATEADD names a SMALLDATETIME or DATE it moves;

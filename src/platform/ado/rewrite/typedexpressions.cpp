@@ -14,15 +14,6 @@ bool isOperator(const StatementText &s, int k, QStringView op)
     return s.kindAt(k) == TokenKind::Operator && s.textAt(k) == op;
 }
 
-bool isComparison(const StatementText &s, int k)
-{
-    if (s.kindAt(k) != TokenKind::Operator)
-        return false;
-    const QStringView op = s.textAt(k);
-    return op == u"=" || op == u"<>" || op == u"!=" || op == u"<" || op == u">" || op == u"<="
-        || op == u">=";
-}
-
 bool isStringLiteral(const StatementText &s, int k)
 {
     return s.kindAt(k) == TokenKind::String || s.kindAt(k) == TokenKind::NString;
@@ -478,13 +469,25 @@ void TypedExpressions::compared(const Operand &a, const Operand &b, bool assignm
     if (literalB)
         markLiteral(b, a.type.isDate() ? DateContext : a.type.known() ? TextContext
                                                                        : UnknownContext);
-    if (assignment)
+    if (assignment) {
+        settle(b);
         return;  // the assigned column converts the value itself
-    // Two texts of which neither is a column nor a literal (which name the collation
-    // themselves) compare binary in SQLite: UPPER(a.x) = LTRIM(b.y)
-    if (a.type.isText() && b.type.isText() && !literalA && !literalB && !isColumn(a)
-        && !isColumn(b))
-        collate(a);
+    }
+    // Texts compare by the collation: a literal names it itself (Collation) and a column has
+    // it; between two other texts one is given it, as UPPER(a.x) = LTRIM(b.y) would compare
+    // binary in SQLite.
+    const bool named = literalA || literalB
+        || (Collation::isTextLiteral(m_s, a.last) && Collation::isComparedLiteral(m_s, a.last))
+        || (Collation::isTextLiteral(m_s, b.first) && Collation::isComparedLiteral(m_s, b.first));
+    if (!named && !isColumn(a) && !isColumn(b)
+        && (a.type.isText() || b.type.isText()) && !a.type.isDate() && !b.type.isDate()
+        && !a.type.isNumber() && !b.type.isNumber()) {
+        collateComputed(a);
+        if (!m_collated.count({a.first, a.last}))
+            collateComputed(b);
+    }
+    settle(a);
+    settle(b);
     // An amount SQLite keeps as text (past a double's digits) compares as a number.
     if (a.type.isExact() && b.type.isNumber()) {
         asNumber(a);
@@ -493,11 +496,11 @@ void TypedExpressions::compared(const Operand &a, const Operand &b, bool assignm
         asNumber(a);
         asNumber(b);
     }
-    // A text compared with a SMALLDATETIME becomes one: to the minute.
-    if (literalB && a.type.kind == SqlType::SmallDateTime)
-        convertText(b, a.type);
-    else if (literalA && b.type.kind == SqlType::SmallDateTime)
-        convertText(a, b.type);
+    // A text compared with a date becomes one (a SMALLDATETIME to the minute).
+    if (a.type.isDate() && b.type.isText())
+        dateMeetsText(a, b);
+    else if (b.type.isDate() && a.type.isText())
+        dateMeetsText(b, a);
     // A text meets a number: SQL Server converts the text (245 when it reads as none).
     if (a.type.isText() && b.type.isNumber())
         textToNumber(a, b.type);
@@ -579,6 +582,11 @@ void TypedExpressions::comparedWithMembers(const Operand &tested,
         && !(tested.first == tested.last && isStringLiteral(m_s, tested.first));
     SqlType number;
     for (const Operand &member : members) {
+        // a text literal among them names the collation after the tested value (Collation)
+        if (member.first == member.last && Collation::isTextLiteral(m_s, member.first))
+            settle(tested);
+    }
+    for (const Operand &member : members) {
         if (convertTested && member.valid() && member.type.isNumber()) {
             compared(tested, member, true);
             number = number.known() ? dominant(number, member.type) : member.type;
@@ -608,6 +616,7 @@ SqlType TypedExpressions::range(int lo, int hi, std::vector<Operand> *items,
     bool other = false;
     bool insertSet = false;  // the SELECT (and its UNION members) of INSERT ... SELECT
     Operand single;
+    SqlType selected;
     // SELECT ... UNION [ALL] SELECT ...: the first SELECT's columns, widened by each next one,
     // and the expression of each column in every SELECT
     QVector<ResultColumn> firstColumns;
@@ -639,7 +648,7 @@ SqlType TypedExpressions::range(int lo, int hi, std::vector<Operand> *items,
             ++k;
             continue;
         }
-        if (isComparison(m_s, k)) {
+        if (Collation::isComparison(m_s, k)) {
             compareLeft = previous.last == k - 1 ? previous : Operand();
             compareAt = k;
             other = true;
@@ -670,14 +679,16 @@ SqlType TypedExpressions::range(int lo, int hi, std::vector<Operand> *items,
         }
         if (m_s.isKeyword(k, Keyword::Like)) {
             const bool negated = m_s.isKeyword(k - 1, Keyword::Not);
-            if (previous.last == (negated ? k - 2 : k - 1))
-                likeBlanks(previous, k, hi);
+            const Operand pattern = expression(k + 1, hi);
+            if (previous.last == (negated ? k - 2 : k - 1) && pattern.valid())
+                likeBlanks(previous, pattern, hi);
             other = true;
             previous = Operand();
-            ++k;
+            k = pattern.valid() ? pattern.last + 1 : k + 1;
             continue;
         }
         if (m_s.isKeyword(k, Keyword::Select)) {
+            const int k0 = k;
             QVector<ResultColumn> own;
             const bool top = !m_resultTaken && k == 0;
             const bool member = setColumns
@@ -703,6 +714,9 @@ SqlType TypedExpressions::range(int lo, int hi, std::vector<Operand> *items,
             }
             if (count == 0 && setColumns->size() == 1)
                 single = Operand{lo, hi, setColumns->first().type};
+            // a subquery has the type of its one column, whatever clauses follow it
+            if (k0 == lo && setColumns->size() == 1)
+                selected = setColumns->first().type;
             ++count;
             continue;
         }
@@ -721,6 +735,10 @@ SqlType TypedExpressions::range(int lo, int hi, std::vector<Operand> *items,
                 compared(betweenLeft, op);
                 --bounds;
             }
+            // a function's arguments and a list's members keep theirs: they group, sort and
+            // compare nothing by themselves
+            if (!items && !comparedAfter(op))
+                collateComputed(op);
             previous = op;
             single = op;
             ++count;
@@ -736,7 +754,8 @@ SqlType TypedExpressions::range(int lo, int hi, std::vector<Operand> *items,
         ++k;
     }
     finishSet();
-    const SqlType type = count == 1 && !other ? single.type : SqlType();
+    const SqlType type = count == 1 && !other ? single.type
+        : m_s.isKeyword(lo, Keyword::Select) ? selected : SqlType();
     closeItem();
     return type;
 }
@@ -787,6 +806,8 @@ TypedExpressions::Operand TypedExpressions::factor(int k, int hi)
             m_s.replace(k, QString());
             m_s.replace(k + 1, QStringLiteral("'-") + m_s.textAt(k + 1).toString() + u'\'');
         }
+        if (isOperator(m_s, k, u"-") && !inner.number)
+            checkWhole(k, inner.last, inner.type);
         inner.first = k;
         return inner;
     }
@@ -817,6 +838,13 @@ TypedExpressions::Operand TypedExpressions::primary(int k, int hi)
         if (m < 0 || m > hi)
             return Operand();
         const SqlType inner = range(k + 1, m - 1);
+        // (a, b) is a list, no expression: it has no type
+        for (int j = k + 1; j < m; ++j) {
+            if (m_s.kindAt(j) == TokenKind::Open && m_s.match(j) > j)
+                j = m_s.match(j);
+            else if (m_s.kindAt(j) == TokenKind::Comma)
+                return Operand{k, m, SqlType()};
+        }
         return Operand{k, m, inner};
     }
     case TokenKind::QuotedName:
@@ -969,18 +997,15 @@ void TypedExpressions::unionColumns(QVector<ResultColumn> &columns,
     }
 }
 
-// x LIKE 'pattern': over char and varchar SQL Server ignores x's trailing blanks (over nchar
-// and nvarchar they count). The engine's like() is told so by an escape opening with U+0001.
-void TypedExpressions::likeBlanks(const Operand &matched, int like, int hi)
+// x LIKE pattern: over char and varchar SQL Server ignores x's trailing blanks past the
+// pattern's end (over nchar and nvarchar they count, and a Unicode pattern makes the match
+// Unicode), whether the pattern is a literal, a column or any other expression. The engine's
+// like() is told so by an escape opening with U+0001.
+void TypedExpressions::likeBlanks(const Operand &matched, const Operand &pattern, int hi)
 {
-    if (matched.type.kind != SqlType::Text)
+    if (matched.type.kind != SqlType::Text || pattern.type.kind != SqlType::Text)
         return;
-    // a pattern of text literals joined by +; anything else may be Unicode
-    int end = like + 1;
-    while (end <= hi && m_s.kindAt(end) == TokenKind::String && isOperator(m_s, end + 1, u"+"))
-        end += 2;
-    if (end > hi || m_s.kindAt(end) != TokenKind::String)
-        return;
+    const int end = pattern.last;
     if (!m_s.isKeyword(end + 1, Keyword::Escape)) {
         m_s.append(end, QStringLiteral(" ESCAPE char(1)"));
         m_likeOverText = true;
@@ -1093,7 +1118,11 @@ TypedExpressions::Operand TypedExpressions::combine(const Operand &left, int op,
             m_s.append(right.last, QStringLiteral(", '%1')").arg(out.type.name()));
             return out;
         }
-        out.bare = true;
+        // only a divisor of -1 takes a quotient past the range
+        if (operation == u'/' && !(right.first == right.last && right.number))
+            checkWhole(left.first, right.last, out.type);
+        else
+            out.bare = true;
         return out;
     }
     if (sign == u"+" && !a.known() && !b.known() && !left.number && !right.number) {
@@ -1242,6 +1271,8 @@ TypedExpressions::Operand TypedExpressions::call(int k, int hi)
     } else if (oneOf(name, {u"LEN", u"CHARINDEX", u"PATINDEX", u"COUNT", u"ISNUMERIC",
                             u"ISDATE", u"ASCII", u"UNICODE", u"DATALENGTH"})) {
         out.type = kInteger;
+        if (m_s.isKeyword(open + 1, Keyword::Distinct))
+            collateComputed(arg(0));  // COUNT(DISTINCT UPPER(x)): values equal by the collation
         if (name.compare(u"DATALENGTH", Qt::CaseInsensitive) == 0 && args.size() == 1) {
             m_s.replace(k, QStringLiteral("kq_datalength"));
             const SqlType t = argType(0);
@@ -1279,9 +1310,15 @@ TypedExpressions::Operand TypedExpressions::call(int k, int hi)
         }
     } else if (oneOf(name, {u"MIN", u"MAX"})) {
         out.type = argType(0);
+        // the least text by the collation, which the result then carries
+        collateComputed(arg(0));
+        if (arg(0).valid() && m_collated.count({arg(0).first, arg(0).last}))
+            settle(out);
     } else if (oneOf(name, {u"ABS", u"ROUND", u"CEILING", u"FLOOR", u"SIGN"})) {
         out.type = numeric(argType(0));
         out.number = !out.type.known();
+        if (oneOf(name, {u"ABS"}) && !arg(0).number)
+            checkWhole(k, close, out.type);
         // ROUND keeps its decimal's type: a carry past its digits is an overflow (8115), as
         // ROUND(748.58, -3) is on decimal(5,2)
         if (out.type.kind == SqlType::Decimal && oneOf(name, {u"ROUND"})
@@ -1347,6 +1384,8 @@ int TypedExpressions::selectList(int select, int hi, QVector<ResultColumn> *colu
             p += 2;
     }
     int end = p;
+    const qsizetype firstColumn = columns->size();
+    std::vector<std::pair<int, QString>> aliases;  // Name = expr: "expr AS Name"
     std::vector<std::pair<int, int>> items;
     int itemStart = p;
     while (end <= hi) {
@@ -1395,11 +1434,13 @@ int TypedExpressions::selectList(int select, int hi, QVector<ResultColumn> *colu
                     QStringLiteral("''"), QStringLiteral("'"));
             exprFirst = a + 2;
             m_s.drop(a, a + 1);
-            QString quoted = column.name;
-            m_s.append(b, QStringLiteral(" AS \"") + quoted.replace(u'"', QStringLiteral("\"\""))
-                              + u'"');
         }
         const Operand op = expression(exprFirst, exprLast);
+        if (exprFirst == a + 2) {
+            QString quoted = column.name;
+            aliases.emplace_back(b, QStringLiteral(" AS \"")
+                                        + quoted.replace(u'"', QStringLiteral("\"\"")) + u'"');
+        }
         if (op.star) {
             const Schema::Table *t = m_scope.tableNamed(m_s.bareNameAt(op.first));
             column.starColumns = t ? int(t->size()) : -1;
@@ -1435,6 +1476,10 @@ int TypedExpressions::selectList(int select, int hi, QVector<ResultColumn> *colu
         }
         columns->append(column);
     }
+    collateResultColumns(select, end, columns->mid(firstColumn));
+    // after the column's own edits and its collation
+    for (const auto &[at, alias] : aliases)
+        m_s.append(at, alias);
     return end;
 }
 
@@ -1480,6 +1525,7 @@ int TypedExpressions::insertValues()
     }
     if (!m_s.isKeyword(k, Keyword::Values))
         return rest;
+    m_values = k;
     ++k;
     while (m_s.kindAt(k) == TokenKind::Open && m_s.match(k) > k) {
         const int close = m_s.match(k);

@@ -14,13 +14,21 @@
 // one going into a BIT reads 'TRUE' and 'FALSE' (245 for another text), a text going into a
 // sized text column is cut of its blanks past the length (`kq_cut`); INSERT ... SELECT stores
 // its columns as INSERT ... VALUES does. Two texts compare by the collation also where neither
-// is a column (UPPER(a) = LTRIM(b)), and so do NULLIF's. COALESCE takes its arguments' type of
+// is a column (UPPER(a) = LTRIM(b)), and so do NULLIF's; a text computed by an expression
+// names the collation wherever rows are grouped, sorted or told apart by it (GROUP BY, ORDER BY,
+// PARTITION BY, MIN, MAX, COUNT(DISTINCT), and a SELECT's columns under DISTINCT, in a UNION,
+// in a subquery or named by its ORDER BY), as a column's value has it. A date meeting a text
+// converts the text to its type (241 for no date, 242 out of range) unless the rewrite writes
+// it in the stored form; int and bigint results of ABS, a unary minus and a division by a
+// non-literal or negative divisor are checked against their range (`kq_whole`, 8115). COALESCE takes its arguments' type of
 // highest precedence (4127 when all are NULL); money keeps four places at each * and /. Decimal results take
 // SQL Server's precision and scale (integers as decimal(10,0), money as decimal(19,4), capped
 // at 38 digits); integer + - * and SUM of int are checked against int's range (`kq_whole`);
 // every divisor not written as a number is checked against zero (`kq_divisor`, 8134); AVG of
 // integers is the integer (`kq_iavg`); ROUND of decimal(p,s) stays decimal(p,s) (`kq_round`,
-// 8115 on a carry); LIKE over char and varchar ignores the matched value's trailing blanks. A text literal is a date only in a date
+// 8115 on a carry); LIKE over char and varchar, with a pattern of char or varchar (a literal, a
+// column, a subquery or any expression), ignores the matched value's trailing blanks past the
+// pattern's end. A scalar subquery has the type of its column. A text literal is a date only in a date
 // context (a date column it is assigned, inserted into or compared with, a date function's
 // argument, a conversion to a date); anywhere else it stays the text it is. The statement's
 // result columns carry the types the pass decided, so a computed column is typed by its
@@ -61,6 +69,7 @@ public:
         DateContext,     // a date (also in the unseparated form yyyymmdd)
         UnknownContext,  // compared with something of unknown type: a date when it reads so
         NumberContext,   // written as the number it stands for, where a number is
+        ConvertedContext,  // the argument of a conversion the pass wrote around it: as it is
     };
     struct ResultColumn
     {
@@ -121,6 +130,21 @@ private:
     bool isColumn(const Operand &o) const;
     // The operand compares by the engine's collation.
     void collate(const Operand &o);
+    // A text computed by an expression (not a column, a literal or a variable) compares as a
+    // column's value does: it names the engine's collation, unless its comparison decides it.
+    void collateComputed(const Operand &o);
+    // How the operand compares is decided: no collation is added to it any more.
+    void settle(const Operand &o);
+    // The operand is the tested value of a comparison, BETWEEN, IN (list) or LIKE that follows
+    // it, which decides how it compares.
+    bool comparedAfter(const Operand &o) const;
+    void dateMeetsText(const Operand &date, const Operand &text);
+    // The computed texts among a SELECT's columns (select..end its list) where the rows are
+    // compared by them: all under DISTINCT, in a UNION, EXCEPT or INTERSECT and in a subquery,
+    // those its ORDER BY names by alias or position.
+    void collateResultColumns(int select, int end, const QVector<ResultColumn> &columns);
+    // An int or bigint result that may leave its type's range (8115).
+    void checkWhole(int first, int last, const SqlType &type);
     void compared(const Operand &a, const Operand &b, bool assignment = false);
     void comparedWithMembers(const Operand &tested, const std::vector<Operand> &members);
     void convertText(const Operand &text, const SqlType &to);
@@ -129,7 +153,7 @@ private:
     void unionColumns(QVector<ResultColumn> &columns, const QVector<ResultColumn> &next,
                       std::vector<std::vector<Operand>> &branches);
     void convertTextBranches(const SqlType &type, const std::vector<Operand> &branches);
-    void likeBlanks(const Operand &matched, int like, int hi);
+    void likeBlanks(const Operand &matched, const Operand &pattern, int hi);
     void asNumber(const Operand &o);
     void markLiteral(const Operand &o, LiteralContext context);
     int selectList(int select, int hi, QVector<ResultColumn> *columns);
@@ -159,12 +183,13 @@ private:
     };
     std::vector<Stored> m_stored;  // values stored into columns whose type converts them
     int m_insertSelect = -1;       // the SELECT of INSERT ... SELECT
+    int m_values = -1;             // the VALUES of INSERT ... VALUES
     std::vector<SqlType> m_insertTargets;  // and the types of the columns it fills
     QVector<ResultColumn> m_result;
     bool m_resultTaken = false;
     std::set<std::pair<int, int>> m_asNumber;  // operands already read through kq_num
     std::set<std::pair<int, int>> m_moneyOperands;  // the whole expressions typed money
-    std::set<std::pair<int, int>> m_collated;  // operands given the engine's collation
+    std::set<std::pair<int, int>> m_collated;  // operands whose collation is decided
     std::vector<int> m_caseEnd;  // position of each CASE's END, -1 for none
     int m_depth = 0;
     bool m_tooDeep = false;

@@ -215,13 +215,16 @@ bool parseDateStyle(const QString &text, int style, QDateTime *out, bool *noSuch
         *out = QDateTime(QDate(1900, 1, 1), time);
         return true;
     }
-    default:
-        if (s.isEmpty()) {
-            *out = QDateTime(QDate(1900, 1, 1), QTime(0, 0));
+    default: {
+        // no date, or a time alone: the day is 1 Jan 1900
+        QTime time(0, 0);
+        if (s.isEmpty() || parseTime(s, &time)) {
+            *out = QDateTime(QDate(1900, 1, 1), time);
             return true;
         }
         return parseCompact(s, out, noSuchDay) || parseOrdered(s, "dmy", out, noSuchDay)
                || parseOrdered(s, "ymd", out, noSuchDay);
+    }
     }
 }
 

@@ -12,7 +12,8 @@ namespace ado::sqlite {
 bool formatDateStyle(const QDateTime &value, int style, QString *out);
 
 // Reads a text as CONVERT(DATETIME, text, style) does; style -1 is SQL Server's default read
-// under a day-first language (ISO forms, "yyyymmdd", then day/month/year). On a failure,
+// under a day-first language (ISO forms, "yyyymmdd", then day/month/year; a time alone is on
+// 1 Jan 1900). On a failure,
 // *noSuchDay tells a text of a date's form naming a day no calendar has ('20240230'), which SQL
 // Server reports as out of range rather than as no date.
 bool parseDateStyle(const QString &text, int style, QDateTime *out, bool *noSuchDay = nullptr);

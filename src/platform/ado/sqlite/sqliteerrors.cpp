@@ -212,6 +212,12 @@ QList<Error> mapError(sqlite3 *db, int code, const QString &message)
                             QStringLiteral("'%1' is not a recognized built-in function name.")
                                 .arg(nameAfter(message, QStringLiteral("no such function:"))))};
     }
+    if (message == u"integer overflow") {
+        // SQLite's own abs() and sum() past 64 bits: bigint's range on SQL Server
+        return {engineError(errc::ErrorsInCommand, QStringLiteral("22003"), native::Overflow,
+                            QStringLiteral("Arithmetic overflow error converting expression to "
+                                           "data type bigint."))};
+    }
     if (message.contains(u"already exists")) {
         return {engineError(errc::ErrorsInCommand, QStringLiteral("42S01"), 2714, message)};
     }

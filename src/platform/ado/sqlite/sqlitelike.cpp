@@ -11,7 +11,7 @@ namespace {
 // The escape argument of like(): SQLite hands it over as the statement wrote it, the same for
 // every row, so it is read from its UTF-8 bytes without a conversion. The type pass marks a
 // LIKE over char and varchar values by an escape that opens with U+0001: there, as on SQL
-// Server, the matched value's trailing blanks do not count. False when it is no single
+// Server, the matched value's trailing blanks past the pattern's end do not count. False when it is no single
 // character.
 bool readEscape(sqlite3_value *value, char32_t *escape, bool *blanksIgnored)
 {
@@ -70,13 +70,9 @@ void registerLike(sqlite3 *db)
             }
         }
         const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
-        int bytes = sqlite3_value_bytes(argv[1]);
-        bool matched = pattern->matches(text, bytes);
-        if (!matched && blanksIgnored && bytes > 0 && text[bytes - 1] == ' ') {
-            while (bytes > 0 && text[bytes - 1] == ' ')
-                --bytes;
-            matched = pattern->matches(text, bytes);
-        }
+        const int bytes = sqlite3_value_bytes(argv[1]);
+        const bool matched = blanksIgnored ? pattern->matchesPastBlanks(text, bytes)
+                                           : pattern->matches(text, bytes);
         sqlite3_result_int(ctx, matched ? 1 : 0);
     };
     // UTF-8, the database's own encoding: no conversion of every row's text.

@@ -83,6 +83,33 @@ bool elementMatches(QStringView p, qsizetype i, char32_t c, char32_t escape, qsi
 
 } // namespace
 
+int likeMaxLength(QStringView p, char32_t escape, bool *endsOpen)
+{
+    int length = 0;
+    bool open = false;
+    *endsOpen = false;
+    for (qsizetype i = 0; i < p.size();) {
+        const char32_t pc = p[i].unicode();
+        *endsOpen = pc == u'%' && !(escape && escape == u'%');
+        if (*endsOpen) {
+            open = true;
+            ++i;
+            continue;
+        }
+        // one element, one character of the text: an escaped character, "_", a "[...]" set
+        if (escape && pc == escape && i + 1 < p.size()) {
+            i += 2;
+        } else if (pc == u'[') {
+            const qsizetype close = p.indexOf(u']', i + 1);
+            i = close < 0 ? p.size() : close + 1;
+        } else {
+            ++i;
+        }
+        ++length;
+    }
+    return open ? -1 : length;
+}
+
 bool likeMatch(QStringView p, QStringView t, char32_t escape)
 {
     qsizetype pi = 0, ti = 0;

@@ -14,6 +14,7 @@ LikePattern::LikePattern(const QString &source, char32_t escape)
     : m_source(source)
     , m_escape(escape)
 {
+    m_maxLength = likeMaxLength(source, escape, &m_endsOpen);
     m_simple = true;
     for (const QChar c : source) {
         const char16_t u = c.unicode();
@@ -56,6 +57,30 @@ bool LikePattern::matches(const char *utf8, int bytes) const
     if (!m_simple)
         return likeMatch(m_source, QString::fromUtf8(utf8, bytes), m_escape);
     return matchesFolded(fold(QString::fromUtf8(utf8, bytes)));
+}
+
+bool LikePattern::matchesPastBlanks(const char *utf8, int bytes) const
+{
+    if (matches(utf8, bytes))
+        return true;
+    int body = bytes;
+    while (body > 0 && utf8[body - 1] == ' ')
+        --body;
+    // a pattern ending in "%" that fails the whole text fails every shorter one too
+    if (body == bytes || m_endsOpen)
+        return false;
+    int keep = bytes - body - 1;
+    if (m_maxLength >= 0) {
+        int characters = 0;  // of the text before its blanks: UTF-8 lead bytes
+        for (int i = 0; i < body; ++i)
+            characters += (static_cast<unsigned char>(utf8[i]) & 0xc0) != 0x80;
+        keep = qMin(keep, m_maxLength - characters);
+    }
+    for (; keep >= 0; --keep) {
+        if (matches(utf8, body + keep))
+            return true;
+    }
+    return false;
 }
 
 bool LikePattern::matchesFolded(QStringView text) const

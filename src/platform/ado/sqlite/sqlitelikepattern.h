@@ -18,6 +18,10 @@ public:
 
     // Whether the UTF-8 text matches.
     bool matches(const char *utf8, int bytes) const;
+    // Whether it matches with some of its trailing blanks left over past the pattern's end, as
+    // SQL Server matches char and varchar values: 'ab   ' matches 'ab' and 'ab_', and a blank
+    // the pattern asks for still takes one of the value's.
+    bool matchesPastBlanks(const char *utf8, int bytes) const;
     char32_t escape() const { return m_escape; }
 
 private:
@@ -36,6 +40,10 @@ private:
     // text then contains.
     QList<QByteArray> m_asciiPieces;
     bool m_piecesAscii = false;
+    // The most characters a text it matches can have (-1: no limit, a "%" stands in it), and
+    // whether it ends with a "%", which takes any blanks after a match.
+    int m_maxLength = -1;
+    bool m_endsOpen = false;
 };
 
 } // namespace ado::sqlite
