@@ -13,7 +13,8 @@
 // integer column loses its fraction and is checked against its range (`kq_whole`, 8115 or 220),
 // one going into a BIT reads 'TRUE' and 'FALSE' (245 for another text), a text going into a
 // sized text column is cut of its blanks past the length (`kq_cut`); INSERT ... SELECT stores
-// its columns as INSERT ... VALUES does. Two texts compare by the collation also where neither
+// its columns as INSERT ... VALUES does (a SELECT * through InsertSelectRows), and a bound "?"
+// assigned or inserted converts alike (`rewrite/storedvalue.h` holds the conversions). Two texts compare by the collation also where neither
 // is a column (UPPER(a) = LTRIM(b)), and so do NULLIF's. COALESCE takes its arguments' type of
 // highest precedence (4127 when all are NULL); money keeps four places at each * and /. Decimal results take
 // SQL Server's precision and scale (integers as decimal(10,0), money as decimal(19,4), capped
@@ -84,6 +85,10 @@ public:
     LiteralContext literalContext(int k) const { return LiteralContext(m_literal[k]); }
     // The columns of the statement's own SELECT list, empty when it returns none.
     const QVector<ResultColumn> &resultColumns() const { return m_result; }
+    // INSERT ... SELECT whose list holds a *: the position of its SELECT (-1 for any other
+    // statement) and the types of the columns it fills, in order.
+    int insertSelectWithStar() const { return m_insertStar ? m_insertSelect : -1; }
+    const std::vector<SqlType> &insertTargets() const { return m_insertTargets; }
 
     struct Operand
     {
@@ -156,6 +161,8 @@ private:
     std::vector<Stored> m_stored;  // values stored into columns whose type converts them
     int m_insertSelect = -1;       // the SELECT of INSERT ... SELECT
     std::vector<SqlType> m_insertTargets;  // and the types of the columns it fills
+    bool m_insertStar = false;     // and its list holds a *
+    std::vector<std::pair<int, QString>> m_aliases;  // "Name = expr" as "expr AS Name"
     QVector<ResultColumn> m_result;
     bool m_resultTaken = false;
     std::set<std::pair<int, int>> m_asNumber;  // operands already read through kq_num

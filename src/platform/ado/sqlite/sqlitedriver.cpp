@@ -386,17 +386,18 @@ qint64 SqliteDriver::executeWithRow(const QString &sql, const RowStore &rows, qs
 
 qint64 SqliteDriver::executeBound(const QString &sql, Binder &binder, QList<Error> *errors)
 {
-    // The layer builds these itself, in SQLite's dialect: no rewrite, one statement, and the
-    // same few texts again and again.
-    StatementCache::Entry *cached = m_cache.acquire(sql);
+    // The layer builds these itself, in SQLite's dialect: one statement, and the same few texts
+    // again and again. Its INSERTs and UPDATEs store their values as any statement does.
+    const QString &text = m_writeBackTexts.text(sql, schema());
+    StatementCache::Entry *cached = m_cache.acquire(text);
     sqlite3_stmt *stmt = cached ? cached->stmt : nullptr;
     if (!stmt) {
-        if (sqlite3_prepare16_v3(m_db, sql.utf16(), int(sql.size() * 2),
+        if (sqlite3_prepare16_v3(m_db, text.utf16(), int(text.size() * 2),
                                  SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
             sqlite3_finalize(stmt);
             fail(errors, sqlite3_extended_errcode(m_db), messageOf(m_db));
         }
-        cached = m_cache.keep(sql, stmt);
+        cached = m_cache.keep(text, stmt);
     }
     binder.bind(stmt);
     m_deadline = -1;
@@ -589,6 +590,7 @@ const rewrite::Schema *SqliteDriver::schema()
     if (!m_schemaStale || !m_db)
         return &m_schema;
     m_schemaStale = false;
+    m_writeBackTexts.clear();
     m_schema = schemaOnDemand(m_db);
     for (const ScalarFunction &f : registeredFunctions()) {
         rewrite::Schema::Function declared;
