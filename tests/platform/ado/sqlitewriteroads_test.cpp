@@ -1,7 +1,9 @@
 // A value stores as its column's type stores it, whichever road writes it: INSERT ... VALUES,
 // INSERT ... SELECT with a column list, with "Name = value" columns or with *, UPDATE,
-// UPDATE ... FROM, and a recordset's AddNew and edit written back with Update. Each expected
-// value or error number is the one SQL Server's reference page named above the table gives.
+// UPDATE ... FROM, UPDATE with a bound parameter, and a recordset's AddNew and edit written
+// back with Update. Each expected value or error number is the one SQL Server's reference page
+// named above the table gives.
+#include "platform/ado/command.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/exception.h"
 #include "platform/ado/recordset.h"
@@ -85,6 +87,20 @@ const Road roads[] = {
      [](Connection &c, int id, const WriteCase &) {
          c.execute(QStringLiteral("UPDATE d SET X = o.X FROM Destino d INNER JOIN Origen o "
                                   "ON o.Id = %1 WHERE d.Id = %2").arg(kStarRoad).arg(id));
+     }},
+    {"UPDATE with a parameter", true,
+     [](Connection &c, int id, const WriteCase &w) {
+         // the value as the program binds it: a text, or a number as a double
+         const QString value = QString::fromUtf8(w.value);
+         const bool text = value.startsWith(u'\'');
+         Command command;
+         command.setActiveConnection(c);
+         command.setCommandText(QStringLiteral("UPDATE Destino SET X = ? WHERE Id = ?"));
+         command.appendParameter(QStringLiteral("X"), text ? adVarChar : adDouble, 20,
+                                 text ? QVariant(value.mid(1, value.size() - 2))
+                                      : QVariant(value.toDouble()));
+         command.appendParameter(QStringLiteral("Id"), adInteger, 4, id);
+         command.execute();
      }},
     {"recordset AddNew", false,
      [](Connection &c, int id, const WriteCase &w) { recordsetWrite(c, id, w, true); }},
@@ -183,3 +199,38 @@ TEST(SqliteWriteRoads, EveryRoadStoresTheColumnsType)
     }
 }
 
+
+// INSERT (Transact-SQL): the rows of any SELECT an INSERT takes are converted to the columns
+// they fill, also where the list is a * that a TOP with ORDER BY, a UNION or a table of the
+// connection's own (#t) goes with; int (Transact-SQL) and decimal: 12.7 cut to 12, 0.125
+// rounded to 0.13.
+TEST(SqliteWriteRoads, SelectStarKeepsItsShape)
+{
+    for (const bool plans : {true, false}) {
+        const PlansSwitch planned(plans);
+        TestDatabase db;
+        Connection &c = db.connection();
+        c.execute("CREATE TABLE Origen (N FLOAT, D DECIMAL(10,3))");
+        c.execute("INSERT INTO Origen VALUES (12.7, 0.125), (3.2, 1.005), (-1.5, 2.0004)");
+        c.execute("CREATE TABLE Destino (Id INT IDENTITY(1,1), N INT, D DECIMAL(5,2))");
+        c.execute("CREATE TABLE #Copia (N INT, D DECIMAL(5,2))");
+        const struct { const char *sql; QStringList rows; } cases[] = {
+            {"INSERT INTO Destino SELECT TOP 1 * FROM Origen ORDER BY N DESC", {"12|0.13"}},
+            {"INSERT INTO Destino SELECT * FROM Origen WHERE N < 0 UNION ALL "
+             "SELECT * FROM Origen WHERE N BETWEEN 0 AND 5", {"-1|2", "3|1.01"}},
+            {"INSERT INTO #Copia SELECT o.* FROM Origen o WHERE o.N > 10", {"12|0.13"}},
+        };
+        for (const auto &k : cases) {
+            c.execute("DELETE FROM Destino");
+            c.execute("DELETE FROM #Copia");
+            c.execute(QString::fromUtf8(k.sql));
+            const QString table = QString::fromUtf8(k.sql).section(u' ', 2, 2);
+            QStringList stored;
+            Recordset rs = c.execute(QStringLiteral("SELECT N, D FROM %1 ORDER BY N").arg(table));
+            for (; !rs.eof(); rs.moveNext())
+                stored << rs.value(QStringLiteral("N")).toString() + u'|'
+                              + rs.value(QStringLiteral("D")).toString();
+            EXPECT_EQ(stored, k.rows) << k.sql << (plans ? "" : ", plans off");
+        }
+    }
+}
