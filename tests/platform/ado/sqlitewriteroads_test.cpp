@@ -234,3 +234,30 @@ TEST(SqliteWriteRoads, SelectStarKeepsItsShape)
         }
     }
 }
+
+// A table made again with other types: a recordset opened afterwards with the text of one
+// opened before has the new columns' types, and its write stores as they store (SET
+// ANSI_PADDING: the blanks past a varchar's length are cut).
+TEST(SqliteWriteRoads, ATableMadeAgainGivesItsNewTypes)
+{
+    TestDatabase db;
+    Connection &c = db.connection();
+    const QString select = QStringLiteral("SELECT Id, X FROM Tabla WHERE Id = 1");
+    for (const char *type : {"INT", "VARCHAR(3)"}) {
+        c.execute(QStringLiteral("CREATE TABLE Tabla (Id INT NOT NULL PRIMARY KEY, X %1)")
+                      .arg(QLatin1String(type)));
+        c.execute("INSERT INTO Tabla (Id) VALUES (1)");
+        if (QLatin1String(type) == QLatin1String("INT")) {
+            for (int i = 0; i < 2; ++i)
+                c.execute(select);  // run twice, so that the engine keeps its compiled form
+            c.execute("DROP TABLE Tabla");
+            continue;
+        }
+        Recordset rs;
+        rs.open(select, c, adOpenDynamic, adLockOptimistic);
+        EXPECT_EQ(rs.field(QStringLiteral("X")).type(), adVarChar);
+        rs.setValue(QStringLiteral("X"), QStringLiteral("abc   "));
+        rs.update();
+        EXPECT_EQ(c.execute("SELECT X + '|' FROM Tabla").field(0).value().toString(), "abc|");
+    }
+}

@@ -940,6 +940,11 @@ ResultSet SqliteDriver::readRows(sqlite3_stmt *stmt, const QVector<rewrite::SqlT
 {
     ResultSet result;
     result.hasColumns = true;
+    // Stepped before its columns are read: a statement compiled before a table was made again
+    // is compiled anew by its first step, and only then tells the table's new columns.
+    *rc = sqlite3_step(stmt);
+    if (*rc != SQLITE_ROW && *rc != SQLITE_DONE)
+        return result;  // the connection's error stays the step's
     const int count = sqlite3_column_count(stmt);
     QVector<ValueKind> kinds(count, ValueKind::Any);
     QVector<bool> computed(count, false);
@@ -980,7 +985,7 @@ ResultSet SqliteDriver::readRows(sqlite3_stmt *stmt, const QVector<rewrite::SqlT
 
     result.rows = RowStore(count);
     RowStore &rows = result.rows;
-    while ((*rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    for (; *rc == SQLITE_ROW; *rc = sqlite3_step(stmt)) {
         for (int i = 0; i < count; ++i) {
             const int storage = sqlite3_column_type(stmt, i);
             if (storage == SQLITE_NULL) {
