@@ -13,7 +13,6 @@ struct StoredValue
 {
     QString before;
     QString after;
-    bool converts() const { return !before.isEmpty(); }
 
     // A value stored into a column of an exact, date, integer or bit type, or of a sized text
     // type, may change on the way; into any other it stays as it is.

@@ -22,6 +22,8 @@ const QString &WriteBackTexts::text(const QString &sql, const rewrite::Schema *s
         return sql;
     auto it = m_texts.constFind(sql);
     if (it == m_texts.constEnd()) {
+        if (m_texts.size() >= 1000)
+            m_texts.clear();  // a recordset's few texts come back at once
         const std::vector<SqliteStatement> rewritten = rewriteBatch(sql, schema);
         const bool single = rewritten.size() == 1 && !rewritten.front().refusal
             && !rewritten.front().condition && rewritten.front().guards.isEmpty();
