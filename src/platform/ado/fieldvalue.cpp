@@ -2,11 +2,13 @@
 
 #include "platform/ado/types.h"
 #include "platform/text/currency.h"
+#include "platform/text/decimal.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
 
 #include <cmath>
+#include <optional>
 
 namespace ado {
 
@@ -108,6 +110,31 @@ bool isInteger(const QVariant &v)
     }
 }
 
+// A number or a number's text as its decimal digits, exactly: a double by the shortest text
+// that reads back as it, an amount by its four places.
+std::optional<text::Decimal> decimalFrom(const QVariant &value)
+{
+    if (isText(value)) {
+        const QString t = value.toString().trimmed();
+        const QChar point = t.contains(u',') && !t.contains(u'.') ? u',' : u'.';
+        if (const std::optional<text::Decimal> d = text::Decimal::parse(t, point))
+            return d;
+        double v = 0;  // "1e3" and the like
+        return parseNumber(t, &v) ? text::Decimal::fromDouble(v) : std::nullopt;
+    }
+    if (value.typeId() == QMetaType::Bool)
+        return text::Decimal::fromScaled(value.toBool() ? 1 : 0, 0);
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+        return text::Decimal::fromDouble(value.toDouble());
+    bool ok = false;
+    if (isInteger(value))
+        return text::Decimal::fromScaled(value.toLongLong(), 0);
+    const text::Currency amount = text::Currency::fromVariant(value, &ok);
+    if (ok)
+        return amount.toDecimal();
+    return std::nullopt;
+}
+
 bool convertFieldValue(const QVariant &value, int type, QVariant *out, int scale)
 {
     if (value.isNull()) {
@@ -136,26 +163,37 @@ bool convertFieldValue(const QVariant &value, int type, QVariant *out, int scale
     case adCurrency:
     case adDecimal:
     case adNumeric: {
-        if (type == adCurrency || (scale >= 1 && scale <= text::Currency::Decimals)) {
+        if (type == adCurrency) {
             text::Currency amount;
             const bool ok = amountFrom(value, &amount);
             *out = amount.toVariant();
             return ok;
         }
-        if (scale == 0) {
-            if (isInteger(value)) {
-                *out = QVariant(qlonglong(value.toLongLong()));
-                return true;
-            }
+        if (scale < 0) {
             double v = 0;
-            if (!numberOf(value, &v) || !(std::fabs(v) < 9.2e18))
-                return false;
-            *out = QVariant(qlonglong(std::nearbyint(v)));
-            return true;
+            const bool ok = numberOf(value, &v);
+            *out = QVariant(v);
+            return ok;
         }
-        double v = 0;
-        const bool ok = numberOf(value, &v);
-        *out = QVariant(v);
+        // The field holds the value as its column will: rounded to the scale, a half away
+        // from zero, as SQL Server rounds into a decimal (a precision overflow is the
+        // server's to refuse, when the row is written).
+        const std::optional<text::Decimal> exact = decimalFrom(value);
+        if (!exact)
+            return false;
+        const text::Decimal d = exact->rounded(scale, text::Decimal::Half::AwayFromZero);
+        if (scale == 0) {
+            const std::optional<qint64> whole = d.toScaled(0);
+            *out = whole ? QVariant(qlonglong(*whole)) : QVariant();
+            return whole.has_value();
+        }
+        if (scale <= text::Currency::Decimals) {
+            bool ok = false;
+            *out = text::Currency::fromDecimal(d, &ok).toVariant();
+            return ok;
+        }
+        bool ok = false;
+        *out = QVariant(d.toCString().toDouble(&ok));
         return ok;
     }
     case adSingle:

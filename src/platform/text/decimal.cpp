@@ -145,7 +145,7 @@ bool Decimal::isZero() const
     return allZeros(m_whole) && allZeros(m_fraction);
 }
 
-Decimal Decimal::rounded(int decimals) const
+Decimal Decimal::rounded(int decimals, Half half) const
 {
     Decimal result = *this;
     if (m_fraction.size() <= decimals) {
@@ -158,7 +158,7 @@ Decimal Decimal::rounded(int decimals) const
     if (dropped.at(0) == u'5') {
         const bool moreThanHalf = !allZeros(QStringView(dropped).mid(1));
         const bool lastIsOdd = (kept.back().unicode() - u'0') % 2 == 1;
-        up = moreThanHalf || lastIsOdd;
+        up = moreThanHalf || lastIsOdd || half == Half::AwayFromZero;
     }
     if (up)
         kept = incremented(kept);

@@ -28,8 +28,10 @@ public:
 
     bool isNegative() const { return m_negative; }
     bool isZero() const;
-    // Exactly `decimals` digits after the point, a half going to the even neighbour.
-    Decimal rounded(int decimals) const;
+    enum class Half { ToEven, AwayFromZero };
+    // Exactly `decimals` digits after the point, a half going to the even neighbour (or away
+    // from zero, as SQL Server rounds a value into a decimal column).
+    Decimal rounded(int decimals, Half half = Half::ToEven) const;
     // Without trailing zeros after the point.
     Decimal trimmed() const;
     // The value times 10^scale, rounded as rounded(); nothing when it does not fit.

@@ -630,14 +630,16 @@ TEST(SqliteEngine, DecimalsReadAsAmountsOrWholeNumbers)
     EXPECT_EQ(rs.value("Cero"), QVariant(qlonglong(12345678901234)));
     EXPECT_EQ(rs.value("Seis"), QVariant(0.123456));
     EXPECT_EQ(rs.value("Chico"), text::Currency::fromInteger(7).toVariant());
-    // Assignments take the field's form: whole numbers round halves to even.
-    rs.setValue("Dos", QStringLiteral("3,14159"));
+    // Assignments take the column's form: rounded to its scale, a half away from zero, as
+    // decimal and numeric (Transact-SQL) converts.
+    rs.setValue("Dos", QStringLiteral("3,14559"));
     rs.setValue("Cero", 2.5);
     rs.update();
+    EXPECT_EQ(rs.value("Dos"), text::Currency::fromString("3.15").toVariant());
     rs.close();
     Recordset back = db.connection().execute("SELECT Dos, Cero FROM T_DEC");
-    EXPECT_EQ(back.value("Dos"), text::Currency::fromString("3.1416").toVariant());
-    EXPECT_EQ(back.value("Cero"), QVariant(qlonglong(2)));
+    EXPECT_EQ(back.value("Dos"), text::Currency::fromString("3.15").toVariant());
+    EXPECT_EQ(back.value("Cero"), QVariant(qlonglong(3)));
 }
 
 TEST(SqliteEngine, SchemaListsTablesAndColumns)

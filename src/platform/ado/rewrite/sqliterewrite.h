@@ -91,7 +91,9 @@ std::vector<SqliteStatement> rewriteBatch(const QString &sqlServerText,
 //    whole); ISNULL names its first argument's type when the replacement must be converted to
 //    it, DATEADD names a SMALLDATETIME or DATE it moves;
 //  - INSERT T VALUES / INSERT T SELECT without a column list into a table with an identity
-//    column names the other columns, in order;
+//    column names the other columns, in order; INSERT ... SELECT * reads the SELECT's rows as
+//    a common table expression (WITH kq_rows(kq_c1, ...) AS (...)) whose columns are
+//    converted to the table's as any stored value is;
 //  - DEC and DOUBLE PRECISION are DECIMAL and FLOAT in conversions; DROP TABLE a, b is one DROP
 //    a table;
 //  - a batch SQL Server refuses before running any of it comes as one statement whose

@@ -3,6 +3,7 @@
 #include "platform/ado/rewrite/execcall.h"
 #include "platform/ado/rewrite/functioncalls.h"
 #include "platform/ado/rewrite/identityinsert.h"
+#include "platform/ado/rewrite/insertselectrows.h"
 #include "platform/ado/rewrite/literals.h"
 #include "platform/ado/rewrite/ownerprefix.h"
 #include "platform/ado/rewrite/scope.h"
@@ -111,6 +112,7 @@ void rewriteTokens(StatementText &s, const Schema *schema, std::vector<SqliteSta
     TableHints::apply(s);
     FunctionCalls::apply(s);
     TopLimit::apply(s);  // after the type pass, whose closing parentheses come first
+    InsertSelectRows::apply(s, types);  // after TopLimit, whose LIMIT ends the SELECT
     const QStringList afterTable = TableDefinition::apply(s);
     if (s.isKeyword(0, Keyword::Update))
         UpdateFrom::apply(s);

@@ -2,6 +2,7 @@
 
 #include "platform/ado/rewrite/collation.h"
 #include "platform/ado/rewrite/dateliteral.h"
+#include "platform/ado/rewrite/storedvalue.h"
 
 #include <limits>
 
@@ -127,12 +128,6 @@ bool isWholeNumber(const SqlType &t)
     return t.kind == SqlType::Integer || t.kind == SqlType::BigInt;
 }
 
-// A value stored into a column of this type may change on the way: its type converts it.
-bool convertsOnTheWay(const SqlType &t)
-{
-    return t.isExact() || t.isDate() || t.isWhole() || (t.isText() && t.length > 0);
-}
-
 // The range of an integer type.
 std::pair<qint64, qint64> wholeRange(const SqlType &t)
 {
@@ -221,6 +216,8 @@ void TypedExpressions::run()
     // after the type pass's own edits, so that the conversion wraps them
     for (const Stored &v : m_stored)
         toColumn(v.first, v.last, v.type);
+    for (const auto &[k, alias] : m_aliases)
+        m_s.append(k, alias);
 }
 
 // DECIMAL(p[, s]), NUMERIC and DEC with a precision past 38 refuse the statement, as SQL
@@ -294,14 +291,8 @@ void TypedExpressions::toColumn(int first, int last, const SqlType &type)
         toSizedText(first, last, type);
         return;
     }
-    const auto source = m_moneyOperands.find({first, last});
-    if (isWholeNumber(type) && source != m_moneyOperands.end()) {
-        // money rounds to the whole number, where kq_whole would cut it
-        m_s.prepend(first, QStringLiteral("kq_convert('%1', ").arg(type.name()));
-        m_s.append(last, QStringLiteral(", NULL, 'MONEY')"));
-        return;
-    }
-    if (isWholeNumber(type)) {
+    const bool money = m_moneyOperands.count({first, last}) > 0;
+    if (isWholeNumber(type) && !money) {
         // An integer column refuses a value past its range (8115, 220 for smallint and
         // tinyint); a number written within it needs no test.
         const int number = isOperator(m_s, first, u"-") || isOperator(m_s, first, u"+")
@@ -321,24 +312,25 @@ void TypedExpressions::toColumn(int first, int last, const SqlType &type)
                 return;
             }
         }
-        m_s.prepend(first, QStringLiteral("kq_whole("));
-        m_s.append(last, QStringLiteral(", '%1')").arg(type.name()));
-        return;
     }
-    m_s.prepend(first, QStringLiteral("kq_convert('%1', ").arg(type.name()));
-    m_s.append(last, QStringLiteral(")"));
+    const StoredValue stored
+        = StoredValue::into(type, money ? SqlType::of(SqlType::Money) : SqlType());
+    m_s.prepend(first, stored.before);
+    m_s.append(last, stored.after);
 }
 
 void TypedExpressions::storedColumns(const QVector<ResultColumn> &columns)
 {
     for (const ResultColumn &c : columns) {
-        if (c.starColumns != 0)
-            return;  // which column a value fills is not known here
+        if (c.starColumns != 0) {
+            m_insertStar = true;  // which column a value fills is told by position only
+            return;
+        }
     }
     for (qsizetype i = 0; i < columns.size() && size_t(i) < m_insertTargets.size(); ++i) {
         const ResultColumn &c = columns[i];
         const SqlType &target = m_insertTargets[size_t(i)];
-        if (c.starColumns != 0 || c.first < 0 || c.last < c.first || !convertsOnTheWay(target))
+        if (c.first < 0 || c.last < c.first || !StoredValue::convertsOnTheWay(target))
             continue;
         if (c.type.kind == SqlType::Money)
             m_moneyOperands.insert({c.first, c.last});
@@ -372,8 +364,9 @@ void TypedExpressions::toBit(int first, int last)
         m_literal[size_t(first)] = NumberContext;
         return;
     }
-    m_s.prepend(first, QStringLiteral("kq_convert('BIT', "));
-    m_s.append(last, QStringLiteral(")"));
+    const StoredValue stored = StoredValue::into(SqlType::of(SqlType::Bit));
+    m_s.prepend(first, stored.before);
+    m_s.append(last, stored.after);
 }
 
 // SQL Server cuts a text's blanks past the column's length (anything else past it is 8152,
@@ -406,8 +399,9 @@ void TypedExpressions::toSizedText(int first, int last, const SqlType &type)
     if (first == last && (m_s.kindAt(first) == TokenKind::Number
                           || m_s.isKeyword(first, Keyword::Null)))
         return;
-    m_s.prepend(first, QStringLiteral("kq_cut("));
-    m_s.append(last, QStringLiteral(", %1)").arg(type.length));
+    const StoredValue stored = StoredValue::into(type);
+    m_s.prepend(first, stored.before);
+    m_s.append(last, stored.after);
 }
 
 // UPDATE T SET a = ..., T.b = ...: the "=" after a name standing first in a SET item.
@@ -727,7 +721,7 @@ SqlType TypedExpressions::range(int lo, int hi, std::vector<Operand> *items,
             if (compareAt == k - 1) {
                 const bool assignment = isAssignment(compareLeft, compareAt);
                 compared(compareLeft, op, assignment);
-                if (assignment && convertsOnTheWay(compareLeft.type))
+                if (assignment && StoredValue::convertsOnTheWay(compareLeft.type))
                     toColumn(op.first, op.last, compareLeft.type);
             }
             if (bounds > 0 && (m_s.isKeyword(k - 1, Keyword::Between)
@@ -850,6 +844,9 @@ TypedExpressions::Operand TypedExpressions::primary(int k, int hi)
     case TokenKind::QuotedName:
     case TokenKind::Word:
         break;
+    case TokenKind::Operator:
+        // a bound parameter: a value of a type the statement cannot tell
+        return m_s.textAt(k) == u"?" ? Operand{k, k, SqlType()} : Operand();
     default:
         return Operand();
     }
@@ -1385,7 +1382,6 @@ int TypedExpressions::selectList(int select, int hi, QVector<ResultColumn> *colu
     }
     int end = p;
     const qsizetype firstColumn = columns->size();
-    std::vector<std::pair<int, QString>> aliases;  // Name = expr: "expr AS Name"
     std::vector<std::pair<int, int>> items;
     int itemStart = p;
     while (end <= hi) {
@@ -1434,13 +1430,12 @@ int TypedExpressions::selectList(int select, int hi, QVector<ResultColumn> *colu
                     QStringLiteral("''"), QStringLiteral("'"));
             exprFirst = a + 2;
             m_s.drop(a, a + 1);
+            QString quoted = column.name;
+            // written last, after whatever wraps the expression
+            m_aliases.push_back({b, QStringLiteral(" AS \"")
+                                        + quoted.replace(u'"', QStringLiteral("\"\"")) + u'"'});
         }
         const Operand op = expression(exprFirst, exprLast);
-        if (exprFirst == a + 2) {
-            QString quoted = column.name;
-            aliases.emplace_back(b, QStringLiteral(" AS \"")
-                                        + quoted.replace(u'"', QStringLiteral("\"\"")) + u'"');
-        }
         if (op.star) {
             const Schema::Table *t = m_scope.tableNamed(m_s.bareNameAt(op.first));
             column.starColumns = t ? int(t->size()) : -1;
@@ -1477,9 +1472,6 @@ int TypedExpressions::selectList(int select, int hi, QVector<ResultColumn> *colu
         columns->append(column);
     }
     collateResultColumns(select, end, columns->mid(firstColumn));
-    // after the column's own edits and its collation
-    for (const auto &[at, alias] : aliases)
-        m_s.append(at, alias);
     return end;
 }
 
@@ -1539,7 +1531,7 @@ int TypedExpressions::insertValues()
             if (m_s.kindAt(j) != TokenKind::Comma && j != close)
                 continue;
             const SqlType t = item < targets.size() ? targets[item] : SqlType();
-            if (convertsOnTheWay(t) && j - 1 >= itemStart)
+            if (StoredValue::convertsOnTheWay(t) && j - 1 >= itemStart)
                 m_stored.push_back(Stored{itemStart, j - 1, t});
             if (j - 1 == itemStart && isStringLiteral(m_s, itemStart)) {
                 m_literal[size_t(itemStart)] = t.isDate() ? DateContext

@@ -13,7 +13,8 @@
 // integer column loses its fraction and is checked against its range (`kq_whole`, 8115 or 220),
 // one going into a BIT reads 'TRUE' and 'FALSE' (245 for another text), a text going into a
 // sized text column is cut of its blanks past the length (`kq_cut`); INSERT ... SELECT stores
-// its columns as INSERT ... VALUES does. Two texts compare by the collation also where neither
+// its columns as INSERT ... VALUES does (a SELECT * through InsertSelectRows), and a bound "?"
+// assigned or inserted converts alike (`rewrite/storedvalue.h` holds the conversions). Two texts compare by the collation also where neither
 // is a column (UPPER(a) = LTRIM(b)), and so do NULLIF's; a text computed by an expression
 // names the collation wherever rows are grouped, sorted or told apart by it (GROUP BY, ORDER BY,
 // PARTITION BY, MIN, MAX, COUNT(DISTINCT), and a SELECT's columns under DISTINCT, in a UNION,
@@ -97,6 +98,10 @@ public:
     LiteralContext literalContext(int k) const { return LiteralContext(m_literal[k]); }
     // The columns of the statement's own SELECT list, empty when it returns none.
     const QVector<ResultColumn> &resultColumns() const { return m_result; }
+    // INSERT ... SELECT whose list holds a *: the position of its SELECT (-1 for any other
+    // statement) and the types of the columns it fills, in order.
+    int insertSelectWithStar() const { return m_insertStar ? m_insertSelect : -1; }
+    const std::vector<SqlType> &insertTargets() const { return m_insertTargets; }
 
     struct Operand
     {
@@ -185,6 +190,8 @@ private:
     int m_insertSelect = -1;       // the SELECT of INSERT ... SELECT
     int m_values = -1;             // the VALUES of INSERT ... VALUES
     std::vector<SqlType> m_insertTargets;  // and the types of the columns it fills
+    bool m_insertStar = false;     // and its list holds a *
+    std::vector<std::pair<int, QString>> m_aliases;  // "Name = expr" as "expr AS Name"
     QVector<ResultColumn> m_result;
     bool m_resultTaken = false;
     std::set<std::pair<int, int>> m_asNumber;  // operands already read through kq_num

@@ -386,17 +386,18 @@ qint64 SqliteDriver::executeWithRow(const QString &sql, const RowStore &rows, qs
 
 qint64 SqliteDriver::executeBound(const QString &sql, Binder &binder, QList<Error> *errors)
 {
-    // The layer builds these itself, in SQLite's dialect: no rewrite, one statement, and the
-    // same few texts again and again.
-    StatementCache::Entry *cached = m_cache.acquire(sql);
+    // The layer builds these itself, in SQLite's dialect: one statement, and the same few texts
+    // again and again. Its INSERTs and UPDATEs store their values as any statement does.
+    const QString &text = m_writeBackTexts.text(sql, schema());
+    StatementCache::Entry *cached = m_cache.acquire(text);
     sqlite3_stmt *stmt = cached ? cached->stmt : nullptr;
     if (!stmt) {
-        if (sqlite3_prepare16_v3(m_db, sql.utf16(), int(sql.size() * 2),
+        if (sqlite3_prepare16_v3(m_db, text.utf16(), int(text.size() * 2),
                                  SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
             sqlite3_finalize(stmt);
             fail(errors, sqlite3_extended_errcode(m_db), messageOf(m_db));
         }
-        cached = m_cache.keep(sql, stmt);
+        cached = m_cache.keep(text, stmt);
     }
     binder.bind(stmt);
     m_deadline = -1;
@@ -589,6 +590,7 @@ const rewrite::Schema *SqliteDriver::schema()
     if (!m_schemaStale || !m_db)
         return &m_schema;
     m_schemaStale = false;
+    m_writeBackTexts.clear();
     m_schema = schemaOnDemand(m_db);
     for (const ScalarFunction &f : registeredFunctions()) {
         rewrite::Schema::Function declared;
@@ -938,6 +940,11 @@ ResultSet SqliteDriver::readRows(sqlite3_stmt *stmt, const QVector<rewrite::SqlT
 {
     ResultSet result;
     result.hasColumns = true;
+    // Stepped before its columns are read: a statement compiled before a table was made again
+    // is compiled anew by its first step, and only then tells the table's new columns.
+    *rc = sqlite3_step(stmt);
+    if (*rc != SQLITE_ROW && *rc != SQLITE_DONE)
+        return result;  // the connection's error stays the step's
     const int count = sqlite3_column_count(stmt);
     QVector<ValueKind> kinds(count, ValueKind::Any);
     QVector<bool> computed(count, false);
@@ -978,7 +985,7 @@ ResultSet SqliteDriver::readRows(sqlite3_stmt *stmt, const QVector<rewrite::SqlT
 
     result.rows = RowStore(count);
     RowStore &rows = result.rows;
-    while ((*rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    for (; *rc == SQLITE_ROW; *rc = sqlite3_step(stmt)) {
         for (int i = 0; i < count; ++i) {
             const int storage = sqlite3_column_type(stmt, i);
             if (storage == SQLITE_NULL) {

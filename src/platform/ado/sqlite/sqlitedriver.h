@@ -19,7 +19,9 @@
 // pattern of plain characters and "%" is matched as pieces found in order in the folded UTF-8
 // text. An INSERT … VALUES of text and whole-number literals only (and NULL) runs as its shape
 // with "?" marks, compiled once and cached, the literals bound (a shape that fails to compile
-// runs as written, so failures read as before). Bound texts are UTF-8 ending in a NUL (SQLite
+// runs as written, so failures read as before). A recordset's write-back INSERT and UPDATE
+// go through the rewrite's type pass once per text, so that their bound values are stored as
+// the columns' types store them (WriteBackTexts). Bound texts are UTF-8 ending in a NUL (SQLite
 // then reads them in the length check without a copy). The declared column types the rewrite's
 // type pass reads (`readSchema`) are kept for the next connection whose database has the same
 // table and view texts (none while another database is attached). Stored procedures are rows of
@@ -38,6 +40,7 @@
 #include "platform/ado/rewrite/schema.h"
 #include "platform/ado/rewrite/sqliterewrite.h"
 #include "platform/ado/sqlite/sqlitestatementcache.h"
+#include "platform/ado/sqlite/sqlitewritebacktexts.h"
 
 #include <QElapsedTimer>
 
@@ -140,6 +143,7 @@ private:
     QString m_file;
     QString m_databaseName;
     StatementCache m_cache;
+    WriteBackTexts m_writeBackTexts;
     rewrite::Schema m_schema;
     bool m_schemaStale = true;
     int m_nesting = 0;        // BEGIN TRANSACTION inside an open transaction, as @@TRANCOUNT
