@@ -1,8 +1,10 @@
 // `platform/mail/headerencoding.h` — the message's header texts, pure text work:
-// - plain ASCII (printable, no control) goes as it is; the rest, and text holding "=?", goes as
-//   RFC 2047 `=?UTF-8?B?…?=` words of at most 75 characters, cut between whole characters;
+// - plain ASCII (printable, no control) goes as it is; the rest, text holding "=?" and runs too
+//   long for a line go as RFC 2047 `=?UTF-8?B?…?=` words of at most 75 characters, cut between
+//   whole characters;
 // - header lines fold before a blank at 78 characters (address lists after their commas);
-// - attachment names: RFC 2231 `filename*` in numbered sections of at most 60 octets;
+// - attachment names: RFC 2231 `filename*` in numbered sections of at most 60 octets, and
+//   RFC 2047 words in the type's quotes for older readers;
 // - bodies: RFC 2045 quoted-printable, lines of at most 76 characters, CR LF kept as breaks;
 // - CR, LF and NUL in a text never reach the output bare: they go encoded.
 
