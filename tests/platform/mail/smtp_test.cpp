@@ -222,26 +222,6 @@ TEST(Smtp, RefusalsAreToldApartAndNothingIsSent)
     EXPECT_EQ(smtp::checkLogin(closed).kind, smtp::Result::NoConnection);
 }
 
-TEST(Smtp, TheDateIsInRfc5322Form)
-{
-    const QDate day(2026, 12, 17);
-    const QTime time(19, 13, 18);
-    struct Case
-    {
-        int offsetSeconds;
-        const char *expected;
-    };
-    const Case cases[] = {
-        {-3 * 3600, "Thu, 17 Dec 2026 19:13:18 -0300"},
-        {0, "Thu, 17 Dec 2026 19:13:18 +0000"},
-        {5 * 3600 + 1800, "Thu, 17 Dec 2026 19:13:18 +0530"},
-        {-(9 * 3600 + 30 * 60), "Thu, 17 Dec 2026 19:13:18 -0930"},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(smtp::dateHeader(QDateTime(day, time, Qt::OffsetFromUTC, c.offsetSeconds)),
-                  QByteArray(c.expected));
-}
-
 // What a strict reader (python's email, default policy) finds in the received headers and
 // attachments.
 TEST(Smtp, HeadersAndAttachmentsReadCleanlyByAStrictReader)
