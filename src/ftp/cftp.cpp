@@ -263,7 +263,8 @@ bool cFTP::reemplazaEntero(const QString &remoto, const std::function<bool(const
         return false;
     }
     ftp::Entry anterior;
-    bool existe = true; // unknown counts as there: a refused delete of nothing harms nothing
+    bool existe = false;
+    // Unknown counts as there: a refused delete of nothing harms nothing.
     if (!enEspera([&] { return m_session->stat(destino, anterior, existe); }))
         existe = true;
     const int modo = existe && !anterior.directory ? anterior.mode : -1;
@@ -281,7 +282,8 @@ bool cFTP::reemplazaEntero(const QString &remoto, const std::function<bool(const
     // Given before the rename, so that the target is never there with another mode.
     const bool conModo = modo < 0 || daModo(temporal, modo);
     const auto renombra = [&] {
-        return ordena({orden(QStringLiteral("RNFR"), temporal), orden(QStringLiteral("RNTO"), destino)});
+        return ordena({orden(QStringLiteral("RNFR"), temporal),
+                       orden(QStringLiteral("RNTO"), destino)});
     };
     bool borrado = false;
     if (renombra()
@@ -297,8 +299,8 @@ bool cFTP::reemplazaEntero(const QString &remoto, const std::function<bool(const
         registraFallo();
         if (borrado) {
             m_avisos << QStringLiteral("El archivo ") + remoto
-                    + QStringLiteral(" se eliminó del servidor para reemplazarlo, pero el nuevo no "
-                                     "se pudo poner en su lugar: quedó entero con el nombre ")
+                    + QStringLiteral(" se eliminó del servidor para reemplazarlo, pero el nuevo "
+                                     "no se pudo poner en su lugar: quedó entero con el nombre ")
                     + temporal + u'.';
             return false;
         }
@@ -312,17 +314,24 @@ bool cFTP::reemplazaEntero(const QString &remoto, const std::function<bool(const
     return true;
 }
 
+namespace {
+
+QString octal(int modo)
+{
+    return QString::number(modo, 8).rightJustified(3, u'0');
+}
+
+} // namespace
+
 bool cFTP::daModo(const QString &camino, int modo)
 {
-    return ordena({orden(QStringLiteral("SITE CHMOD ") + QString::number(modo, 8).rightJustified(3, u'0'),
-                         camino)});
+    return ordena({orden(QStringLiteral("SITE CHMOD ") + octal(modo), camino)});
 }
 
 void cFTP::avisaModo(const QString &remoto, int modo)
 {
     m_avisos << QStringLiteral("El servidor no permitió dar a ") + remoto
-            + QStringLiteral(" los permisos que tenía (")
-            + QString::number(modo, 8).rightJustified(3, u'0')
+            + QStringLiteral(" los permisos que tenía (") + octal(modo)
             + QStringLiteral("): quedó con los que el servidor da a un archivo nuevo.");
 }
 
@@ -512,10 +521,10 @@ bool cFTP::FTPDownloadFile(const QString &sLocal, const QString &sRemote)
         if (pasos.left())
             return dicho();
         if (corto)
-            registraCodigo(runtimeerror::PathFileAccess, QStringLiteral("No se pudo escribir todo el archivo ")
-                               + local
-                               + QStringLiteral(": la bajada no se completó y el archivo anterior "
-                                                "queda como estaba.\r\n"),
+            registraCodigo(runtimeerror::PathFileAccess,
+                           QStringLiteral("No se pudo escribir todo el archivo ") + local
+                               + QStringLiteral(": la bajada no se completó y el archivo "
+                                                "anterior queda como estaba.\r\n"),
                            QString(), QStringLiteral("ftpdownloadfile"));
         else if (bajado)
             registraCodigo(ftp::Session::Dropped, QStringLiteral(
@@ -611,7 +620,8 @@ QVariant cFTP::SetFTPDirectory(const QString &sDir)
 {
     // The server resolves relative names and "..": ask it where we ended up.
     if (!simple({orden(QStringLiteral("CWD"), m_cwd),
-                 m_session->command(QStringLiteral("CWD"), sDir, m_cwd), orden(QStringLiteral("PWD"))},
+                 m_session->command(QStringLiteral("CWD"), sDir, m_cwd),
+                 orden(QStringLiteral("PWD"))},
                 QStringLiteral("FtpSetCurrentDirectory")))
         return false;
     m_cwd = m_session->lastQuotedPath();

@@ -763,7 +763,8 @@ TEST_F(FtpTest, ServersThatWillNotRenameGetEachFileOnceAndLeftoversAreNamed)
         const QList<QByteArray> second = server->takeCommands();
         EXPECT_EQ(commandsNamed(second, "STOR"), 1) << second.join(" | ").toStdString();
         if (c.firstStors == 2) {
-            EXPECT_EQ(second, QList<QByteArray>{QByteArray("STOR " + folder.toUtf8() + "/datos.bin")});
+            EXPECT_EQ(second,
+                      QList<QByteArray>{QByteArray("STOR " + folder.toUtf8() + "/datos.bin")});
         }
         EXPECT_TRUE(readFile(target) == nuevo);
         EXPECT_TRUE(ftp.Avisos().isEmpty());
@@ -817,13 +818,15 @@ TEST_F(FtpTest, NamesNotInUtf8AreListedApartAndCanBeActedOn)
         EXPECT_EQ(readFile(back), QByteArray(data)) << name;
     }
     writeFile(local.filePath(QStringLiteral("nuevo")), "reemplazo");
-    EXPECT_TRUE(ftp.FTPUploadFile(local.filePath(QStringLiteral("nuevo")), QStringLiteral("café.txt")))
+    EXPECT_TRUE(
+        ftp.FTPUploadFile(local.filePath(QStringLiteral("nuevo")), QStringLiteral("café.txt")))
         << ftp.GetLastErrorMessage().toStdString();
     EXPECT_EQ(get("caf\xe9.txt"), "reemplazo");
     EXPECT_TRUE(ftp.RenameFTPFile(QStringLiteral("cafè.txt"), QStringLiteral("grave.txt")))
         << ftp.GetLastErrorMessage().toStdString();
     EXPECT_EQ(get("grave.txt"), "grave");
-    EXPECT_TRUE(ftp.DeleteFTPFile(QStringLiteral("café.txt"))) << ftp.GetLastErrorMessage().toStdString();
+    EXPECT_TRUE(ftp.DeleteFTPFile(QStringLiteral("café.txt")))
+        << ftp.GetLastErrorMessage().toStdString();
     EXPECT_EQ(get("caf\xe9.txt"), "<missing>");
 
     ASSERT_TRUE(ftp.SetFTPDirectory(QStringLiteral("año")).toBool())

@@ -483,7 +483,8 @@ TEST_F(FtpWindowTest, AnUploadSaysWhatItLeftBehindWithItsResult)
     dialogs.answerOpenFile(subir).answer(ui::AnswerOk);
     QTest::mouseClick(w.cmdUpload, Qt::LeftButton);
     const QString told = dialogs.asked().last().text;
-    EXPECT_TRUE(told.startsWith(QStringLiteral("Subida de archivos completa en "))) << told.toStdString();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Subida de archivos completa en ")))
+        << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral(".informe.txt.parcial"))) << told.toStdString();
     EXPECT_EQ(dialogs.pendingAnswers(), 0);
 }

@@ -251,8 +251,8 @@ TEST(FtpListing, NamesKeepTheirBytesAndPermissionsGiveTheMode)
     const Case cases[] = {
         {"-rwxrwxr-x   1 ana  users  5 Jan 05 10:30 caf\xe9.txt", false, "café.txt",
          "caf\xe9.txt", 0775},
-        {"-rw-r--r--   1 ana  users  5 Jan 05 10:30 \xc3\xb1" "and\xc3\xba.txt", false, "ñandú.txt",
-         "\xc3\xb1" "and\xc3\xba.txt", 0644},
+        {"-rw-r--r--   1 ana  users  5 Jan 05 10:30 \xc3\xb1" "and\xc3\xba.txt", false,
+         "ñandú.txt", "\xc3\xb1" "and\xc3\xba.txt", 0644},
         {"-rwsr-x--T   1 ana  users  5 Jan 05 10:30 raro", false, "raro", "raro", 05750},
         {"drwxrwsrwt   2 ana  users  5 Jan 05 10:30 a\xf1o", false, "año", "a\xf1o", 03777},
         {"-rw?r--r--   1 ana  users  5 Jan 05 10:30 sin modo", false, "sin modo", "sin modo", -1},

@@ -18,9 +18,9 @@ QList<Entry> parseMlsd(const QByteArray &listing);
 // ("01-31-24  10:30AM  <DIR>  name", 12- or 24-hour times, sizes with or without grouping).
 // The name is what follows exactly one blank after the date (Unix) or the size field (MS-DOS),
 // so that names beginning with blanks keep them; after an MS-DOS "<DIR>" the usual ten blanks,
-// or every blank where the line is padded otherwise. Unix permissions give the mode. Lines of neither form are left out and
-// counted in `unreadable` ("total N" is not counted). `now` supplies the year of Unix lines
-// that give a time instead of one.
+// or every blank where the line is padded otherwise. Unix permissions give the mode. Lines of
+// neither form are left out and counted in `unreadable` ("total N" is not counted). `now`
+// supplies the year of Unix lines that give a time instead of one.
 QList<Entry> parseList(const QByteArray &listing,
                        const QDateTime &now = QDateTime::currentDateTimeUtc(),
                        int *unreadable = nullptr);

@@ -27,8 +27,9 @@ QString escaped(const QByteArray &bytes)
     QString out;
     for (const char c : bytes) {
         const auto b = uchar(c);
-        out += b < 0x80 && c != '%' ? QString(QChar(b))
-                                    : u'%' + QString::number(b, 16).toUpper().rightJustified(2, u'0');
+        out += b < 0x80 && c != '%'
+            ? QString(QChar(b))
+            : u'%' + QString::number(b, 16).toUpper().rightJustified(2, u'0');
     }
     return out;
 }
