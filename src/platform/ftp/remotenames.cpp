@@ -3,6 +3,8 @@
 #include "platform/ftp/entry.h"
 
 #include <QSet>
+
+#include <algorithm>
 #include <QStringDecoder>
 
 namespace ftp {
@@ -38,6 +40,11 @@ QString escaped(const QByteArray &bytes)
 
 QString RemoteNames::read(const QByteArray &bytes, bool *utf8)
 {
+    if (utf8)
+        *utf8 = true;
+    // Most names are plain ASCII: no decoder for them (listings run to 100,000 names).
+    if (std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; }))
+        return QString::fromLatin1(bytes);
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder(bytes);
     const bool valid = !decoder.hasError();
@@ -49,6 +56,8 @@ QString RemoteNames::read(const QByteArray &bytes, bool *utf8)
 QString RemoteNames::remember(const QString &parent, const QByteArray &bytes, bool utf8,
                               const QString &shown)
 {
+    if (utf8 && m_bytes.isEmpty())
+        return shown;
     const QString path = child(parent, shown);
     if (utf8)
         m_bytes.remove(path); // a UTF-8 name stands there now
