@@ -8,6 +8,7 @@
 #include "platform/ftp/lineends.h"
 #include "platform/ftp/session.h"
 #include "platform/text/regional.h"
+#include "errors/errorhandler.h"
 #include "errors/runtimeerror.h"
 #include "errors/steps.h"
 
@@ -156,6 +157,7 @@ cDirList &cFTP::Directory()
 void cFTP::registraCodigo(int codigo, const QString &mensaje, const QString &respuesta,
                           const QString &contexto)
 {
+    m_fallaMostrada = false;
     if (codigo == ftp::Session::ExtendedError) {
         m_lastError = respuesta;
         if (!OcultarMsg) {
@@ -207,9 +209,19 @@ bool cFTP::enEspera(const std::function<bool()> &pedido)
     return hecho;
 }
 
-bool cFTP::simple(const QStringList &comandos, const QString &contexto)
+bool cFTP::ordena(const QList<QByteArray> &comandos)
 {
-    return enEspera([&] { return m_session->commands(comandos); }) || registra(contexto);
+    return enEspera([&] { return m_session->commands(comandos); });
+}
+
+bool cFTP::simple(const QList<QByteArray> &comandos, const QString &contexto)
+{
+    return ordena(comandos) || registra(contexto);
+}
+
+QByteArray cFTP::orden(const QString &verbo, const QString &camino) const
+{
+    return m_session->command(verbo, camino);
 }
 
 void cFTP::CloseConnection()
@@ -222,6 +234,7 @@ bool cFTP::OpenConnection(const QString &sServer, const QString &sUser,
                           const QString &sPassword, int sPort)
 {
     CloseConnection();
+    m_subidaDirecta = false;
     m_session->setPassive(m_passive);
     if (!enEspera([&] { return m_session->open(sServer, sPort, sUser, sPassword); }))
         return registra(QStringLiteral("InternetConnect"));
@@ -230,15 +243,32 @@ bool cFTP::OpenConnection(const QString &sServer, const QString &sUser,
 }
 
 // The file goes under a temporary name beside its target and is renamed over it once whole, so
-// that a transfer that breaks off leaves the file it was to replace as it was. A server that
-// takes no file under the temporary name, or will not rename over a file, gets it under its
-// own name. `nadaMovio` tells whether the last attempt was refused before a byte moved, and
-// `registraFallo` records the last attempt's failure.
+// that a transfer that breaks off leaves the file it was to replace as it was; the new file takes
+// the mode of the one it replaces. A server that will not rename over a file gets the target
+// deleted and the rename asked again; one that cannot rename at all gets the file under its own
+// name, and so does every later upload of the session. A server that takes no file under the
+// temporary name gets it under its own name. `nadaMovio` tells whether the last attempt was
+// refused before a byte moved, and `registraFallo` records the last attempt's failure. What
+// could not be done on the way, the file being placed or not, goes to Avisos().
 bool cFTP::reemplazaEntero(const QString &remoto, const std::function<bool(const QString &)> &sube,
                            const std::function<bool()> &nadaMovio,
                            const std::function<void()> &registraFallo)
 {
+    m_avisos.clear();
     const QString destino = ruta(remoto);
+    if (m_subidaDirecta) {
+        if (sube(destino))
+            return true;
+        registraFallo();
+        return false;
+    }
+    ftp::Entry anterior;
+    bool existe = false;
+    // Unknown counts as there: a refused delete of nothing harms nothing.
+    if (!enEspera([&] { return m_session->stat(destino, anterior, existe); }))
+        existe = true;
+    const int modo = existe && !anterior.directory ? anterior.mode : -1;
+
     const qsizetype barra = destino.lastIndexOf(u'/');
     const QString temporal = destino.left(barra + 1) + u'.' + destino.mid(barra + 1)
         + QStringLiteral(".parcial");
@@ -249,32 +279,81 @@ bool cFTP::reemplazaEntero(const QString &remoto, const std::function<bool(const
         borraTemporal(temporal);
         return false;
     }
-    if (enEspera([&] {
-            return m_session->commands({QStringLiteral("RNFR ") + temporal,
-                                        QStringLiteral("RNTO ") + destino});
-        }))
+    // Given before the rename, so that the target is never there with another mode.
+    const bool conModo = modo < 0 || daModo(temporal, modo);
+    const auto renombra = [&] {
+        return ordena({orden(QStringLiteral("RNFR"), temporal),
+                       orden(QStringLiteral("RNTO"), destino)});
+    };
+    bool borrado = false;
+    if (renombra()
+        || (existe && (borrado = ordena({orden(QStringLiteral("DELE"), destino)})) && renombra())) {
+        if (!conModo)
+            avisaModo(remoto, modo);
         return true;
-    const bool hecho = sube(destino);
-    if (!hecho)
+    }
+    // The server does not put a file in place by renaming: this upload and the session's next
+    // ones go under their own names.
+    m_subidaDirecta = true;
+    if (!sube(destino)) {
         registraFallo();
+        if (borrado) {
+            m_avisos << QStringLiteral("El archivo ") + remoto
+                    + QStringLiteral(" se eliminó del servidor para reemplazarlo, pero el nuevo "
+                                     "no se pudo poner en su lugar: quedó entero con el nombre ")
+                    + temporal + u'.';
+            return false;
+        }
+        borraTemporal(temporal);
+        return false;
+    }
+    // A file sent over another keeps its mode; one sent where the old one was deleted does not.
+    if (borrado && modo >= 0 && !daModo(destino, modo))
+        avisaModo(remoto, modo);
     borraTemporal(temporal);
-    return hecho;
+    return true;
 }
 
-// Best effort: the failure already recorded is the one the caller reports.
+namespace {
+
+QString octal(int modo)
+{
+    return QString::number(modo, 8).rightJustified(3, u'0');
+}
+
+} // namespace
+
+bool cFTP::daModo(const QString &camino, int modo)
+{
+    return ordena({orden(QStringLiteral("SITE CHMOD ") + octal(modo), camino)});
+}
+
+void cFTP::avisaModo(const QString &remoto, int modo)
+{
+    m_avisos << QStringLiteral("El servidor no permitió dar a ") + remoto
+            + QStringLiteral(" los permisos que tenía (") + octal(modo)
+            + QStringLiteral("): quedó con los que el servidor da a un archivo nuevo.");
+}
+
+// A temporary file left on the server is named to the person; the failure already recorded is
+// the one the caller reports.
 void cFTP::borraTemporal(const QString &temporal)
 {
-    enEspera([&] { return m_session->commands({QStringLiteral("DELE ") + temporal}); });
+    if (ordena({orden(QStringLiteral("DELE"), temporal)}))
+        return;
+    ftp::Entry queda;
+    bool existe = false;
+    if (enEspera([&] { return m_session->stat(temporal, queda, existe); }) && !existe)
+        return;
+    m_avisos << QStringLiteral("No se pudo eliminar del servidor el archivo temporal ") + temporal
+            + QStringLiteral(": elimínelo a mano.");
 }
 
 bool cFTP::SimpleFTPPutFile(const QString &sLocal, const QString &sRemote)
 {
     QFile local(sLocal);
-    if (!local.open(QIODevice::ReadOnly)) {
-        registraCodigo(2, QStringLiteral("El sistema no puede encontrar el archivo especificado.\r\n"),
-                       QString(), QStringLiteral("SimpleFtpPutFile"));
-        return false;
-    }
+    if (!local.open(QIODevice::ReadOnly))
+        return registraLocal(local, QStringLiteral("SimpleFtpPutFile"));
     qint64 leidos = 0;
     const auto sube = [&](const QString &destino) {
         local.seek(0);
@@ -316,13 +395,14 @@ bool cFTP::SimpleFTPGetFile(const QString &sLocal, const QString &sRemote)
 
 bool cFTP::FTPUploadFile(const QString &sLocal, const QString &sRemote)
 {
+    m_avisos.clear();
     const QString local = sLocal.trimmed();
     const QString remoto = sRemote.trimmed();
     if (local.isEmpty() || remoto.isEmpty())
-        return false;
+        return sinNombre(QStringLiteral("FtpOpenFile:PutFile"));
     QFile archivo(local);
     if (!archivo.open(QIODevice::ReadOnly))
-        return false;
+        return registraLocal(archivo, QStringLiteral("FtpOpenFile:PutFile"));
     const qint64 size = archivo.size();
     std::unique_ptr<Progress> progreso;
     bool leido = true;
@@ -343,8 +423,10 @@ bool cFTP::FTPUploadFile(const QString &sLocal, const QString &sRemote)
     };
     const auto nadaMovio = [&] { return leido && progreso->movidos() == 0; };
     const auto registraFallo = [&] {
-        if (!leido)
+        if (!leido) {
+            registraLocal(archivo, QStringLiteral("InternetWriteFile"));
             return;
+        }
         // Refused before any byte moved: the server would not open the file.
         registra(progreso->movidos() == 0 && size > 0 ? QStringLiteral("FtpOpenFile:PutFile")
                                                       : QStringLiteral("InternetWriteFile"));
@@ -357,17 +439,42 @@ bool cFTP::FTPUploadFile(const QString &sLocal, const QString &sRemote)
     return true;
 }
 
+// Every failure leaves words of its own as the last error; one the central error handler has
+// already put before the person is marked so (FallaMostrada), so that nobody tells it twice.
 bool cFTP::FTPDownloadFile(const QString &sLocal, const QString &sRemote)
 {
+    m_avisos.clear();
     const QString local = sLocal.trimmed();
     const QString remoto = sRemote.trimmed();
     if (local.isEmpty() || remoto.isEmpty())
-        return false;
+        return sinNombre(QStringLiteral("FtpOpenFile:GetFile"));
     const qint64 size = GetFTPFileSize(remoto);
+    if (size == -1) {
+        // Listed once, gone now: removed or renamed since the folder was read.
+        registraCodigo(2, QStringLiteral("El archivo ") + remoto
+                           + QStringLiteral(" ya no está en el servidor: pudo haber sido "
+                                            "eliminado o renombrado después de leer la carpeta. "
+                                            "Refresque la lista.\r\n"),
+                       QString(), QStringLiteral("FtpFindFirstFile"));
+        return false;
+    }
     if (size < 0)
         return false;
 
-    Steps pasos(QStringLiteral("ftpdownloadfile"), Steps::RetryIgnore);
+    // The handler's own box tells a failure of these steps; what it told is kept as well.
+    ado::Error contado;
+    Steps pasos(
+        [&](const ado::Error &error) {
+            contado = error;
+            return ManejaError(error, 18, QStringLiteral("ftpdownloadfile"));
+        },
+        Steps::RetryIgnore);
+    const auto dicho = [&] {
+        registraCodigo(contado.number, contado.description + QStringLiteral("\r\n"), QString(),
+                       QStringLiteral("ftpdownloadfile"));
+        m_fallaMostrada = true;
+        return false;
+    };
     // Written beside the target, which is replaced only by a whole file: a failed download
     // leaves the file it was to replace as it was.
     QSaveFile archivo(local);
@@ -379,7 +486,7 @@ bool cFTP::FTPDownloadFile(const QString &sLocal, const QString &sRemote)
             runtimeerror::raise(runtimeerror::PathFileAccess, local);
     });
     if (pasos.left() || !archivo.isOpen())
-        return false;
+        return dicho();
 
     // The file travels in binary type whatever the type chosen, so that the bytes received
     // compare with the server's size; a text file gets its line ends here. A block counts
@@ -412,8 +519,14 @@ bool cFTP::FTPDownloadFile(const QString &sLocal, const QString &sRemote)
     if (!bajado || corto || recibidos != size) {
         archivo.cancelWriting();
         if (pasos.left())
-            return false;
-        if (bajado)
+            return dicho();
+        if (corto)
+            registraCodigo(runtimeerror::PathFileAccess,
+                           QStringLiteral("No se pudo escribir todo el archivo ") + local
+                               + QStringLiteral(": la bajada no se completó y el archivo "
+                                                "anterior queda como estaba.\r\n"),
+                           QString(), QStringLiteral("ftpdownloadfile"));
+        else if (bajado)
             registraCodigo(ftp::Session::Dropped, QStringLiteral(
                                "La operación FTP no se completó porque se anuló la sesión.\r\n"),
                            QString(), QStringLiteral("InternetReadFile"));
@@ -428,10 +541,31 @@ bool cFTP::FTPDownloadFile(const QString &sLocal, const QString &sRemote)
             runtimeerror::raise(runtimeerror::PathFileAccess, local);
     });
     if (!puesto)
-        return false;
+        return dicho();
     if (progreso)
         progreso->termina();
     return true;
+}
+
+// A transfer asked with a blank name.
+bool cFTP::sinNombre(const QString &contexto)
+{
+    registraCodigo(123, QStringLiteral("No se indicó el nombre del archivo.\r\n"), QString(),
+                   contexto);
+    return false;
+}
+
+// A local file that could not be opened or read, named with the system's reason.
+bool cFTP::registraLocal(const QFileDevice &archivo, const QString &contexto)
+{
+    const bool falta = !QFile::exists(archivo.fileName());
+    registraCodigo(falta ? 2 : 5,
+                   QStringLiteral("No se pudo leer el archivo local ") + archivo.fileName()
+                       + QStringLiteral(": ")
+                       + (falta ? QStringLiteral("no existe.") : archivo.errorString())
+                       + QStringLiteral("\r\n"),
+                   QString(), contexto);
+    return false;
 }
 
 QString cFTP::MuestraMB(qint64 bytes, qint64 size) const
@@ -450,26 +584,26 @@ QString cFTP::MuestraMB(qint64 bytes, qint64 size) const
 
 bool cFTP::RenameFTPFile(const QString &sExisting, const QString &sNewName)
 {
-    return simple({QStringLiteral("RNFR ") + ruta(sExisting),
-                   QStringLiteral("RNTO ") + ruta(sNewName)},
+    return simple({orden(QStringLiteral("RNFR"), ruta(sExisting)),
+                   orden(QStringLiteral("RNTO"), ruta(sNewName))},
                   QStringLiteral("RenameFTPFile"));
 }
 
 bool cFTP::CreateFTPDirectory(const QString &sDirectory)
 {
-    return simple({QStringLiteral("MKD ") + ruta(sDirectory)},
+    return simple({orden(QStringLiteral("MKD"), ruta(sDirectory))},
                   QStringLiteral("CreateFTPDirectory"));
 }
 
 bool cFTP::RemoveFTPDirectory(const QString &sDirectory)
 {
-    return simple({QStringLiteral("RMD ") + ruta(sDirectory)},
+    return simple({orden(QStringLiteral("RMD"), ruta(sDirectory))},
                   QStringLiteral("RemoveFTPDirectory"));
 }
 
 bool cFTP::DeleteFTPFile(const QString &sRemote)
 {
-    return simple({QStringLiteral("DELE ") + ruta(sRemote)}, QStringLiteral("DeleteFTPFile"));
+    return simple({orden(QStringLiteral("DELE"), ruta(sRemote))}, QStringLiteral("DeleteFTPFile"));
 }
 
 QString cFTP::GetFTPDirectory()
@@ -485,8 +619,9 @@ QString cFTP::GetFTPDirectory()
 QVariant cFTP::SetFTPDirectory(const QString &sDir)
 {
     // The server resolves relative names and "..": ask it where we ended up.
-    if (!simple({QStringLiteral("CWD ") + m_cwd, QStringLiteral("CWD ") + sDir,
-                 QStringLiteral("PWD")},
+    if (!simple({orden(QStringLiteral("CWD"), m_cwd),
+                 m_session->command(QStringLiteral("CWD"), sDir, m_cwd),
+                 orden(QStringLiteral("PWD"))},
                 QStringLiteral("FtpSetCurrentDirectory")))
         return false;
     m_cwd = m_session->lastQuotedPath();
@@ -516,7 +651,8 @@ void cFTP::FtpCreaArbolDirectorios(const QVariant &sDir)
 
 qint64 cFTP::GetFTPFileSize(const QString &sFile)
 {
-    const QStringList pedido = {QStringLiteral("TYPE I"), QStringLiteral("SIZE ") + ruta(sFile)};
+    const QList<QByteArray> pedido = {orden(QStringLiteral("TYPE I")),
+                                      orden(QStringLiteral("SIZE"), ruta(sFile))};
     if (enEspera([&] { return m_session->commands(pedido); })) {
         bool ok = false;
         const qint64 size = m_session->replyText(QStringLiteral("213")).trimmed().toLongLong(&ok);

@@ -3,11 +3,14 @@
 #include "ftp/cdirlist.h"
 
 #include <QObject>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 
 #include <functional>
 #include <memory>
+
+class QFileDevice;
 
 namespace ftp {
 class LineEnds;
@@ -19,7 +22,9 @@ class Session;
 // an error: results say whether an operation worked and GetLastErrorMessage says why not.
 // Sizes are 64-bit, so files of 2 GiB and more move and report correctly. A download is written
 // beside its target and replaces it only when whole; an upload goes under a temporary name
-// beside its target and is renamed over it when whole, where the server allows renaming.
+// beside its target and is renamed over it when whole, keeping the replaced file's mode, where
+// the server allows renaming. Names the server gives in bytes that are not UTF-8 are acted on
+// with those very bytes (ftp::RemoteNames).
 class cFTP : public QObject
 {
     Q_OBJECT
@@ -38,6 +43,12 @@ public:
 
     cDirList &Directory();
     QString GetLastErrorMessage() const { return m_lastError; }
+    // The last failure was put before the person already (by the central error handler):
+    // showing GetLastErrorMessage again would say it twice.
+    bool FallaMostrada() const { return m_fallaMostrada; }
+    // What the last upload could not do on the way, whether or not it placed the file: a mode
+    // the server would not carry over, a temporary file it would not remove.
+    QStringList Avisos() const { return m_avisos; }
 
     void CloseConnection();
     bool OpenConnection(const QString &sServer, const QString &sUser, const QString &sPassword,
@@ -94,7 +105,13 @@ private:
     QByteArray comoLlegan(ftp::LineEnds &texto, const char *data, qint64 size) const;
     qint64 tamanoListado(const QString &camino);
     qint64 tamanoIlegible();
-    bool simple(const QStringList &comandos, const QString &contexto);
+    QByteArray orden(const QString &verbo, const QString &camino = QString()) const;
+    bool ordena(const QList<QByteArray> &comandos);
+    bool simple(const QList<QByteArray> &comandos, const QString &contexto);
+    bool daModo(const QString &camino, int modo);
+    void avisaModo(const QString &remoto, int modo);
+    bool sinNombre(const QString &contexto);
+    bool registraLocal(const QFileDevice &archivo, const QString &contexto);
     bool enEspera(const std::function<bool()> &pedido);
     bool reemplazaEntero(const QString &remoto, const std::function<bool(const QString &)> &sube,
                          const std::function<bool()> &nadaMovio,
@@ -109,6 +126,10 @@ private:
     QString m_lastError;
     QString m_cwd;
     bool m_listadoFallido = false;
+    bool m_fallaMostrada = false;
+    // The server does not put files in place by renaming: uploads go straight to their names.
+    bool m_subidaDirecta = false;
+    QStringList m_avisos;
     int m_esperando = 0;
     int m_ilegibles = 0;
     bool m_ascii = true;

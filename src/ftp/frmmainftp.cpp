@@ -382,10 +382,16 @@ void frmMainFTP::transfiere(bool elegido, const std::function<bool()> &copia,
         ocupa(true);
         const bool hecho = copia();
         ocupa(false);
-        if (!hecho)
-            ui::msgBox(mFTP->GetLastErrorMessage());
-        else
-            ui::msgBox(completa + segundosDesde(inicio) + unidad);
+        // A failure the error handler has told already is not told again; what the transfer
+        // could not do on the way goes with its result.
+        QStringList texto;
+        if (hecho)
+            texto << completa + segundosDesde(inicio) + unidad;
+        else if (!mFTP->FallaMostrada())
+            texto << mFTP->GetLastErrorMessage();
+        texto << mFTP->Avisos();
+        if (!texto.isEmpty())
+            ui::msgBox(texto.join(QStringLiteral("\n\n")));
     }
     pb->hide();
     RefrescaLista();

@@ -15,7 +15,9 @@
 
 #include <cstdio>
 #include <functional>
+#include <utility>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -550,8 +552,11 @@ TEST_F(FtpTest, AnIgnoredWriteFailureFailsTheDownload)
     EXPECT_TRUE(readFile(target) == viejo);
     EXPECT_EQ(QDir(local.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("limite.bin")});
-    EXPECT_TRUE(ftp.GetLastErrorMessage().startsWith(QStringLiteral("InternetReadFile")))
+    // Its own words: the local file, not the server, fell short.
+    EXPECT_TRUE(ftp.GetLastErrorMessage().startsWith(QStringLiteral("ftpdownloadfile")))
         << ftp.GetLastErrorMessage().toStdString();
+    EXPECT_TRUE(ftp.GetLastErrorMessage().contains(target));
+    EXPECT_FALSE(ftp.FallaMostrada());
 }
 
 // The trace shows the conversation but never the password.
@@ -634,4 +639,258 @@ TEST_F(FtpTest, AnUploadReplacesItsTargetOnlyWhenWhole)
               (QStringList{QStringLiteral("cortado.bin"), QStringLiteral("entero.bin")}));
     EXPECT_EQ(readFile(server->path(QStringLiteral("reemplazos/cortado.bin"))), "version anterior");
     EXPECT_TRUE(readFile(server->path(QStringLiteral("reemplazos/entero.bin"))) == nuevo);
+}
+
+namespace {
+
+int modeOf(const QString &path)
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+int commandsNamed(const QList<QByteArray> &commands, const QByteArray &verb)
+{
+    int n = 0;
+    for (const QByteArray &c : commands)
+        n += c.startsWith(QByteArray(verb + ' ')) ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+// A replacing upload leaves the file with the mode it had, read from the machine listing or,
+// on a server without one, from the listing's permissions; where the server takes no SITE
+// CHMOD the person is told. A new file gets the server's own mode and nothing is said.
+TEST_F(FtpTest, AReplacingUploadKeepsTheModeOfTheFileItReplaces)
+{
+    const QString origen = local.filePath(QStringLiteral("nuevo.sh"));
+    writeFile(origen, "#!/bin/sh\necho nuevo\n");
+    struct Case
+    {
+        const char *folder;
+        int before; // -1: no file there yet
+        bool kept;
+    };
+    const Case cases[] = {
+        {"modos", 0775, true},
+        {"modos", 0600, true},
+        {"modos/sinsize", 0775, true}, // known from "-rwxrwxr-x"
+        {"modos/sinchmod", 0775, false},
+        {"modos", -1, false},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.folder);
+        SCOPED_TRACE(c.before);
+        const QString folder = QString::fromLatin1(c.folder);
+        const QString name = QStringLiteral("script%1.sh").arg(++n);
+        const QString target = server->path(folder + u'/' + name);
+        QDir(server->root()).mkpath(folder);
+        if (c.before >= 0) {
+            writeFile(target, "#!/bin/sh\necho viejo\n");
+            ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), mode_t(c.before)), 0);
+        }
+        ASSERT_TRUE(ftp.SetFTPDirectory(u'/' + folder).toBool());
+        ASSERT_TRUE(ftp.FTPUploadFile(origen, name)) << ftp.GetLastErrorMessage().toStdString();
+        EXPECT_EQ(readFile(target), "#!/bin/sh\necho nuevo\n");
+        if (c.kept) {
+            EXPECT_EQ(modeOf(target), c.before);
+        } else if (c.before >= 0) {
+            EXPECT_NE(modeOf(target), c.before);
+        }
+        const bool told = c.before >= 0 && !c.kept;
+        ASSERT_EQ(ftp.Avisos().size(), told ? 1 : 0) << ftp.Avisos().join(u'|').toStdString();
+        if (told) {
+            EXPECT_TRUE(ftp.Avisos().first().contains(name));
+            EXPECT_TRUE(ftp.Avisos().first().contains(QString::number(c.before, 8)));
+        }
+    }
+    // Nothing was left beside the files.
+    for (const QString &f : serverFiles(server->path(QStringLiteral("modos"))))
+        EXPECT_FALSE(f.contains(QStringLiteral(".parcial"))) << f.toStdString();
+}
+
+// Where the server will not rename onto an existing file, the target is deleted and the rename
+// asked again: the file travels once. A server that cannot rename at all gets the file again
+// under its own name, once, and every later upload of the session goes there straight; a
+// temporary file it will not delete is named to the person.
+TEST_F(FtpTest, ServersThatWillNotRenameGetEachFileOnceAndLeftoversAreNamed)
+{
+    const QString origen = local.filePath(QStringLiteral("datos.bin"));
+    const QByteArray nuevo = randomBytes(100000);
+    writeFile(origen, nuevo);
+    struct Case
+    {
+        const char *folder;
+        int firstStors;
+        bool leftover;
+    };
+    // Each case in a session of its own: what one server taught stays with its session.
+    const Case cases[] = {
+        {"sinpisar", 1, false},
+        {"sinrenombrar", 2, false},
+        {"sinrenombrar/sinborrar", 2, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.folder);
+        connect();
+        const QString folder = QString::fromLatin1(c.folder);
+        QDir(server->root()).mkpath(folder);
+        const QString target = server->path(folder + QStringLiteral("/datos.bin"));
+        writeFile(target, "viejo");
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0664), 0);
+        ASSERT_TRUE(ftp.SetFTPDirectory(u'/' + folder).toBool());
+        server->takeCommands();
+
+        ASSERT_TRUE(ftp.FTPUploadFile(origen, QStringLiteral("datos.bin")))
+            << ftp.GetLastErrorMessage().toStdString();
+        const QList<QByteArray> first = server->takeCommands();
+        EXPECT_EQ(commandsNamed(first, "STOR"), c.firstStors) << first.join(" | ").toStdString();
+        EXPECT_TRUE(readFile(target) == nuevo);
+        EXPECT_EQ(modeOf(target), 0664);
+        const QString temporal = QStringLiteral(".datos.bin.parcial");
+        EXPECT_EQ(QFile::exists(server->path(folder + u'/' + temporal)), c.leftover);
+        EXPECT_EQ(ftp.Avisos().size(), c.leftover ? 1 : 0) << ftp.Avisos().join(u'|').toStdString();
+        if (c.leftover) {
+            EXPECT_TRUE(ftp.Avisos().first().contains(temporal));
+        }
+
+        // The second upload of the session travels once, and straight where renaming failed.
+        writeFile(target, "viejo");
+        ASSERT_TRUE(ftp.FTPUploadFile(origen, QStringLiteral("datos.bin")))
+            << ftp.GetLastErrorMessage().toStdString();
+        const QList<QByteArray> second = server->takeCommands();
+        EXPECT_EQ(commandsNamed(second, "STOR"), 1) << second.join(" | ").toStdString();
+        if (c.firstStors == 2) {
+            EXPECT_EQ(second,
+                      QList<QByteArray>{QByteArray("STOR " + folder.toUtf8() + "/datos.bin")});
+        }
+        EXPECT_TRUE(readFile(target) == nuevo);
+        EXPECT_TRUE(ftp.Avisos().isEmpty());
+    }
+}
+
+// Names in bytes that are not UTF-8, as older servers keep Spanish names in Latin-1: each is
+// listed apart, reads as Latin-1, and can be downloaded, replaced, renamed, deleted and entered.
+TEST_F(FtpTest, NamesNotInUtf8AreListedApartAndCanBeActedOn)
+{
+    const QByteArray carpeta = server->path(QStringLiteral("latin1")).toUtf8();
+    QDir(server->root()).mkpath(QStringLiteral("latin1"));
+    const auto onDisk = [&](const QByteArray &name) { return QByteArray(carpeta + '/' + name); };
+    const auto put = [&](const QByteArray &name, const QByteArray &data) {
+        FILE *f = std::fopen(onDisk(name).constData(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(data.constData(), 1, size_t(data.size()), f);
+        std::fclose(f);
+    };
+    const auto get = [&](const QByteArray &name) {
+        QByteArray data;
+        if (FILE *f = std::fopen(onDisk(name).constData(), "rb")) {
+            char buffer[256];
+            for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+                data.append(buffer, qsizetype(n));
+            std::fclose(f);
+            return data;
+        }
+        return QByteArray("<missing>");
+    };
+    put("caf\xe9.txt", "agudo");
+    put("caf\xe8.txt", "grave");
+    ASSERT_EQ(::mkdir(onDisk("a\xf1o").constData(), 0755), 0);
+    put("a\xf1o/dentro.txt", "dentro");
+
+    ASSERT_TRUE(ftp.SetFTPDirectory(QStringLiteral("/latin1")).toBool());
+    ASSERT_NE(ftp.GetDirectoryListing(QStringLiteral("*.*")), nullptr);
+    QStringList names;
+    for (const cDirItem &item : ftp.Directory())
+        names << item.Filename;
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("año"), QStringLiteral("cafè.txt"),
+                                  QStringLiteral("café.txt")}));
+
+    const std::pair<const char *, const char *> contents[] = {{"café.txt", "agudo"},
+                                                                {"cafè.txt", "grave"}};
+    for (const auto &[name, data] : contents) {
+        const QString back = local.filePath(QStringLiteral("bajado"));
+        EXPECT_TRUE(ftp.FTPDownloadFile(back, QString::fromUtf8(name)))
+            << name << ": " << ftp.GetLastErrorMessage().toStdString();
+        EXPECT_EQ(readFile(back), QByteArray(data)) << name;
+    }
+    writeFile(local.filePath(QStringLiteral("nuevo")), "reemplazo");
+    EXPECT_TRUE(
+        ftp.FTPUploadFile(local.filePath(QStringLiteral("nuevo")), QStringLiteral("café.txt")))
+        << ftp.GetLastErrorMessage().toStdString();
+    EXPECT_EQ(get("caf\xe9.txt"), "reemplazo");
+    EXPECT_TRUE(ftp.RenameFTPFile(QStringLiteral("cafè.txt"), QStringLiteral("grave.txt")))
+        << ftp.GetLastErrorMessage().toStdString();
+    EXPECT_EQ(get("grave.txt"), "grave");
+    EXPECT_TRUE(ftp.DeleteFTPFile(QStringLiteral("café.txt")))
+        << ftp.GetLastErrorMessage().toStdString();
+    EXPECT_EQ(get("caf\xe9.txt"), "<missing>");
+
+    ASSERT_TRUE(ftp.SetFTPDirectory(QStringLiteral("año")).toBool())
+        << ftp.GetLastErrorMessage().toStdString();
+    EXPECT_EQ(ftp.GetFTPDirectory(), QStringLiteral("/latin1/año"));
+    ASSERT_NE(ftp.GetDirectoryListing(QStringLiteral("*.*")), nullptr);
+    EXPECT_EQ(ftp.Directory().Count(), 1);
+    const QString back = local.filePath(QStringLiteral("dentro"));
+    EXPECT_TRUE(ftp.FTPDownloadFile(back, QStringLiteral("dentro.txt")))
+        << ftp.GetLastErrorMessage().toStdString();
+    EXPECT_EQ(readFile(back), "dentro");
+    // The replacing upload left nothing beside its file.
+    EXPECT_NE(::access(onDisk(".caf\xc3\xa9.txt.parcial").constData(), F_OK), 0);
+    EXPECT_NE(::access(onDisk(".caf\xe9.txt.parcial").constData(), F_OK), 0);
+}
+
+// A failed transfer records words of its own, never leaving an earlier failure's text to be
+// shown for it; a failure the error handler already put before the person is marked so.
+TEST_F(FtpTest, EveryFailedTransferRecordsItsOwnWords)
+{
+    writeFile(server->path(QStringLiteral("esta.bin")), "datos");
+    writeFile(server->path(QStringLiteral("se-va.bin")), "datos");
+    struct Case
+    {
+        const char *what;
+        std::function<bool()> run;
+        const char *words;
+        bool shown;
+    };
+    const QString falta = local.filePath(QStringLiteral("no-esta.bin"));
+    ScriptedDialogs dialogs;
+    const Case cases[] = {
+        {"a file removed since the listing",
+         [&] {
+             QFile::remove(server->path(QStringLiteral("se-va.bin")));
+             return ftp.FTPDownloadFile(local.filePath(QStringLiteral("x")),
+                                        QStringLiteral("se-va.bin"));
+         },
+         "se-va.bin", false},
+        {"a local file that cannot be written",
+         [&] {
+             dialogs.answer(ui::AnswerCancel);
+             return ftp.FTPDownloadFile(QStringLiteral("/no/existe/aqui.bin"),
+                                        QStringLiteral("esta.bin"));
+         },
+         "/no/existe/aqui.bin", true},
+        {"a local file that is not there to upload",
+         [&] { return ftp.FTPUploadFile(falta, QStringLiteral("subido.bin")); }, "no-esta.bin",
+         false},
+        {"a local file that is not there to send",
+         [&] { return ftp.SimpleFTPPutFile(falta, QStringLiteral("subido.bin")); },
+         "no-esta.bin", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // An unrelated failure first: it must not stand for the next one.
+        EXPECT_FALSE(ftp.RenameFTPFile(QStringLiteral("nada.txt"), QStringLiteral("algo.txt")));
+        const QString before = ftp.GetLastErrorMessage();
+        EXPECT_FALSE(c.run());
+        EXPECT_NE(ftp.GetLastErrorMessage(), before);
+        EXPECT_TRUE(ftp.GetLastErrorMessage().contains(QLatin1String(c.words)))
+            << ftp.GetLastErrorMessage().toStdString();
+        EXPECT_EQ(ftp.FallaMostrada(), c.shown);
+    }
+    EXPECT_EQ(dialogs.asked().size(), 1);
+    EXPECT_FALSE(QFile::exists(server->path(QStringLiteral("subido.bin"))));
 }

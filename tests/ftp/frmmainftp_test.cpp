@@ -23,8 +23,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <utility>
+
+#include <unistd.h>
 
 namespace {
 
@@ -63,6 +66,14 @@ protected:
         w.txtServer->setText(QStringLiteral("127.0.0.1"));
         w.txtUser->setText(LocalFtpServer::user());
         w.txtPassword->setText(password);
+    }
+
+    // Shown and connected as a person does it: the boxes filled, a click on "Conectar".
+    void connectByClick(frmMainFTP &w)
+    {
+        fill(w, LocalFtpServer::password());
+        w.show();
+        QTest::mouseClick(w.cmdConnect, Qt::LeftButton);
     }
 
     QTemporaryDir home;
@@ -382,4 +393,129 @@ TEST_F(FtpWindowTest, EntriesThatCouldNotBeReadAreTold)
         << dialogs.asked()[0].text.toStdString();
     EXPECT_EQ(w.lv->topLevelItemCount(), 2);
     EXPECT_EQ(w.lv->topLevelItem(1)->text(0), QStringLiteral("leido.txt"));
+}
+
+namespace {
+
+void clickRow(frmMainFTP &w, const QString &name)
+{
+    const QList<QTreeWidgetItem *> found = w.lv->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << name.toStdString();
+    w.lv->scrollToItem(found.first());
+    QTest::mouseClick(w.lv->viewport(), Qt::LeftButton, {},
+                      w.lv->visualItemRect(found.first()).center());
+    ASSERT_EQ(w.lv->currentItem(), found.first());
+}
+
+void enterFolder(frmMainFTP &w, const QString &folder)
+{
+    w.TxtDir->selectAll();
+    QTest::keyClicks(w.TxtDir, folder);
+    QTest::keyClick(w.TxtDir, Qt::Key_Return);
+}
+
+} // namespace
+
+// A failed download is told once, in its own words: a file removed since the listing is named,
+// and a local file that cannot be written is told by the error handler alone, never followed by
+// an earlier failure's text.
+TEST_F(FtpWindowTest, AFailedDownloadIsToldOnceInItsOwnWords)
+{
+    for (const char *name : {"esta.bin", "se-va.bin", "tambien-se-va.bin"}) {
+        QFile f(server.path(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("datos");
+    }
+    ScriptedDialogs dialogs;
+    frmMainFTP w;
+    connectByClick(w);
+    ASSERT_TRUE(w.windowTitle().startsWith(QStringLiteral("Conectado")));
+
+    // An earlier failure: renaming a file someone else removed.
+    QFile::remove(server.path(QStringLiteral("se-va.bin")));
+    clickRow(w, QStringLiteral("se-va.bin"));
+    dialogs.answerText(QStringLiteral("otro.bin")).answer(ui::AnswerOk);
+    QTest::mouseClick(w.cmdRename, Qt::LeftButton);
+    const QString earlier = dialogs.asked().last().text;
+    ASSERT_TRUE(earlier.startsWith(QStringLiteral("550"))) << earlier.toStdString();
+
+    QFile::remove(server.path(QStringLiteral("tambien-se-va.bin")));
+    clickRow(w, QStringLiteral("tambien-se-va.bin"));
+    qsizetype before = dialogs.asked().size();
+    dialogs.answerSaveFile(local.filePath(QStringLiteral("x.bin"))).answer(ui::AnswerOk);
+    QTest::mouseClick(w.cmdDownload, Qt::LeftButton);
+    ASSERT_EQ(dialogs.asked().size(), before + 2); // the save dialog and one box
+    EXPECT_TRUE(dialogs.asked().last().text.contains(QStringLiteral("tambien-se-va.bin")))
+        << dialogs.asked().last().text.toStdString();
+    EXPECT_NE(dialogs.asked().last().text, earlier);
+
+    clickRow(w, QStringLiteral("esta.bin"));
+    before = dialogs.asked().size();
+    dialogs.answerSaveFile(QStringLiteral("/no/existe/aqui.bin")).answer(ui::AnswerCancel);
+    QTest::mouseClick(w.cmdDownload, Qt::LeftButton);
+    ASSERT_EQ(dialogs.asked().size(), before + 2) // the save dialog and the handler's box
+        << dialogs.asked().last().text.toStdString();
+    EXPECT_TRUE(dialogs.asked().last().text.contains(QStringLiteral("/no/existe/aqui.bin")))
+        << dialogs.asked().last().text.toStdString();
+    EXPECT_EQ(dialogs.pendingAnswers(), 0);
+}
+
+// What an upload could not do on the way goes with its result: here a server that neither
+// renames nor deletes keeps the temporary file, and the box names it.
+TEST_F(FtpWindowTest, AnUploadSaysWhatItLeftBehindWithItsResult)
+{
+    QDir(server.root()).mkpath(QStringLiteral("sinrenombrar/sinborrar"));
+    QFile viejo(server.path(QStringLiteral("sinrenombrar/sinborrar/informe.txt")));
+    ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+    viejo.write("viejo");
+    viejo.close();
+    const QString subir = local.filePath(QStringLiteral("informe.txt"));
+    QFile nuevo(subir);
+    ASSERT_TRUE(nuevo.open(QIODevice::WriteOnly));
+    nuevo.write("nuevo");
+    nuevo.close();
+
+    ScriptedDialogs dialogs;
+    frmMainFTP w;
+    connectByClick(w);
+    enterFolder(w, QStringLiteral("/sinrenombrar/sinborrar"));
+    ASSERT_EQ(w.TxtDir->text(), QStringLiteral("/sinrenombrar/sinborrar"));
+    dialogs.answerOpenFile(subir).answer(ui::AnswerOk);
+    QTest::mouseClick(w.cmdUpload, Qt::LeftButton);
+    const QString told = dialogs.asked().last().text;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Subida de archivos completa en ")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral(".informe.txt.parcial"))) << told.toStdString();
+    EXPECT_EQ(dialogs.pendingAnswers(), 0);
+}
+
+// A folder of Latin-1 names lists each name apart, as it reads, and each can be acted on.
+TEST_F(FtpWindowTest, Latin1NamesListApartAndCanBeDeleted)
+{
+    const QByteArray carpeta = server.path(QStringLiteral("latin1")).toUtf8();
+    QDir(server.root()).mkpath(QStringLiteral("latin1"));
+    for (const QByteArray &name : {QByteArray("caf\xe9.txt"), QByteArray("caf\xe8.txt")}) {
+        FILE *f = std::fopen(QByteArray(carpeta + '/' + name).constData(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("datos", f);
+        std::fclose(f);
+    }
+    ScriptedDialogs dialogs;
+    frmMainFTP w;
+    connectByClick(w);
+    enterFolder(w, QStringLiteral("/latin1"));
+    ASSERT_EQ(w.lv->topLevelItemCount(), 3);
+    clickRow(w, QStringLiteral("café.txt"));
+    if (const QByteArray shots = qgetenv("JOURNEY_SHOTS"); !shots.isEmpty())
+        w.grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/ftp-latin1.png"));
+
+    clickRow(w, QStringLiteral("cafè.txt"));
+    dialogs.answer(ui::AnswerYes).answer(ui::AnswerOk);
+    QTest::mouseClick(w.cmdDelete, Qt::LeftButton);
+    EXPECT_EQ(dialogs.asked().last().text,
+              QStringLiteral("El Archivo cafè.txt fue eliminado correctamente."));
+    EXPECT_EQ(::access(QByteArray(carpeta + "/caf\xe9.txt").constData(), F_OK), 0);
+    EXPECT_NE(::access(QByteArray(carpeta + "/caf\xe8.txt").constData(), F_OK), 0);
+    ASSERT_EQ(w.lv->topLevelItemCount(), 2);
+    EXPECT_EQ(w.lv->topLevelItem(1)->text(0), QStringLiteral("café.txt"));
 }

@@ -16,11 +16,16 @@ public:
     QString root() const { return m_root.path(); }
     QString path(const QString &relative) const { return m_root.filePath(relative); }
 
+    // The STOR, RNFR, RNTO, DELE and SITE CHMOD commands the server took since the last call,
+    // each with its path from the root ("STOR carpeta/a.txt"), names in their bytes.
+    QList<QByteArray> takeCommands();
+
     static QString user() { return QStringLiteral("ana"); }
     static QString password() { return QStringLiteral("s3creto"); }
 
 private:
     QTemporaryDir m_root;
+    QTemporaryDir m_logFolder;
     QProcess m_process;
     int m_port = 0;
 };

@@ -8,7 +8,15 @@ size of more digits than any 64-bit number holds. Like most servers it sends fil
 with their line ends as stored (pyftpdlib only adds a CR before a lone LF). A listing of a folder
 named "mudo" is never answered; one of "largo" holds 100,000 files; one of "raro" knows no MLSD
 and its LIST starts with a line of no known form. An upload to a name holding
-"cortado" has its data connection reset after 64 KiB."""
+"cortado" has its data connection reset after 64 KiB. In folders named "sinsize" MLST is not
+known either.
+
+Names are bytes: one that is not UTF-8 (as "caf\xe9.txt" in Latin-1) is listed, answered and
+taken in commands as the very bytes it has on disk. Below a folder named "sinrenombrar" nothing
+can be renamed; below "sinpisar" a rename onto an existing file is refused (as some Windows
+servers do); below "sinborrar" nothing can be deleted; below "sinchmod" SITE CHMOD is refused.
+When a fifth argument names a file, every STOR, RNFR, RNTO, DELE and SITE CHMOD is written there
+as a line: the command and the path from the root."""
 import logging
 import os
 import re
@@ -19,6 +27,7 @@ import sys
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import BufferedIteratorProducer, DTPHandler, FTPHandler
+from pyftpdlib.ioloop import AsyncChat
 from pyftpdlib.servers import FTPServer
 
 ENORME = b"123456789012345678901234567890"
@@ -57,9 +66,65 @@ def folder_named(path, name):
     return os.path.basename(path.rstrip("/")) == name
 
 
+def below(path, name):
+    return name in os.path.normpath(os.path.dirname(path)).split(os.sep)
+
+
 class Handler(FTPHandler):
     abstracted_fs = Fs
     dtp_handler = Dtp
+    # Names travel as the bytes they have on disk, UTF-8 or not.
+    unicode_errors = "surrogateescape"
+    command_log = None
+
+    def push(self, data):
+        # The handler's own push would refuse a reply naming such a name.
+        AsyncChat.push(self, data.encode("utf8", "surrogateescape"))
+
+    def note(self, command, path):
+        if self.command_log:
+            relative = os.path.relpath(path, self.fs.root)
+            with open(self.command_log, "ab") as log:
+                log.write(command.encode() + b" " + os.fsencode(relative) + b"\n")
+
+    def ftp_STOR(self, file, mode="w"):
+        self.note("STOR", file)
+        return FTPHandler.ftp_STOR(self, file, mode)
+
+    def ftp_RNFR(self, path):
+        self.note("RNFR", path)
+        if below(path, "sinrenombrar"):
+            self.respond("550 Renaming is not allowed here.")
+            return
+        return FTPHandler.ftp_RNFR(self, path)
+
+    def ftp_RNTO(self, path):
+        self.note("RNTO", path)
+        if below(path, "sinpisar") and os.path.lexists(path):
+            self._rnfr = None
+            self.respond("550 Cannot create a file when that file already exists.")
+            return
+        return FTPHandler.ftp_RNTO(self, path)
+
+    def ftp_DELE(self, path):
+        self.note("DELE", path)
+        if below(path, "sinborrar"):
+            self.respond("550 Deleting is not allowed here.")
+            return
+        return FTPHandler.ftp_DELE(self, path)
+
+    def ftp_SITE_CHMOD(self, path, mode):
+        self.note("SITE CHMOD " + mode, path)
+        if below(path, "sinchmod"):
+            self.respond("502 SITE CHMOD not allowed here.")
+            return
+        return FTPHandler.ftp_SITE_CHMOD(self, path, mode)
+
+    def ftp_MLST(self, path):
+        if below(path, "sinsize"):
+            self.respond("500 Command MLST not understood.")
+            return
+        return FTPHandler.ftp_MLST(self, path)
 
     def ftp_LIST(self, path):
         if folder_named(path, "mudo"):
@@ -94,6 +159,8 @@ class Handler(FTPHandler):
 
 def main():
     root, user, password = sys.argv[1:4]
+    if len(sys.argv) > 4:
+        Handler.command_log = sys.argv[4]
     logging.basicConfig(level=logging.ERROR)
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, root, perm="elradfmwMT")

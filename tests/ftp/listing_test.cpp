@@ -3,6 +3,7 @@
 #include "ftp/modftp.h"
 #include "platform/ftp/lineends.h"
 #include "platform/ftp/listingparser.h"
+#include "platform/ftp/remotenames.h"
 #include "platform/protect/protect.h"
 
 #include <QTemporaryDir>
@@ -99,6 +100,7 @@ TEST(FtpListing, EveryCommonFormIsReadAndNamesKeepTheirBlanks)
         {"01-31-24  10:30AM       <DIR>           lead win", " lead win", true, 0,
          at(2024, 1, 31, 10, 30)},
         {"01-31-24  10:30AM       <DIR> corto", "corto", true, 0, at(2024, 1, 31, 10, 30)},
+        {"02-14-13  03:42PM  <DIR>  compacto", "compacto", true, 0, at(2013, 2, 14, 15, 42)},
         {"01-31-24  22:30                  1,234 con miles.pdf", "con miles.pdf", false, 1234,
          at(2024, 1, 31, 22, 30)},
         {"01-31-2024  01:15PM          1.234.567  blanco.pdf", " blanco.pdf", false, 1234567,
@@ -231,4 +233,79 @@ TEST(Protect, SealedTextsOpenOnlyWithTheUsersKeyAndUnchanged)
     // A value kept in plain form reads as it is.
     EXPECT_EQ(protect::unseal(QStringLiteral("plano"), other.path(), &ok), QStringLiteral("plano"));
     EXPECT_TRUE(ok);
+}
+
+// A name keeps the bytes the server sent; one that is not UTF-8 reads as Latin-1. Permissions of
+// a Unix line, and MLSD's unix.mode, give the mode.
+TEST(FtpListing, NamesKeepTheirBytesAndPermissionsGiveTheMode)
+{
+    const QDateTime now(QDate(2024, 3, 10), QTime(12, 0), Qt::UTC);
+    struct Case
+    {
+        QByteArray line;
+        bool machine;
+        const char *name;
+        QByteArray bytes;
+        int mode;
+    };
+    const Case cases[] = {
+        {"-rwxrwxr-x   1 ana  users  5 Jan 05 10:30 caf\xe9.txt", false, "café.txt",
+         "caf\xe9.txt", 0775},
+        {"-rw-r--r--   1 ana  users  5 Jan 05 10:30 \xc3\xb1" "and\xc3\xba.txt", false,
+         "ñandú.txt", "\xc3\xb1" "and\xc3\xba.txt", 0644},
+        {"-rwsr-x--T   1 ana  users  5 Jan 05 10:30 raro", false, "raro", "raro", 05750},
+        {"drwxrwsrwt   2 ana  users  5 Jan 05 10:30 a\xf1o", false, "año", "a\xf1o", 03777},
+        {"-rw?r--r--   1 ana  users  5 Jan 05 10:30 sin modo", false, "sin modo", "sin modo", -1},
+        {"01-31-24  10:30AM       <DIR>          cami\xf3n", false, "camión", "cami\xf3n", -1},
+        {"type=file;size=1;unix.mode=0755; caf\xe8.txt", true, "cafè.txt", "caf\xe8.txt", 0755},
+        {"type=file;size=1;UNIX.mode=0o640; python.txt", true, "python.txt", "python.txt", 0640},
+        {"type=file;size=1; sin.txt", true, "sin.txt", "sin.txt", -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        const QList<ftp::Entry> e = c.machine ? ftp::parseMlsd(c.line + "\r\n")
+                                              : ftp::parseList(c.line + "\r\n", now);
+        ASSERT_EQ(e.size(), 1);
+        EXPECT_EQ(e[0].name, QString::fromUtf8(c.name));
+        EXPECT_EQ(e[0].bytes, c.bytes);
+        EXPECT_EQ(e[0].mode, c.mode);
+    }
+}
+
+// Every listed name, and every folder the server names, goes back to the server in its own
+// bytes; a Latin-1 reading that would look like a UTF-8 name of the same folder shows its odd
+// bytes instead, so that the two stay apart.
+TEST(FtpListing, RemoteNamesSendBackTheBytesTheyCameIn)
+{
+    ftp::RemoteNames names;
+    QList<ftp::Entry> entries(3);
+    entries[0].bytes = "caf\xc3\xa9.txt";
+    entries[1].bytes = "caf\xe9.txt";
+    entries[2].bytes = "a\xf1o";
+    names.name(QStringLiteral("/d/"), entries);
+    EXPECT_EQ(entries[0].name, QStringLiteral("café.txt"));
+    EXPECT_EQ(entries[1].name, QStringLiteral("caf%E9.txt"));
+    EXPECT_EQ(entries[2].name, QStringLiteral("año"));
+    EXPECT_EQ(names.path("/d/a\xf1o"), QStringLiteral("/d/año"));
+    EXPECT_EQ(names.path("/otra/a\xf1o/caf\xe9"), QStringLiteral("/otra/año/café"));
+
+    const struct
+    {
+        const char *path;
+        const char *base;
+        QByteArray bytes;
+    } cases[] = {
+        {"/d/café.txt", "", "/d/caf\xc3\xa9.txt"},
+        {"/d/caf%E9.txt", "", "/d/caf\xe9.txt"},
+        {"/d/año/x.txt", "", "/d/a\xf1o/x.txt"},
+        {"año", "/d", "a\xf1o"},
+        {"../d/año", "/otra", "../d/a\xf1o"},
+        {"año", "", "a\xc3\xb1o"}, // nothing to take it from: as typed
+        {"/otra/año/café", "", "/otra/a\xf1o/caf\xe9"},
+        {"/nueva/año", "", "/nueva/a\xc3\xb1o"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(names.bytes(QString::fromUtf8(c.path), QString::fromUtf8(c.base)), c.bytes);
+    }
 }

@@ -1,5 +1,7 @@
 #include "platform/ftp/listingparser.h"
 
+#include "platform/ftp/remotenames.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTimeZone>
@@ -169,6 +171,37 @@ bool unixDate(const QList<Field> &f, qsizetype k, const QDateTime &now, QDateTim
     return true;
 }
 
+// "rwxr-x--x" with the set-id and sticky marks ("s", "S", "t", "T") in the execute places.
+int modeOf(const QString &permissions)
+{
+    if (permissions.size() < 10)
+        return -1;
+    int mode = 0;
+    for (int i = 0; i < 9; ++i) {
+        const QChar c = permissions.at(i + 1);
+        const int bit = 1 << (8 - i);
+        if (i % 3 != 2) {
+            if (c == (i % 3 == 0 ? u'r' : u'w'))
+                mode |= bit;
+            else if (c != u'-')
+                return -1;
+            continue;
+        }
+        // The execute place also carries set-user-id, set-group-id or sticky.
+        const QChar special = i == 8 ? u't' : u's';
+        const int extra = i == 2 ? 04000 : i == 5 ? 02000 : 01000;
+        if (c == u'x')
+            mode |= bit;
+        else if (c == special)
+            mode |= bit | extra;
+        else if (c == special.toUpper())
+            mode |= extra;
+        else if (c != u'-')
+            return -1;
+    }
+    return mode;
+}
+
 bool parseUnix(const QString &line, const QDateTime &now, Entry &e)
 {
     const QList<Field> f = fields(line);
@@ -184,6 +217,7 @@ bool parseUnix(const QString &line, const QDateTime &now, Entry &e)
             continue;
         e.directory = kind == u'd';
         e.link = kind == u'l';
+        e.mode = modeOf(f.at(0).text);
         e.name = nameAfter(line, f.at(last).end, 1);
         if (e.link) {
             const qsizetype arrow = e.name.indexOf(QStringLiteral(" -> "));
@@ -225,9 +259,15 @@ bool parseWindows(const QString &line, Entry &e)
         e.directory = true;
         e.size = 0;
         // Servers of this form put the mark at the left of a size column twenty wide: the
-        // name starts ten blanks past it. Elsewhere one blank parts them.
-        e.name = line.mid(size.end, 10) == QString(10, u' ') ? line.mid(size.end + 10)
-                                                             : nameAfter(line, size.end, 1);
+        // name starts ten blanks past it. Padded otherwise, every blank after it is padding.
+        if (line.mid(size.end, 10) == QString(10, u' ')) {
+            e.name = line.mid(size.end + 10);
+        } else {
+            qsizetype start = size.end;
+            while (start < line.size() && line.at(start) == u' ')
+                ++start;
+            e.name = line.mid(start);
+        }
     } else if (sizeField(size.text, e.size, true)) {
         e.name = nameAfter(line, size.end, 1);
     } else {
@@ -246,7 +286,8 @@ QList<Entry> parseMlsd(const QByteArray &listing)
         if (blank < 0)
             continue;
         Entry e;
-        e.name = QString::fromUtf8(line.mid(blank + 1));
+        e.bytes = line.mid(blank + 1);
+        e.name = RemoteNames::read(e.bytes);
         bool skip = false;
         for (const QByteArray &fact : line.left(blank).split(';')) {
             const qsizetype eq = fact.indexOf('=');
@@ -264,6 +305,12 @@ QList<Entry> parseMlsd(const QByteArray &listing)
                     e.size = -1;
             } else if (key == "modify") {
                 e.modified = mlsdTime(value);
+            } else if (key == "unix.mode") {
+                // Octal; some servers write it as "0o755".
+                bool ok = false;
+                const QByteArray digits = value.toLower().startsWith("0o") ? value.mid(2) : value;
+                const int mode = digits.toInt(&ok, 8);
+                e.mode = ok && mode >= 0 && mode <= 07777 ? mode : -1;
             }
         }
         if (!skip && !e.name.isEmpty())
@@ -278,9 +325,12 @@ QList<Entry> parseList(const QByteArray &listing, const QDateTime &now, int *unr
     QList<Entry> out;
     int notRead = 0;
     for (const QByteArray &raw : lines(listing)) {
-        const QString line = QString::fromUtf8(raw);
+        // Read byte for byte, so that the name keeps the bytes the server sent.
+        const QString line = QString::fromLatin1(raw);
         Entry e;
         if (parseUnix(line, now, e) || parseWindows(line, e)) {
+            e.bytes = e.name.toLatin1();
+            e.name = RemoteNames::read(e.bytes);
             if (e.name != u"." && e.name != u"..")
                 out.append(e);
         } else if (!total.match(line).hasMatch() && !line.trimmed().isEmpty()) {

@@ -15,7 +15,7 @@ namespace ftp {
 struct Session::Request
 {
     QString path = QStringLiteral("/");
-    QStringList quote;
+    QList<QByteArray> quote;
     QByteArray customRequest;
     bool noBody = true;
     bool upload = false;
@@ -99,18 +99,22 @@ int codeOf(CURLcode result)
     }
 }
 
-QByteArray encodedPath(const QString &path)
+QByteArray encodedPath(const QByteArray &path)
 {
     // "%2F" first makes the path absolute; each segment is escaped on its own so that no name
     // can add a segment or a query.
     QByteArray out = "/%2F";
-    const QStringList segments = path.split(u'/', Qt::SkipEmptyParts);
-    for (qsizetype i = 0; i < segments.size(); ++i) {
-        if (i)
+    const QList<QByteArray> segments = path.split('/');
+    bool first = true;
+    for (const QByteArray &segment : segments) {
+        if (segment.isEmpty())
+            continue;
+        if (!first)
             out += '/';
-        out += QUrl::toPercentEncoding(segments.at(i));
+        first = false;
+        out += segment.toPercentEncoding();
     }
-    if (path.endsWith(u'/') && !segments.isEmpty())
+    if (path.endsWith('/') && !first)
         out += '/';
     return out;
 }
@@ -172,7 +176,7 @@ bool Session::fail(int code, const QString &message)
 QString Session::url(const QString &path) const
 {
     return QStringLiteral("ftp://%1:%2").arg(QString::fromUtf8(m_host)).arg(m_port)
-        + QString::fromLatin1(encodedPath(path));
+        + QString::fromLatin1(encodedPath(m_names.bytes(path)));
 }
 
 void Session::prepare(const QString &path)
@@ -213,19 +217,38 @@ bool Session::refusesName(const QStringList &texts)
     return false;
 }
 
+bool Session::refusesBytes(const QList<QByteArray> &lines)
+{
+    for (const QByteArray &line : lines) {
+        if (line.contains('\r') || line.contains('\n') || line.contains('\0')) {
+            fail(InvalidName, QString());
+            return true;
+        }
+    }
+    return false;
+}
+
+QByteArray Session::command(const QString &verb, const QString &path, const QString &base) const
+{
+    if (path.isNull())
+        return verb.toUtf8();
+    return verb.toUtf8() + ' ' + m_names.bytes(path, base);
+}
+
 bool Session::perform(Request &request)
 {
     if (!m_curl)
         return fail(InternalError, QString());
-    if (refusesName(request.quote + QStringList{request.path}))
+    if (refusesName({request.path})
+        || refusesBytes(request.quote + QList<QByteArray>{m_names.bytes(request.path)}))
         return false;
     bool idle = false;
     if (!m_busy.compare_exchange_strong(idle, true))
         return fail(TransferInProgress, QString());
     prepare(request.path);
     curl_slist *quote = nullptr;
-    for (const QString &line : request.quote)
-        quote = curl_slist_append(quote, line.toUtf8().constData());
+    for (const QByteArray &line : request.quote)
+        quote = curl_slist_append(quote, line.constData());
     if (quote)
         curl_easy_setopt(m_curl, CURLOPT_QUOTE, quote);
     if (!request.customRequest.isEmpty())
@@ -242,6 +265,7 @@ bool Session::perform(Request &request)
     }
     m_pendingReply.clear();
     m_replies.clear();
+    m_fullReplies.clear();
     const CURLcode result = curl_easy_perform(m_curl);
     m_busy = false;
     curl_easy_setopt(m_curl, CURLOPT_QUOTE, nullptr);
@@ -259,6 +283,7 @@ bool Session::open(const QString &host, int port, const QString &user, const QSt
     if (m_busy)
         return fail(TransferInProgress, QString());
     close();
+    m_names.clear();
     m_host = host.trimmed().toUtf8();
     m_port = port;
     m_user = user.toUtf8();
@@ -278,7 +303,7 @@ bool Session::open(const QString &host, int port, const QString &user, const QSt
     }
     char *entry = nullptr;
     curl_easy_getinfo(m_curl, CURLINFO_FTP_ENTRY_PATH, &entry);
-    m_entryPath = entry ? QString::fromUtf8(entry) : QStringLiteral("/");
+    m_entryPath = entry ? m_names.path(QByteArray(entry)) : QStringLiteral("/");
     m_open = true;
     return true;
 }
@@ -297,7 +322,7 @@ void Session::close()
     m_password.clear();
 }
 
-bool Session::commands(const QStringList &lines)
+bool Session::commands(const QList<QByteArray> &lines)
 {
     if (!m_open)
         return fail(InvalidHandle, QString());
@@ -329,6 +354,7 @@ bool Session::list(const QString &folder, QList<Entry> &entries)
             return false;
         entries = parseList(plain.body, QDateTime::currentDateTimeUtc(), &m_unreadable);
     }
+    m_names.name(path, entries);
     // A listing says a name is a link, not where it leads: a link the server lets us enter
     // is a folder.
     for (Entry &e : entries) {
@@ -336,8 +362,58 @@ bool Session::list(const QString &folder, QList<Entry> &entries)
             continue;
         Request probe;
         probe.path = path;
-        probe.quote = {QStringLiteral("CWD ") + path + e.name};
+        probe.quote = {command(QStringLiteral("CWD"), path + e.name)};
         e.directory = perform(probe);
+    }
+    return true;
+}
+
+bool Session::stat(const QString &path, Entry &entry, bool &found)
+{
+    found = false;
+    if (!m_open)
+        return fail(InvalidHandle, QString());
+    Request mlst;
+    mlst.quote = {command(QStringLiteral("*OPTS MLST type;size;modify;unix.mode;")),
+                  command(QStringLiteral("MLST"), path)};
+    if (perform(mlst)) {
+        // The facts come on a line of their own that begins with a blank, within the reply to
+        // MLST (curl may send commands of its own after it).
+        for (const QString &reply : std::as_const(m_fullReplies)) {
+            if (!reply.startsWith(QStringLiteral("250")))
+                continue;
+            for (const QString &line : reply.split(QStringLiteral("\r\n"))) {
+                const QList<Entry> facts = line.startsWith(u' ')
+                                               ? parseMlsd(line.mid(1).toLatin1())
+                                               : QList<Entry>();
+                if (!facts.isEmpty()) {
+                    entry = facts.first();
+                    found = true;
+                }
+            }
+        }
+        return true;
+    }
+    if (m_response.startsWith(QStringLiteral("550")))
+        return true;
+    // Servers without machine listings answer 500/502; a LIST of the one name says it.
+    if (!m_response.startsWith(QStringLiteral("50")))
+        return false;
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString folder = path.left(slash + 1);
+    const QString name = path.mid(slash + 1);
+    Request plain;
+    plain.path = folder.isEmpty() ? QStringLiteral("/") : folder;
+    plain.noBody = false;
+    plain.customRequest = command(QStringLiteral("LIST"), name, folder);
+    if (!perform(plain))
+        return m_response.startsWith(u'5');
+    const QByteArray bytes = m_names.bytes(name, folder);
+    for (const Entry &e : parseList(plain.body)) {
+        if (e.bytes == bytes) {
+            entry = e;
+            found = true;
+        }
     }
     return true;
 }
@@ -380,21 +456,23 @@ size_t Session::onHeader(char *data, size_t size, size_t count, void *self)
 {
     auto *session = static_cast<Session *>(self);
     const size_t bytes = size * count;
-    QString line = QString::fromUtf8(data, qsizetype(bytes));
-    while (line.endsWith(u'\n') || line.endsWith(u'\r'))
-        line.chop(1);
+    QByteArray raw(data, qsizetype(bytes));
+    while (raw.endsWith('\n') || raw.endsWith('\r'))
+        raw.chop(1);
+    const QString line = RemoteNames::read(raw);
     session->m_pendingReply += line + QStringLiteral("\r\n");
     // "NNN " ends a reply; "NNN-" opens a reply of several lines.
     if (line.size() >= 4 && line.at(3) == u' ' && line.left(3).toInt() >= 100) {
         session->m_response = session->m_pendingReply;
         session->m_replies.append(line);
+        session->m_fullReplies.append(session->m_pendingReply);
         session->m_pendingReply.clear();
-        if (line.startsWith(QStringLiteral("257 "))) {
-            const qsizetype first = line.indexOf(u'"');
-            const qsizetype last = line.lastIndexOf(u'"');
+        if (raw.startsWith("257 ")) {
+            const qsizetype first = raw.indexOf('"');
+            const qsizetype last = raw.lastIndexOf('"');
             if (first >= 0 && last > first)
-                session->m_lastPath = line.mid(first + 1, last - first - 1)
-                                          .replace(QStringLiteral("\"\""), QStringLiteral("\""));
+                session->m_lastPath = session->m_names.path(
+                    raw.mid(first + 1, last - first - 1).replace("\"\"", "\""));
         }
     }
     return bytes;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "platform/ftp/entry.h"
+#include "platform/ftp/remotenames.h"
 
 #include <QList>
 #include <QString>
@@ -67,8 +68,13 @@ public:
     // The folder the server put us in after log-in.
     QString entryPath() const { return m_entryPath; }
 
-    // Runs raw commands one after the other; the first refused one ends the run.
-    bool commands(const QStringList &lines);
+    // A command line naming `path` (relative ones taken from `base`) in the bytes the server
+    // gave for it (RemoteNames). A verb that begins with "*" may be refused without ending
+    // the run.
+    QByteArray command(const QString &verb, const QString &path = QString(),
+                       const QString &base = QString()) const;
+    // Runs command lines one after the other; the first refused one ends the run.
+    bool commands(const QList<QByteArray> &lines);
     // The folder named by the last "257" reply (PWD, MKD).
     QString lastQuotedPath() const { return m_lastPath; }
     // The text after the code of the last reply of the last request that began with `code`
@@ -77,6 +83,9 @@ public:
 
     // A link is asked about (CWD) to tell whether it leads to a folder.
     bool list(const QString &folder, QList<Entry> &entries);
+    // What the server tells of one path (MLST, or LIST of that name where MLST is unknown);
+    // `found` false when it has nothing by that name.
+    bool stat(const QString &path, Entry &entry, bool &found);
     // Lines of the last listing that were not understood.
     int lastUnreadable() const { return m_unreadable; }
     bool upload(const QString &path, bool ascii, qint64 size, const Source &source);
@@ -98,6 +107,7 @@ private:
     QString url(const QString &path) const;
     bool fail(int code, const QString &message);
     bool refusesName(const QStringList &texts);
+    bool refusesBytes(const QList<QByteArray> &lines);
     static size_t onHeader(char *data, size_t size, size_t count, void *self);
     static size_t onWrite(char *data, size_t size, size_t count, void *request);
     static size_t onRead(char *data, size_t size, size_t count, void *request);
@@ -115,12 +125,14 @@ private:
     QByteArray m_user;
     QByteArray m_password;
     QString m_entryPath;
+    RemoteNames m_names;
     QString m_lastPath;
     int m_code = 0;
     QString m_message;
     QString m_response;
     QString m_pendingReply;
     QStringList m_replies;
+    QStringList m_fullReplies; // every line of each reply of the last request
 };
 
 } // namespace ftp
