@@ -43,14 +43,16 @@ std::optional<QVariant> invoke(QObject *control, const QMetaMethod &method,
                                const QVariantList &arguments)
 {
     std::array<QVariant, MaxArguments> converted;
+    // QGenericArgument keeps only a pointer to its type name; the names must outlive invoke().
+    std::array<QByteArray, MaxArguments> typeNames;
     std::array<QGenericArgument, MaxArguments> passed;
     for (int i = 0; i < arguments.size(); ++i) {
         const QMetaType type = method.parameterMetaType(i);
         converted[i] = arguments.at(i);
         if (converted[i].metaType() != type && !converted[i].convert(type))
             return std::nullopt;
-        passed[i] = QGenericArgument(method.parameterTypeName(i).constData(),
-                                     converted[i].constData());
+        typeNames[i] = method.parameterTypeName(i);
+        passed[i] = QGenericArgument(typeNames[i].constData(), converted[i].constData());
     }
     const QMetaType returnType = method.returnMetaType();
     const bool returns = returnType.isValid() && returnType.id() != QMetaType::Void;

@@ -362,7 +362,8 @@ bool BusquedaCodigo::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == TxtBusqueda && event->type() == QEvent::KeyPress)
         return TxtBusqueda_KeyPress(static_cast<QKeyEvent *>(event));
-    if (watched == LstBusqueda) {
+    if (watched == LstBusqueda
+        && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         const auto *tecla = static_cast<QKeyEvent *>(event);
         if (event->type() == QEvent::KeyPress
             && (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)) {

@@ -325,9 +325,11 @@ TEST(SqliteStoredValues, HalfASurrogatePairIsRefusedNamingItsLiteral)
     Connection &c = db.connection();
     valuesTable(c);
     const QString half = QString(QChar(0xD83D));
-    for (const QString &sql : {QStringLiteral("SELECT N'a") + half + QStringLiteral("o', 1"),
-                               QStringLiteral("INSERT INTO Valores (Id, V) VALUES (1, 'a")
-                                   + half + QStringLiteral("o')")}) {
+    // A list of strings, not a braced list: that would hold string builders whose parts are gone.
+    const QStringList statements{QStringLiteral("SELECT N'a") + half + QStringLiteral("o', 1"),
+                                 QStringLiteral("INSERT INTO Valores (Id, V) VALUES (1, 'a")
+                                     + half + QStringLiteral("o')")};
+    for (const QString &sql : statements) {
         try {
             c.execute(sql);
             ADD_FAILURE() << "ran: " << qPrintable(sql);

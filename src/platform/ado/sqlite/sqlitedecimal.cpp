@@ -1,5 +1,6 @@
 #include "platform/ado/sqlite/sqlitedecimal.h"
 
+#include "platform/ado/sqlite/aggregatecontext.h"
 #include "platform/ado/sqlite/functionerror.h"
 #include "platform/ado/sqlite/sqlitevalues.h"
 
@@ -162,7 +163,7 @@ struct Sum
 
 void sumStep(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    auto *sum = static_cast<Sum *>(sqlite3_aggregate_context(ctx, sizeof(Sum)));
+    auto *sum = aggregateState<Sum>(ctx, true);
     if (!sum)
         return sqlite3_result_error_nomem(ctx);
     if (sum->count == 0 && sum->units == 0 && !sum->bad) {
@@ -198,7 +199,7 @@ void sumStep(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 
 void sumFinal(sqlite3_context *ctx)
 {
-    auto *sum = static_cast<Sum *>(sqlite3_aggregate_context(ctx, 0));
+    auto *sum = aggregateState<Sum>(ctx, false);
     if (!sum || sum->count == 0)
         return sqlite3_result_null(ctx);
     if (sum->bad)

@@ -1,5 +1,6 @@
 #include "platform/ado/sqlite/sqliteintegers.h"
 
+#include "platform/ado/sqlite/aggregatecontext.h"
 #include "platform/ado/sqlite/functionerror.h"
 #include "platform/ado/sqlite/sqlitedecimal.h"
 #include "platform/ado/sqlite/sqlitevalues.h"
@@ -151,7 +152,7 @@ struct Average
 
 void averageStep(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    auto *a = static_cast<Average *>(sqlite3_aggregate_context(ctx, sizeof(Average)));
+    auto *a = aggregateState<Average>(ctx, true);
     if (!a)
         return sqlite3_result_error_nomem(ctx);
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
@@ -162,7 +163,7 @@ void averageStep(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 void averageFinal(sqlite3_context *ctx)
 {
-    auto *a = static_cast<Average *>(sqlite3_aggregate_context(ctx, 0));
+    auto *a = aggregateState<Average>(ctx, false);
     if (!a || a->count == 0)
         return sqlite3_result_null(ctx);
     sqlite3_result_int64(ctx, qint64(a->sum / a->count));
