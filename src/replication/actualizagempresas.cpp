@@ -110,7 +110,7 @@ ado::Recordset &gRsPuntosVenta()
     return rs;
 }
 
-void ActualizaGEmpresas(QString &Tabla, qint32 Operacion, const QString &Valor1,
+void ActualizaGEmpresas(QString &Tabla, replica::Operacion Operacion, const QString &Valor1,
                         const QString &Valor2, const QString &Valor3, const QString &Valor4,
                         const QString &Valor5, const QString &Valor6, const QString &Condicion,
                         const QString &NoUsado, bool NoUsado2)
@@ -121,7 +121,7 @@ void ActualizaGEmpresas(QString &Tabla, qint32 Operacion, const QString &Valor1,
     Tabla.remove(QStringLiteral("@ADMIN_"), Qt::CaseInsensitive);
     const Cambio cambio{Tabla, Operacion, {Valor1, Valor2, Valor3, Valor4, Valor5, Valor6},
                         Condicion};
-    if (Operacion >= replica::Alta && Operacion <= replica::Baja && sinClave(cambio)) {
+    if (sinClave(cambio)) {
         steps.run([&] { reportaSinClave(cambio); });
         return;
     }

@@ -23,14 +23,19 @@
 
 namespace ado { class Recordset; }
 
+// When: the caller calls it after its own commit, and the change is pushed there and then; there
+// is no queue. A terminal that cannot be reached is marked not connected and gets the `PEND_*`
+// flags of the program's family (clients, tables or articles), so that the terminal's own
+// synchronisation fetches what it missed.
+//
 // Repeats a master-record change, already stored in the central database, in the database of
 // every active point-of-sale terminal that takes its table (V_TA_TPV), then in the group
-// company's database when the table belongs there. `Operacion` is a `replica::Operacion`:
-// `Alta` or `Modificacion` inserts or updates, `Baja` deletes. The key values are SQL literals
+// company's database when the table belongs there: `Alta` or `Modificacion` inserts or
+// updates, `Baja` deletes. The key values are SQL literals
 // of the table's key columns 1 to 6 (empty: no condition on that column). "@ADMIN_" is removed
 // from the table name, in the caller's variable too. Nothing is raised: unreachable terminals
 // and failed statements are reported to the user. The last two arguments are not used.
-void ActualizaGEmpresas(QString &Tabla, qint32 Operacion, const QString &Valor1,
+void ActualizaGEmpresas(QString &Tabla, replica::Operacion Operacion, const QString &Valor1,
                         const QString &Valor2, const QString &Valor3, const QString &Valor4,
                         const QString &Valor5, const QString &Valor6, const QString &Condicion,
                         const QString &NoUsado = QString(), bool NoUsado2 = false);

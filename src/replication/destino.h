@@ -1,5 +1,7 @@
 #pragma once
 
+#include "replication/operacion.h"
+
 #include <QString>
 
 #include <array>
@@ -10,7 +12,7 @@ class Steps;
 struct Cambio
 {
     QString tabla;                    // without "@ADMIN_"
-    qint32 operacion = 0;             // a replica::Operacion
+    replica::Operacion operacion = replica::Alta;
     std::array<QString, 6> valores;   // SQL literals of key columns 1 to 6, empty when not given
     QString condicion;                // an extra SQL condition, normally empty
 };

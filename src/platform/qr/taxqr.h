@@ -4,6 +4,8 @@
 // ("https://www.afip.gob.ar/fe/qr/?p=" and the base64 of the JSON object, keys in the published
 // order, digit texts written as JSON numbers) and returns that address, empty when no image was
 // made. Tests read the image back with `zbarimg`.
+// - The hop image → PNG file → blob → image is the print data's contract (the work table keeps
+//   the picture as a blob read from a file), not an accident to shorten.
 
 #pragma once
 

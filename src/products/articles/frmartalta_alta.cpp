@@ -280,7 +280,7 @@ bool FrmArtAlta::guardaImagen(const QString &idArticulo)
 void FrmArtAlta::replica(const QString &idArticulo)
 {
     QString tabla = QStringLiteral("V_MA_ARTICULOS");
-    ActualizaGEmpresas(tabla, 2,
+    ActualizaGEmpresas(tabla, replica::Modificacion,
                        DB_Dll::textLiteral(gUtil().AlineaDerecha(idArticulo.trimmed(), 25)),
                        QString(), QString(), QString(), QString(), QString(), QString());
 }
