@@ -1,39 +1,14 @@
-// Types: the engine reads the declared type of every column of the file's tables, views and the
-// connection's #temporary tables (`sqlite/sqliteschema`, at open and again after a CREATE, ALTER
-// or DROP) into a `rewrite::Schema`. For each statement a `Scope` finds the tables and aliases
-// it names, and the type pass (`TypedExpressions`) reads every expression by SQL Server's
-// precedence and decides its `SqlType`: `+` joins texts, adds numbers or days to a date
-// (`kq_dayadd`, `kq_daysub`), and date − date is a datetime counted from 1 Jan 1900, as on SQL
-// Server; MONEY and DECIMAL arithmetic, SUM and AVG go to exact decimal functions (`kq_dadd`,
-// `kq_dsub`, `kq_dmul`, `kq_ddiv`, `kq_sum`, `kq_avg`, `sqlite/sqlitedecimal`); CAST and CONVERT
-// become `kq_convert('TYPE', value, style, 'SOURCE TYPE')`; a text meeting a number (compared,
-// in arithmetic, among CASE's results or a UNION's column) converts to the number's type (245
-// when it reads as none; a literal that reads as one is written as the number); a value going
-// into a DECIMAL or MONEY column is brought to its scale (8115 on overflow), one going into an
-// integer column loses its fraction and is checked against its range (`kq_whole`, 8115 or 220),
-// one going into a BIT reads 'TRUE' and 'FALSE' (245 for another text), a text going into a
-// sized text column is cut of its blanks past the length (`kq_cut`); INSERT ... SELECT stores
-// its columns as INSERT ... VALUES does (a SELECT * through InsertSelectRows), and a bound "?"
-// assigned or inserted converts alike (`rewrite/storedvalue.h` holds the conversions). Two texts compare by the collation also where neither
-// is a column (UPPER(a) = LTRIM(b)), and so do NULLIF's; a text computed by an expression
-// names the collation wherever rows are grouped, sorted or told apart by it (GROUP BY, ORDER BY,
-// PARTITION BY, MIN, MAX, COUNT(DISTINCT), and a SELECT's columns under DISTINCT, in a UNION,
-// in a subquery or named by its ORDER BY), as a column's value has it. A date meeting a text
-// converts the text to its type (241 for no date, 242 out of range) unless the rewrite writes
-// it in the stored form; int and bigint results of ABS, a unary minus and a division by a
-// non-literal or negative divisor are checked against their range (`kq_whole`, 8115). COALESCE takes its arguments' type of
-// highest precedence (4127 when all are NULL); money keeps four places at each * and /. Decimal results take
-// SQL Server's precision and scale (integers as decimal(10,0), money as decimal(19,4), capped
-// at 38 digits); integer + - * and SUM of int are checked against int's range (`kq_whole`);
-// every divisor not written as a number is checked against zero (`kq_divisor`, 8134); AVG of
-// integers is the integer (`kq_iavg`); ROUND of decimal(p,s) stays decimal(p,s) (`kq_round`,
-// 8115 on a carry); LIKE over char and varchar, with a pattern of char or varchar (a literal, a
-// column, a subquery or any expression), ignores the matched value's trailing blanks past the
-// pattern's end. A scalar subquery has the type of its column. A text literal is a date only in a date
-// context (a date column it is assigned, inserted into or compared with, a date function's
-// argument, a conversion to a date); anywhere else it stays the text it is. The statement's
-// result columns carry the types the pass decided, so a computed column is typed by its
-// expression (SUM of MONEY is currency even with no rows), never by its first value.
+// The type pass, `TypedExpressions`:
+// - reads every expression of a statement by SQL Server's precedence and decides its `SqlType`
+//   from the declared types a `Scope` finds (`Schema`, read by `sqlite/sqliteschema` at open and
+//   after a CREATE, ALTER or DROP);
+// - rewrites what SQLite would compute otherwise, rule by rule (README.md beside this file has
+//   the catalogue);
+// - tells which text literals stand where a date is meant, and the type of each column the
+//   statement returns.
+// Files: the reader (`typedexpressions.cpp`), comparisons by the collation
+// (`typedcomparisons.cpp`), calls, CONVERT and CAST (`typedexpressions_calls.cpp`), what a
+// value becomes in its column (`typedexpressions_storage.cpp`, through `storedvalue.h`).
 
 #pragma once
 
