@@ -4,8 +4,10 @@
 
 #include "platform/ado/rewrite/collation.h"
 #include "platform/ado/rewrite/dateliteral.h"
+#include "platform/ado/rewrite/sqlkeyword.h"
+#include "platform/ado/rewrite/sqltype.h"
+#include "platform/ado/rewrite/statementtext.h"
 #include "platform/ado/rewrite/storedvalue.h"
-#include "platform/ado/rewrite/typedexpressions.h"
 
 #include <limits>
 
