@@ -7,7 +7,7 @@
 // in this one run.
 #include "platform/ado/connection.h"
 #include "platform/ado/recordset.h"
-#include "platform/ado/rewrite/sqliterewrite.h"
+#include "platform/ado/sqlite/rewrite/sqliterewrite.h"
 #include "platform/ado/sqlite/sqlitecreate.h"
 #include "platform/ado/sqlite/sqlitedriver.h"
 #include "platform/ado/sqlite/sqliteschema.h"

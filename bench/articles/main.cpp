@@ -5,9 +5,9 @@
 #include "database/databases.h"
 #include "database/db_dll.h"
 #include "platform/ado/recordset.h"
-#include "platform/ado/sqlite/sqlitecollation.h"
+#include "platform/ado/sqlite/functions/sqlitecollation.h"
 #include "platform/ado/sqlite/sqlitecreate.h"
-#include "platform/ado/sqlite/sqlitelengthchecks.h"
+#include "platform/ado/sqlite/functions/sqlitelengthchecks.h"
 #include "bench/support/timing.h"
 #include "products/articles/frmartalta.h"
 

@@ -2,7 +2,7 @@
 // query they build opened bare through the database layer, and against an indexed key query.
 #include "bench/support/benchdb.h"
 #include "platform/ado/recordset.h"
-#include "services/globals.h"
+#include "settings/globals.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

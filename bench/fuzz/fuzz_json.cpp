@@ -2,8 +2,8 @@
 // (a tree, an error text, an output or a run-time error) without a crash, a leak or a hang.
 #include "platform/ado/exception.h"
 #include "platform/ui/dialogs.h"
-#include "products/services/jsonreader.h"
-#include "products/services/jsonscript.h"
+#include "products/json/jsonreader.h"
+#include "products/json/jsonscript.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // Feeds arbitrary text to the SQL Server to SQLite rewrite, with and without the declared
 // types of a few columns. It must return its statements (or refuse a batch nested too deeply)
 // without a crash, a leak or a hang.
-#include "platform/ado/rewrite/schema.h"
-#include "platform/ado/rewrite/sqliterewrite.h"
+#include "platform/ado/sqlite/rewrite/schema.h"
+#include "platform/ado/sqlite/rewrite/sqliterewrite.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 #include "lookup/existearticulo.h"
 #include "lookup/lib_frmcons3.h"
 #include "platform/ado/recordset.h"
-#include "services/globals.h"
+#include "settings/globals.h"
 
 #include <QApplication>
 

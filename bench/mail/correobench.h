@@ -7,12 +7,12 @@
 #include "database/db_dll.h"
 #include "database/session.h"
 #include "platform/ui/dialogs.h"
-#include "services/config.h"
+#include "settings/config.h"
 #include "tests/support/db/testdatabase.h"
 #include "tests/support/programfolder.h"
 #include "tests/support/pythonpeer.h"
-#include "windows/msgboxtemporal.h"
-#include "windows/msgboxtemporal_seam.h"
+#include "sharedwindows/msgboxtemporal.h"
+#include "sharedwindows/msgboxtemporal_seam.h"
 
 #include <QElapsedTimer>
 #include <QFile>

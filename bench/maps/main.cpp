@@ -12,7 +12,7 @@
 #include "platform/ado/recordset.h"
 #include "platform/shell/opener.h"
 #include "platform/shell/shell.h"
-#include "services/config.h"
+#include "settings/config.h"
 #include "maps/frmmapa_seam.h"
 #include "lookup/modal_seam.h"
 

@@ -1,15 +1,15 @@
 // Times the voucher print data of one invoice of 500 item lines with batches, and of a range of
 // 200 vouchers of 20 lines, each against its peer: the statements the run sent, counted by an
 // engine wrapper and replayed bare on the same connection (the floor of the run's own work).
-#include "printing/data/generaauxiliarcomprobantes.h"
+#include "printing/voucherdata/generaauxiliarcomprobantes.h"
 
 #include "database/databases.h"
 #include "database/db_dll.h"
 #include "database/session.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/recordset.h"
-#include "services/config.h"
-#include "services/snapshot.h"
+#include "settings/config.h"
+#include "settings/snapshot.h"
 #include "tests/support/db/faultinjection.h"
 #include "tests/support/db/testdatabase.h"
 

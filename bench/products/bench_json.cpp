@@ -3,9 +3,9 @@
 // malformed answer (an invalid Boolean every three characters) against a valid list of the
 // same length, and against the malformed answer a tenth as long: what a fault costs, and
 // whether the cost grows with the length alone.
-#include "products/services/jsondictionary.h"
-#include "products/services/jsonlist.h"
-#include "products/services/jsonreader.h"
+#include "products/json/jsondictionary.h"
+#include "products/json/jsonlist.h"
+#include "products/json/jsonreader.h"
 
 #include <QElapsedTimer>
 

@@ -6,8 +6,8 @@
 
 #include "database/session.h"
 #include "platform/ado/recordset.h"
-#include "services/config.h"
-#include "services/globals.h"
+#include "settings/config.h"
+#include "settings/globals.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -7,7 +7,7 @@
 #include "platform/shell/shell.h"
 #include "platform/ui/dialogs.h"
 #include "replication/actualizagempresas.h"
-#include "services/config.h"
+#include "settings/config.h"
 #include "tests/support/db/testdatabase.h"
 
 #include <QApplication>

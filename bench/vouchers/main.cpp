@@ -2,7 +2,7 @@
 // call to the file closed, with its work rows already written, and counts the statements it
 // runs (report queries included). The peer prints the same report with the same selection and
 // formulas straight through the print class: the floor the driver adds its choices to.
-#include "printing/data/generaauxiliarcomprobantes.h"
+#include "printing/voucherdata/generaauxiliarcomprobantes.h"
 #include "printing/reports/gimpresion.h"
 #include "printing/reports/vornimpresion.h"
 #include "printing/vouchers/imprimircomprobante.h"
@@ -10,9 +10,9 @@
 #include "database/databases.h"
 #include "database/db_dll.h"
 #include "database/session.h"
-#include "services/config.h"
-#include "services/globals.h"
-#include "services/snapshot.h"
+#include "settings/config.h"
+#include "settings/globals.h"
+#include "settings/snapshot.h"
 #include "tests/support/db/faultinjection.h"
 #include "tests/support/db/testdatabase.h"
 

@@ -17,8 +17,8 @@
 #include "lookup/subconsultalike.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/fieldtable.h"
-#include "services/config.h"
-#include "services/globals.h"
+#include "settings/config.h"
+#include "settings/globals.h"
 
 #include <QLabel>
 #include <QLineEdit>

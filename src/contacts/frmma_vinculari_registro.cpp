@@ -16,8 +16,8 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/fieldtable.h"
 #include "replication/actualizagempresas.h"
-#include "services/batches.h"
-#include "services/textutils.h"
+#include "dataupdates/batches.h"
+#include "utilities/textutils.h"
 
 #include <QCheckBox>
 #include <QTreeWidget>

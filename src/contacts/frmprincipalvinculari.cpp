@@ -12,7 +12,7 @@
 #include "platform/shell/process.h"
 #include "platform/shell/shell.h"
 #include "platform/ui/dialogs.h"
-#include "services/config.h"
+#include "settings/config.h"
 
 #include <QCloseEvent>
 

@@ -5,10 +5,10 @@
 #include "base/blanks.h"
 #include "forms/controltypes.h"
 #include "forms/formlayoutrows.h"
-#include "services/globals.h"
+#include "settings/globals.h"
 #include "forms/latebound.h"
 #include "errors/passover.h"
-#include "services/textutils.h"
+#include "utilities/textutils.h"
 #include "database/db_dll.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include "platform/text/regional.h"
 #include "base/blanks.h"
 #include "forms/controltypes.h"
-#include "services/globals.h"
+#include "settings/globals.h"
 #include "forms/latebound.h"
 #include "base/vornutil.h"
 #include "database/db_dll.h"

@@ -8,7 +8,7 @@
 #include "forms/formlayoutrows.h"
 #include "forms/latebound.h"
 #include "platform/ui/twips.h"
-#include "services/globals.h"
+#include "settings/globals.h"
 
 #include <QAbstractItemView>
 #include <QHeaderView>

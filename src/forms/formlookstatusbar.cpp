@@ -1,7 +1,7 @@
 #include "forms/formlook.h"
 
 #include "base/blanks.h"
-#include "services/globals.h"
+#include "settings/globals.h"
 #include "forms/panelstatusbar.h"
 #include "errors/passover.h"
 #include "base/vornutil.h"

@@ -17,7 +17,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/twips.h"
 #include "signon/parametrossesion.h"
-#include "windows/gdisplay.h"
+#include "sharedwindows/gdisplay.h"
 
 #include <QAction>
 #include <QStyledItemDelegate>

@@ -3,7 +3,7 @@
 #include "lookup/carpetaconsultas.h"
 #include "platform/text/findfile.h"
 #include "platform/text/textfile.h"
-#include "services/globals.h"
+#include "settings/globals.h"
 #include "base/vornutil.h"
 
 #include <QFileInfo>

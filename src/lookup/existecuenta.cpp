@@ -1,7 +1,7 @@
 #include "lookup/existecuenta.h"
 
 #include "platform/ado/exception.h"
-#include "services/globals.h"
+#include "settings/globals.h"
 #include "errors/steps.h"
 #include "base/vornutil.h"
 #include "database/db_dll.h"

@@ -9,8 +9,8 @@
 #include "platform/text/findfile.h"
 #include "platform/ui/dialogs.h"
 #include "base/blanks.h"
-#include "services/config.h"
-#include "services/globals.h"
+#include "settings/config.h"
+#include "settings/globals.h"
 #include "database/db_dll.h"
 
 #include <QFileInfo>

@@ -7,7 +7,7 @@
 #include "platform/text/textfile.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/twips.h"
-#include "services/fileutils.h"
+#include "utilities/fileutils.h"
 #include "errors/steps.h"
 
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/fieldtable.h"
 #include "base/blanks.h"
-#include "services/globals.h"
+#include "settings/globals.h"
 #include "errors/steps.h"
 #include "base/vornutil.h"
 #include "database/db_dll.h"

@@ -5,7 +5,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/twips.h"
 #include "base/blanks.h"
-#include "services/globals.h"
+#include "settings/globals.h"
 #include "errors/runtimeerror.h"
 #include "errors/steps.h"
 #include "base/vornutil.h"

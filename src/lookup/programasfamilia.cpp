@@ -1,6 +1,6 @@
 #include "lookup/programasfamilia.h"
 
-#include "services/runtime.h"
+#include "utilities/runtime.h"
 
 namespace lookup {
 

@@ -2,7 +2,7 @@
 
 #include "platform/text/numbertext.h"
 #include "base/blanks.h"
-#include "services/config.h"
+#include "settings/config.h"
 #include "database/db_dll.h"
 
 #include <cmath>

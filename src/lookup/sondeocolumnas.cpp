@@ -1,7 +1,7 @@
 #include "lookup/sondeocolumnas.h"
 
 #include "lookup/sentenciasql.h"
-#include "services/globals.h"
+#include "settings/globals.h"
 #include "errors/steps.h"
 #include "database/db_dll.h"
 

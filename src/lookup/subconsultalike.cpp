@@ -5,8 +5,8 @@
 #include "lookup/sentenciasql.h"
 #include "platform/ui/dialogs.h"
 #include "base/blanks.h"
-#include "services/config.h"
-#include "services/snapshot.h"
+#include "settings/config.h"
+#include "settings/snapshot.h"
 #include "errors/steps.h"
 
 qint32 gTopConsArt = 0;

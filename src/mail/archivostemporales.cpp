@@ -2,7 +2,7 @@
 
 #include "base/programfolders.h"
 #include "errors/runtimeerror.h"
-#include "services/randomgen.h"
+#include "settings/randomgen.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -15,16 +15,16 @@
 #include "platform/ado/recordset.h"
 #include "platform/text/regional.h"
 #include "platform/ui/dialogs.h"
-#include "printing/data/esunode.h"
-#include "printing/data/generaauxiliarcomprobantes.h"
+#include "printing/voucherdata/esunode.h"
+#include "printing/voucherdata/generaauxiliarcomprobantes.h"
 #include "printing/receipts/formulasreporte.h"
 #include "printing/receipts/recibopagocobranza.h"
 #include "printing/reports/gimpresion.h"
 #include "printing/reports/vornimpresion.h"
 #include "printing/vouchers/imprimircomprobante.h"
 #include "printing/vouchers/printclass.h"
-#include "services/config.h"
-#include "services/fileutils.h"
+#include "settings/config.h"
+#include "utilities/fileutils.h"
 
 #include <QDate>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "base/utilobjects.h"
 #include "base/vornsistema.h"
 #include "base/vornutil.h"
-#include "services/fileutils.h"
+#include "utilities/fileutils.h"
 
 #include <QFile>
 #include <QTime>

@@ -4,8 +4,8 @@
 #include "platform/ui/dialogs.h"
 #include "printing/reports/gimpresion.h"
 #include "printing/reports/vornimpresion.h"
-#include "services/fileutils.h"
-#include "services/globals.h"
+#include "utilities/fileutils.h"
+#include "settings/globals.h"
 
 namespace {
 

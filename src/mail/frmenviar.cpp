@@ -13,9 +13,9 @@
 #include "mail/instalacioncorreo.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/twips.h"
-#include "services/config.h"
-#include "services/globals.h"
-#include "services/vornini.h"
+#include "settings/config.h"
+#include "settings/globals.h"
+#include "settings/vornini.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -11,8 +11,8 @@
 #include "mail/emailaux.h"
 #include "platform/ado/recordset.h"
 #include "platform/ui/dialogs.h"
-#include "services/batches.h"
-#include "services/sqlbuilders.h"
+#include "dataupdates/batches.h"
+#include "dataupdates/sqlbuilders.h"
 
 #include <QLineEdit>
 #include <QStyle>

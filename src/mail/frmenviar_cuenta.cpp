@@ -5,7 +5,7 @@
 #include "mail/emailaux.h"
 #include "mail/instalacioncorreo.h"
 #include "platform/ui/twips.h"
-#include "services/config.h"
+#include "settings/config.h"
 
 #include <QPlainTextEdit>
 #include <QTextBrowser>

@@ -10,8 +10,8 @@
 #include "mail/tzemail.h"
 #include "platform/ado/exception.h"
 #include "platform/ui/dialogs.h"
-#include "services/config.h"
-#include "windows/msgboxtemporal.h"
+#include "settings/config.h"
+#include "sharedwindows/msgboxtemporal.h"
 
 #include <QApplication>
 #include <QCheckBox>

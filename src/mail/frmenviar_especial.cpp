@@ -10,7 +10,7 @@
 #include "mail/estiloscss.h"
 #include "platform/ado/recordset.h"
 #include "platform/text/textfile.h"
-#include "services/fileutils.h"
+#include "utilities/fileutils.h"
 
 #include <QLineEdit>
 

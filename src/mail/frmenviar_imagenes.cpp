@@ -4,9 +4,9 @@
 #include "base/utilobjects.h"
 #include "base/vornsistema.h"
 #include "platform/ui/dialogs.h"
-#include "services/runtime.h"
-#include "windows/frmimgnew.h"
-#include "windows/rt_imgthumbs.h"
+#include "utilities/runtime.h"
+#include "sharedwindows/frmimgnew.h"
+#include "sharedwindows/rt_imgthumbs.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -7,11 +7,11 @@
 #include "mail/documentoscorreo.h"
 #include "mail/instalacioncorreo.h"
 #include "platform/ado/recordset.h"
-#include "printing/data/generaauxiliarcomprobantes.h"
+#include "printing/voucherdata/generaauxiliarcomprobantes.h"
 #include "printing/vouchers/printclass.h"
-#include "services/config.h"
-#include "services/fileutils.h"
-#include "services/randomgen.h"
+#include "settings/config.h"
+#include "utilities/fileutils.h"
+#include "settings/randomgen.h"
 
 #include <QFile>
 #include <QLineEdit>

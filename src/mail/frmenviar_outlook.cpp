@@ -12,7 +12,7 @@
 #include "platform/shell/process.h"
 #include "platform/shell/shell.h"
 #include "platform/ui/dialogs.h"
-#include "windows/msgboxtemporal.h"
+#include "sharedwindows/msgboxtemporal.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "database/session.h"
 #include "errors/steps.h"
 #include "platform/ado/recordset.h"
-#include "services/runtime.h"
+#include "utilities/runtime.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

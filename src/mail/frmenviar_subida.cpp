@@ -5,8 +5,8 @@
 #include "platform/http/upload.h"
 #include "platform/shell/shell.h"
 #include "platform/ui/dialogs.h"
-#include "services/config.h"
-#include "services/runtime.h"
+#include "settings/config.h"
+#include "utilities/runtime.h"
 
 #include <QCoreApplication>
 #include <QDate>

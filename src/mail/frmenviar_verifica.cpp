@@ -11,9 +11,9 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/twips.h"
 #include "printing/vouchers/emailscomprobante.h"
-#include "services/config.h"
-#include "services/fileutils.h"
-#include "services/runtime.h"
+#include "settings/config.h"
+#include "utilities/fileutils.h"
+#include "utilities/runtime.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -3,8 +3,8 @@
 #include "base/blanks.h"
 #include "base/utilobjects.h"
 #include "base/vornutil.h"
-#include "services/globals.h"
-#include "services/vornini.h"
+#include "settings/globals.h"
+#include "settings/vornini.h"
 
 namespace instalacionCorreo {
 

@@ -1,6 +1,6 @@
 #include "maps/ajustesmapa.h"
 
-#include "services/config.h"
+#include "settings/config.h"
 
 namespace mapas {
 

@@ -11,7 +11,7 @@
 #include "platform/ado/recordset.h"
 #include "platform/shell/shell.h"
 #include "platform/ui/dialogs.h"
-#include "services/config.h"
+#include "settings/config.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

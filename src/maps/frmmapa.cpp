@@ -9,7 +9,7 @@
 #include "forms/formlook.h"
 #include "forms/panelstatusbar.h"
 #include "platform/ui/dialogs.h"
-#include "services/config.h"
+#include "settings/config.h"
 #include "startup/iniciaaplicacion.h"
 #include "maps/frmmapa_seam.h"
 

@@ -12,7 +12,7 @@
 #include "maps/origenmapa.h"
 #include "platform/ado/field.h"
 #include "platform/ado/recordset.h"
-#include "services/config.h"
+#include "settings/config.h"
 
 #include <QCoreApplication>
 #include <QList>

@@ -9,8 +9,8 @@
 #include "maps/textoscript.h"
 #include "platform/shell/shell.h"
 #include "platform/ui/dialogs.h"
-#include "services/fileutils.h"
-#include "services/runtime.h"
+#include "utilities/fileutils.h"
+#include "utilities/runtime.h"
 
 #include <QCheckBox>
 #include <QFile>

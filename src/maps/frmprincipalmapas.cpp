@@ -9,8 +9,8 @@
 #include "errors/steps.h"
 #include "maps/frmmapa.h"
 #include "platform/ui/dialogs.h"
-#include "windows/dll_display.h"
-#include "windows/gdisplay.h"
+#include "sharedwindows/dll_display.h"
+#include "sharedwindows/gdisplay.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

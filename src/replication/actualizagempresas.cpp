@@ -12,10 +12,10 @@
 #include "replication/conexiones.h"
 #include "replication/destino.h"
 #include "replication/establagrupo.h"
-#include "services/batches.h"
-#include "services/config.h"
-#include "windows/dll_display.h"
-#include "windows/gdisplay.h"
+#include "dataupdates/batches.h"
+#include "settings/config.h"
+#include "sharedwindows/dll_display.h"
+#include "sharedwindows/gdisplay.h"
 
 #include <QStringList>
 

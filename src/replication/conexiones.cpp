@@ -10,8 +10,8 @@
 #include "errors/errorhandler.h"
 #include "errors/steps.h"
 #include "replication/instalacionreplicacion.h"
-#include "services/config.h"
-#include "services/globals.h"
+#include "settings/config.h"
+#include "settings/globals.h"
 
 #include <QCoreApplication>
 

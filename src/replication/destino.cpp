@@ -13,9 +13,9 @@
 #include "replication/literalsql.h"
 #include "replication/operacion.h"
 #include "replication/verificacampos.h"
-#include "services/batches.h"
-#include "windows/gdisplay.h"
-#include "windows/dll_display.h"
+#include "dataupdates/batches.h"
+#include "sharedwindows/gdisplay.h"
+#include "sharedwindows/dll_display.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "replication/establagrupo.h"
 
 #include "replication/clavestabla.h"
-#include "services/config.h"
-#include "services/globals.h"
+#include "settings/config.h"
+#include "settings/globals.h"
 
 bool EsTablaGrupo(const QString &tabla)
 {

@@ -5,7 +5,7 @@
 #include "database/db_dll.h"
 #include "platform/ado/types.h"
 #include "platform/text/currency.h"
-#include "services/textutils.h"
+#include "utilities/textutils.h"
 
 #include <QDateTime>
 #include <QLocale>

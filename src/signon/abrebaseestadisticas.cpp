@@ -2,8 +2,8 @@
 
 #include "platform/shell/shell.h"
 #include "platform/text/numbertext.h"
-#include "services/config.h"
-#include "services/globals.h"
+#include "settings/config.h"
+#include "settings/globals.h"
 #include "errors/passover.h"
 #include "errors/steps.h"
 #include "database/db_dll.h"

@@ -4,7 +4,7 @@
 #include "platform/text/findfile.h"
 #include "platform/text/textfile.h"
 #include "base/blanks.h"
-#include "services/globals.h"
+#include "settings/globals.h"
 #include "errors/runtimeerror.h"
 #include "base/vornutil.h"
 

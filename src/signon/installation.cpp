@@ -1,8 +1,8 @@
 #include "signon/installation.h"
 
 #include "base/blanks.h"
-#include "services/globals.h"
-#include "services/vornini.h"
+#include "settings/globals.h"
+#include "settings/vornini.h"
 #include "base/vornutil.h"
 
 #include <QStringList>

@@ -2,8 +2,8 @@
 
 #include "platform/ado/recordset.h"
 #include "base/blanks.h"
-#include "services/globals.h"
-#include "services/runtime.h"
+#include "settings/globals.h"
+#include "utilities/runtime.h"
 #include "base/vornutil.h"
 #include "database/db_dll.h"
 #include "signon/installation.h"

@@ -1,6 +1,6 @@
 #include "database/db_dll.h"
 
-#include "services/snapshot.h"
+#include "settings/snapshot.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "database/databases.h"
 #include "printing/reports/gimpresion.h"
 #include "printing/reports/vornimpresion.h"
-#include "services/randomgen.h"
+#include "settings/randomgen.h"
 #include "tests/support/xlsxread.h"
 
 #include <QPlainTextEdit>

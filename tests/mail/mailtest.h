@@ -4,12 +4,12 @@
 #include "database/session.h"
 #include "mail/emailaux.h"
 #include "mail/frmenviar.h"
-#include "services/config.h"
+#include "settings/config.h"
 #include "tests/support/db/rows.h"
 #include "tests/support/dbdll/dbtest.h"
 #include "tests/support/pythonpeer.h"
-#include "windows/msgboxtemporal.h"
-#include "windows/msgboxtemporal_seam.h"
+#include "sharedwindows/msgboxtemporal.h"
+#include "sharedwindows/msgboxtemporal_seam.h"
 
 #include <QCoreApplication>
 #include <QDir>

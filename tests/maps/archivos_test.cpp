@@ -5,7 +5,7 @@
 #include "maps/origenmapa.h"
 #include "platform/ado/exception.h"
 #include "platform/text/textfile.h"
-#include "services/config.h"
+#include "settings/config.h"
 #include "lookup/modal_seam.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "platform/ado/exception.h"
 #include "platform/shell/shortcut.h"
 #include "platform/skin/skinframework.h"
-#include "services/globals.h"
+#include "settings/globals.h"
 #include "base/vornutil.h"
 #include "signon/conexiones.h"
 #include "database/db_dll.h"

@@ -1,4 +1,4 @@
-#include "services/globals.h"
+#include "settings/globals.h"
 #include "base/vornutil.h"
 #include "database/db_dll.h"
 #include "signon/menuexes.h"

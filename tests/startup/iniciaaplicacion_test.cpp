@@ -5,8 +5,8 @@
 #include "platform/ado/recordset.h"
 #include "platform/shell/shell.h"
 #include "platform/text/textfile.h"
-#include "services/globals.h"
-#include "services/snapshot.h"
+#include "settings/globals.h"
+#include "settings/snapshot.h"
 #include "base/vornutil.h"
 #include "signon/accessdialog.h"
 #include "signon/conexiones.h"
@@ -18,8 +18,8 @@
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/unprivileged.h"
-#include "windows/gdisplay.h"
-#include "windows/lbf_ctrldisplay.h"
+#include "sharedwindows/gdisplay.h"
+#include "sharedwindows/lbf_ctrldisplay.h"
 #include "signon/accessdialog_seam.h"
 
 #include <QApplication>

@@ -13,8 +13,8 @@
 #include "platform/ado/recordset.h"
 #include "platform/ado/types.h"
 #include "platform/text/regional.h"
-#include "services/fileutils.h"
-#include "windows/gdisplay.h"
+#include "utilities/fileutils.h"
+#include "sharedwindows/gdisplay.h"
 
 #include <QCoreApplication>
 #include <QFile>

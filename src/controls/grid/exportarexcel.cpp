@@ -2,7 +2,7 @@
 
 #include "controls/grid/silentstep.h"
 #include "platform/ui/dialogs.h"
-#include "services/runtime.h"
+#include "utilities/runtime.h"
 
 #include <algorithm>
 

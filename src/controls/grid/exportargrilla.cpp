@@ -6,7 +6,7 @@
 #include "controls/grid/silentstep.h"
 #include "controls/grid/valorcelda.h"
 #include "platform/ui/twips.h"
-#include "windows/gdisplay.h"
+#include "sharedwindows/gdisplay.h"
 
 #include <QCoreApplication>
 #include <QTableView>

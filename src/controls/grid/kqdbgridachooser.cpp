@@ -9,7 +9,7 @@
 #include "controls/grid/layoutrow.h"
 #include "platform/ado/recordset.h"
 #include "errors/errorhandler.h"
-#include "services/runtime.h"
+#include "utilities/runtime.h"
 #include "errors/steps.h"
 
 #include <QCoreApplication>

@@ -8,7 +8,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/virtualkey.h"
-#include "services/runtime.h"
+#include "utilities/runtime.h"
 
 #include <QAction>
 #include <QApplication>

@@ -12,7 +12,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/twips.h"
 #include "errors/steps.h"
-#include "services/textutils.h"
+#include "utilities/textutils.h"
 #include "base/vornutil.h"
 
 #include <QHeaderView>

@@ -6,8 +6,8 @@
 #include "base/vornutil.h"
 #include "database/db_dll.h"
 #include "errors/steps.h"
-#include "services/config.h"
-#include "services/globals.h"
+#include "settings/config.h"
+#include "settings/globals.h"
 
 void CuentaIVADF(QString &CuentaRetIVA, QString &CuentaRetIB, QString &CuentaRetGanancias,
                  QString &CuentaDescuento, bool EsCobranza)

@@ -4,7 +4,7 @@
 
 #include "database/db_dll.h"
 #include "lookup/existecuenta.h"
-#include "services/globals.h"
+#include "settings/globals.h"
 
 #include <functional>
 

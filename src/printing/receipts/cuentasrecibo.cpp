@@ -2,7 +2,7 @@
 
 #include "database/db_dll.h"
 #include "platform/ado/exception.h"
-#include "services/globals.h"
+#include "settings/globals.h"
 
 namespace {
 

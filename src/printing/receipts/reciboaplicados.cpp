@@ -3,8 +3,8 @@
 #include "base/utilobjects.h"
 #include "base/vornutil.h"
 #include "database/db_dll.h"
-#include "services/globals.h"
-#include "services/textutils.h"
+#include "settings/globals.h"
+#include "utilities/textutils.h"
 
 namespace {
 

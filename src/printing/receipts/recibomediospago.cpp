@@ -5,9 +5,9 @@
 #include "base/vornutil.h"
 #include "database/db_dll.h"
 #include "platform/text/regional.h"
-#include "printing/data/esunode.h"
-#include "services/config.h"
-#include "services/globals.h"
+#include "printing/voucherdata/esunode.h"
+#include "settings/config.h"
+#include "settings/globals.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "errors/errorhandler.h"
 #include "platform/ado/exception.h"
 #include "platform/ui/dialogs.h"
-#include "printing/data/esunode.h"
-#include "services/config.h"
-#include "services/globals.h"
+#include "printing/voucherdata/esunode.h"
+#include "settings/config.h"
+#include "settings/globals.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 // one run are read once per code (`CuentasRecibo`); the public look-ups (`CuentaIVADF`,
 // `CuentaRetencion*`, `CuentaMedioPago*`) share the acceptance rules (`filacuenta.h`). Report
 // formulas travel in `FormulasReporte`: entry 0 is the caller's, and printing gets the entries
-// without the empty ones. The amount in words is printing/data's `NumeroALetras`. The receipt's
+// without the empty ones. The amount in words is printing/voucherdata's `NumeroALetras`. The receipt's
 // tables and the server's views it reads (as tables) are in schema/110_recibos.sql.
 
 #pragma once

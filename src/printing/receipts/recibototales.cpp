@@ -4,9 +4,9 @@
 #include "base/vornutil.h"
 #include "database/db_dll.h"
 #include "platform/text/regional.h"
-#include "printing/data/numeroaletras.h"
-#include "services/globals.h"
-#include "services/textutils.h"
+#include "printing/voucherdata/numeroaletras.h"
+#include "settings/globals.h"
+#include "utilities/textutils.h"
 
 namespace {
 

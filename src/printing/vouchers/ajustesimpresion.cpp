@@ -4,8 +4,8 @@
 #include "base/utilobjects.h"
 #include "base/vornutil.h"
 #include "database/db_dll.h"
-#include "services/config.h"
-#include "services/globals.h"
+#include "settings/config.h"
+#include "settings/globals.h"
 
 void AjustesImpresion::lee(const QStringList &claves)
 {

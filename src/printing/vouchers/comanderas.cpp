@@ -5,7 +5,7 @@
 #include "base/utilobjects.h"
 #include "platform/shell/shell.h"
 #include "platform/text/textfile.h"
-#include "printing/data/clavepuesto.h"
+#include "printing/voucherdata/clavepuesto.h"
 
 #include <QFile>
 #include <QStringEncoder>

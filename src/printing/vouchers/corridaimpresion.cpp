@@ -4,13 +4,13 @@
 #include "base/utilobjects.h"
 #include "base/vornutil.h"
 #include "database/db_dll.h"
-#include "printing/data/esunode.h"
+#include "printing/voucherdata/esunode.h"
 #include "printing/vouchers/imprimeasientocomprobante.h"
 #include "printing/vouchers/imprimircomprobante.h"
 #include "printing/vouchers/obtieneimpresoracomprobante.h"
 #include "printing/vouchers/printclass.h"
-#include "services/companydata.h"
-#include "services/globals.h"
+#include "settings/companydata.h"
+#include "settings/globals.h"
 
 #include <cmath>
 

@@ -8,8 +8,8 @@
 #include "printing/vouchers/imprimeencomandera.h"
 #include "printing/vouchers/instalacionimpresion.h"
 #include "printing/vouchers/printclass.h"
-#include "services/config.h"
-#include "services/globals.h"
+#include "settings/config.h"
+#include "settings/globals.h"
 
 namespace {
 

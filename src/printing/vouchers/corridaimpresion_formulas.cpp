@@ -6,10 +6,10 @@
 #include "database/db_dll.h"
 #include "errors/runtimeerror.h"
 #include "platform/text/regional.h"
-#include "printing/data/clavepuesto.h"
+#include "printing/voucherdata/clavepuesto.h"
 #include "printing/vouchers/mediosdepagorecibo.h"
 #include "printing/vouchers/printclass.h"
-#include "services/globals.h"
+#include "settings/globals.h"
 
 namespace {
 

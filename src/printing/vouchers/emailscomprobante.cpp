@@ -4,7 +4,7 @@
 #include "base/utilobjects.h"
 #include "base/vornutil.h"
 #include "database/db_dll.h"
-#include "services/globals.h"
+#include "settings/globals.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "database/db_dll.h"
 #include "platform/text/numbertext.h"
 #include "printing/vouchers/printclass.h"
-#include "services/config.h"
-#include "services/globals.h"
+#include "settings/config.h"
+#include "settings/globals.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "base/vornutil.h"
 #include "database/db_dll.h"
 #include "printing/vouchers/imprimeasiento.h"
-#include "services/globals.h"
+#include "settings/globals.h"
 
 void ImprimeAsientoComprobante(const QString &TC, const QString &IdComprobante,
                                const QString &FechaAsiento, bool ConCentroCosto)

@@ -11,8 +11,8 @@
 #include "platform/ui/dialogs.h"
 #include "printing/vouchers/comanderas.h"
 #include "printing/vouchers/instalacionimpresion.h"
-#include "services/config.h"
-#include "services/globals.h"
+#include "settings/config.h"
+#include "settings/globals.h"
 
 #include <QDateTime>
 #include <QList>

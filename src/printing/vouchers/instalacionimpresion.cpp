@@ -2,8 +2,8 @@
 
 #include "base/blanks.h"
 #include "base/programfolders.h"
-#include "services/globals.h"
-#include "services/vornini.h"
+#include "settings/globals.h"
+#include "settings/vornini.h"
 
 #include <QStringList>
 

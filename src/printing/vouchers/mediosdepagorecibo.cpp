@@ -4,7 +4,7 @@
 #include "base/vornutil.h"
 #include "database/db_dll.h"
 #include "errors/runtimeerror.h"
-#include "services/globals.h"
+#include "settings/globals.h"
 
 #include <array>
 

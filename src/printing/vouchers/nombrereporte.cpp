@@ -10,11 +10,11 @@
 #include "errors/steps.h"
 #include "platform/text/regional.h"
 #include "platform/ui/dialogs.h"
-#include "printing/data/clavepuesto.h"
+#include "printing/voucherdata/clavepuesto.h"
 #include "printing/vouchers/instalacionimpresion.h"
 #include "printing/vouchers/printclass.h"
-#include "services/config.h"
-#include "services/globals.h"
+#include "settings/config.h"
+#include "settings/globals.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "errors/runtimeerror.h"
 #include "errors/steps.h"
 #include "platform/text/numbertext.h"
-#include "printing/data/clavepuesto.h"
-#include "services/globals.h"
+#include "printing/voucherdata/clavepuesto.h"
+#include "settings/globals.h"
 
 #include <QApplication>
 

@@ -6,12 +6,12 @@
 #include "base/vornutil.h"
 #include "errors/errorhandler.h"
 #include "platform/ui/dialogs.h"
-#include "printing/data/esunode.h"
-#include "printing/data/generaauxiliarcomprobantes.h"
+#include "printing/voucherdata/esunode.h"
+#include "printing/voucherdata/generaauxiliarcomprobantes.h"
 #include "printing/receipts/recibopagocobranza.h"
 #include "printing/vouchers/imprimircomprobante.h"
 #include "printing/vouchers/printclass.h"
-#include "services/config.h"
+#include "settings/config.h"
 
 namespace {
 

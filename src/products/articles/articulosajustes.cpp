@@ -1,9 +1,9 @@
 #include "products/articles/articulosajustes.h"
 
 #include "base/programfolders.h"
-#include "services/config.h"
-#include "services/globals.h"
-#include "services/vornini.h"
+#include "settings/config.h"
+#include "settings/globals.h"
+#include "settings/vornini.h"
 
 namespace {
 

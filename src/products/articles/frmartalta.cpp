@@ -12,11 +12,11 @@
 #include "products/articles/elcodigo.h"
 #include "products/articles/grabaini.h"
 #include "products/articles/nombreseguro.h"
-#include "windows/rt_imgthumbs.h"
-#include "services/config.h"
-#include "services/globals.h"
-#include "services/globals.h"
-#include "services/vornini.h"
+#include "sharedwindows/rt_imgthumbs.h"
+#include "settings/config.h"
+#include "settings/globals.h"
+#include "settings/globals.h"
+#include "settings/vornini.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -11,7 +11,7 @@
 
 #include "platform/ado/recordset.h"
 #include "platform/text/currency.h"
-#include "products/services/productinfoclient.h"
+#include "products/productinfo/productinfoclient.h"
 
 #include <QDialog>
 #include <QHash>

@@ -11,9 +11,9 @@
 #include "products/articles/articulosajustes.h"
 #include "products/articles/elcodigo.h"
 #include "products/articles/guardadoarticulo.h"
-#include "services/batches.h"
-#include "services/config.h"
-#include "services/sqlbuilders.h"
+#include "dataupdates/batches.h"
+#include "settings/config.h"
+#include "dataupdates/sqlbuilders.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -13,11 +13,11 @@
 #include "products/articles/elcodigo.h"
 #include "products/articles/guardadoarticulo.h"
 #include "products/articles/idarticulo.h"
-#include "windows/rt_imgthumbs.h"
+#include "sharedwindows/rt_imgthumbs.h"
 #include "replication/actualizagempresas.h"
-#include "services/batches.h"
-#include "services/config.h"
-#include "services/runtime.h"
+#include "dataupdates/batches.h"
+#include "settings/config.h"
+#include "utilities/runtime.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

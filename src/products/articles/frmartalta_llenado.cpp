@@ -10,11 +10,11 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/fieldtable.h"
 #include "products/articles/articulosajustes.h"
-#include "windows/rt_imgthumbs.h"
-#include "services/config.h"
-#include "services/fileutils.h"
-#include "services/snapshot.h"
-#include "services/textutils.h"
+#include "sharedwindows/rt_imgthumbs.h"
+#include "settings/config.h"
+#include "utilities/fileutils.h"
+#include "settings/snapshot.h"
+#include "utilities/textutils.h"
 
 #include <QCheckBox>
 #include <QLabel>

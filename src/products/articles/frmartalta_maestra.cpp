@@ -11,12 +11,12 @@
 #include "products/articles/articulosajustes.h"
 #include "products/articles/elcodigo.h"
 #include "products/articles/nombreseguro.h"
-#include "windows/rt_imgthumbs.h"
-#include "products/services/jsonreader.h"
-#include "products/services/productinfosettings.h"
-#include "products/services/urlutility.h"
-#include "services/config.h"
-#include "services/fileutils.h"
+#include "sharedwindows/rt_imgthumbs.h"
+#include "products/json/jsonreader.h"
+#include "products/productinfo/productinfosettings.h"
+#include "products/productinfo/urlutility.h"
+#include "settings/config.h"
+#include "utilities/fileutils.h"
 
 #include <QApplication>
 #include <QCheckBox>

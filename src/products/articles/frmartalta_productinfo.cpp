@@ -10,8 +10,8 @@
 #include "platform/ui/fieldtable.h"
 #include "products/articles/articulosajustes.h"
 #include "products/articles/nombreseguro.h"
-#include "products/services/productinfosettings.h"
-#include "services/config.h"
+#include "products/productinfo/productinfosettings.h"
+#include "settings/config.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -9,7 +9,7 @@
 #include "lookup/existecuenta.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/fieldtable.h"
-#include "services/snapshot.h"
+#include "settings/snapshot.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "database/db_dll.h"
 #include "platform/ui/dialogs.h"
-#include "services/config.h"
+#include "settings/config.h"
 
 QString guardado::clasePrecio(const char *clave, bool *valida)
 {

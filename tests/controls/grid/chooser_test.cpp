@@ -1,7 +1,7 @@
 // The column chooser and its saved layout.
 #include "tests/controls/grid/gridfixture.h"
 
-#include "services/runtime.h"
+#include "utilities/runtime.h"
 
 #include <QListWidget>
 

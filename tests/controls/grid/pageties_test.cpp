@@ -5,7 +5,7 @@
 #include "platform/ado/connection.h"
 #include "platform/ado/recordset.h"
 #include "platform/ado/sqlite/plans/speedplans.h"
-#include "platform/ado/sqlite/sqlitecollation.h"
+#include "platform/ado/sqlite/functions/sqlitecollation.h"
 #include "tests/support/db/rows.h"
 #include "tests/support/db/testdatabase.h"
 

@@ -2,7 +2,7 @@
 #include "tests/controls/grid/gridfixture.h"
 
 #include "controls/grid/layoutrow.h"
-#include "services/runtime.h"
+#include "utilities/runtime.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "platform/ado/sqlite/sqlitecollation.h"
+#include "platform/ado/sqlite/functions/sqlitecollation.h"
 
 #include <QString>
 #include <QStringList>

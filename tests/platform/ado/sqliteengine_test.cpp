@@ -4,7 +4,7 @@
 #include "platform/ado/exception.h"
 #include "platform/ado/functionregistry.h"
 #include "platform/ado/recordset.h"
-#include "platform/ado/sqlite/sqlitelikematch.h"
+#include "platform/ado/sqlite/functions/sqlitelikematch.h"
 #include "platform/ado/sqlite/sqliteliteralinsert.h"
 #include "platform/text/currency.h"
 #include "tests/support/db/refusals.h"

@@ -1,6 +1,6 @@
 #include "platform/ado/connection.h"
 #include "platform/ado/recordset.h"
-#include "platform/ado/rewrite/sqliterewrite.h"
+#include "platform/ado/sqlite/rewrite/sqliterewrite.h"
 #include "platform/ado/sqlite/sqlitedriver.h"
 #include "platform/ado/sqlite/plans/pageplan.h"
 #include "platform/ado/sqlite/plans/speedplans.h"

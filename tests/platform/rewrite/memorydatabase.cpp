@@ -1,6 +1,6 @@
 #include "memorydatabase.h"
 
-#include "platform/ado/rewrite/sqliterewrite.h"
+#include "platform/ado/sqlite/rewrite/sqliterewrite.h"
 
 #include <gtest/gtest.h>
 

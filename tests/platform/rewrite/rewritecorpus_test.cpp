@@ -1,5 +1,5 @@
-#include "platform/ado/rewrite/schema.h"
-#include "platform/ado/rewrite/sqliterewrite.h"
+#include "platform/ado/sqlite/rewrite/schema.h"
+#include "platform/ado/sqlite/rewrite/sqliterewrite.h"
 
 #include "rewritecorpus.h"
 #include "textlists.h"

@@ -1,4 +1,4 @@
-#include "platform/ado/rewrite/sqliterewrite.h"
+#include "platform/ado/sqlite/rewrite/sqliterewrite.h"
 
 #include "textlists.h"
 

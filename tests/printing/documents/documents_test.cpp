@@ -8,7 +8,7 @@
 #include "printing/reports/vornimpresion.h"
 #include "printing/vouchers/imprimircomprobante.h"
 #include "printing/vouchers/preparacomprobante.h"
-#include "services/snapshot.h"
+#include "settings/snapshot.h"
 #include "tests/support/pdftext.h"
 #include "printing/vouchers/printclass_seam.h"
 

@@ -3,7 +3,7 @@
 #include "printing/vouchers/printclass.h"
 
 #include "database/session.h"
-#include "services/fileutils.h"
+#include "utilities/fileutils.h"
 #include "tests/support/dbdll/dbtest.h"
 #include "printing/vouchers/printclass_seam.h"
 

@@ -3,9 +3,9 @@
 // For tests linked with the database object (base); the rest of testsupport_db needs only the
 // platform.
 #include "platform/ado/recordset.h"
-#include "services/config.h"
-#include "services/globals.h"
-#include "services/snapshot.h"
+#include "settings/config.h"
+#include "settings/globals.h"
+#include "settings/snapshot.h"
 #include "database/db_dll.h"
 #include "tests/support/db/faultinjection.h"
 #include "tests/support/db/testdatabase.h"

@@ -2,7 +2,7 @@
 
 #include "platform/ado/exception.h"
 #include "platform/ado/sqlite/sqlitedriver.h"
-#include "platform/ado/sqlite/sqlitelengthchecks.h"
+#include "platform/ado/sqlite/functions/sqlitelengthchecks.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "platform/ado/connectionstring.h"
 #include "platform/ado/exception.h"
 #include "platform/ado/functionregistry.h"
-#include "platform/ado/rewrite/sqliterewrite.h"
+#include "platform/ado/sqlite/rewrite/sqliterewrite.h"
 #include "platform/ado/sqlite/plans/speedplans.h"
 #include "platform/ado/sqlite/sqlitebinder.h"
 #include "platform/ado/sqlite/sqliteliteralinsert.h"

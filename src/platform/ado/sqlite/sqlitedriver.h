@@ -37,8 +37,8 @@
 #pragma once
 
 #include "platform/ado/driver.h"
-#include "platform/ado/rewrite/schema.h"
-#include "platform/ado/rewrite/sqliterewrite.h"
+#include "platform/ado/sqlite/rewrite/schema.h"
+#include "platform/ado/sqlite/rewrite/sqliterewrite.h"
 #include "platform/ado/sqlite/sqlitestatementcache.h"
 #include "platform/ado/sqlite/sqlitewritebacktexts.h"
 

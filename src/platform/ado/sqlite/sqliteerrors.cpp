@@ -1,8 +1,8 @@
 #include "platform/ado/sqlite/sqliteerrors.h"
 
-#include "platform/ado/rewrite/nesting.h"
+#include "platform/ado/sqlite/rewrite/nesting.h"
 
-#include "platform/ado/sqlite/sqlitelengthchecks.h"
+#include "platform/ado/sqlite/functions/sqlitelengthchecks.h"
 
 #include <QRegularExpression>
 

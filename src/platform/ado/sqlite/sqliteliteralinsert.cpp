@@ -1,6 +1,6 @@
 #include "platform/ado/sqlite/sqliteliteralinsert.h"
 
-#include "platform/ado/rewrite/sqltokenizer.h"
+#include "platform/ado/sqlite/rewrite/sqltokenizer.h"
 
 namespace ado::sqlite {
 

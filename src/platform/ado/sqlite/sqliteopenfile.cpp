@@ -1,11 +1,11 @@
 #include "platform/ado/sqlite/sqliteopenfile.h"
 
-#include "platform/ado/sqlite/sqlitecollation.h"
-#include "platform/ado/sqlite/sqlitefunctions.h"
+#include "platform/ado/sqlite/functions/sqlitecollation.h"
+#include "platform/ado/sqlite/functions/sqlitefunctions.h"
 #include "platform/ado/sqlite/sqliteindexes.h"
-#include "platform/ado/sqlite/sqlitelengthchecks.h"
-#include "platform/ado/sqlite/sqlitelike.h"
-#include "platform/ado/sqlite/sqlitelikeany.h"
+#include "platform/ado/sqlite/functions/sqlitelengthchecks.h"
+#include "platform/ado/sqlite/functions/sqlitelike.h"
+#include "platform/ado/sqlite/functions/sqlitelikeany.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ado/rewrite/schema.h"
+#include "platform/ado/sqlite/rewrite/schema.h"
 
 struct sqlite3;
 

@@ -1,6 +1,6 @@
 #include "platform/ado/sqlite/sqlitewritebacktexts.h"
 
-#include "platform/ado/rewrite/sqliterewrite.h"
+#include "platform/ado/sqlite/rewrite/sqliterewrite.h"
 
 namespace ado::sqlite {
 

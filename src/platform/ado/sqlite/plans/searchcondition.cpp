@@ -1,6 +1,6 @@
 #include "platform/ado/sqlite/plans/searchcondition.h"
 
-#include "platform/ado/rewrite/statementtext.h"
+#include "platform/ado/sqlite/rewrite/statementtext.h"
 
 namespace ado::sqlite {
 

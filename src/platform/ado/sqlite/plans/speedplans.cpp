@@ -1,7 +1,7 @@
 #include "platform/ado/sqlite/plans/speedplans.h"
 
-#include "platform/ado/rewrite/sqltokenizer.h"
-#include "platform/ado/rewrite/statementtext.h"
+#include "platform/ado/sqlite/rewrite/sqltokenizer.h"
+#include "platform/ado/sqlite/rewrite/statementtext.h"
 #include "platform/ado/sqlite/plans/pageplan.h"
 #include "platform/ado/sqlite/plans/prefixrange.h"
 #include "platform/ado/sqlite/plans/searchcondition.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ado/rewrite/sqlitestatement.h"
+#include "platform/ado/sqlite/rewrite/sqlitestatement.h"
 
 #include <QString>
 

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/ado/sqlite/rewrite/sqlitestatement.h"
+#include "platform/ado/sqlite/rewrite/statementtext.h"
+
+#include <vector>
+
+namespace ado::rewrite {
+
+class Schema;
+
+// One statement of a batch to SQLite: transaction words to BEGIN/COMMIT/ROLLBACK, session
+// options and block words dropped, procedure calls normalised, and every other statement
+// through the token rewrites.
+class StatementRewriter
+{
+public:
+    // Appends what SQLite runs for the statement: one text, or none at all.
+    static void rewrite(StatementText &s, bool firstOfBatch, const Schema *schema,
+                        std::vector<SqliteStatement> &out);
+};
+
+} // namespace ado::rewrite

@@ -1,0 +1,10 @@
+#include "printing/voucherdata/clavepuesto.h"
+
+#include "base/utilobjects.h"
+#include "base/vornsistema.h"
+
+QString ClavePuesto()
+{
+    const VornSistema &sistema = gSistema();
+    return sistema.NombreComputadora() + u'|' + sistema.NombreUsuario();
+}

@@ -1,8 +1,0 @@
-#include "products/services/jsonvalue.h"
-
-JsonValue JsonValue::null()
-{
-    JsonValue v;
-    v.m_value = NullTag();
-    return v;
-}

@@ -1,6 +1,0 @@
-#pragma once
-
-#include "windows/dll_display.h"
-
-// The banner service of the whole run, created on first use.
-Dll_Display &gDisplay();

@@ -1,9 +1,0 @@
-#include "windows/iconoventana.h"
-
-#include <QApplication>
-#include <QStyle>
-
-QIcon iconoVentana()
-{
-    return QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView);
-}
