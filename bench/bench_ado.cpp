@@ -1,5 +1,6 @@
 // Cost of the database layer against the bare sqlite3 API, on one schema database:
-//  (a) adapting a statement (rewriteForSqlite) against preparing the adapted text;
+//  (a) adapting a statement (rewriteForSqlite) against preparing the adapted text, and the list's
+//      search planned against the rewrite alone;
 //  (b) 10,000 single-row INSERTs in one transaction;
 //  (c) opening a 100,000-row recordset and walking it;
 //  (d) SUM over 1,000,000 MONEY rows (exact decimal sum) against SQLite's own SUM on REAL.
@@ -7,6 +8,7 @@
 // in this one run.
 #include "platform/ado/connection.h"
 #include "platform/ado/recordset.h"
+#include "platform/ado/sqlite/plans/conditionplans.h"
 #include "platform/ado/sqlite/rewrite/sqliterewrite.h"
 #include "platform/ado/sqlite/sqlitecreate.h"
 #include "platform/ado/sqlite/sqlitedriver.h"
@@ -135,11 +137,31 @@ void benchRewrite()
             }
         }
     });
+    // The list's search over every column, planned on the rewrite's own reading, against the
+    // rewrite alone.
+    QStringList tests;
+    for (const char *column : {"IdContacto", "Nombre_y_Apellido", "Domicilio", "Localidad",
+                               "Telefono", "Fax", "Email", "Observaciones"})
+        tests << QStringLiteral("CONVERT(NVARCHAR,[%1]) LIKE '%ros%'").arg(QLatin1StringView(column));
+    const QString searched = QStringLiteral("SELECT TOP 20 * FROM MA_VINCULARI WHERE (")
+        + tests.join(QStringLiteral(" OR ")) + QStringLiteral(") ORDER BY Nombre_y_Apellido");
+    static const ado::sqlite::ConditionPlans plans;
+    const double planned = best([&] {
+        for (int r = 0; r < rounds; ++r)
+            ado::rewriteBatch(searched, &schema, &plans);
+    });
+    const double written = best([&] {
+        for (int r = 0; r < rounds; ++r)
+            ado::rewriteBatch(searched, &schema);
+    });
     sqlite3_close_v2(db);
     const double n = double(rounds) * program.size();
     std::printf("(a) rewrite with types %.2f us per statement, prepare of the adapted text "
                 "%.2f us (ratio %.2f)\n", rewrite * 1000 / n, prepare * 1000 / n,
                 rewrite / prepare);
+    std::printf("(a) the list's search over 8 columns: planned %.2f us, rewritten alone %.2f us "
+                "(ratio %.2f)\n", planned * 1000 / rounds, written * 1000 / rounds,
+                planned / written);
 }
 
 void benchSum()

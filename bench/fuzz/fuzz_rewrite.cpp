@@ -1,6 +1,7 @@
 // Feeds arbitrary text to the SQL Server to SQLite rewrite, with and without the declared
-// types of a few columns. It must return its statements (or refuse a batch nested too deeply)
+// types of a few columns, and with the engine's condition plans. It must return its statements (or refuse a batch nested too deeply)
 // without a crash, a leak or a hang.
+#include "platform/ado/sqlite/plans/conditionplans.h"
 #include "platform/ado/sqlite/rewrite/schema.h"
 #include "platform/ado/sqlite/rewrite/sqliterewrite.h"
 
@@ -37,5 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     (void)ado::rewriteBatch(text, nullptr);
     (void)ado::rewriteBatch(text, &typedTables());
+    static const ado::sqlite::ConditionPlans plans;
+    (void)ado::rewriteBatch(text, &typedTables(), &plans);
     return 0;
 }

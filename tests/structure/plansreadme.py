@@ -6,12 +6,14 @@ import re
 import sys
 
 PLANS = 'src/platform/ado/sqlite/plans'
+# What runs the plans, not a plan.
+ENTRIES = ('speedplans.h', 'conditionplans.h')
 
 
 def problems(root):
     folder = os.path.join(root, PLANS)
     plans = {re.search(r'^class (\w+)$', open(os.path.join(folder, f)).read(), re.M).group(1)
-             for f in os.listdir(folder) if f.endswith('.h') and f != 'speedplans.h'}
+             for f in os.listdir(folder) if f.endswith('.h') and f not in ENTRIES}
     tests = set()
     for top, _, files in os.walk(os.path.join(root, 'tests')):
         for f in files:

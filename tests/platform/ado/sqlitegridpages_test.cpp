@@ -5,7 +5,8 @@
 #include "platform/ado/sqlite/plans/pageplan.h"
 #include "platform/ado/sqlite/plans/speedplans.h"
 #include "platform/ado/sqlite/sqliteschema.h"
-#include "tests/platform/ado/writtenstatement.h"
+#include "platform/ado/sqlite/rewrite/schema.h"
+#include "tests/platform/ado/plannedtext.h"
 #include "tests/support/db/rows.h"
 #include "tests/support/db/testdatabase.h"
 
@@ -395,7 +396,9 @@ TEST_F(GridPages, PagesPastTheMiddleReadFromTheOtherEnd)
     QStringList texts;
     for (const SqliteStatement &statement : sqlite::SpeedPlans::planned(
              page(3, 6, QString(), QString(), u" ORDER BY Nombre_y_Apellido "_s), raw.db,
-             [&](const QString &text) { return rewriteBatch(text, &schema); }))
+             [&](const QString &text, const rewrite::StatementPlans *plans) {
+                 return rewriteBatch(text, &schema, plans);
+             }))
         texts << statement.text;
     EXPECT_TRUE(texts.join(u';').contains(u"DESC LIMIT 1 OFFSET 0)"))
         << texts.join(u';').toStdString();
@@ -472,31 +475,51 @@ TEST(GridSearch, EveryColumnAsConvertWritesIt)
     }
 }
 
-// Only a group of tests of one pattern, joined by OR and nothing else, is one expression.
+namespace {
+
+rewrite::Schema searchedTables()
+{
+    rewrite::Schema schema;
+    for (const QString &table : {u"T"_s, u"U"_s}) {
+        for (const QString &column : {u"k"_s, u"b"_s, u"z"_s})
+            schema.addColumn(table, column, rewrite::SqlType::fromDeclaration(u"INT"));
+        schema.addColumn(table, u"a"_s, rewrite::SqlType::fromDeclaration(u"VARCHAR(10)"));
+    }
+    return schema;
+}
+
+} // namespace
+
+// Only a group of tests of one pattern, joined by OR, each a column of known type converted to
+// NVARCHAR without length or style, is one expression.
 TEST(GridSearch, OtherGroupsStayAsWritten)
 {
-    const QString test = QStringLiteral("kq_convert('NVARCHAR', [a], NULL, 'VARCHAR(10)') "
-                                        "LIKE '%x%'");
+    const rewrite::Schema schema = searchedTables();
+    const QString test = u"CONVERT(NVARCHAR,[a]) LIKE '%x%'"_s;
     const QString cases[] = {
-        test + QStringLiteral(" OR kq_convert('NVARCHAR', [b], NULL, 'INT') LIKE '%y%'"),
-        test + QStringLiteral(" AND kq_convert('NVARCHAR', [b], NULL, 'INT') LIKE '%x%'"),
-        test + QStringLiteral(" OR [c] = 1"),
-        test + QStringLiteral(" ESCAPE '!'"),
-        QStringLiteral("kq_convert('NVARCHAR', [a], NULL, 'VARCHAR(10)') NOT LIKE '%x%'"),
-        QStringLiteral("kq_convert('NVARCHAR(10)', [a], NULL, 'VARCHAR(10)') LIKE '%x%'"),
-        QStringLiteral("kq_convert('NVARCHAR', [a], 112, 'DATETIME') LIKE '%x%'"),
+        test + u" OR CONVERT(NVARCHAR,[b]) LIKE '%y%'"_s,
+        test + u" AND CONVERT(NVARCHAR,[b]) LIKE '%x%'"_s,
+        test + u" OR [z] = 1"_s,
+        test + u" ESCAPE '!'"_s,
+        test + u" OR CONVERT(NVARCHAR,[nadie]) LIKE '%x%'"_s,
+        test + u" OR CONVERT(NVARCHAR,@v) LIKE '%x%'"_s,
+        test + u" OR CONVERT(NVARCHAR,[a] + 'y') LIKE '%x%'"_s,
+        test + u" OR CONVERT(NVARCHAR,[b]) LIKE '%x%' + ''"_s,
+        u"CONVERT(NVARCHAR,[a]) NOT LIKE '%x%'"_s,
+        u"CONVERT(NVARCHAR(10),[a]) LIKE '%x%'"_s,
+        u"CONVERT(NVARCHAR,[a],112) LIKE '%x%'"_s,
+        u"CONVERT(NVARCHAR,[a]) LIKE '%x"_s + QChar(u'\0') + u"%'"_s,
     };
     for (const QString &group : cases) {
-        const QString sql = QStringLiteral("SELECT * FROM T WHERE (") + group + u')';
-        EXPECT_TRUE(sqlite::SpeedPlans::planText(writtenStatement(sql, true, false)).isEmpty())
-            << sql.toStdString();
+        const QString sql = u"SELECT * FROM T WHERE ("_s + group + u')';
+        EXPECT_EQ(plannedText(sql, &schema), writtenText(sql, &schema)) << sql.toStdString();
     }
-    EXPECT_EQ(sqlite::SpeedPlans::planText(writtenStatement(
-                  QStringLiteral("SELECT * FROM T WHERE z = 2 AND (") + test
-                  + QStringLiteral(" OR kq_convert('NVARCHAR', T.[b], NULL, 'INT') LIKE '%x%')"),
-                  true, false)),
-              QStringLiteral("SELECT * FROM T WHERE z = 2 AND (kq_likeany('%x%', [a], "
-                             "'VARCHAR(10)', T.[b], 'INT'))"));
+    // Qualified, owned, bracketed as SQLite reads them.
+    EXPECT_EQ(plannedText(u"SELECT * FROM T WHERE z = 2 AND ( "_s + test
+                              + u" OR CAST(dbo.T.[b] AS NVARCHAR) LIKE N'%x%' )"_s,
+                          &schema),
+              u"SELECT * FROM T WHERE z = 2 AND ( kq_likeany('%x%', [a], 'VARCHAR(10)', "
+              "T.[b], 'INT') )"_s);
 }
 
 // A search over every column reads the table itself where it is the whole condition of a
@@ -504,44 +527,40 @@ TEST(GridSearch, OtherGroupsStayAsWritten)
 // order, whose pages lie scattered); anything else stays as written.
 TEST(GridSearch, EveryColumnSearchReadsTheTable)
 {
-    const QString search = QStringLiteral(
-        "(kq_convert('NVARCHAR', [a], NULL, 'VARCHAR(10)') LIKE '%x%' OR "
-        "kq_convert('NVARCHAR', [b], NULL, 'INT') LIKE '%x%')");
-    const QString fused = QStringLiteral("(kq_likeany('%x%', [a], 'VARCHAR(10)', [b], 'INT'))");
+    const rewrite::Schema schema = searchedTables();
+    const QString search = u"(CONVERT(NVARCHAR,[a]) LIKE '%x%' OR CONVERT(NVARCHAR,[b]) LIKE '%x%')"_s;
+    const QString fused = u"(kq_likeany('%x%', [a], 'VARCHAR(10)', [b], 'INT'))"_s;
     const struct
     {
         QString sql;
         QString expected;  // with `search` as one call
     } cases[] = {
-        {u"SELECT COUNT(*) FROM (SELECT a, b FROM T where "_s + search + u" LIMIT 1000) kqCuenta"_s,
-         u"SELECT COUNT(*) FROM (SELECT a, b FROM T NOT INDEXED where "_s + search
+        {u"SELECT COUNT(*) FROM (SELECT TOP 1000 a, b FROM T where "_s + search + u") kqCuenta"_s,
+         u"SELECT COUNT(*) FROM (SELECT a, b FROM T NOT INDEXED where "_s + fused
              + u" LIMIT 1000) kqCuenta"_s},
-        {u"SELECT * FROM [T] AS x WHERE "_s + search + u" ORDER BY +a, b LIMIT 4 OFFSET 8"_s,
-         u"SELECT * FROM [T] AS x NOT INDEXED WHERE "_s + search
-             + u" ORDER BY +a, b LIMIT 4 OFFSET 8"_s},
-        {u"SELECT a FROM T y WHERE "_s + search, u"SELECT a FROM T y NOT INDEXED WHERE "_s + search},
+        {u"SELECT * FROM [T] AS x WHERE "_s + search
+             + u" ORDER BY a, b OFFSET 8 ROWS FETCH NEXT 4 ROWS ONLY"_s,
+         u"SELECT * FROM [T] AS x NOT INDEXED WHERE "_s + fused + u" ORDER BY a, b LIMIT 4 OFFSET 8"_s},
+        {u"SELECT a FROM T y WHERE "_s + search, u"SELECT a FROM T y NOT INDEXED WHERE "_s + fused},
+        // Hints and owners are SQL Server's: SQLite reads the table alone.
+        {u"SELECT a FROM dbo.T WITH (NOLOCK) WHERE "_s + search,
+         u"SELECT a FROM T NOT INDEXED WHERE "_s + fused},
         // Another condition may have an index of its own; a derived table has none.
-        {u"SELECT a FROM T WHERE z = 1 AND "_s + search, u"SELECT a FROM T WHERE z = 1 AND "_s + search},
+        {u"SELECT a FROM T WHERE z = 1 AND "_s + search, u"SELECT a FROM T WHERE z = 1 AND "_s + fused},
         {u"SELECT a FROM T WHERE "_s + search + u" AND z = 1"_s,
-         u"SELECT a FROM T WHERE "_s + search + u" AND z = 1"_s},
+         u"SELECT a FROM T WHERE "_s + fused + u" AND z = 1"_s},
         {u"SELECT a FROM (SELECT * FROM T) AS P WHERE "_s + search,
-         u"SELECT a FROM (SELECT * FROM T) AS P WHERE "_s + search},
-        {u"SELECT a FROM T, U WHERE "_s + search, u"SELECT a FROM T, U WHERE "_s + search},
+         u"SELECT a FROM (SELECT * FROM T) AS P WHERE "_s + fused},
+        {u"SELECT a FROM T, U WHERE "_s + search, u"SELECT a FROM T, U WHERE "_s + fused},
         // A page as written: its two SELECTs read the table alike, or rows that tie on the
         // order come in another order in each.
-        {u"SELECT * FROM (SELECT * FROM T WHERE k NOT IN (SELECT k FROM T WHERE "_s + search
-             + u" ORDER BY a LIMIT 4) AND "_s + search + u" ORDER BY a LIMIT 2) AS P"_s,
-         u"SELECT * FROM (SELECT * FROM T WHERE k NOT IN (SELECT k FROM T WHERE "_s + search
-             + u" ORDER BY a LIMIT 4) AND "_s + search + u" ORDER BY a LIMIT 2) AS P"_s},
+        {u"SELECT TOP 2 * FROM T WHERE k NOT IN (SELECT TOP 4 k FROM T WHERE "_s + search
+             + u" ORDER BY a) AND "_s + search + u" ORDER BY a"_s,
+         u"SELECT * FROM T WHERE k NOT IN (SELECT k FROM T WHERE "_s + fused
+             + u" ORDER BY a LIMIT 4) AND "_s + fused + u" ORDER BY a LIMIT 2"_s},
     };
-    for (const auto &c : cases) {
-        EXPECT_EQ(sqlite::SpeedPlans::planText(writtenStatement(c.sql, true, false)),
-                  QString(c.expected).replace(search, fused))
-            << c.sql.toStdString();
-    }
-    EXPECT_TRUE(sqlite::SpeedPlans::planText(
-                    writtenStatement(u"SELECT a FROM T WHERE (a LIKE '%x%')"_s, true, false))
-                    .isEmpty());
+    for (const auto &c : cases)
+        EXPECT_EQ(plannedText(c.sql, &schema), c.expected) << c.sql.toStdString();
 
     // The list's search, as the engine runs it, scans the table and finds what it found.
     TestDatabase db;
@@ -555,11 +574,8 @@ TEST(GridSearch, EveryColumnSearchReadsTheTable)
         "LIKE '%ros%')) kqCuenta");
     EXPECT_EQ(db.connection().execute(count).field(0).value().toInt(), 2);
     RawConnection raw(db.path());
-    const rewrite::Schema schema = sqlite::readSchema(raw.db);
-    const std::vector<SqliteStatement> statements = rewriteBatch(count, &schema);
-    ASSERT_EQ(statements.size(), 1u);
-    const QString text = sqlite::SpeedPlans::planText(statements[0]);
-    const QString detail = queryPlan(raw.db, text);
+    const rewrite::Schema contacts = sqlite::readSchema(raw.db);
+    const QString detail = queryPlan(raw.db, plannedText(count, &contacts));
     EXPECT_TRUE(detail.contains(u"SCAN MA_VINCULARI\n")) << detail.toStdString();
     EXPECT_FALSE(detail.contains(u"INDEX")) << detail.toStdString();
 }

@@ -2,9 +2,9 @@
 #include "platform/ado/recordset.h"
 #include "platform/ado/sqlite/rewrite/sqliterewrite.h"
 #include "platform/ado/sqlite/sqlitedriver.h"
-#include "platform/ado/sqlite/plans/speedplans.h"
 #include "platform/ado/sqlite/sqliteschema.h"
-#include "tests/platform/ado/writtenstatement.h"
+#include "platform/ado/sqlite/rewrite/schema.h"
+#include "tests/platform/ado/plannedtext.h"
 #include "tests/support/db/rows.h"
 #include "tests/support/db/testdatabase.h"
 
@@ -61,11 +61,10 @@ TEST(PrefixSearch, FindsWhatLikeFindsThroughTheNameIndex)
     sqlite3_open_v2(db.path().toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     sqlite::SqliteDriver::prepareConnection(raw);
     const rewrite::Schema schema = sqlite::readSchema(raw);
-    const std::vector<SqliteStatement> statements = rewriteBatch(
-        QStringLiteral("SELECT * FROM MA_VINCULARI WHERE Nombre_y_Apellido LIKE 'abc%'"), &schema);
-    ASSERT_EQ(statements.size(), 1u);
-    const QString bounded = sqlite::SpeedPlans::planText(statements[0]);
-    ASSERT_FALSE(bounded.isEmpty());
+    const QString like = QStringLiteral(
+        "SELECT * FROM MA_VINCULARI WHERE Nombre_y_Apellido LIKE 'abc%'");
+    const QString bounded = plannedText(like, &schema);
+    ASSERT_NE(bounded, writtenText(like, &schema));
     sqlite3_stmt *plan = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(raw, ("EXPLAIN QUERY PLAN " + bounded).toUtf8().constData(), -1,
                                  &plan, nullptr),
@@ -79,20 +78,32 @@ TEST(PrefixSearch, FindsWhatLikeFindsThroughTheNameIndex)
         << detail.toStdString();
 }
 
-// Only a plain column, a text's start of plain characters ending in an ASCII letter or digit,
-// and nothing that binds tighter around it.
+// Only a plain char or varchar column, a text's start of plain characters ending in an ASCII
+// letter or digit, and nothing that binds tighter around it.
 TEST(PrefixSearch, OtherLikesStayAsWritten)
 {
-    const char *conditions[] = {
-        "a LIKE '%abc%' ESCAPE char(1)",   "a LIKE 'a_c%' ESCAPE char(1)",
-        "a LIKE 'abc' ESCAPE char(1)",     "a LIKE 'abñ%' ESCAPE char(1)",
-        "a LIKE 'ab %' ESCAPE char(1)",    "a LIKE 'abc%'",
-        "a NOT LIKE 'abc%' ESCAPE char(1)", "b || a LIKE 'abc%' ESCAPE char(1)",
-        "a LIKE 'abc%' ESCAPE char(1) || 'x'", "f(a) LIKE 'abc%' ESCAPE char(1)",
+    rewrite::Schema schema;
+    for (const char *column : {"a", "c"})
+        schema.addColumn(QStringLiteral("T"), QString::fromLatin1(column),
+                         rewrite::SqlType::fromDeclaration(u"VARCHAR(10)"));
+    schema.addColumn(QStringLiteral("T"), QStringLiteral("n"),
+                     rewrite::SqlType::fromDeclaration(u"NVARCHAR(10)"));
+    const QString conditions[] = {
+        QStringLiteral("a LIKE '%abc%'"),    QStringLiteral("a LIKE 'a_c%'"),
+        QStringLiteral("a LIKE 'abc'"),      QStringLiteral("a LIKE 'abñ%'"),
+        QStringLiteral("a LIKE 'ab %'"),     QStringLiteral("n LIKE 'abc%'"),
+        QStringLiteral("a LIKE N'abc%'"),    QStringLiteral("a NOT LIKE 'abc%'"),
+        QStringLiteral("c + a LIKE 'abc%'"), QStringLiteral("a LIKE 'abc%' + 'x'"),
+        QStringLiteral("UPPER(a) LIKE 'abc%'"), QStringLiteral("a LIKE 'abc%' ESCAPE '!'"),
+        QStringLiteral("a LIKE 'ab") + QChar(u'\0') + QStringLiteral("c%'"),
     };
-    for (const char *condition : conditions) {
-        const QString sql = QStringLiteral("SELECT * FROM T WHERE ") + QString::fromUtf8(condition);
-        EXPECT_TRUE(sqlite::SpeedPlans::planText(writtenStatement(sql, false, true)).isEmpty())
-            << sql.toStdString();
+    for (const QString &condition : conditions) {
+        const QString sql = QStringLiteral("SELECT * FROM T WHERE ") + condition;
+        EXPECT_EQ(plannedText(sql, &schema), writtenText(sql, &schema)) << sql.toStdString();
     }
+    // the same LIKE as a column's is bounded
+    const QString sql = QStringLiteral("SELECT * FROM dbo.T WITH (NOLOCK) WHERE dbo.T.a LIKE 'abc%'");
+    EXPECT_EQ(plannedText(sql, &schema),
+              QStringLiteral("SELECT * FROM T WHERE (T.a LIKE 'abc%' ESCAPE char(1) AND T.a >= "
+                             "'abc' COLLATE CI_AS AND T.a < 'abd' COLLATE CI_AS)"));
 }

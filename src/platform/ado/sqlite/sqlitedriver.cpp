@@ -349,7 +349,9 @@ void SqliteDriver::setBusyTimeout(int timeoutSeconds)
 std::vector<SqliteStatement> SqliteDriver::planned(const QString &sql)
 {
     return SpeedPlans::planned(sql, m_db,
-                               [this](const QString &text) { return rewriteBatch(text, schema()); });
+                               [this](const QString &text, const rewrite::StatementPlans *plans) {
+                                   return rewriteBatch(text, schema(), plans);
+                               });
 }
 
 QList<ResultSet> SqliteDriver::execute(const QString &sql, int timeoutSeconds,

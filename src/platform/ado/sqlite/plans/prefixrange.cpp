@@ -1,11 +1,13 @@
 #include "platform/ado/sqlite/plans/prefixrange.h"
 
+#include "platform/ado/sqlite/rewrite/findings.h"
 #include "platform/ado/sqlite/rewrite/statementtext.h"
 
 namespace ado::sqlite {
 
 namespace {
 
+using rewrite::Findings;
 using rewrite::Keyword;
 using rewrite::StatementText;
 using rewrite::TokenKind;
@@ -57,7 +59,8 @@ bool bounds(QStringView literal, QString *lower, QString *upper)
         return false;
     const QStringView prefix = literal.mid(1, literal.size() - 3);
     for (const QChar c : prefix) {
-        if (c == u'%' || c == u'_' || c == u'[')
+        // a NUL is spelled out only once the statement is written
+        if (c == u'%' || c == u'_' || c == u'[' || c == u'\0')
             return false;
     }
     const QChar last = prefix.back();
@@ -71,32 +74,27 @@ bool bounds(QStringView literal, QString *lower, QString *upper)
 
 } // namespace
 
-bool PrefixRange::bound(StatementText &s)
+bool PrefixRange::bound(StatementText &s, const Findings &found)
 {
     bool bounded = false;
-    for (int k = 1; k < s.size(); ++k) {
-        // <column> LIKE 'P%' ESCAPE char(1)
-        if (s.dropped(k) || !s.isKeyword(k, Keyword::Like) || s.kindAt(k + 1) != TokenKind::String
-            || !s.isKeyword(k + 2, Keyword::Escape) || !s.isWord(k + 3, u"CHAR")
-            || s.kindAt(k + 4) != TokenKind::Open || s.textAt(k + 5) != u"1"
-            || s.kindAt(k + 6) != TokenKind::Close || !closesOperand(s, k + 7))
-            continue;
-        // The column: a name, maybe qualified, standing alone before the LIKE.
-        int first = k - 1;
-        while (first >= 2 && s.kindAt(first - 1) == TokenKind::Dot)
-            first -= 2;
-        if (!s.isName(first) || s.endOfName(first) != k || !opensOperand(s, first - 1))
+    for (const Findings::TextLike &like : found.textLikes) {
+        // <column> LIKE 'P%', the column a name, maybe qualified, standing alone before it
+        const int first = like.valueFirst;
+        if (s.dropped(like.like) || like.patternFirst != like.patternLast
+            || s.kindAt(like.patternFirst) != TokenKind::String
+            || !closesOperand(s, like.patternLast + 1) || !s.isName(first)
+            || s.endOfName(first) != like.like || !opensOperand(s, first - 1))
             continue;
         QString lower, upper;
-        if (!bounds(s.textAt(k + 1), &lower, &upper))
+        if (!bounds(s.textAt(like.patternFirst), &lower, &upper))
             continue;
-        const QString column = s.sourceBetween(first, k - 1).toString();
+        const QString column = s.rendered(first, like.like - 1);
         s.prepend(first, QStringLiteral("("));
-        s.append(k + 6, QStringLiteral(" AND ") + column + QStringLiteral(" >= ") + lower
-                            + QStringLiteral(" COLLATE CI_AS AND ") + column
-                            + QStringLiteral(" < ") + upper + QStringLiteral(" COLLATE CI_AS)"));
+        s.append(like.patternLast, QStringLiteral(" AND ") + column + QStringLiteral(" >= ")
+                                       + lower + QStringLiteral(" COLLATE CI_AS AND ") + column
+                                       + QStringLiteral(" < ") + upper
+                                       + QStringLiteral(" COLLATE CI_AS)"));
         bounded = true;
-        k += 6;
     }
     return bounded;
 }

@@ -2,6 +2,7 @@
 
 namespace ado::rewrite {
 class StatementText;
+struct Findings;
 }
 
 namespace ado::sqlite {
@@ -19,8 +20,8 @@ namespace ado::sqlite {
 class PrefixRange
 {
 public:
-    // Bounds each such LIKE of the SQLite text; whether it held one.
-    static bool bound(rewrite::StatementText &s);
+    // Bounds each such LIKE the type pass found; whether there was one.
+    static bool bound(rewrite::StatementText &s, const rewrite::Findings &found);
 };
 
 } // namespace ado::sqlite

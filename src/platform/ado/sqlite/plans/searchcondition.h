@@ -4,6 +4,7 @@
 
 namespace ado::rewrite {
 class StatementText;
+struct Findings;
 }
 
 namespace ado::sqlite {
@@ -17,9 +18,9 @@ namespace ado::sqlite {
 class SearchCondition
 {
 public:
-    // Writes each such group of the SQLite text as one call; the positions of the groups'
-    // opening parentheses, none when it holds no group.
-    static QList<int> fuse(rewrite::StatementText &s);
+    // Writes each such group, from the tests the type pass found, as one call; the positions
+    // of the groups' opening parentheses, none when it holds no group.
+    static QList<int> fuse(rewrite::StatementText &s, const rewrite::Findings &found);
 };
 
 } // namespace ado::sqlite

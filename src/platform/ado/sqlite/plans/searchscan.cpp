@@ -12,12 +12,22 @@ using rewrite::Keyword;
 using rewrite::StatementText;
 using rewrite::TokenKind;
 
+// The next position after k that the statement still writes: the rewrite drops table hints
+// and owner prefixes, which are read past here as SQLite would never see them.
+int next(const StatementText &s, int k)
+{
+    do
+        ++k;
+    while (k < s.size() && s.dropped(k));
+    return k;
+}
+
 // Whether the condition ends at k: the statement, its parentheses or its clause ends there.
 bool endsCondition(const StatementText &s, int k)
 {
     return k >= s.size() || s.kindAt(k) == TokenKind::Close || s.kindAt(k) == TokenKind::Semicolon
         || s.isKeyword(k, Keyword::Order) || s.isKeyword(k, Keyword::Group)
-        || s.isKeyword(k, Keyword::Union) || s.isWord(k, u"LIMIT");
+        || s.isKeyword(k, Keyword::Union);
 }
 
 // The last position of "table [[AS] alias]" when the table at k is read with only the search
@@ -25,13 +35,14 @@ bool endsCondition(const StatementText &s, int k)
 int searchedTable(const StatementText &s, int k, const QList<int> &groups)
 {
     int last = k;
-    if (s.isKeyword(last + 1, Keyword::As) && s.isName(last + 2))
-        last += 2;
-    else if (s.isName(last + 1))
-        last += 1;
-    const int open = last + 2;
-    if (!s.isKeyword(last + 1, Keyword::Where) || !groups.contains(open)
-        || !endsCondition(s, s.match(open) + 1))
+    if (s.isKeyword(next(s, last), Keyword::As) && s.isName(next(s, next(s, last))))
+        last = next(s, next(s, last));
+    else if (s.isName(next(s, last)))
+        last = next(s, last);
+    const int where = next(s, last);
+    const int open = next(s, where);
+    if (!s.isKeyword(where, Keyword::Where) || !groups.contains(open)
+        || !endsCondition(s, next(s, s.match(open))))
         return -1;
     return last;
 }
@@ -46,14 +57,15 @@ bool SearchScan::readWholeTables(StatementText &s, const QList<int> &groups)
     // another way is marked with -1.
     QHash<QString, QList<int>> reads;
     for (int k = 0; k + 1 < s.size(); ++k) {
-        if (!(s.isKeyword(k, Keyword::From) || s.isKeyword(k, Keyword::Join))
-            || !s.isName(k + 1))
+        const int name = next(s, k);
+        if (s.dropped(k) || !(s.isKeyword(k, Keyword::From) || s.isKeyword(k, Keyword::Join))
+            || !s.isName(name))
             continue;
-        QString table = s.bareNameAt(k + 1).toString().toUpper();
-        int end = s.kindAt(k + 2) == TokenKind::Dot ? -1 : searchedTable(s, k + 1, groups);
-        if (s.kindAt(k + 2) == TokenKind::Dot)
-            table = s.bareNameAt(s.endOfName(k + 1) - 1).toString().toUpper();
-        reads[table] << end;
+        // a name left with a dot names a database or owner SQLite reads: read otherwise
+        const bool dotted = s.kindAt(next(s, name)) == TokenKind::Dot;
+        const int table = dotted ? s.endOfName(name) - 1 : name;
+        reads[s.bareNameAt(table).toString().toUpper()]
+            << (dotted ? -1 : searchedTable(s, name, groups));
     }
     bool changed = false;
     for (auto it = reads.cbegin(); it != reads.cend(); ++it) {

@@ -9,6 +9,10 @@
 
 struct sqlite3;
 
+namespace ado::rewrite {
+class StatementPlans;
+}
+
 namespace ado::sqlite {
 
 // The engine's plans: statements it runs in another form, cheaper on SQLite and with the same
@@ -18,18 +22,17 @@ namespace ado::sqlite {
 class SpeedPlans
 {
 public:
-    using Rewrite = std::function<std::vector<SqliteStatement>(const QString &sql)>;
+    // The rewrite of a batch, whose statements `plans` (nullptr: none) rework as it reads them.
+    using Rewrite = std::function<std::vector<SqliteStatement>(
+        const QString &sql, const rewrite::StatementPlans *plans)>;
 
-    // The statements to run for the SQL Server text `sql`: `rewrite`'s, each planned.
+    // The statements to run for the SQL Server text `sql`: the page plan on it, then
+    // `rewrite`'s, each statement read once and its conditions planned on that reading.
     static std::vector<SqliteStatement> planned(const QString &sql, sqlite3 *db,
                                                 const Rewrite &rewrite);
 
     static bool enabled();
     static void setEnabled(bool on);
-
-    // The plans of one statement the rewrite wrote, chosen by what it says it wrote and read
-    // once; empty when none applies.
-    static QString planText(const SqliteStatement &statement);
 };
 
 } // namespace ado::sqlite

@@ -16,9 +16,10 @@ using namespace rewrite;
 class BatchReader
 {
 public:
-    BatchReader(const QString &text, std::vector<SqlToken> tokens, const Schema *schema)
+    BatchReader(const QString &text, std::vector<SqlToken> tokens, const Schema *schema,
+                const StatementPlans *plans)
         : m_text(text), m_tokens(std::move(tokens)),
-          m_ranges(BatchSplitter::split(text, m_tokens)), m_schema(schema)
+          m_ranges(BatchSplitter::split(text, m_tokens)), m_schema(schema), m_plans(plans)
     {
     }
 
@@ -59,7 +60,7 @@ private:
             s.replace(0, QStringLiteral("SELECT CASE WHEN"));
             s.append(s.size() - 1, QStringLiteral(" THEN 1 ELSE 0 END"));
             const size_t at = m_out.size();
-            StatementRewriter::rewrite(s, false, m_schema, m_out);
+            StatementRewriter::rewrite(s, false, m_schema, m_plans, m_out);
             for (size_t i = at; i < m_out.size(); ++i) {
                 m_out[i].condition = true;
                 m_out[i].guards = guards;
@@ -86,7 +87,7 @@ private:
         if (keyword == Keyword::Else)
             return;  // an ELSE without its IF: SQL Server refuses it too, SQLite will
         const size_t at = m_out.size();
-        StatementRewriter::rewrite(s, first, m_schema, m_out);
+        StatementRewriter::rewrite(s, first, m_schema, m_plans, m_out);
         for (size_t i = at; i < m_out.size(); ++i)
             m_out[i].guards = guards;
     }
@@ -95,6 +96,7 @@ private:
     std::vector<SqlToken> m_tokens;
     std::vector<BatchSplitter::Range> m_ranges;
     const Schema *m_schema;
+    const StatementPlans *m_plans;
     size_t m_next = 0;
     std::vector<SqliteStatement> m_out;
     int m_depth = 0;
@@ -104,16 +106,18 @@ private:
 } // namespace
 
 std::vector<SqliteStatement> rewriteBatch(const QString &sqlServerText,
-                                          const rewrite::Schema *schema)
+                                          const rewrite::Schema *schema,
+                                          const rewrite::StatementPlans *plans)
 {
     std::vector<SqlToken> tokens = SqlTokenizer::tokenize(sqlServerText);
     SqliteStatement refused = TextGuard::refusal(sqlServerText, tokens);
     if (refused.refusal)
         return {std::move(refused)};
     if (!sqlServerText.contains(QChar(u'\0')))
-        return BatchReader(sqlServerText, std::move(tokens), schema).run();
+        return BatchReader(sqlServerText, std::move(tokens), schema, plans).run();
     const QString text = TextGuard::blankCommentNuls(sqlServerText, tokens);
-    std::vector<SqliteStatement> statements = BatchReader(text, std::move(tokens), schema).run();
+    std::vector<SqliteStatement> statements
+        = BatchReader(text, std::move(tokens), schema, plans).run();
     TextGuard::spellLiteralNuls(statements);
     return statements;
 }

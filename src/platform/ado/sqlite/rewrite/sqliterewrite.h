@@ -21,12 +21,15 @@ namespace ado {
 
 namespace rewrite {
 class Schema;
+class StatementPlans;
 }
 
 // The batch as SQLite runs it, with the declared types of the database's columns (nullptr:
-// none known; then a literal compared with a column is a date when it reads as one).
+// none known; then a literal compared with a column is a date when it reads as one), each
+// statement reworked by `plans` (nullptr: none) before it is written.
 std::vector<SqliteStatement> rewriteBatch(const QString &sqlServerText,
-                                          const rewrite::Schema *schema);
+                                          const rewrite::Schema *schema,
+                                          const rewrite::StatementPlans *plans = nullptr);
 
 // Adapts a text in SQL Server's dialect, as the program writes it, to SQLite: one entry per
 // statement SQLite must run, in order (none for an empty text). A pure function of its

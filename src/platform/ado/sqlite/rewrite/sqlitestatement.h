@@ -34,12 +34,6 @@ struct SqliteStatement
     // An INSERT into a table that has no identity column: @@IDENTITY and SCOPE_IDENTITY() are
     // NULL after it.
     bool insertWithoutIdentity = false;
-    // What the rewrite wrote that the engine's plans rework, so that they read only the
-    // statements that hold it, whatever its spelling: a CONVERT or CAST to NVARCHAR without a
-    // length (how the grid's search reads each column), and a LIKE over a char or varchar
-    // value, told to ignore that value's trailing blanks.
-    bool convertsToNvarchar = false;
-    bool likeOverText = false;
 };
 
 } // namespace ado

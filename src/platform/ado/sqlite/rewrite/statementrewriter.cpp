@@ -8,6 +8,7 @@
 #include "platform/ado/sqlite/rewrite/ownerprefix.h"
 #include "platform/ado/sqlite/rewrite/scope.h"
 #include "platform/ado/sqlite/rewrite/selectinto.h"
+#include "platform/ado/sqlite/rewrite/statementplans.h"
 #include "platform/ado/sqlite/rewrite/tabledefinition.h"
 #include "platform/ado/sqlite/rewrite/tablehints.h"
 #include "platform/ado/sqlite/rewrite/toplimit.h"
@@ -56,12 +57,6 @@ QVector<SqlType> columnTypes(const TypedExpressions &types)
     return out;
 }
 
-void noteWritten(SqliteStatement &statement, const TypedExpressions &types)
-{
-    statement.convertsToNvarchar = types.convertsToNvarchar();
-    statement.likeOverText = types.likeOverText();
-}
-
 void emitText(std::vector<SqliteStatement> &out, const QString &text)
 {
     SqliteStatement statement;
@@ -94,7 +89,8 @@ void dropEach(StatementText &s, std::vector<SqliteStatement> &out)
     }
 }
 
-void rewriteTokens(StatementText &s, const Schema *schema, std::vector<SqliteStatement> &out)
+void rewriteTokens(StatementText &s, const Schema *schema, const StatementPlans *plans,
+                   std::vector<SqliteStatement> &out)
 {
     const Scope scope(s, schema);
     TypedExpressions types(s, scope);
@@ -114,12 +110,13 @@ void rewriteTokens(StatementText &s, const Schema *schema, std::vector<SqliteSta
     TopLimit::apply(s);  // after the type pass, whose closing parentheses come first
     InsertSelectRows::apply(s, types);  // after TopLimit, whose LIMIT ends the SELECT
     const QStringList afterTable = TableDefinition::apply(s);
+    // before anything moves tokens elsewhere: the plans work on them where the pass found them
+    if (plans && !types.findings().empty())
+        plans->apply(s, types.findings());
     if (s.isKeyword(0, Keyword::Update))
         UpdateFrom::apply(s);
-    if (SelectInto::apply(s, types, out)) {
-        noteWritten(out.back(), types);  // the statement that holds the SELECT
+    if (SelectInto::apply(s, types, out))
         return;
-    }
     if (s.isKeyword(0, Keyword::Drop) && s.isKeyword(1, Keyword::Table)) {
         dropEach(s, out);
         return;
@@ -128,7 +125,6 @@ void rewriteTokens(StatementText &s, const Schema *schema, std::vector<SqliteSta
     statement.text = s.render();
     statement.explicitIdentityTable = IdentityInsert::explicitValueTable(s, schema);
     statement.insertWithoutIdentity = IdentityInsert::intoTableWithout(s, schema);
-    noteWritten(statement, types);
     if (s.isKeyword(0, Keyword::Select))
         statement.columnTypes = columnTypes(types);
     out.push_back(std::move(statement));
@@ -140,7 +136,7 @@ void rewriteTokens(StatementText &s, const Schema *schema, std::vector<SqliteSta
 } // namespace
 
 void StatementRewriter::rewrite(StatementText &s, bool firstOfBatch, const Schema *schema,
-                                std::vector<SqliteStatement> &out)
+                                const StatementPlans *plans, std::vector<SqliteStatement> &out)
 {
     switch (s.keywordAt(0)) {
     case Keyword::Begin:
@@ -198,7 +194,7 @@ void StatementRewriter::rewrite(StatementText &s, bool firstOfBatch, const Schem
     default:
         break;
     }
-    rewriteTokens(s, schema, out);
+    rewriteTokens(s, schema, plans, out);
 }
 
 } // namespace ado::rewrite

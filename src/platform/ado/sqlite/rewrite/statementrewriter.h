@@ -8,6 +8,7 @@
 namespace ado::rewrite {
 
 class Schema;
+class StatementPlans;
 
 // One statement of a batch to SQLite: transaction words to BEGIN/COMMIT/ROLLBACK, session
 // options and block words dropped, procedure calls normalised, and every other statement
@@ -15,9 +16,10 @@ class Schema;
 class StatementRewriter
 {
 public:
-    // Appends what SQLite runs for the statement: one text, or none at all.
+    // Appends what SQLite runs for the statement: one text, or none at all; `plans` (may be
+    // null) rework it before it is written.
     static void rewrite(StatementText &s, bool firstOfBatch, const Schema *schema,
-                        std::vector<SqliteStatement> &out);
+                        const StatementPlans *plans, std::vector<SqliteStatement> &out);
 };
 
 } // namespace ado::rewrite

@@ -121,6 +121,14 @@ void StatementText::replace(int k, const QString &text)
     e.replaced = true;
 }
 
+void StatementText::replaceRange(int k1, int k2, const QString &text)
+{
+    for (int t = m_sig[k1]; t <= m_sig[k2]; ++t)
+        edit(t) = Edit{QString(), QString(), QString(), false, true};
+    replace(k1, text);
+    edit(m_sig[k1]).dropped = false;
+}
+
 void StatementText::prepend(int k, const QString &text)
 {
     Edit &e = edit(m_sig[k]);

@@ -42,11 +42,16 @@ public:
     // Drops positions k1..k2 only (a name prefix: nothing around it goes).
     void dropTight(int k1, int k2);
     void replace(int k, const QString &text);
+    // Positions k1..k2 and what the passes wrote around them become one text, at k1; the
+    // blanks before k1 and after k2 stay.
+    void replaceRange(int k1, int k2, const QString &text);
     void prepend(int k, const QString &text);
     void append(int k, const QString &text);
     bool dropped(int k) const { return edit(m_sig[k]).dropped; }
 
     QString render() const;
+    // Positions k1..k2 as they will be rendered with their edits.
+    QString rendered(int k1, int k2) const { return renderTokens(m_sig[k1], m_sig[k2]); }
     // Positions k1..k2 as rendered with their edits; they leave the statement, with the
     // blanks before them, to be written elsewhere.
     QString take(int k1, int k2);

@@ -317,8 +317,11 @@ SqlType TypedExpressions::range(int lo, int hi, std::vector<Operand> *items,
         if (m_s.isKeyword(k, Keyword::Like)) {
             const bool negated = m_s.isKeyword(k - 1, Keyword::Not);
             const Operand pattern = expression(k + 1, hi);
-            if (previous.last == (negated ? k - 2 : k - 1) && pattern.valid())
+            if (previous.last == (negated ? k - 2 : k - 1) && pattern.valid()) {
                 likeBlanks(previous, pattern, hi);
+                if (!negated)
+                    searchTest(previous, pattern);
+            }
             other = true;
             previous = Operand();
             k = pattern.valid() ? pattern.last + 1 : k + 1;
@@ -648,7 +651,8 @@ void TypedExpressions::likeBlanks(const Operand &matched, const Operand &pattern
     const int end = pattern.last;
     if (!m_s.isKeyword(end + 1, Keyword::Escape)) {
         m_s.append(end, QStringLiteral(" ESCAPE char(1)"));
-        m_likeOverText = true;
+        m_found.textLikes.push_back(
+            {matched.first, matched.last, pattern.first - 1, pattern.first, pattern.last});
         return;
     }
     const int escape = end + 2;
@@ -658,6 +662,29 @@ void TypedExpressions::likeBlanks(const Operand &matched, const Operand &pattern
         && after != TokenKind::Dot && after != TokenKind::Open && after != TokenKind::Operator) {
         m_s.prepend(escape, QStringLiteral("(char(1) || "));
         m_s.append(escape, QStringLiteral(")"));
+    }
+}
+
+void TypedExpressions::nvarcharOfName(int k, const Operand &name, const QString &suffix)
+{
+    if (isColumn(name) && name.type.known())
+        m_nvarcharOfName.push_back({k, -1, name.first, name.last, name.type.name(), suffix});
+}
+
+void TypedExpressions::searchTest(const Operand &converted, const Operand &pattern)
+{
+    // a NUL is spelled out only once the statement is written
+    if (pattern.first != pattern.last || !isStringLiteral(m_s, pattern.first)
+        || m_s.textAt(pattern.first).contains(QChar(u'\0')))
+        return;
+    if (m_s.match(converted.first + 1) != converted.last)
+        return;
+    for (const Findings::SearchTest &candidate : m_nvarcharOfName) {
+        if (candidate.first == converted.first) {
+            m_found.searchTests.push_back(candidate);
+            m_found.searchTests.back().last = pattern.last;
+            return;
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 
 #pragma once
 
+#include "platform/ado/sqlite/rewrite/findings.h"
 #include "platform/ado/sqlite/rewrite/nesting.h"
 #include "platform/ado/sqlite/rewrite/scope.h"
 #include "platform/ado/sqlite/rewrite/statementtext.h"
@@ -65,10 +66,8 @@ public:
     // A SQL Server error refusing the statement before it runs (0 for none) and its text.
     int refusal() const { return m_tooDeep ? kNestedTooDeeply : m_refusal; }
     const QString &refusalText() const { return m_refusalText; }
-    // Whether it wrote a conversion to NVARCHAR without a length, and a LIKE that ignores its
-    // value's trailing blanks (ESCAPE char(1)).
-    bool convertsToNvarchar() const { return m_convertsToNvarchar; }
-    bool likeOverText() const { return m_likeOverText; }
+    // What it read that the engine's plans may write another way.
+    const Findings &findings() const { return m_found; }
 
     LiteralContext literalContext(int k) const { return LiteralContext(m_literal[k]); }
     // The columns of the statement's own SELECT list, empty when it returns none.
@@ -134,6 +133,10 @@ private:
                       std::vector<std::vector<Operand>> &branches);
     void convertTextBranches(const SqlType &type, const std::vector<Operand> &branches);
     void likeBlanks(const Operand &matched, const Operand &pattern, int hi);
+    // A conversion to NVARCHAR without length or style of a name of known type, at k: a search
+    // test when a LIKE of a text literal follows it.
+    void nvarcharOfName(int k, const Operand &name, const QString &suffix);
+    void searchTest(const Operand &converted, const Operand &pattern);
     void asNumber(const Operand &o);
     void markLiteral(const Operand &o, LiteralContext context);
     int selectList(int select, int hi, QVector<ResultColumn> *columns);
@@ -175,8 +178,8 @@ private:
     std::vector<int> m_caseEnd;  // position of each CASE's END, -1 for none
     int m_depth = 0;
     bool m_tooDeep = false;
-    bool m_convertsToNvarchar = false;
-    bool m_likeOverText = false;
+    Findings m_found;
+    std::vector<Findings::SearchTest> m_nvarcharOfName;
     int m_refusal = 0;
     QString m_refusalText;
 };

@@ -34,7 +34,6 @@ TypedExpressions::Operand TypedExpressions::convertCall(int k, int close)
         target.length = 30;
     m_s.replace(k, QStringLiteral("kq_convert"));
     m_s.replace(type, u'\'' + name + u'\'');
-    m_convertsToNvarchar = m_convertsToNvarchar || name == u"NVARCHAR";
     if (typeEnd > type)
         m_s.drop(type + 1, typeEnd);
     if (!args.empty()) {
@@ -46,10 +45,13 @@ TypedExpressions::Operand TypedExpressions::convertCall(int k, int close)
             markLiteral(args[0], DateContext);
         if (args[0].type.known() && args.size() <= 2) {
             const Operand &lastArg = args.back();
+            const QString suffix = (args.size() == 1 ? QStringLiteral(", NULL, '")
+                                                     : QStringLiteral(", '"))
+                + args[0].type.name() + u'\'';
             if (lastArg.valid())
-                m_s.append(lastArg.last, (args.size() == 1 ? QStringLiteral(", NULL, '")
-                                                           : QStringLiteral(", '"))
-                                             + args[0].type.name() + u'\'');
+                m_s.append(lastArg.last, suffix);
+            if (name == u"NVARCHAR" && args.size() == 1 && lastArg.valid())
+                nvarcharOfName(k, args[0], suffix);
         }
     }
     return Operand{k, close, target};
@@ -85,10 +87,13 @@ TypedExpressions::Operand TypedExpressions::castCall(int k, int close)
         markLiteral(value, DateContext);
     m_s.replace(k, QStringLiteral("kq_convert"));
     m_s.append(k + 1, u'\'' + name + QStringLiteral("', "));
-    m_convertsToNvarchar = m_convertsToNvarchar || name == u"NVARCHAR";
     m_s.drop(as, close - 1);
-    if (value.valid() && value.last == as - 1 && value.type.known())
-        m_s.append(as - 1, QStringLiteral(", NULL, '") + value.type.name() + u'\'');
+    if (value.valid() && value.last == as - 1 && value.type.known()) {
+        const QString suffix = QStringLiteral(", NULL, '") + value.type.name() + u'\'';
+        m_s.append(as - 1, suffix);
+        if (name == u"NVARCHAR")
+            nvarcharOfName(k, value, suffix);
+    }
     return Operand{k, close, target};
 }
 
