@@ -10,17 +10,17 @@ namespace {
 // UPDATE T SET a = 'x', b = 'y'.
 bool isAssignment(const StatementText &s, int k)
 {
-    auto isName = [&s](int j) {
+    auto assignable = [&s](int j) {  // a name part or a @variable
         return s.kindAt(j) == TokenKind::Word || s.kindAt(j) == TokenKind::QuotedName;
     };
     int j = k - 1;
-    if (s.textAt(k) != u"=" || !isName(j))
+    if (s.textAt(k) != u"=" || !assignable(j))
         return false;
     while (s.kindAt(j - 1) == TokenKind::Dot) {
         int part = j - 1;
         while (s.kindAt(part) == TokenKind::Dot)
             --part;
-        if (!isName(part))
+        if (!assignable(part))
             return false;
         j = part;
     }
