@@ -74,9 +74,8 @@ bool bounds(QStringView literal, QString *lower, QString *upper)
 
 } // namespace
 
-bool PrefixRange::bound(StatementText &s, const Findings &found)
+void PrefixRange::bound(StatementText &s, const Findings &found)
 {
-    bool bounded = false;
     for (const Findings::TextLike &like : found.textLikes) {
         // <column> LIKE 'P%', the column a name, maybe qualified, standing alone before it
         const int first = like.valueFirst;
@@ -94,9 +93,7 @@ bool PrefixRange::bound(StatementText &s, const Findings &found)
                                        + lower + QStringLiteral(" COLLATE CI_AS AND ") + column
                                        + QStringLiteral(" < ") + upper
                                        + QStringLiteral(" COLLATE CI_AS)"));
-        bounded = true;
     }
-    return bounded;
 }
 
 } // namespace ado::sqlite

@@ -20,8 +20,8 @@ namespace ado::sqlite {
 class PrefixRange
 {
 public:
-    // Bounds each such LIKE the type pass found; whether there was one.
-    static bool bound(rewrite::StatementText &s, const rewrite::Findings &found);
+    // Bounds each such LIKE the type pass found.
+    static void bound(rewrite::StatementText &s, const rewrite::Findings &found);
 };
 
 } // namespace ado::sqlite

@@ -49,10 +49,10 @@ int searchedTable(const StatementText &s, int k, const QList<int> &groups)
 
 } // namespace
 
-bool SearchScan::readWholeTables(StatementText &s, const QList<int> &groups)
+void SearchScan::readWholeTables(StatementText &s, const QList<int> &groups)
 {
     if (groups.isEmpty())
-        return false;
+        return;
     // Per table (its name in capitals): where each searched read ends; a table also read
     // another way is marked with -1.
     QHash<QString, QList<int>> reads;
@@ -67,15 +67,12 @@ bool SearchScan::readWholeTables(StatementText &s, const QList<int> &groups)
         reads[s.bareNameAt(table).toString().toUpper()]
             << (dotted ? -1 : searchedTable(s, name, groups));
     }
-    bool changed = false;
     for (auto it = reads.cbegin(); it != reads.cend(); ++it) {
         if (it.value().contains(-1))
             continue;
         for (const int last : it.value())
             s.append(last, QStringLiteral(" NOT INDEXED"));
-        changed = true;
     }
-    return changed;
 }
 
 } // namespace ado::sqlite

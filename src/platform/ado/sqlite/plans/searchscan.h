@@ -21,8 +21,8 @@ class SearchScan
 {
 public:
     // Adds NOT INDEXED after each such table; `groups` are the opening parentheses of the
-    // fused searches. Whether anything changed.
-    static bool readWholeTables(rewrite::StatementText &s, const QList<int> &groups);
+    // fused searches.
+    static void readWholeTables(rewrite::StatementText &s, const QList<int> &groups);
 };
 
 } // namespace ado::sqlite
