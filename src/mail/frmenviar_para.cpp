@@ -50,8 +50,10 @@ void FrmEnviar::recortaPara()
         return;
     }
     const qsizetype corte = texto.left(LargoPara + 1).lastIndexOf(u';');
-    m_paraFuera = piezasLista(texto.mid(corte + 1));
+    const QStringList fuera = piezasLista(texto.mid(corte + 1));
+    // setText comes back here: an emptied box would forget what was left out
     para->setText(corte < 0 ? QString() : texto.left(corte));
+    m_paraFuera = fuera;
     AgregaEstado(QStringLiteral("La casilla Para admite %1 caracteres: quedaron afuera %2 "
                                 "direcciones (%3)")
                      .arg(LargoPara)

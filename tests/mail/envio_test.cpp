@@ -408,6 +408,35 @@ TEST_F(Envio, AListCutByTheParaBoxIsToldBeforeAnythingIsSent)
         f.descarga();
     }
 
+    // A list with no ";" where the box ends (joined by commas, as other mail programs copy it)
+    // keeps nothing in the box, and is still told whole.
+    const QString conComas = direcciones.join(QStringLiteral(", "));
+    for (const auto &pone : {std::function<void(FrmEnviar &)>([&](FrmEnviar &g) {
+                                 QApplication::clipboard()->setText(conComas);
+                                 g.txtfields[1]->setFocus();
+                                 QTest::keyClick(g.txtfields[1], Qt::Key_V, Qt::ControlModifier);
+                             }),
+                             std::function<void(FrmEnviar &)>(
+                                 [&](FrmEnviar &g) { g.setTexto(1, conComas); })}) {
+        tdb.exec(QStringLiteral("DELETE FROM V_MA_EMAILMOV"));
+        const int before = peer.count();
+        FrmEnviar &g = abrePorMano(QString());
+        g.pSilencioso = true;
+        pone(g);
+        EXPECT_EQ(g.texto(1), QString());
+        EXPECT_EQ(g.paraFuera(), QStringList{conComas});
+        g.setTexto(2, QStringLiteral("Lista de precios"));
+        g.cmdSend_Click();
+        const QStringList filas = registro();
+        ASSERT_EQ(filas.size(), 1);
+        EXPECT_TRUE(filas[0].contains(QStringLiteral("quedaron afuera 1 direcciones: ")
+                                      + direcciones[0]))
+            << filas[0].toStdString();
+        EXPECT_EQ(peer.count(), before);
+        g.pSilencioso = false;
+        g.descarga();
+    }
+
     FrmEnviar &f = abrePorMano(QString(FrmEnviar::LargoPara - 4, u'a'));
     QTest::keyClicks(f.txtfields[1], QStringLiteral("@x.com.ar"));
     EXPECT_EQ(f.texto(1), QString(FrmEnviar::LargoPara - 4, u'a') + QStringLiteral("@x.c"));
