@@ -13,7 +13,9 @@ is taken and written, then no answer); refuse:ADDRESS (550 to that recipient); s
 octets a second, as over a slow line); mute (the connection is taken and nothing is said);
 limit:N (each transaction takes N recipients, the next one is answered "452 4.5.3 Too many
 recipients", as large providers do; limit:N+refuse:ADDRESS does both); limit552:N (the same answered "552 5.5.3", the code RFC
-821 gave); busy (the greeting is "421 4.3.2 Service not available" and the connection closes); pause:S
+821 gave); full:ADDRESS (that recipient refused
+in a reply of two lines, "452-4.2.2 Mailbox full"); multiline (recipients taken in a reply of
+two lines); busy (the greeting is "421 4.3.2 Service not available" and the connection closes); pause:S
 (DATA is answered after S seconds).
 Every transaction's envelope is also appended to OUTDIR/transactions.log, one JSON a line.
 """
@@ -63,11 +65,15 @@ class Handler:
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         if option('refuse') == address:
             return '550 5.1.1 <%s>: Recipient address rejected: User unknown' % address
+        if option('full') == address:
+            return '452-4.2.2 Mailbox full\r\n452 4.2.2 Mailbox full'
         if option('limit') and len(envelope.rcpt_tos) >= int(option('limit')):
             return '452 4.5.3 Too many recipients'
         if option('limit552') and len(envelope.rcpt_tos) >= int(option('limit552')):
             return '552 5.5.3 Too many recipients'
         envelope.rcpt_tos.append(address)
+        if 'multiline' in behaviours:
+            return '250-Recipient ok\r\n250 OK'
         return '250 OK'
 
 

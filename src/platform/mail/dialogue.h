@@ -33,7 +33,7 @@ struct Dialogue
     bool finalReply = false;   // the server answered after the body
     bool stalled = false;
     bool stopped = false;
-    int acceptedRecipients = 0; // RCPT TO commands answered 250
+    int acceptedRecipients = 0; // RCPT TO commands answered 250 or 251
     Watch *watch = nullptr;
     qint64 bytesBefore = 0; // the earlier batches' bytes
     int batchesLeft = 1;    // this one included

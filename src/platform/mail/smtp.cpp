@@ -54,7 +54,10 @@ int trace(CURL *, curl_infotype type, char *data, size_t size, void *user)
     } else {
         if (d->dataAccepted)
             d->finalReply = true;
-        if (d->lastCommand.startsWith("RCPT TO:") && line.startsWith("250"))
+        // a reply of several lines counts once, at its last line ("250-..." goes on)
+        if (d->lastCommand.startsWith("RCPT TO:")
+            && (line.startsWith("250") || line.startsWith("251"))
+            && (line.size() < 4 || line.at(3) != '-'))
             ++d->acceptedRecipients;
         if (line.startsWith("354"))
             d->dataAccepted = true;
@@ -172,12 +175,12 @@ bool tooManyRecipients(const Dialogue &d)
 {
     if (!d.refusedCommand.startsWith("RCPT TO:"))
         return false;
-    const QList<QByteArray> words = d.refusedReply.split(' ');
-    const QByteArray code = words.value(0).left(3);
+    // "452 4.5.3 ..." or the first line of several, "452-4.2.2 ...": by position
+    const QByteArray code = d.refusedReply.left(3);
     if (code != "452" && code != "552") // RFC 5321 §4.5.3.1.10: 552 meant the same once
         return false;
     static const QRegularExpression enhanced(QStringLiteral("^[245]\\.\\d{1,3}\\.\\d{1,3}$"));
-    const QString detail = QString::fromLatin1(words.value(1));
+    const QString detail = QString::fromLatin1(d.refusedReply.mid(4).split(' ').value(0));
     return !enhanced.match(detail).hasMatch() || detail.mid(1) == QStringLiteral(".5.3");
 }
 

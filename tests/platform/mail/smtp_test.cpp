@@ -531,6 +531,11 @@ TEST(Smtp, ARecipientLimitSendsInBatches)
                          "4 no se envió")}},
         {"limit:0", 5, smtp::Result::Refused, {},
          {QStringLiteral("El servidor rechazó el destinatario d0@example.com: 452 4.5.3")}},
+        // Replies of several lines: the count of recipients taken, and a full mailbox that is
+        // no limit.
+        {"limit:3+multiline", 7, smtp::Result::Ok, {3, 3, 1}, {}},
+        {"full:d3@example.com", 7, smtp::Result::Refused, {},
+         {QStringLiteral("El servidor rechazó el destinatario d3@example.com: 452-4.2.2")}},
     };
     QTemporaryDir dir;
     const QString attachment = writeFile(dir, QStringLiteral("a.txt"), "a");
