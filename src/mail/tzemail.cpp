@@ -70,6 +70,9 @@ bool TzEmail::Enviar()
     m_ultimoError = resultado.error;
     if (resultado.ok())
         return true;
+    // After some batches went, its words tell what went: no kind may stand for them.
+    if (resultado.recipients > 0)
+        return false;
     switch (resultado.kind) {
     case smtp::Result::Refused:
     case smtp::Result::Invalid:

@@ -126,3 +126,32 @@ TEST_F(Seguimiento, ARecipientLimitIsMetInBatchesAndTold)
                           "150 en 2 envíos.")});
     EXPECT_FALSE(f.cargado());
 }
+
+// A later batch whose login is refused: the person reads what already went, not that the
+// password is wrong.
+TEST_F(Seguimiento, ALoginRefusedAfterABatchWentTellsWhatWent)
+{
+    // the window's own checks of the account log in twice first
+    SmtpPeer peer(QStringLiteral("starttls"), QStringLiteral("limit:3+logins:3"));
+    ASSERT_TRUE(peer.server.started());
+    cuenta(peer.server.port());
+    FrmEnviar &f = abrePorMano(QString());
+    QStringList direcciones;
+    for (int i = 0; i < 7; ++i)
+        direcciones << QStringLiteral("cliente%1@example.com").arg(i);
+    gCorreosSeleccionados = QStringList{QString()} + direcciones;
+    f.setTexto(1, QStringLiteral("Seleccion Multiple"));
+    f.setTexto(2, QStringLiteral("Novedades"));
+    dialogs.answer(ui::AnswerOk);
+    const qsizetype asked = dialogs.asked().size();
+
+    f.cmdSend_Click();
+
+    EXPECT_EQ(peer.transactions(), QList<QStringList>{direcciones.mid(0, 3)});
+    ASSERT_EQ(dialogs.asked().size(), asked + 1);
+    const QString filas = dialogs.asked().last().text + u'\n' + registro().join(u'\n');
+    EXPECT_TRUE(filas.contains(QStringLiteral("ya había llegado a los primeros 3 de los 7")))
+        << filas.toStdString();
+    EXPECT_FALSE(filas.contains(QStringLiteral("no son correctas"))) << filas.toStdString();
+    f.descarga();
+}

@@ -7,7 +7,8 @@ or plain (no TLS at all). Each message received is written to OUTDIR as N.eml wi
 holding the envelope (mail_from, rcpt_tos, mail_options). Like a strict server it refuses a
 message line over 998 octets ("500 Line too long").
 BEHAVIOUR: normal; silent-at-data (no answer to DATA); silent-after-data (the whole message
-is taken and written, then no answer); refuse:ADDRESS (550 to that recipient); smtputf8
+is taken and written, then no answer); silent-from:N (the same from the Nth message on);
+refuse:ADDRESS (550 to that recipient); smtputf8
 (SMTPUTF8 offered); size:N (messages over N octets refused, SIZE announced); drop-in-data
 (the connection is reset after 64 KiB of the message); slow:N (the message is read at N
 octets a second, as over a slow line); mute (the connection is taken and nothing is said);
@@ -15,7 +16,8 @@ limit:N (each transaction takes N recipients, the next one is answered "452 4.5.
 recipients", as large providers do; limit:N+refuse:ADDRESS does both); limit552:N (the same answered "552 5.5.3", the code RFC
 821 gave); full:ADDRESS (that recipient refused
 in a reply of two lines, "452-4.2.2 Mailbox full"); multiline (recipients taken in a reply of
-two lines); busy (the greeting is "421 4.3.2 Service not available" and the connection closes); pause:S
+two lines); logins:N (the right password is taken N times, then refused, as a server that
+limits logins); busy (the greeting is "421 4.3.2 Service not available" and the connection closes); pause:S
 (DATA is answered after S seconds).
 Every transaction's envelope is also appended to OUTDIR/transactions.log, one JSON a line.
 """
@@ -33,8 +35,8 @@ from aiosmtpd.smtp import AuthResult, LoginPassword, SMTP
 
 outdir, mode, user, password, cert, key = sys.argv[1:7]
 behaviour = sys.argv[7] if len(sys.argv) > 7 else 'normal'
-silent = behaviour.startswith('silent')
 behaviours = behaviour.split('+')  # limit:N+refuse:ADDRESS: both at once
+silent = any(b.startswith('silent') for b in behaviours)
 
 
 def option(name):
@@ -58,7 +60,8 @@ class Handler:
                        'mail_options': envelope.mail_options}, f)
         with open(os.path.join(outdir, 'transactions.log'), 'a') as f:
             f.write(json.dumps(envelope.rcpt_tos) + '\n')
-        if behaviour == 'silent-after-data':
+        if behaviour == 'silent-after-data' or (
+                option('silent-from') and Handler.count >= int(option('silent-from'))):
             await asyncio.sleep(3600)
         return '250 OK'
 
@@ -123,9 +126,16 @@ class StrictController(Controller):
         return Strict(self.handler, **self.SMTP_kwargs)
 
 
+logins = 0
+
+
 def authenticator(server, session, envelope, mechanism, auth_data):
+    global logins
     ok = isinstance(auth_data, LoginPassword) and auth_data.login.decode() == user \
         and auth_data.password.decode() == password
+    logins += 1 if ok else 0
+    if option('logins') and logins > int(option('logins')):
+        ok = False
     return AuthResult(success=ok, handled=False)
 
 

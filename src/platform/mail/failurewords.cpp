@@ -292,14 +292,22 @@ Result failed(Result::Kind kind, const QString &error)
     return result;
 }
 
-Result afterBatches(Result result, int reached, int all)
+Result afterBatches(Result result, int reached, int inDoubt, int all)
 {
-    if (reached > 0)
+    if (reached > 0) {
         result.error += QStringLiteral(" El mensaje ya había llegado a los primeros %1 de los %2 "
-                                       "destinatarios; a los otros %3 no se envió.")
+                                       "destinatarios")
                             .arg(reached)
-                            .arg(all)
-                            .arg(all - reached);
+                            .arg(all);
+        if (inDoubt > 0)
+            result.error += QStringLiteral("; a los %1 siguientes puede que haya llegado (el "
+                                           "servidor no lo confirmó)")
+                                .arg(inDoubt);
+        const int others = all - reached - inDoubt;
+        result.error += others > 0
+            ? QStringLiteral("; a los otros %1 no se envió.").arg(others)
+            : QStringLiteral(".");
+    }
     result.recipients = reached;
     return result;
 }

@@ -17,7 +17,8 @@ namespace smtp {
 // How the transfer ended, from curl's code and what the dialogue saw.
 Result outcome(CURLcode code, const Transfer &t);
 Result failed(Result::Kind kind, const QString &error);
-// What a failure did not undo: the recipients earlier batches reached.
-Result afterBatches(Result result, int reached, int all);
+// What a failure did not undo: the recipients earlier batches reached, and those of the failed
+// batch that may have it all the same (it went whole, unconfirmed).
+Result afterBatches(Result result, int reached, int inDoubt, int all);
 
 } // namespace smtp

@@ -375,21 +375,31 @@ Result send(const Server &server, const Message &message, Watch *watch)
     int reached = 0;
     int batches = 0;
     qint64 bytesBefore = 0;
+    // Every way out says how far the batches went; a failure, also in words.
+    const auto ends = [&](Result result, int inDoubt) {
+        if (result.kind == Result::Ok)
+            result.recipients = reached;
+        else
+            result = afterBatches(result, reached, inDoubt, all);
+        result.batches = batches;
+        result.batchLimit = limit < all ? limit : 0;
+        return result;
+    };
     while (reached < all) {
         const QStringList batch = message.to.mid(reached, limit);
         Transfer t;
         if (!t.curl)
-            return afterBatches(
-                failed(Result::Other, QStringLiteral("No se pudo iniciar la conexión SMTP")),
-                reached, all);
+            return ends(failed(Result::Other,
+                               QStringLiteral("No se pudo iniciar la conexión SMTP")),
+                        0);
         t.dialogue.bytesBefore = bytesBefore;
         t.dialogue.batchesLeft = (all - reached + limit - 1) / limit;
         QString unreadable;
         const CURLcode code = sendBatch(t, server, message, batch, headers, watch, &unreadable);
         if (!unreadable.isEmpty())
-            return afterBatches(failed(Result::Other,
-                                       QStringLiteral("No se puede leer el adjunto ") + unreadable),
-                                reached, all);
+            return ends(failed(Result::Other,
+                               QStringLiteral("No se puede leer el adjunto ") + unreadable),
+                        0);
         if (code == CURLE_OK) {
             reached += int(batch.size());
             ++batches;
@@ -404,17 +414,14 @@ Result send(const Server &server, const Message &message, Watch *watch)
             limit = taken;
             continue;
         }
-        Result result = afterBatches(outcome(code, t), reached, all);
-        result.batches = batches;
-        result.batchLimit = limit < all ? limit : 0;
-        return result;
+        const Result result = outcome(code, t);
+        const bool inDoubt = result.kind == Result::Unconfirmed
+            || (result.kind == Result::Stopped && t.dialogue.wholeMessageSent());
+        return ends(result, inDoubt ? int(batch.size()) : 0);
     }
     Result result;
     result.kind = Result::Ok;
-    result.recipients = reached;
-    result.batches = batches;
-    result.batchLimit = limit < all ? limit : 0;
-    return result;
+    return ends(result, 0);
 }
 
 } // namespace smtp

@@ -561,6 +561,7 @@ TEST(Smtp, ARecipientLimitSendsInBatches)
         EXPECT_EQ(sent.recipients, reached.size());
         if (c.kind != smtp::Result::Ok)
             continue;
+        EXPECT_TRUE(sent.error.isEmpty()) << sent.error.toStdString();
         EXPECT_EQ(sent.batches, c.taken.size());
         EXPECT_EQ(sent.batchLimit, c.taken.first());
         QStringList ids;
@@ -573,6 +574,27 @@ TEST(Smtp, ARecipientLimitSendsInBatches)
         ids.removeDuplicates();
         EXPECT_EQ(ids.size(), 1);
     }
+}
+
+// A batch that went whole but was never confirmed is told apart from those that went and
+// from those that did not: sending again to "the others" must not reach it twice.
+TEST(Smtp, ABatchInDoubtIsToldApartFromTheRest)
+{
+    QTemporaryDir dir;
+    Peer peer(QStringLiteral("starttls"), QStringLiteral("limit:3+silent-from:2"));
+    ASSERT_TRUE(peer.server.started());
+    smtp::Server account = peer.account(smtp::Security::StartTls);
+    account.stallTimeoutMs = 2000;
+    smtp::Message m = message(writeFile(dir, QStringLiteral("a.txt"), "a"));
+    m.to = numbered(7);
+    const smtp::Result sent = smtp::send(account, m);
+    EXPECT_EQ(sent.kind, smtp::Result::Unconfirmed) << sent.error.toStdString();
+    EXPECT_EQ(sent.recipients, 3);
+    EXPECT_TRUE(sent.error.contains(
+        QStringLiteral("ya había llegado a los primeros 3 de los 7 destinatarios; a los 3 "
+                       "siguientes puede que haya llegado (el servidor no lo confirmó); a los "
+                       "otros 1 no se envió.")))
+        << sent.error.toStdString();
 }
 
 // A watcher on another thread follows the bytes and stops the send: it ends within about a
