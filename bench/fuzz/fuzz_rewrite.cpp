@@ -1,6 +1,6 @@
 // Feeds arbitrary text to the SQL Server to SQLite rewrite, with and without the declared
-// types of a few columns, and with the engine's condition plans. It must return its statements (or refuse a batch nested too deeply)
-// without a crash, a leak or a hang.
+// types of a few columns, and with the engine's condition plans. It must return its statements
+// (or refuse a batch nested too deeply) without a crash, a leak or a hang.
 #include "platform/ado/sqlite/plans/conditionplans.h"
 #include "platform/ado/sqlite/rewrite/schema.h"
 #include "platform/ado/sqlite/rewrite/sqliterewrite.h"

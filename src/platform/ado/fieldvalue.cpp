@@ -20,12 +20,17 @@ bool isText(const QVariant &v)
 }
 
 // Numbers as texts: a point is the decimal mark; a comma is one too when there is no point.
+QChar decimalMark(const QString &number)
+{
+    return number.contains(u',') && !number.contains(u'.') ? u',' : u'.';
+}
+
 bool parseNumber(const QString &text, double *out)
 {
     QString t = text.trimmed();
     bool ok = false;
     *out = t.toDouble(&ok);
-    if (!ok && t.contains(u',') && !t.contains(u'.')) {
+    if (!ok && decimalMark(t) == u',') {
         t.replace(u',', u'.');
         *out = t.toDouble(&ok);
     }
@@ -80,7 +85,7 @@ bool amountFrom(const QVariant &value, text::Currency *out)
     bool ok = false;
     if (isText(value)) {
         QString t = value.toString().trimmed();
-        if (t.contains(u',') && !t.contains(u'.'))
+        if (decimalMark(t) == u',')
             t.replace(u',', u'.');
         *out = text::Currency::fromString(t, &ok);
         double v = 0;
@@ -116,8 +121,7 @@ std::optional<text::Decimal> decimalFrom(const QVariant &value)
 {
     if (isText(value)) {
         const QString t = value.toString().trimmed();
-        const QChar point = t.contains(u',') && !t.contains(u'.') ? u',' : u'.';
-        if (const std::optional<text::Decimal> d = text::Decimal::parse(t, point))
+        if (const std::optional<text::Decimal> d = text::Decimal::parse(t, decimalMark(t)))
             return d;
         double v = 0;  // "1e3" and the like
         return parseNumber(t, &v) ? text::Decimal::fromDouble(v) : std::nullopt;

@@ -8,6 +8,7 @@
 #include "platform/ado/sqlite/functions/sqlitecollation.h"
 #include "tests/support/db/rows.h"
 #include "tests/support/db/testdatabase.h"
+#include "tests/support/db/plansswitch.h"
 
 #include <gtest/gtest.h>
 
@@ -21,19 +22,6 @@ namespace {
 
 const QStringList columnas = {u"Nombre_y_Apellido"_s, u"Domicilio"_s, u"Localidad"_s,
                               u"Telefono"_s, u"idContacto"_s};
-
-class PlansSwitch
-{
-public:
-    explicit PlansSwitch(bool on) : m_was(ado::sqlite::SpeedPlans::enabled())
-    {
-        ado::sqlite::SpeedPlans::setEnabled(on);
-    }
-    ~PlansSwitch() { ado::sqlite::SpeedPlans::setEnabled(m_was); }
-
-private:
-    bool m_was;
-};
 
 // The contact list's query as the grid holds it.
 GridQuery lista(const QString &orden, const QList<GridSearch> &busquedas, int tamano)

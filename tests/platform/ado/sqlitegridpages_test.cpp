@@ -9,6 +9,7 @@
 #include "tests/platform/ado/plannedtext.h"
 #include "tests/support/db/rows.h"
 #include "tests/support/db/testdatabase.h"
+#include "tests/support/db/plansswitch.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -62,20 +63,6 @@ QString orderWithKey(const QString &order)
         == order.count(u',') + 1;
     return order.trimmed() + QStringLiteral(", idContacto") + (descending ? u" DESC "_s : u" "_s);
 }
-
-// Switches the engine's plans for one test.
-class PlansSwitch
-{
-public:
-    explicit PlansSwitch(bool on) : m_was(sqlite::SpeedPlans::enabled())
-    {
-        sqlite::SpeedPlans::setEnabled(on);
-    }
-    ~PlansSwitch() { sqlite::SpeedPlans::setEnabled(m_was); }
-
-private:
-    bool m_was;
-};
 
 // What SQLite's EXPLAIN QUERY PLAN says of a SQLite text, a line per step.
 QString queryPlan(sqlite3 *db, const QString &text)

@@ -293,7 +293,9 @@ TEST(SqliteStoredValues, UpperAndLowerMapOneCharacterToOne)
 
 // datetime (Transact-SQL) and the knowledge-base article on converting datetime to another
 // type (281676): a datetime to int is its day number from 1 Jan 1900, rounded at noon
-// (2000-12-07 23:59:59.997 gives the 8th); TOP (Transact-SQL): a negative count is 1014.
+// (2000-12-07 23:59:59.997 gives the 8th); TOP (Transact-SQL): a negative count is 1014, and
+// the count may be a subquery; ORDER BY clause (Transact-SQL): OFFSET and FETCH take a scalar
+// subquery.
 TEST(SqliteStoredValues, DayNumbersAndNegativeTops)
 {
     TestDatabase db;
@@ -309,6 +311,12 @@ TEST(SqliteStoredValues, DayNumbersAndNegativeTops)
         {"SELECT CONVERT(INT, CAST('2000-12-07 23:59:59.997' AS DATETIME))", "36866", adInteger,
          0, 0},
         {"SELECT CAST(CAST('1899-12-31 06:00' AS DATETIME) AS INT)", "-1", adInteger, 0, 0},
+        {"SELECT COUNT(*) FROM (SELECT TOP (SELECT COUNT(*) - 1 FROM dbo.Valores) Id FROM "
+         "Valores) AS x",
+         "1", adInteger, 0, 0},
+        {"SELECT Id FROM Valores ORDER BY Id OFFSET (SELECT COUNT(*) - 1 FROM dbo.Valores) ROWS "
+         "FETCH NEXT (SELECT MIN(Id) FROM dbo.Valores) ROWS ONLY",
+         "2", adInteger, 0, 0},
     });
     expectRefusals(c, {
         {"SELECT TOP (-1) Id FROM Valores", 1014},

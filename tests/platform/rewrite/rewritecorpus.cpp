@@ -686,6 +686,11 @@ std::vector<RewriteCase> buildCorpus()
     {"offset_fetch_paging",
      "SELECT A FROM T ORDER BY A OFFSET 20 ROWS FETCH NEXT 10 ROWS ONLY",
      {"SELECT A FROM T ORDER BY A LIMIT 10 OFFSET 20"}},
+    {"offset_fetch_values_are_rewritten_too",
+     "SELECT A FROM T ORDER BY A OFFSET (SELECT COUNT(*) FROM dbo.T WHERE "
+     "CONVERT(NVARCHAR, A) = 'x') ROWS FETCH NEXT (SELECT MAX(A) FROM dbo.T) ROWS ONLY",
+     {"SELECT A FROM T ORDER BY A LIMIT (SELECT MAX(A) FROM T) OFFSET (SELECT COUNT(*) FROM T "
+      "WHERE kq_convert('NVARCHAR', A) = 'x' COLLATE CI_AS)"}},
     {"insert_without_into",
      "INSERT T VALUES (1)",
      {"INSERT INTO T VALUES (1)"}},

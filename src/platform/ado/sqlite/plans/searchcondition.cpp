@@ -60,7 +60,8 @@ QList<int> SearchCondition::fuse(StatementText &s, const Findings &found)
     for (const Findings::SearchTest &test : found.searchTests)
         tests.insert(test.first, &test);
     for (int k = 0; k < s.size(); ++k) {
-        if (s.kindAt(k) != TokenKind::Open || !tests.contains(k + 1) || s.match(k) <= k + 1)
+        if (s.kindAt(k) != TokenKind::Open || s.dropped(k) || !tests.contains(k + 1)
+            || s.match(k) <= k + 1)
             continue;
         const QString call = fusedGroup(s, k, tests);
         if (call.isEmpty())

@@ -28,7 +28,6 @@ struct Findings
     struct TextLike
     {
         int valueFirst = -1;
-        int valueLast = -1;
         int like = -1;
         int patternFirst = -1;
         int patternLast = -1;

@@ -107,12 +107,13 @@ void rewriteTokens(StatementText &s, const Schema *schema, const StatementPlans 
     Literals::apply(s, types);
     TableHints::apply(s);
     FunctionCalls::apply(s);
+    // The plans close what they open on the tokens the type pass found, before the passes that
+    // end a statement (LIMIT, kq_rows) or move its tokens elsewhere.
+    if (plans && !types.findings().empty())
+        plans->apply(s, types.findings());
     TopLimit::apply(s);  // after the type pass, whose closing parentheses come first
     InsertSelectRows::apply(s, types);  // after TopLimit, whose LIMIT ends the SELECT
     const QStringList afterTable = TableDefinition::apply(s);
-    // before anything moves tokens elsewhere: the plans work on them where the pass found them
-    if (plans && !types.findings().empty())
-        plans->apply(s, types.findings());
     if (s.isKeyword(0, Keyword::Update))
         UpdateFrom::apply(s);
     if (SelectInto::apply(s, types, out))

@@ -67,7 +67,8 @@ void offsetFetch(StatementText &s, int k)
     const int nEnd = valueEnd(s, k + 1);
     if (!s.isWord(nEnd + 1, u"ROWS") && !s.isWord(nEnd + 1, u"ROW"))
         return;
-    const QString n = s.sourceBetween(k + 1, nEnd).toString();
+    // taken with what the passes wrote in them: a dropped token still writes its edits
+    const QString n = s.take(k + 1, nEnd);
     int last = nEnd + 1;
     QString m = QStringLiteral("-1");
     if (s.isWord(last + 1, u"FETCH")
@@ -75,7 +76,7 @@ void offsetFetch(StatementText &s, int k)
         const int mEnd = valueEnd(s, last + 3);
         if ((s.isWord(mEnd + 1, u"ROWS") || s.isWord(mEnd + 1, u"ROW"))
             && s.isWord(mEnd + 2, u"ONLY")) {
-            m = s.sourceBetween(last + 3, mEnd).toString();
+            m = s.take(last + 3, mEnd);
             last = mEnd + 2;
         }
     }
@@ -103,7 +104,10 @@ void TopLimit::apply(StatementText &s)
             count = s.textAt(k + 1).toString();
         } else if (s.kindAt(k + 1) == TokenKind::Open && s.match(k + 1) > k + 2) {
             last = s.match(k + 1);
-            count = s.sourceBetween(k + 2, last - 1).toString();
+            // a subquery keeps its own parentheses inside kq_top's
+            count = s.isKeyword(k + 2, Keyword::Select)
+                ? u'(' + s.take(k + 2, last - 1) + u')'
+                : s.take(k + 2, last - 1);
         } else {
             continue;
         }

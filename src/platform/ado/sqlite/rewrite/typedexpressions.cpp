@@ -652,7 +652,7 @@ void TypedExpressions::likeBlanks(const Operand &matched, const Operand &pattern
     if (!m_s.isKeyword(end + 1, Keyword::Escape)) {
         m_s.append(end, QStringLiteral(" ESCAPE char(1)"));
         m_found.textLikes.push_back(
-            {matched.first, matched.last, pattern.first - 1, pattern.first, pattern.last});
+            {matched.first, pattern.first - 1, pattern.first, pattern.last});
         return;
     }
     const int escape = end + 2;
