@@ -214,6 +214,15 @@ TEST(SqlTypes, TransactSqlFormsRun)
     EXPECT_EQ(count(c, "FROM MA_CUENTAS WHERE CODIGO = 'D' AND Descripcion = 'otra vez' AND "
                        "TIPOVISTA = 'X'"), 1);
     EXPECT_EQ(count(c, "FROM MA_CUENTAS WHERE CODIGO = 'E'"), 0);
+    // A condition compares as any other does: by the collation, and LIKE past the value's
+    // trailing blanks (LIKE (Transact-SQL)), whatever ends the condition.
+    for (const char *condition : {"'ABC' = 'abc'", "'abc ' LIKE 'abc'", "N'abc' = 'ABC '"}) {
+        SCOPED_TRACE(condition);
+        EXPECT_EQ(rows::scalar(c, QStringLiteral("IF %1 SELECT 1 ELSE SELECT 2")
+                                      .arg(QLatin1StringView(condition)))
+                      .toInt(),
+                  1);
+    }
 
     c.execute("SELECT Cuenta, SUM(Debe) AS Total INTO #saldos FROM MV_ASIENTOS GROUP BY Cuenta");
     Recordset saldos = c.execute("SELECT Total FROM #saldos WHERE Cuenta = 'A'");

@@ -58,9 +58,11 @@ private:
         const Keyword keyword = s.keywordAt(0);
         if (keyword == Keyword::If && s.size() > 1) {
             s.replace(0, QStringLiteral("SELECT CASE WHEN"));
-            s.append(s.size() - 1, QStringLiteral(" THEN 1 ELSE 0 END"));
             const size_t at = m_out.size();
             StatementRewriter::rewrite(s, false, m_schema, m_plans, m_out);
+            // after the whole condition, with all the passes wrote on its last token
+            if (m_out.size() > at && !m_out.back().refusal)
+                m_out.back().text += QStringLiteral(" THEN 1 ELSE 0 END");
             for (size_t i = at; i < m_out.size(); ++i) {
                 m_out[i].condition = true;
                 m_out[i].guards = guards;
