@@ -262,6 +262,7 @@ TEST_F(ReportTest, FailuresAreClearAndLeaveNoOutput)
                                  + rest + QByteArray("}, \"bands\"");
         return salesReport().replace("\"bands\"", named);
     };
+    const auto printed = [&](const QByteArray &from) { return variant(from, "\"{Total.R}\""); };
     struct Case
     {
         const char *name;
@@ -300,6 +301,23 @@ TEST_F(ReportTest, FailuresAreClearAndLeaveNoOutput)
         {"twoways",
          totals(R"({"from": "{VENTAS.IMPORTE}", "less": ["S"], "roundingInto": ["S"], "roundingOf": ["S"]})"),
          {}, {}, report::ErrBadReportFile, "\"roundingInto\" o \"roundingOf\""},
+        // Every name a total gives must be a total, and a total read on the page must not reach
+        // itself through what it takes off.
+        {"lessunknown", printed(totals(R"({"from": "{VENTAS.IMPORTE}", "less": ["S", "X"]})")), {},
+         {}, report::ErrBadReportFile, "el total R resta X, que no es un total"},
+        {"roundingintounknown",
+         printed(totals(R"({"from": "{VENTAS.IMPORTE}", "less": ["S"], "roundingInto": ["X"]})")),
+         {}, {}, report::ErrBadReportFile, "\"roundingInto\" nombra X"},
+        {"roundingofunknown",
+         printed(totals(R"({"from": "{VENTAS.IMPORTE}", "less": ["S"], "roundingOf": ["X"]})")),
+         {}, {}, report::ErrBadReportFile, "el total R redondea X, que no es un total"},
+        {"lessitself", printed(totals(R"({"from": "{VENTAS.IMPORTE}", "less": ["S", "R"]})")), {},
+         {}, report::ErrBadReportFile, "el total R se resta a sí mismo"},
+        {"lessinacircle",
+         printed(totals(R"({"from": "{VENTAS.IMPORTE}", "less": ["T"]}, "T": {"from": "{VENTAS.IMPORTE}", "less": ["R"]})")),
+         {}, {}, report::ErrBadReportFile, "se resta a sí mismo"},
+        {"unknownonpage", variant(salesReport(), "\"{Total.X}\""), {}, {},
+         report::ErrUnknownField, "{Total.X}"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
