@@ -402,6 +402,14 @@ TEST_F(ReportTest, RoundingIsACentPerRateAndAnyOtherRestIsWhatItIs)
          "E4 iva21 6,30 iva105 0,00 otros 0,00 aparte 0,00 -0,01"},
         {"E5", {{10.01, 21}, {10.01, 21}, {10.01, 21}}, 36.36,
          "E5 iva21 6,31 iva105 0,00 otros 0,02 aparte 0,02 0,00"},
+        // One cent between two rates goes to the largest, whichever the file names first.
+        {"E6", {{100, 21}, {50, 10.5}}, 176.26,
+         "E6 iva21 21,01 iva105 5,25 otros 0,00 aparte 0,00 0,01"},
+        {"E7", {{10, 21}, {100, 10.5}}, 122.61,
+         "E7 iva21 2,10 iva105 10,51 otros 0,00 aparte 0,00 0,01"},
+        // A rounding below zero takes a cent off each.
+        {"E8", {{100, 21}, {100, 10.5}}, 231.48,
+         "E8 iva21 20,99 iva105 10,49 otros 0,00 aparte 0,00 -0,02"},
     };
     int id = 0;
     for (const auto &c : casos)
