@@ -9,16 +9,27 @@
 
 namespace archivobase {
 
+namespace {
+
+// Why this user may not reach `camino` for `modo` (R_OK, W_OK), as errno tells it; 0 when he
+// may. Asked of the kernel without opening the file: closing a file the engine has open would
+// drop the locks it holds on it.
+int sinAcceso(const QString &camino, int modo)
+{
+    return faccessat(AT_FDCWD, QFile::encodeName(camino).constData(), modo, AT_EACCESS) == 0
+               ? 0
+               : errno;
+}
+
+} // namespace
+
 QString problema(const QString &archivo)
 {
     const QFileInfo info(archivo);
     if (archivo.isEmpty() || !info.isFile())
         return QString();
     const QString ruta = info.absoluteFilePath();
-    // Asked of the kernel without opening the file: closing a file the engine has open would
-    // drop the locks it holds on it.
-    if (faccessat(AT_FDCWD, QFile::encodeName(ruta).constData(), R_OK, AT_EACCESS) != 0) {
-        const int causa = errno;
+    if (const int causa = sinAcceso(ruta, R_OK)) {
         if (causa == EACCES || causa == EPERM)
             return QStringLiteral("No se puede leer el archivo de la base de datos %1: el "
                                   "usuario no tiene permiso de lectura sobre él.")
@@ -40,9 +51,7 @@ QString soloLectura(const QString &archivo)
     if (archivo.isEmpty() || !info.isFile())
         return QString();
     const QString ruta = info.absoluteFilePath();
-    const auto escribible = [](const QString &camino) {
-        return faccessat(AT_FDCWD, QFile::encodeName(camino).constData(), W_OK, AT_EACCESS) == 0;
-    };
+    const auto escribible = [](const QString &camino) { return sinAcceso(camino, W_OK) == 0; };
     const QString aviso = QStringLiteral("La base de datos %1 se puede leer pero no modificar: "
                                          "%2. Los cambios no se podrán grabar.");
     if (!escribible(ruta))

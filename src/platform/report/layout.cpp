@@ -138,9 +138,15 @@ struct Layout::Flow
         if (t.unsignedBase && rest < text::Currency())
             rest = text::Currency() - rest;
         for (const QString &other : t.less)
-            rest = rest - text::Currency::fromVariant(
-                       raw(row, level, *def->namedTotal({QString(NamedTotal::table), other})));
+            rest = rest - text::Currency::fromVariant(raw(row, level, other));
         return rest.toVariant();
+    }
+    // Another total by the name a total gives it; nothing for a name that is none, which the
+    // file's reading already refuses.
+    QVariant raw(int row, int level, const QString &name) const
+    {
+        const NamedTotal *t = def->namedTotal({QString(NamedTotal::table), name});
+        return t ? raw(row, level, *t) : QVariant();
     }
     struct Rest
     {
@@ -157,8 +163,7 @@ struct Layout::Flow
         const auto size = [](text::Currency c) { return c < text::Currency() ? -c : c; };
         std::vector<std::pair<text::Currency, QString>> rates;
         for (const QString &name : t.roundingInto) {
-            const NamedTotal *into = def->namedTotal({QString(NamedTotal::table), name});
-            const text::Currency c = text::Currency::fromVariant(raw(row, level, *into));
+            const text::Currency c = text::Currency::fromVariant(raw(row, level, name));
             if (c != text::Currency())
                 rates.emplace_back(size(c), name);
         }

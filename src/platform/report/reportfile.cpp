@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 namespace report {
 
@@ -242,6 +243,36 @@ public:
         return t;
     }
 
+    // Every name a total gives is a total, and none takes itself off, directly or through
+    // another: a total reads those it names, and would have no value.
+    void totalsNameTotals(const Definition &d) const
+    {
+        const auto total = [&d](const QString &name) {
+            return d.namedTotal(FieldRef{QString(NamedTotal::table), name});
+        };
+        for (const NamedTotal &t : d.totals) {
+            for (const QString &other : t.less)
+                if (!total(other))
+                    bad(QStringLiteral("el total %1 resta %2, que no es un total").arg(t.name, other));
+            for (const QString &other : t.roundingInto)
+                if (!total(other))
+                    bad(QStringLiteral("el total %1 redondea %2, que no es un total").arg(t.name, other));
+        }
+        for (const NamedTotal &t : d.totals) {
+            QStringList taken = t.less;
+            QSet<const NamedTotal *> seen;
+            while (!taken.isEmpty()) {
+                const NamedTotal *other = total(taken.takeLast());
+                if (other == &t)
+                    bad(QStringLiteral("el total %1 se resta a sí mismo").arg(t.name));
+                if (!seen.contains(other)) {
+                    seen.insert(other);
+                    taken << other->less;
+                }
+            }
+        }
+    }
+
     BandKind bandKind(const QString &name, const QString &where) const
     {
         static const QMap<QString, BandKind> kinds{
@@ -297,10 +328,7 @@ public:
         const QJsonObject totals = root.value(u"totals").toObject();
         for (auto it = totals.begin(); it != totals.end(); ++it)
             d.totals << namedTotal(it.key(), it.value().toObject());
-        for (const NamedTotal &t : d.totals)
-            for (const QString &other : t.less)
-                if (!d.namedTotal(FieldRef{QString(NamedTotal::table), other}))
-                    bad(QStringLiteral("el total %1 resta %2, que no es un total").arg(t.name, other));
+        totalsNameTotals(d);
         int n = 0;
         for (const QJsonValue &b : root.value(u"bands").toArray()) {
             const QJsonObject o = b.toObject();

@@ -15,7 +15,6 @@
 #include "platform/text/regional.h"
 #include "platform/ui/dialogs.h"
 #include "settings/config.h"
-#include "utilities/textutils.h"
 
 namespace {
 
@@ -172,14 +171,17 @@ bool CorridaComprobantes::lineasConIva(const QString &tcLinea) const
     return m_letraCpte.compare(u"B", Qt::CaseInsensitive) == 0;
 }
 
+QString CorridaComprobantes::alCentavo(double importe)
+{
+    return text::regional().formatNumber(text::Currency::fromDouble(importe).rounded(2), 2, false);
+}
+
 QString CorridaComprobantes::conIva(const QString &importe, const QString &alicuota)
 {
     const VornUtil &util = gUtil();
     const double base = util.TextoAImporte(importe).toDouble();
     const double tasa = util.TextoAImporte(alicuota).toDouble();
-    return FmtMoneda(text::regional().formatNumber(
-                         text::Currency::fromDouble(base + base * tasa / 100).rounded(2), 2, false),
-                     -1);
+    return alCentavo(base + base * tasa / 100);
 }
 
 QString CorridaComprobantes::condicionFilas() const

@@ -85,6 +85,9 @@ private:
     // The voucher's lines print with their VAT (letter B, and proformas when the company says
     // so), so that they add up to its total.
     bool lineasConIva(const QString &tcLinea) const;
+    // An amount to the cent, in the regional form: taken to four decimals first and then to
+    // two, which can move a cent.
+    static QString alCentavo(double importe);
     // An amount plus its VAT at a rate, to the cent: what a price including VAT prints.
     static QString conIva(const QString &importe, const QString &alicuota);
 

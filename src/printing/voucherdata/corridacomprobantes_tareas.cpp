@@ -96,7 +96,7 @@ void CorridaComprobantes::grabaTareas()
             // A task kept without its net rate has only the one it has.
             const QString precioNeto = alicuota == u"NULL" ? conIvaHora : sinIvaHora;
             const QString montos[] = {
-                sumaIva ? conIva(conIvaHora, QStringLiteral("0")) : precioNeto, // to the cent
+                sumaIva ? alCentavo(gUtil().TextoAImporte(conIvaHora).toDouble()) : precioNeto,
                 sumaIva ? conIva(total, alicuota) : total,
                 sinIvaHora,
             };

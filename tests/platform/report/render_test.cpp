@@ -262,6 +262,7 @@ TEST_F(ReportTest, FailuresAreClearAndLeaveNoOutput)
                                  + rest + QByteArray("}, \"bands\"");
         return salesReport().replace("\"bands\"", named);
     };
+    const auto printed = [&](const QByteArray &from) { return variant(from, "\"{Total.R}\""); };
     struct Case
     {
         const char *name;
@@ -300,6 +301,23 @@ TEST_F(ReportTest, FailuresAreClearAndLeaveNoOutput)
         {"twoways",
          totals(R"({"from": "{VENTAS.IMPORTE}", "less": ["S"], "roundingInto": ["S"], "roundingOf": ["S"]})"),
          {}, {}, report::ErrBadReportFile, "\"roundingInto\" o \"roundingOf\""},
+        // Every name a total gives must be a total, and a total read on the page must not reach
+        // itself through what it takes off.
+        {"lessunknown", printed(totals(R"({"from": "{VENTAS.IMPORTE}", "less": ["S", "X"]})")), {},
+         {}, report::ErrBadReportFile, "el total R resta X, que no es un total"},
+        {"roundingintounknown",
+         printed(totals(R"({"from": "{VENTAS.IMPORTE}", "less": ["S"], "roundingInto": ["X"]})")),
+         {}, {}, report::ErrBadReportFile, "\"roundingInto\" nombra X"},
+        {"roundingofunknown",
+         printed(totals(R"({"from": "{VENTAS.IMPORTE}", "less": ["S"], "roundingOf": ["X"]})")),
+         {}, {}, report::ErrBadReportFile, "el total R redondea X, que no es un total"},
+        {"lessitself", printed(totals(R"({"from": "{VENTAS.IMPORTE}", "less": ["S", "R"]})")), {},
+         {}, report::ErrBadReportFile, "el total R se resta a sí mismo"},
+        {"lessinacircle",
+         printed(totals(R"({"from": "{VENTAS.IMPORTE}", "less": ["T"]}, "T": {"from": "{VENTAS.IMPORTE}", "less": ["R"]})")),
+         {}, {}, report::ErrBadReportFile, "se resta a sí mismo"},
+        {"unknownonpage", variant(salesReport(), "\"{Total.X}\""), {}, {},
+         report::ErrUnknownField, "{Total.X}"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -384,6 +402,14 @@ TEST_F(ReportTest, RoundingIsACentPerRateAndAnyOtherRestIsWhatItIs)
          "E4 iva21 6,30 iva105 0,00 otros 0,00 aparte 0,00 -0,01"},
         {"E5", {{10.01, 21}, {10.01, 21}, {10.01, 21}}, 36.36,
          "E5 iva21 6,31 iva105 0,00 otros 0,02 aparte 0,02 0,00"},
+        // One cent between two rates goes to the largest, whichever the file names first.
+        {"E6", {{100, 21}, {50, 10.5}}, 176.26,
+         "E6 iva21 21,01 iva105 5,25 otros 0,00 aparte 0,00 0,01"},
+        {"E7", {{10, 21}, {100, 10.5}}, 122.61,
+         "E7 iva21 2,10 iva105 10,51 otros 0,00 aparte 0,00 0,01"},
+        // A rounding below zero takes a cent off each.
+        {"E8", {{100, 21}, {100, 10.5}}, 231.48,
+         "E8 iva21 20,99 iva105 10,49 otros 0,00 aparte 0,00 -0,02"},
     };
     int id = 0;
     for (const auto &c : casos)
