@@ -8,6 +8,7 @@
 #include "tests/support/db/rows.h"
 #include "tests/support/dbdll/dbtest.h"
 #include "tests/support/pythonpeer.h"
+#include "tests/support/smtptransactions.h"
 #include "sharedwindows/msgboxtemporal.h"
 #include "sharedwindows/msgboxtemporal_seam.h"
 
@@ -44,18 +45,7 @@ struct SmtpPeer
         return int(QDir(out.path()).entryList({QStringLiteral("*.eml")}).size());
     }
     // The recipients of each transaction the server took a message in.
-    QList<QStringList> transactions() const
-    {
-        QList<QStringList> lists;
-        QFile log(out.filePath(QStringLiteral("transactions.log")));
-        if (!log.open(QIODevice::ReadOnly))
-            return lists;
-        for (const QByteArray &line : log.readAll().split('\n')) {
-            if (!line.isEmpty())
-                lists << QJsonDocument::fromJson(line).toVariant().toStringList();
-        }
-        return lists;
-    }
+    QList<QStringList> transactions() const { return smtpTransactions(out.path()); }
     // The decoded message N (subject, envelope, bodies, attachments).
     QJsonObject received(int n) const
     {

@@ -117,14 +117,10 @@ int keepSocket(void *user, curl_socket_t socket, curlsocktype)
     return CURL_SOCKOPT_OK;
 }
 
+// Read after the addresses were checked, which refuse control characters.
 bool asciiLocalPart(const QString &address)
 {
-    const QString local = address.trimmed().section(u'@', 0, -2);
-    for (QChar c : local) {
-        if (c.unicode() > 126)
-            return false;
-    }
-    return true;
+    return plainAscii(address.trimmed().section(u'@', 0, -2));
 }
 
 void connect(Transfer &t, const Server &server, Watch *watch)

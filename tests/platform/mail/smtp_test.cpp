@@ -1,5 +1,6 @@
 #include "platform/mail/smtp.h"
 #include "tests/support/pythonpeer.h"
+#include "tests/support/smtptransactions.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -124,15 +125,7 @@ QStringList numbered(int count, const QString &pattern = QStringLiteral("d%1@exa
 // The envelopes the peer took, one list of recipients per transaction.
 QList<QStringList> transactions(const Peer &peer)
 {
-    QList<QStringList> out;
-    QFile log(peer.out.filePath(QStringLiteral("transactions.log")));
-    if (!log.open(QIODevice::ReadOnly))
-        return out;
-    for (const QByteArray &line : log.readAll().split('\n')) {
-        if (!line.isEmpty())
-            out << QJsonDocument::fromJson(line).toVariant().toStringList();
-    }
-    return out;
+    return smtpTransactions(peer.out.path());
 }
 
 } // namespace
