@@ -1,4 +1,5 @@
 #include "ftp/cftp.h"
+#include "platform/ftp/session.h"
 #include "tests/ftp/ftpserver.h"
 #include "tests/support/scopedenv.h"
 #include "tests/support/scripteddialogs.h"
@@ -313,6 +314,43 @@ TEST_F(FtpTest, NamesThatCouldCarryACommandAreRefusedBeforeAnythingIsSent)
     // The connection is still good for a sound name.
     EXPECT_TRUE(ftp.DeleteFTPFile(QStringLiteral("otra.txt")));
     EXPECT_FALSE(QFile::exists(server->path(QStringLiteral("iny/otra.txt"))));
+}
+
+// A name refused before anything is sent leaves no reply of an earlier request to be read as
+// this one's: the look-up of one name, which falls back to a listing of that name where the
+// server knows no MLST, neither sends the name in that listing after an earlier "not
+// understood" nor answers "not there" from an earlier "550".
+TEST_F(FtpTest, ARefusedNameIsNotJudgedByAnEarlierReply)
+{
+    QDir(server->root()).mkpath(QStringLiteral("previa/sinsize"));
+    QDir(server->root()).mkpath(QStringLiteral("previa/sinchmod"));
+    writeFile(server->path(QStringLiteral("previa/sinchmod/x.txt")), "x");
+    ftp::Session session;
+    ASSERT_TRUE(session.open(QStringLiteral("127.0.0.1"), server->port(), LocalFtpServer::user(),
+                             LocalFtpServer::password()))
+        << session.lastMessage().toStdString();
+    const struct
+    {
+        QByteArray earlier;
+        const char *reply;
+    } cases[] = {
+        {"SITE CHMOD 600 /previa/sinchmod/x.txt", "502"},
+        {"DELE /previa/nada.txt", "550"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reply);
+        writeFile(server->path(QStringLiteral("previa/sinsize/otra.txt")), "otra");
+        EXPECT_FALSE(session.commands({c.earlier}));
+        ASSERT_TRUE(session.lastResponse().startsWith(QLatin1String(c.reply)))
+            << session.lastResponse().toStdString();
+        ftp::Entry entry;
+        bool found = true;
+        EXPECT_FALSE(session.stat(QStringLiteral("/previa/sinsize/nueva.txt\r\nDELE otra.txt"),
+                                  entry, found));
+        EXPECT_EQ(session.lastCode(), ftp::Session::InvalidName);
+        EXPECT_FALSE(found);
+        EXPECT_EQ(readFile(server->path(QStringLiteral("previa/sinsize/otra.txt"))), "otra");
+    }
 }
 
 TEST_F(FtpTest, SizesAreSixtyFourBitAndMissingFilesSayMinusOne)
