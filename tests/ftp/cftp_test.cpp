@@ -809,6 +809,39 @@ TEST_F(FtpTest, ServersThatWillNotRenameGetEachFileOnceAndLeftoversAreNamed)
     }
 }
 
+// An upload that fails under its own name as well teaches the session nothing of the server's
+// renames: the next replacing upload still travels under the temporary name and is renamed
+// over its target, so that a transfer that breaks off cannot destroy the file it replaces.
+TEST_F(FtpTest, AnUploadThatFailsEveryWayLeavesTheNextOneItsTemporaryName)
+{
+    const QString origen = local.filePath(QStringLiteral("datos.bin"));
+    writeFile(origen, "nuevo");
+    // A folder stands where the file would go: it can be neither replaced nor written.
+    for (const char *folder : {"directa", "directa/sinrenombrar"}) {
+        SCOPED_TRACE(folder);
+        connect();
+        const QString carpeta = QString::fromLatin1(folder);
+        QDir(server->root()).mkpath(carpeta + QStringLiteral("/ocupado"));
+        const QString target = server->path(QStringLiteral("directa/datos.bin"));
+        writeFile(target, "viejo");
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0664), 0);
+        ASSERT_TRUE(ftp.SetFTPDirectory(u'/' + carpeta).toBool());
+        EXPECT_FALSE(ftp.FTPUploadFile(origen, QStringLiteral("ocupado")));
+        EXPECT_TRUE(QDir(server->path(carpeta + QStringLiteral("/ocupado"))).exists());
+        server->takeCommands();
+
+        ASSERT_TRUE(ftp.FTPUploadFile(origen, QStringLiteral("/directa/datos.bin")))
+            << ftp.GetLastErrorMessage().toStdString();
+        const QList<QByteArray> commands = server->takeCommands();
+        EXPECT_EQ(commands, (QList<QByteArray>{"STOR directa/.datos.bin.parcial",
+                                               "SITE CHMOD 664 directa/.datos.bin.parcial",
+                                               "RNFR directa/.datos.bin.parcial",
+                                               "RNTO directa/datos.bin"}))
+            << commands.join(" | ").toStdString();
+        EXPECT_EQ(readFile(target), "nuevo");
+    }
+}
+
 // Names in bytes that are not UTF-8, as older servers keep Spanish names in Latin-1: each is
 // listed apart, reads as Latin-1, and can be downloaded, replaced, renamed, deleted and entered.
 TEST_F(FtpTest, NamesNotInUtf8AreListedApartAndCanBeActedOn)
