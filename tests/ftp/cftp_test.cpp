@@ -899,6 +899,13 @@ TEST_F(FtpTest, NamesNotInUtf8AreListedApartAndCanBeActedOn)
     EXPECT_TRUE(ftp.DeleteFTPFile(QStringLiteral("café.txt")))
         << ftp.GetLastErrorMessage().toStdString();
     EXPECT_EQ(get("caf\xe9.txt"), "<missing>");
+    // Listed no more, the name is the person's own again: a new file under it goes as typed.
+    ASSERT_NE(ftp.GetDirectoryListing(QStringLiteral("*.*")), nullptr);
+    EXPECT_TRUE(
+        ftp.FTPUploadFile(local.filePath(QStringLiteral("nuevo")), QStringLiteral("café.txt")))
+        << ftp.GetLastErrorMessage().toStdString();
+    EXPECT_EQ(get("caf\xc3\xa9.txt"), "reemplazo");
+    EXPECT_EQ(get("caf\xe9.txt"), "<missing>");
 
     ASSERT_TRUE(ftp.SetFTPDirectory(QStringLiteral("año")).toBool())
         << ftp.GetLastErrorMessage().toStdString();
