@@ -654,7 +654,7 @@ qint64 cFTP::GetFTPFileSize(const QString &sFile)
 {
     const QList<QByteArray> pedido = {orden(QStringLiteral("TYPE I")),
                                       orden(QStringLiteral("SIZE"), ruta(sFile))};
-    if (enEspera([&] { return m_session->commands(pedido); })) {
+    if (ordena(pedido)) {
         bool ok = false;
         const qint64 size = m_session->replyText(QStringLiteral("213")).trimmed().toLongLong(&ok);
         if (ok)

@@ -957,6 +957,14 @@ TEST_F(FtpTest, EveryFailedTransferRecordsItsOwnWords)
         {"a local file that is not there to send",
          [&] { return ftp.SimpleFTPPutFile(falta, QStringLiteral("subido.bin")); },
          "no-esta.bin", false},
+        {"a blank remote name to download",
+         [&] {
+             return ftp.FTPDownloadFile(local.filePath(QStringLiteral("x")), QStringLiteral("  "));
+         },
+         "nombre del archivo", false},
+        {"a blank remote name to upload",
+         [&] { return ftp.FTPUploadFile(falta, QStringLiteral(" \t")); }, "nombre del archivo",
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,7 +3,6 @@
 #include "platform/ftp/listingparser.h"
 
 #include <QDateTime>
-#include <QUrl>
 
 #include <curl/curl.h>
 
