@@ -246,10 +246,10 @@ bool cFTP::OpenConnection(const QString &sServer, const QString &sUser,
 // that a transfer that breaks off leaves the file it was to replace as it was; the new file takes
 // the mode of the one it replaces. A server that will not rename over a file gets the target
 // deleted and the rename asked again; one that cannot rename at all gets the file under its own
-// name, and so does every later upload of the session. A server that takes no file under the
-// temporary name gets it under its own name. `nadaMovio` tells whether the last attempt was
-// refused before a byte moved, and `registraFallo` records the last attempt's failure. What
-// could not be done on the way, the file being placed or not, goes to Avisos().
+// name, and once that worked so does every later upload of the session. A server that takes no
+// file under the temporary name gets it under its own name. `nadaMovio` tells whether the last
+// attempt was refused before a byte moved, and `registraFallo` records the last attempt's
+// failure. What could not be done on the way, the file being placed or not, goes to Avisos().
 bool cFTP::reemplazaEntero(const QString &remoto, const std::function<bool(const QString &)> &sube,
                            const std::function<bool()> &nadaMovio,
                            const std::function<void()> &registraFallo)
@@ -292,9 +292,9 @@ bool cFTP::reemplazaEntero(const QString &remoto, const std::function<bool(const
             avisaModo(remoto, modo);
         return true;
     }
-    // The server does not put a file in place by renaming: this upload and the session's next
-    // ones go under their own names.
-    m_subidaDirecta = true;
+    // The server does not put a file in place by renaming: this upload goes under its own name,
+    // and the session's next ones too once that worked (a target that takes no file at all, as a
+    // folder, says nothing of the server's renames).
     if (!sube(destino)) {
         registraFallo();
         if (borrado) {
@@ -307,6 +307,7 @@ bool cFTP::reemplazaEntero(const QString &remoto, const std::function<bool(const
         borraTemporal(temporal);
         return false;
     }
+    m_subidaDirecta = true;
     // A file sent over another keeps its mode; one sent where the old one was deleted does not.
     if (borrado && modo >= 0 && !daModo(destino, modo))
         avisaModo(remoto, modo);
@@ -653,7 +654,7 @@ qint64 cFTP::GetFTPFileSize(const QString &sFile)
 {
     const QList<QByteArray> pedido = {orden(QStringLiteral("TYPE I")),
                                       orden(QStringLiteral("SIZE"), ruta(sFile))};
-    if (enEspera([&] { return m_session->commands(pedido); })) {
+    if (ordena(pedido)) {
         bool ok = false;
         const qint64 size = m_session->replyText(QStringLiteral("213")).trimmed().toLongLong(&ok);
         if (ok)

@@ -1,4 +1,5 @@
 #include "ftp/cftp.h"
+#include "platform/ftp/session.h"
 #include "tests/ftp/ftpserver.h"
 #include "tests/support/scopedenv.h"
 #include "tests/support/scripteddialogs.h"
@@ -313,6 +314,43 @@ TEST_F(FtpTest, NamesThatCouldCarryACommandAreRefusedBeforeAnythingIsSent)
     // The connection is still good for a sound name.
     EXPECT_TRUE(ftp.DeleteFTPFile(QStringLiteral("otra.txt")));
     EXPECT_FALSE(QFile::exists(server->path(QStringLiteral("iny/otra.txt"))));
+}
+
+// A name refused before anything is sent leaves no reply of an earlier request to be read as
+// this one's: the look-up of one name, which falls back to a listing of that name where the
+// server knows no MLST, neither sends the name in that listing after an earlier "not
+// understood" nor answers "not there" from an earlier "550".
+TEST_F(FtpTest, ARefusedNameIsNotJudgedByAnEarlierReply)
+{
+    QDir(server->root()).mkpath(QStringLiteral("previa/sinsize"));
+    QDir(server->root()).mkpath(QStringLiteral("previa/sinchmod"));
+    writeFile(server->path(QStringLiteral("previa/sinchmod/x.txt")), "x");
+    ftp::Session session;
+    ASSERT_TRUE(session.open(QStringLiteral("127.0.0.1"), server->port(), LocalFtpServer::user(),
+                             LocalFtpServer::password()))
+        << session.lastMessage().toStdString();
+    const struct
+    {
+        QByteArray earlier;
+        const char *reply;
+    } cases[] = {
+        {"SITE CHMOD 600 /previa/sinchmod/x.txt", "502"},
+        {"DELE /previa/nada.txt", "550"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reply);
+        writeFile(server->path(QStringLiteral("previa/sinsize/otra.txt")), "otra");
+        EXPECT_FALSE(session.commands({c.earlier}));
+        ASSERT_TRUE(session.lastResponse().startsWith(QLatin1String(c.reply)))
+            << session.lastResponse().toStdString();
+        ftp::Entry entry;
+        bool found = true;
+        EXPECT_FALSE(session.stat(QStringLiteral("/previa/sinsize/nueva.txt\r\nDELE otra.txt"),
+                                  entry, found));
+        EXPECT_EQ(session.lastCode(), ftp::Session::InvalidName);
+        EXPECT_FALSE(found);
+        EXPECT_EQ(readFile(server->path(QStringLiteral("previa/sinsize/otra.txt"))), "otra");
+    }
 }
 
 TEST_F(FtpTest, SizesAreSixtyFourBitAndMissingFilesSayMinusOne)
@@ -771,6 +809,39 @@ TEST_F(FtpTest, ServersThatWillNotRenameGetEachFileOnceAndLeftoversAreNamed)
     }
 }
 
+// An upload that fails under its own name as well teaches the session nothing of the server's
+// renames: the next replacing upload still travels under the temporary name and is renamed
+// over its target, so that a transfer that breaks off cannot destroy the file it replaces.
+TEST_F(FtpTest, AnUploadThatFailsEveryWayLeavesTheNextOneItsTemporaryName)
+{
+    const QString origen = local.filePath(QStringLiteral("datos.bin"));
+    writeFile(origen, "nuevo");
+    // A folder stands where the file would go: it can be neither replaced nor written.
+    for (const char *folder : {"directa", "directa/sinrenombrar"}) {
+        SCOPED_TRACE(folder);
+        connect();
+        const QString carpeta = QString::fromLatin1(folder);
+        QDir(server->root()).mkpath(carpeta + QStringLiteral("/ocupado"));
+        const QString target = server->path(QStringLiteral("directa/datos.bin"));
+        writeFile(target, "viejo");
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0664), 0);
+        ASSERT_TRUE(ftp.SetFTPDirectory(u'/' + carpeta).toBool());
+        EXPECT_FALSE(ftp.FTPUploadFile(origen, QStringLiteral("ocupado")));
+        EXPECT_TRUE(QDir(server->path(carpeta + QStringLiteral("/ocupado"))).exists());
+        server->takeCommands();
+
+        ASSERT_TRUE(ftp.FTPUploadFile(origen, QStringLiteral("/directa/datos.bin")))
+            << ftp.GetLastErrorMessage().toStdString();
+        const QList<QByteArray> commands = server->takeCommands();
+        EXPECT_EQ(commands, (QList<QByteArray>{"STOR directa/.datos.bin.parcial",
+                                               "SITE CHMOD 664 directa/.datos.bin.parcial",
+                                               "RNFR directa/.datos.bin.parcial",
+                                               "RNTO directa/datos.bin"}))
+            << commands.join(" | ").toStdString();
+        EXPECT_EQ(readFile(target), "nuevo");
+    }
+}
+
 // Names in bytes that are not UTF-8, as older servers keep Spanish names in Latin-1: each is
 // listed apart, reads as Latin-1, and can be downloaded, replaced, renamed, deleted and entered.
 TEST_F(FtpTest, NamesNotInUtf8AreListedApartAndCanBeActedOn)
@@ -828,6 +899,13 @@ TEST_F(FtpTest, NamesNotInUtf8AreListedApartAndCanBeActedOn)
     EXPECT_TRUE(ftp.DeleteFTPFile(QStringLiteral("café.txt")))
         << ftp.GetLastErrorMessage().toStdString();
     EXPECT_EQ(get("caf\xe9.txt"), "<missing>");
+    // Listed no more, the name is the person's own again: a new file under it goes as typed.
+    ASSERT_NE(ftp.GetDirectoryListing(QStringLiteral("*.*")), nullptr);
+    EXPECT_TRUE(
+        ftp.FTPUploadFile(local.filePath(QStringLiteral("nuevo")), QStringLiteral("café.txt")))
+        << ftp.GetLastErrorMessage().toStdString();
+    EXPECT_EQ(get("caf\xc3\xa9.txt"), "reemplazo");
+    EXPECT_EQ(get("caf\xe9.txt"), "<missing>");
 
     ASSERT_TRUE(ftp.SetFTPDirectory(QStringLiteral("año")).toBool())
         << ftp.GetLastErrorMessage().toStdString();
@@ -879,6 +957,14 @@ TEST_F(FtpTest, EveryFailedTransferRecordsItsOwnWords)
         {"a local file that is not there to send",
          [&] { return ftp.SimpleFTPPutFile(falta, QStringLiteral("subido.bin")); },
          "no-esta.bin", false},
+        {"a blank remote name to download",
+         [&] {
+             return ftp.FTPDownloadFile(local.filePath(QStringLiteral("x")), QStringLiteral("  "));
+         },
+         "nombre del archivo", false},
+        {"a blank remote name to upload",
+         [&] { return ftp.FTPUploadFile(falta, QStringLiteral(" \t")); }, "nombre del archivo",
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

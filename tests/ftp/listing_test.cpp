@@ -308,4 +308,12 @@ TEST(FtpListing, RemoteNamesSendBackTheBytesTheyCameIn)
         SCOPED_TRACE(c.path);
         EXPECT_EQ(names.bytes(QString::fromUtf8(c.path), QString::fromUtf8(c.base)), c.bytes);
     }
+
+    // A listing stands for its whole folder: a name it no longer holds goes as typed, and what
+    // other folders hold stays.
+    QList<ftp::Entry> again(1);
+    again[0].bytes = "caf\xc3\xa9.txt";
+    names.name(QStringLiteral("/d"), again);
+    EXPECT_EQ(names.bytes(QStringLiteral("/d/año")), QByteArray("/d/a\xc3\xb1o"));
+    EXPECT_EQ(names.bytes(QStringLiteral("/otra/año/café")), QByteArray("/otra/a\xf1o/caf\xe9"));
 }

@@ -53,41 +53,36 @@ QString RemoteNames::read(const QByteArray &bytes, bool *utf8)
     return valid ? text : QString::fromLatin1(bytes);
 }
 
-QString RemoteNames::remember(const QString &parent, const QByteArray &bytes, bool utf8,
-                              const QString &shown)
-{
-    if (utf8 && m_bytes.isEmpty())
-        return shown;
-    const QString path = child(parent, shown);
-    if (utf8)
-        m_bytes.remove(path); // a UTF-8 name stands there now
-    else
-        m_bytes.insert(path, bytes);
-    return shown;
-}
-
 void RemoteNames::name(const QString &folder, QList<Entry> &entries)
 {
     const QString parent = normal(folder);
-    QSet<QString> taken;
-    QList<bool> utf8(entries.size(), true);
+    // The listing stands for the whole folder: a name it no longer holds is typed anew.
+    m_bytes.removeIf([&](const QHash<QString, QByteArray>::iterator it) {
+        return it.key().left(it.key().lastIndexOf(u'/')) == parent;
+    });
+    QList<qsizetype> odd;
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        Entry &e = entries[i];
-        if (e.bytes.isEmpty())
-            e.bytes = e.name.toUtf8();
-        bool valid = true;
-        e.name = read(e.bytes, &valid);
-        utf8[i] = valid;
-        if (valid)
-            taken.insert(remember(parent, e.bytes, true, e.name));
+        bool utf8 = true;
+        entries[i].name = read(entries[i].bytes, &utf8);
+        if (!utf8)
+            odd << i;
     }
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (utf8[i])
-            continue;
+    // Most folders hold UTF-8 names only (listings run to 100,000 names): nothing to keep apart.
+    if (odd.isEmpty())
+        return;
+    QSet<QString> taken;
+    for (qsizetype i = 0, next = 0; i < entries.size(); ++i) {
+        if (next < odd.size() && odd.at(next) == i)
+            ++next;
+        else
+            taken.insert(entries.at(i).name);
+    }
+    for (const qsizetype i : std::as_const(odd)) {
         Entry &e = entries[i];
         if (taken.contains(e.name))
             e.name = escaped(e.bytes);
-        taken.insert(remember(parent, e.bytes, false, e.name));
+        taken.insert(e.name);
+        m_bytes.insert(child(parent, e.name), e.bytes);
     }
 }
 
@@ -112,7 +107,7 @@ QString RemoteNames::path(const QByteArray &bytes)
                     break;
                 }
             }
-            remember(parent, segment, false, name);
+            m_bytes.insert(child(parent, name), segment);
         }
         shown << name;
         parent = child(parent, name);

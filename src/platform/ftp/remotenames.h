@@ -19,7 +19,8 @@ public:
     // How a name the server sent reads; `utf8` says whether it was valid UTF-8.
     static QString read(const QByteArray &bytes, bool *utf8 = nullptr);
 
-    // Names the entries of a listing of `folder` (an absolute path) from their bytes.
+    // Names the entries of a listing of `folder` (an absolute path) from their bytes. The
+    // listing replaces what was known of that folder's names.
     void name(const QString &folder, QList<Entry> &entries);
     // A path the server named (PWD, the folder after log-in), read segment by segment.
     QString path(const QByteArray &bytes);
@@ -28,9 +29,6 @@ public:
     void clear() { m_bytes.clear(); }
 
 private:
-    QString remember(const QString &parent, const QByteArray &bytes, bool utf8,
-                     const QString &shown);
-
     // Full path as shown → the bytes of its last segment, for names that are not UTF-8.
     QHash<QString, QByteArray> m_bytes;
 };

@@ -3,7 +3,6 @@
 #include "platform/ftp/listingparser.h"
 
 #include <QDateTime>
-#include <QUrl>
 
 #include <curl/curl.h>
 
@@ -239,12 +238,20 @@ bool Session::perform(Request &request)
 {
     if (!m_curl)
         return fail(InternalError, QString());
-    if (refusesName({request.path})
-        || refusesBytes(request.quote + QList<QByteArray>{m_names.bytes(request.path)}))
-        return false;
     bool idle = false;
     if (!m_busy.compare_exchange_strong(idle, true))
         return fail(TransferInProgress, QString());
+    // A request refused here, or one the server never answered, has no reply of its own: an
+    // earlier request's must not be read as its answer.
+    m_response.clear();
+    m_pendingReply.clear();
+    m_replies.clear();
+    m_fullReplies.clear();
+    if (refusesBytes(request.quote
+                     + QList<QByteArray>{m_names.bytes(request.path), request.customRequest})) {
+        m_busy = false;
+        return false;
+    }
     prepare(request.path);
     curl_slist *quote = nullptr;
     for (const QByteArray &line : request.quote)
@@ -263,9 +270,6 @@ bool Session::perform(Request &request)
         curl_easy_setopt(m_curl, CURLOPT_READDATA, &request);
         curl_easy_setopt(m_curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(request.uploadSize));
     }
-    m_pendingReply.clear();
-    m_replies.clear();
-    m_fullReplies.clear();
     const CURLcode result = curl_easy_perform(m_curl);
     m_busy = false;
     curl_easy_setopt(m_curl, CURLOPT_QUOTE, nullptr);

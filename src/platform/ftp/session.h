@@ -97,7 +97,8 @@ public:
     bool refuse(int code) { return fail(code, QString()); }
     int lastCode() const { return m_code; }
     QString lastMessage() const { return m_message; }
-    // The server's last reply, every line of it, each ending in CR LF.
+    // The server's last reply to the last request, every line of it, each ending in CR LF;
+    // empty when that request was refused before it was sent or got no reply.
     QString lastResponse() const { return m_response; }
 
 private:
