@@ -7,6 +7,7 @@
 #include "contacts/impedimento.h"
 #include "database/databases.h"
 #include "database/db_dll.h"
+#include "dataupdates/batches.h"
 #include "errors/errorhandler.h"
 #include "errors/passover.h"
 #include "errors/steps.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/fieldtable.h"
 #include "platform/ui/waitcursor.h"
 #include "replication/actualizagempresas.h"
-#include "dataupdates/batches.h"
 #include "utilities/textutils.h"
 
 #include <QCheckBox>

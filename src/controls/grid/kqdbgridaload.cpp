@@ -5,14 +5,14 @@
 #include "controls/grid/fieldlists.h"
 #include "controls/grid/griddb.h"
 #include "controls/grid/gridmodel.h"
-#include "controls/grid/silentstep.h"
 #include "controls/grid/gridtext.h"
 #include "controls/grid/pagingsql.h"
+#include "controls/grid/silentstep.h"
+#include "errors/steps.h"
 #include "platform/ado/exception.h"
 #include "platform/ado/recordset.h"
 #include "platform/text/regional.h"
 #include "platform/ui/dialogs.h"
-#include "errors/steps.h"
 
 #include <QApplication>
 #include <QComboBox>
