@@ -453,8 +453,12 @@ bool frmMA_VINCULARI::eventFilter(QObject *watched, QEvent *event)
         auto *tecla = static_cast<QKeyEvent *>(event);
         // Whether it is typing or a command (Ctrl+A selects the box's text) is decided by the
         // keys held as it goes down: Ctrl may be let go before the key itself.
-        if (indice >= 0)
-            m_pulsadas.insert({indice, tecla->key()}, esComando(tecla->modifiers()));
+        if (indice >= 0) {
+            if (esComando(tecla->modifiers()))
+                m_pulsadas.remove({indice, tecla->key()});
+            else
+                m_pulsadas.insert({indice, tecla->key()});
+        }
         // A key the focused control leaves goes on to its parents: handled once.
         if (!static_cast<QWidget *>(watched)->hasFocus())
             return false;
@@ -476,20 +480,14 @@ bool frmMA_VINCULARI::eventFilter(QObject *watched, QEvent *event)
             // Only a key pressed in this box: the release of F2, whose save moved the focus
             // here, is no search key of this box. A key pressed or released with Ctrl, Alt or
             // Meta held is a command of the box, not typing to search for.
-            const auto pulsada = m_pulsadas.constFind({indice, tecla->key()});
-            const bool tecleada = pulsada != m_pulsadas.cend() && !pulsada.value()
-                && !esComando(tecla->modifiers());
-            m_pulsadas.remove({indice, tecla->key()});
-            if (tecleada)
+            if (m_pulsadas.remove({indice, tecla->key()}) && !esComando(tecla->modifiers()))
                 cajaKeyUp(indice, ui::virtualKey(tecla->key(), tecla->modifiers()));
         }
         return false;
     case QEvent::FocusIn:
         if (indice >= 0) {
             // A key pressed here before the box lost the focus was released elsewhere.
-            m_pulsadas.removeIf([indice](const auto &pulsada) {
-                return pulsada.key().first == indice;
-            });
+            m_pulsadas.removeIf([indice](const auto &pulsada) { return pulsada.first == indice; });
             cajaGotFocus(indice);
         }
         return false;

@@ -35,8 +35,8 @@
 #include "platform/ado/recordset.h"
 #include "replication/operacion.h"
 
-#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -210,9 +210,9 @@ private:
     int m_cajaBusqueda = -1;
     // A code chosen in the code-search box is being handed to its box.
     bool m_eligiendo = false;
-    // Keys pressed in a box and not yet released there, (box index, Qt key), each with whether
-    // Ctrl, Alt or Meta was held as it went down.
-    QHash<std::pair<int, int>, bool> m_pulsadas;
+    // Keys pressed in a box as typing (no Ctrl, Alt or Meta held as they went down) and not yet
+    // released there: (box index, Qt key).
+    QSet<std::pair<int, int>> m_pulsadas;
 };
 
 // The single instance, created on first use; its unload releases it.

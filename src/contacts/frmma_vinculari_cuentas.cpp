@@ -11,11 +11,11 @@
 #include "database/db_dll.h"
 #include "errors/errorhandler.h"
 #include "errors/passover.h"
-#include "forms/cursorespera.h"
 #include "lookup/gclscons.h"
 #include "platform/ado/exception.h"
 #include "platform/ado/transaction.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/waitcursor.h"
 #include "replication/actualizagempresas.h"
 
 #include <QTreeWidget>
@@ -187,7 +187,7 @@ bool frmMA_VINCULARI::quitarEnlace(qint64 numero, const QString &cuenta)
         qint32 borradas = 0;
         bool filaEscrita = false;
         try {
-            const CursorEspera espera;
+            const ui::WaitCursor espera;
             ado::Transaction transaccion(db.gCnn);
             // The contact is refiled below through the form's row, so that a later save finds
             // it as it now stands: the row must still be the one the boxes show.

@@ -7,16 +7,16 @@
 #include "contacts/impedimento.h"
 #include "database/databases.h"
 #include "database/db_dll.h"
+#include "dataupdates/batches.h"
 #include "errors/errorhandler.h"
 #include "errors/passover.h"
 #include "errors/steps.h"
-#include "forms/cursorespera.h"
 #include "platform/ado/exception.h"
 #include "platform/ado/transaction.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/fieldtable.h"
+#include "platform/ui/waitcursor.h"
 #include "replication/actualizagempresas.h"
-#include "dataupdates/batches.h"
 #include "utilities/textutils.h"
 
 #include <QCheckBox>
@@ -177,7 +177,7 @@ frmMA_VINCULARI::Escritura frmMA_VINCULARI::escribirRegistro()
     Escritura escritura;
     DB_Dll &db = gDB_Dll();
     try {
-        const CursorEspera espera;
+        const ui::WaitCursor espera;
         ado::Transaction transaccion(db.gCnn);
         if (ModoNuevo)
             RsContacto.addNew();
@@ -290,7 +290,7 @@ void frmMA_VINCULARI::borrarRegistro()
     for (;;) {
         bool borrada = false;
         try {
-            const CursorEspera espera;
+            const ui::WaitCursor espera;
             ado::Transaction transaccion(db.gCnn);
             // A contact changed meanwhile is not deleted before the person has seen the change.
             RsContacto.requireUnchanged();

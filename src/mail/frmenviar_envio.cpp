@@ -10,6 +10,7 @@
 #include "mail/tzemail.h"
 #include "platform/ado/exception.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/waitcursor.h"
 #include "settings/config.h"
 #include "sharedwindows/msgboxtemporal.h"
 
@@ -55,12 +56,6 @@ qint32 numeroInicial(const QString &texto)
     const QRegularExpressionMatch m = numero.match(texto);
     return m.hasMatch() ? qint32(qRound(m.captured(0).toDouble())) : 0;
 }
-
-struct CursorOcupado
-{
-    CursorOcupado() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorOcupado() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -193,7 +188,7 @@ bool FrmEnviar::EnviarTzMail()
 
             cmdSend->setEnabled(false);
             lstStatus->clear();
-            CursorOcupado ocupado;
+            const ui::WaitCursor ocupado;
 
             correo.Crear();
             const QString de = texto(0);

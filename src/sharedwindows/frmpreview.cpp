@@ -5,6 +5,7 @@
 #include "platform/ado/exception.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/waitcursor.h"
 #include "sharedwindows/impresora.h"
 #include "sharedwindows/picturebox.h"
 
@@ -156,12 +157,11 @@ void frmPreview::SizePreview(qint32 &lWidth, qint32 &lHeight)
 
 void frmPreview::PictureShow()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ui::WaitCursor espera;
     const QSize pagina = picPreview.first()->size();
     picChild->resize(int(std::nearbyint(ZoomPercent / 100.0 * pagina.width())),
                      int(std::nearbyint(ZoomPercent / 100.0 * pagina.height())));
     ajustaBarras();
-    QApplication::restoreOverrideCursor();
 }
 
 void frmPreview::muestraPagina(int indice)

@@ -2,7 +2,7 @@
 // file: the form's own connection and the test's second connection stand for the two copies.
 #include "tests/contacts/contactostest.h"
 
-#include "forms/cursorespera.h"
+#include "platform/ui/waitcursor.h"
 #include "tests/support/unprivileged.h"
 
 #include <QAction>
@@ -274,7 +274,7 @@ TEST_F(CambioAjeno, AWriteWaitingForAnotherCopyShowsTheWaitAndOffersToRetryAtThe
             std::atomic<bool> esperaVista{false};
             std::thread vigia([&] {
                 while (!terminado && !esperaVista) {
-                    if (CursorEspera::activo()) {
+                    if (ui::WaitCursor::showing()) {
                         const QCursor *cursor = QGuiApplication::overrideCursor();
                         esperaVista = cursor && cursor->shape() == Qt::WaitCursor;
                     }

@@ -50,6 +50,11 @@ def check_readable(d, wid, what):
              lambda: "%s readable on the screen; its area is all %s" % (what, colours()))
 
 
+def message_text(d, title):
+    """The words of the message box titled `title`."""
+    return " ".join(a.get_name() for a in descendants(d.top(title), "label") if a.get_name())
+
+
 class Contactos:
     """The program's windows as a person sees them."""
 
@@ -187,8 +192,7 @@ class Contactos:
         """Waits for the message titled `title`, answers it with Enter or by clicking
         `button`, and gives the keyboard back to the form; returns the message's text."""
         self.d.window(title)
-        dialog = self.d.top(title)
-        text = " ".join(a.get_name() for a in descendants(dialog, "label") if a.get_name())
+        text = message_text(self.d, title)
         if shot:
             self.d.shot(shot)
         if button:
@@ -369,10 +373,7 @@ def remove_link_after_code_change(d):
     c.open_form()
     wait_for(lambda: c.form_text("Nombre y Apellido:") == "Ana Acosta", "contact 4 to load")
     c.type_into("Codigo:", "1")
-    form = d.top(FORM)
-    accounts = [t for t in descendants(form, "tree") if visible_tree(t)][0]
-    d.click_on(table_cell(accounts, 0, 0))
-    d.click_on(one(form, "push button", "-"))
+    remove_first_link(d)
     d.shot("remove-asked")
     c.answer("Aviso al operador!!!", "Sí")
     wait_for(lambda: d.query(links) != before, "the link to be removed")
@@ -381,6 +382,14 @@ def remove_link_after_code_change(d):
 
 def visible_tree(t):
     return extents(t)[2] > 0 and "Codigo" in table_headers(t)
+
+
+def remove_first_link(d):
+    """Selects the first account of the form's list and presses "-" beside it."""
+    form = d.top(FORM)
+    accounts = [t for t in descendants(form, "tree") if visible_tree(t)][0]
+    d.click_on(table_cell(accounts, 0, 0))
+    d.click_on(one(form, "push button", "-"))
 
 
 def marks_map_and_mail(d):
@@ -605,14 +614,8 @@ def tied_order_pages(d):
     c.set_page_size(7)
     wait_for(lambda: c.page_label() == "Página 1 de 8",
              lambda: "pages of 7 (the label reads %r)" % c.page_label())
-    towns = [t for (t,) in d.query("SELECT DISTINCT Localidad FROM MA_VINCULARI "
-                                     "ORDER BY Localidad COLLATE CI_AS")]
     d.click_on(table_header(c.grid(), c.column("Localidad")))
-
-    def ordered():
-        places = [towns.index(r["Localidad"]) for r in c.rows()]
-        return places == sorted(places)
-    wait_for(ordered, "the page to be ordered by Localidad")
+    wait_for(lambda: by_town(c), "the page to be ordered by Localidad")
     d.shot("ordered")
     seen = []
     for page in range(1, 9):
@@ -688,6 +691,15 @@ def names(c):
     return [r["Nombre_y_Apellido"] for r in c.rows()]
 
 
+def by_town(c):
+    """Whether the list shows its rows in town order; the rows are read once, so a refill
+    under way is not read half before and half after."""
+    towns = [t for (t,) in c.d.query("SELECT DISTINCT Localidad FROM MA_VINCULARI "
+                                       "ORDER BY Localidad COLLATE CI_AS")]
+    places = [towns.index(r["Localidad"]) for r in c.rows()]
+    return places == sorted(places)
+
+
 def header_click_keeps_the_marks(d):
     """Two contacts marked on the whole list and a click on "Localidad": the same two stay
     marked. Zulema Herrera marked in a search for Herrera and "Localidad" clicked again: she
@@ -698,11 +710,7 @@ def header_click_keeps_the_marks(d):
     # Two contacts the list shows in name order and in town order alike.
     marked = c.mark_rows("Ana Acosta", "Claudio Funes")
     d.click_on(table_header(c.grid(), c.column("Localidad")))
-    towns = [t for (t,) in d.query("SELECT DISTINCT Localidad FROM MA_VINCULARI "
-                                     "ORDER BY Localidad COLLATE CI_AS")]
-    wait_for(lambda: [towns.index(r["Localidad"]) for r in c.rows()]
-             == sorted(towns.index(r["Localidad"]) for r in c.rows()),
-             "the list ordered by Localidad")
+    wait_for(lambda: by_town(c), "the list ordered by Localidad")
     wait_for(lambda: c.marked() == marked,
              lambda: "the marks to stay after the header click (marked: %r)" % c.marked())
     d.shot("whole-list-ordered")
@@ -731,13 +739,7 @@ def search_finding_nothing_on_a_sorted_list(d):
     d.start()
     c.open_list()
     d.click_on(table_header(c.grid(), c.column("Localidad")))
-    towns = [t for (t,) in d.query("SELECT DISTINCT Localidad FROM MA_VINCULARI "
-                                     "ORDER BY Localidad COLLATE CI_AS")]
-
-    def by_town():
-        places = [towns.index(r["Localidad"]) for r in c.rows()]
-        return places == sorted(places)
-    wait_for(by_town, "the list ordered by Localidad")
+    wait_for(lambda: by_town(c), "the list ordered by Localidad")
     ordered = names(c)
     total = d.query("SELECT COUNT(*) FROM MA_VINCULARI")[0][0]
     check_equal(len(ordered), total, "contacts listed")
@@ -779,14 +781,6 @@ def second_copy_on_ana(d):
     return second, other
 
 
-def remove_first_link(d, form_title):
-    """Selects the first account of the form's list and presses "-" beside it."""
-    form = d.top(form_title)
-    accounts = [t for t in descendants(form, "tree") if visible_tree(t)][0]
-    d.click_on(table_cell(accounts, 0, 0))
-    d.click_on(one(form, "push button", "-"))
-
-
 def link_removed_by_another_copy(d):
     """Two copies of the program on one database open Ana Acosta. The second removes her
     account with QUITAR and saves a new phone; the first, where Cargo was typed, removes the
@@ -799,7 +793,7 @@ def link_removed_by_another_copy(d):
     c.type_into("Cargo", "Compras")
 
     second, other = second_copy_on_ana(d)
-    remove_first_link(d, FORM)
+    remove_first_link(d)
     other.answer("Aviso al operador!!!", "Sí")
     links = "SELECT CUENTA FROM MA_VINCULARI_CUENTAS WHERE IDCONTACTO = 4"
     wait_for(lambda: d.query(links) == [], "the second copy to remove the link")
@@ -811,7 +805,7 @@ def link_removed_by_another_copy(d):
     d.program = first
     d.xdotool("windowfocus", "--sync", c.form_wid)
     d.shot("first-before-quitar")
-    remove_first_link(d, FORM)
+    remove_first_link(d)
     c.answer("Aviso al operador!!!", "Sí")
     message = c.answer("Aviso al operador...", shot="quitar-told")
     check("Otro usuario modificó este contacto" in message,
@@ -884,11 +878,6 @@ def first_sign_in(d):
 # ---- a slow mail followed and stopped -------------------------------------------------------
 
 ENVIO = "Formulario Envio de eMail"
-
-
-def message_text(d, title):
-    """The words of the message box titled `title`."""
-    return " ".join(a.get_name() for a in descendants(d.top(title), "label") if a.get_name())
 
 
 def slow_mail_stopped(d):
@@ -969,11 +958,11 @@ def marked_list_longer_than_para(d):
     c = Contactos(d)
     d.start()
     c.open_list()
-    names = [r["Nombre_y_Apellido"] for r in c.rows()[:14]]
-    c.click_row(names[0])
-    c.click_row(names[-1], modifiers=["shift"])
-    wait_for(lambda: c.marked() == names, lambda: "%r marked (marked: %r)" % (names, c.marked()))
-    emails = [r[0] for n in names for r in d.query(
+    chosen = names(c)[:14]
+    c.click_row(chosen[0])
+    c.click_row(chosen[-1], modifiers=["shift"])
+    wait_for(lambda: c.marked() == chosen, lambda: "%r marked (marked: %r)" % (chosen, c.marked()))
+    emails = [r[0] for n in chosen for r in d.query(
         "SELECT email FROM MA_VINCULARI WHERE Nombre_y_Apellido = ? AND TRIM(IFNULL(email, '')) "
         "<> ''", n)]
     check(len(";".join(emails)) > 150, "the marked addresses longer than the Para box")

@@ -1,20 +1,20 @@
 #include "controls/grid/exportarconsulta.h"
 
+#include "base/utilobjects.h"
+#include "base/vornutil.h"
 #include "controls/grid/exportarexcel.h"
 #include "controls/grid/griddb.h"
-#include "database/databases.h"
 #include "controls/grid/progresspacer.h"
 #include "controls/grid/silentstep.h"
 #include "controls/grid/valorcelda.h"
-#include "base/utilobjects.h"
-#include "base/vornutil.h"
+#include "database/databases.h"
 #include "forms/dibujaprogreso.h"
 #include "platform/ado/field.h"
 #include "platform/ado/recordset.h"
 #include "platform/ado/types.h"
 #include "platform/text/regional.h"
-#include "utilities/fileutils.h"
 #include "sharedwindows/gdisplay.h"
+#include "utilities/fileutils.h"
 
 #include <QCoreApplication>
 #include <QFile>

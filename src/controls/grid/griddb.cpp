@@ -1,8 +1,8 @@
 #include "controls/grid/griddb.h"
 
 #include "controls/grid/pagingsql.h"
-#include "platform/ado/recordset.h"
 #include "database/db_dll.h"
+#include "platform/ado/recordset.h"
 
 namespace griddb {
 

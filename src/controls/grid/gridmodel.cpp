@@ -1,8 +1,8 @@
 #include "controls/grid/gridmodel.h"
 
+#include "base/vornutil.h"
 #include "platform/ado/exception.h"
 #include "platform/ado/recordset.h"
-#include "base/vornutil.h"
 
 #include <algorithm>
 #include <vector>

@@ -4,13 +4,13 @@
 #include "controls/grid/fieldlists.h"
 #include "controls/grid/griddb.h"
 #include "controls/grid/gridmodel.h"
-#include "controls/grid/silentstep.h"
 #include "controls/grid/gridtext.h"
 #include "controls/grid/layoutrow.h"
-#include "platform/ado/recordset.h"
+#include "controls/grid/silentstep.h"
 #include "errors/errorhandler.h"
-#include "utilities/runtime.h"
 #include "errors/steps.h"
+#include "platform/ado/recordset.h"
+#include "utilities/runtime.h"
 
 #include <QCoreApplication>
 #include <QFrame>

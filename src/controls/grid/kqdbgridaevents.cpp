@@ -3,8 +3,8 @@
 #include "controls/grid/kqdbgrida.h"
 
 #include "controls/grid/gridmodel.h"
-#include "controls/grid/silentstep.h"
 #include "controls/grid/gridtext.h"
+#include "controls/grid/silentstep.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/virtualkey.h"

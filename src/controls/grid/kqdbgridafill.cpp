@@ -1,19 +1,19 @@
 // The page fill: the page query, the rows, ordinals, column widths and totals.
 #include "controls/grid/kqdbgrida.h"
 
+#include "base/vornutil.h"
 #include "controls/grid/griddb.h"
-#include "controls/grid/gridquery.h"
 #include "controls/grid/gridmodel.h"
-#include "controls/grid/silentstep.h"
+#include "controls/grid/gridquery.h"
 #include "controls/grid/gridtext.h"
 #include "controls/grid/pagingsql.h"
+#include "controls/grid/silentstep.h"
+#include "errors/steps.h"
 #include "platform/ado/recordset.h"
 #include "platform/text/regional.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/twips.h"
-#include "errors/steps.h"
 #include "utilities/textutils.h"
-#include "base/vornutil.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -53,7 +53,7 @@ QString importePagina(const QString &texto)
 
 void KqDbGridA::CargarGrid()
 {
-    const QScopedValueRollback<bool> llenando(m_celdaPropia, true);
+    const QScopedValueRollback<bool> propia(m_celdaPropia, true);
     QString consulta;
     Steps s(std::nullopt, Steps::RetryIgnore);
     s.run([&] {

@@ -5,14 +5,14 @@
 #include "controls/grid/fieldlists.h"
 #include "controls/grid/griddb.h"
 #include "controls/grid/gridmodel.h"
-#include "controls/grid/silentstep.h"
 #include "controls/grid/gridtext.h"
 #include "controls/grid/pagingsql.h"
+#include "controls/grid/silentstep.h"
+#include "errors/steps.h"
 #include "platform/ado/exception.h"
 #include "platform/ado/recordset.h"
 #include "platform/text/regional.h"
 #include "platform/ui/dialogs.h"
-#include "errors/steps.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -136,12 +136,10 @@ void KqDbGridA::CargarPaginas()
     if (s.left() || CancelarCarga)
         return;
     if (CantidadRegistros == 0) {
-        bool contado = false;
         // The rows are counted by the server; a procedure call is counted by its rows. A count
         // the database object could not get past is this step's failure, reported in the
         // database's words as the fill reports its own; Retry counts again.
         const auto contar = [&] {
-            contado = false;
             const gridquery::Statements consulta =
                 gridquery::statements(m_query, griddb::esOracle(baseDatos()));
             setCursor(Qt::WaitCursor);
@@ -158,18 +156,14 @@ void KqDbGridA::CargarPaginas()
             unsetCursor();
             if (fallo.number != 0)
                 throw ado::Exception(fallo);
-            contado = true;
         };
-        s.run(contar);
-        s.run([&] {
-            // Searches that find nothing are dropped and the whole list is counted: it comes
-            // back in the order chosen, its headers and key written by the page fill that
-            // follows, from the page query. A count that failed is no empty result.
-            if (CantidadRegistros != 0 || !contado || m_query.searches.isEmpty())
-                return;
+        // Searches that find nothing are dropped and the whole list is counted: it comes back
+        // in the order chosen, its headers and key written by the page fill that follows, from
+        // the page query. A count that failed is no empty result.
+        if (s.run(contar) && CantidadRegistros == 0 && !m_query.searches.isEmpty()) {
             m_query.searches.clear();
-            contar();
-        });
+            s.run(contar);
+        }
         unsetCursor();
         if (s.left())
             return;

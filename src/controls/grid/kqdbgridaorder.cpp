@@ -3,8 +3,8 @@
 
 #include "controls/grid/fieldlists.h"
 #include "controls/grid/gridmodel.h"
-#include "controls/grid/silentstep.h"
 #include "controls/grid/ordersql.h"
+#include "controls/grid/silentstep.h"
 
 #include <QLabel>
 

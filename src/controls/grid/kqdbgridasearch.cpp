@@ -1,11 +1,11 @@
 // The filter bar: searching the page on screen or adding a condition for all pages.
 #include "controls/grid/kqdbgrida.h"
 
+#include "base/blanks.h"
 #include "controls/grid/fieldlists.h"
 #include "controls/grid/gridmodel.h"
 #include "controls/grid/searchsql.h"
 #include "platform/ui/dialogs.h"
-#include "base/blanks.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "controls/grid/searchsql.h"
 
-#include "platform/text/regional.h"
 #include "base/blanks.h"
 #include "database/db_dll.h"
+#include "platform/text/regional.h"
 
 namespace searchsql {
 

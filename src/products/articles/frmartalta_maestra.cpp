@@ -8,6 +8,7 @@
 #include "base/vornutil.h"
 #include "platform/http/http.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/waitcursor.h"
 #include "products/articles/articulosajustes.h"
 #include "products/articles/elcodigo.h"
 #include "products/articles/nombreseguro.h"
@@ -18,7 +19,6 @@
 #include "settings/config.h"
 #include "utilities/fileutils.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -158,15 +158,16 @@ void FrmArtAlta::DescargarImagen()
                                       + QStringLiteral(".jpg");
     bool cargada = false;
     if (!servidor.isEmpty() && !archivo.isEmpty() && QDir().mkpath(carpeta)) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        lblMensaje->setText(QStringLiteral("Descargando imagen..."));
-        // A picture left from an earlier download is never taken for this one.
-        QFile::remove(archivo);
-        const http::Response r = http::getToFile(
-            servidor + QStringLiteral("/UPC/") + urlutility::pathSegment(barra)
-                + QStringLiteral(".png"),
-            archivo, productInfoOptions());
-        QApplication::restoreOverrideCursor();
+        http::Response r;
+        {
+            const ui::WaitCursor espera;
+            lblMensaje->setText(QStringLiteral("Descargando imagen..."));
+            // A picture left from an earlier download is never taken for this one.
+            QFile::remove(archivo);
+            r = http::getToFile(servidor + QStringLiteral("/UPC/")
+                                    + urlutility::pathSegment(barra) + QStringLiteral(".png"),
+                                archivo, productInfoOptions());
+        }
         QImage imagen;
         if (r.completed && r.status == 200 && VerificaArchivo(archivo) && imagen.load(archivo)) {
             Escalar_Imagen(imagen, PicLogo);

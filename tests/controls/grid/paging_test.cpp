@@ -14,6 +14,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 // A grid over a table with a date column, loaded with the given rows.
@@ -450,27 +452,58 @@ TEST_F(GridTest, ReadsTheDatabaseObjectItIsHanded)
 
 // A row count the database object could not get past is reported as the fill reports its
 // own failure: the box names the database's failure (not a closed recordset), and Retry counts
-// again and pages the rows that are there.
+// again and pages the rows that are there, wherever a count is asked for: the load, a refresh,
+// and the whole list counted again after a search that found nothing.
 TEST_F(GridTest, AFailedRowCountIsReportedAndCountedAgainOnRetry)
 {
-    bool fallar = true;
-    faults.onExecute([&](const QString &sql) {
-        if (fallar && sql.contains(QStringLiteral("COUNT(*)"), Qt::CaseInsensitive)) {
-            fallar = false;
-            faults.failNextExecution(ado::Error{qint32(0x80004005),
-                                                QStringLiteral("la cuenta falló"),
-                                                QStringLiteral("SQL"), QStringLiteral("HYT00"),
-                                                1205});
-        }
-    });
-    dialogs.answer(ui::AnswerIgnore).answer(ui::AnswerRetry);
-    cargar(50);
-    ASSERT_EQ(dialogs.asked().size(), 2);
-    EXPECT_TRUE(dialogs.asked().at(0).text.contains(QStringLiteral("la cuenta falló")));
-    EXPECT_TRUE(dialogs.asked().at(1).text.contains(QStringLiteral("la cuenta falló")))
-        << dialogs.asked().at(1).text.toStdString();
-    EXPECT_EQ(paginasOfrecidas(), QStringList({"1", "2", "3"}));
-    EXPECT_EQ(etiquetaPagina(), QStringLiteral("Página 1 de 3"));
+    struct Caso
+    {
+        const char *nombre;
+        bool cargada;       // the list is loaded before the count that fails
+        const char *tras;   // that count follows one holding this text
+        std::function<void()> accion;
+    };
+    const auto buscar = [&](const QString &t) {
+        auto *texto = parte<QLineEdit>("txtBuscar");
+        texto->setText(t);
+        QTest::keyClick(texto, Qt::Key_Return);
+    };
+    const Caso casos[] = {
+        {"load", false, "", [&] { cargar(50); }},
+        {"F9", true, "", [&] { QTest::keyClick(grid.MsFlexGrid, Qt::Key_F9); }},
+        {"search finding nothing", true, "zzz", [&] { buscar(QStringLiteral("zzz")); }},
+    };
+    for (const Caso &caso : casos) {
+        if (caso.cargada)
+            cargar(50);
+        const QString tras = QString::fromLatin1(caso.tras);
+        bool visto = tras.isEmpty();
+        bool fallar = true;
+        faults.onExecute([&](const QString &sql) {
+            if (fallar && visto && sql.contains(QStringLiteral("COUNT(*)"), Qt::CaseInsensitive)) {
+                fallar = false;
+                faults.failNextExecution(ado::Error{qint32(0x80004005),
+                                                    QStringLiteral("la cuenta falló"),
+                                                    QStringLiteral("SQL"),
+                                                    QStringLiteral("HYT00"), 1205});
+            }
+            if (!tras.isEmpty() && sql.contains(tras))
+                visto = true;
+        });
+        const qsizetype antes = dialogs.asked().size();
+        dialogs.answer(ui::AnswerIgnore).answer(ui::AnswerRetry);
+        caso.accion();
+        faults.onExecute({});
+        const QList<ScriptedDialogs::Question> preguntas = dialogs.asked().mid(antes);
+        ASSERT_EQ(preguntas.size(), 2) << caso.nombre;
+        EXPECT_TRUE(preguntas.at(0).text.contains(QStringLiteral("la cuenta falló")))
+            << caso.nombre;
+        EXPECT_TRUE(preguntas.at(1).text.contains(QStringLiteral("la cuenta falló")))
+            << caso.nombre << ": " << preguntas.at(1).text.toStdString();
+        EXPECT_FALSE(fallar) << caso.nombre;
+        EXPECT_EQ(paginasOfrecidas(), QStringList({"1", "2", "3"})) << caso.nombre;
+        EXPECT_EQ(etiquetaPagina(), QStringLiteral("Página 1 de 3")) << caso.nombre;
+    }
 }
 
 TEST_F(GridTest, EmptyResultShowsHeadersOverOneRow)
